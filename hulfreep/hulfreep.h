@@ -109,6 +109,9 @@ int sh2sosp(const int* model, const int* solid, int* unchanged, int* ier);
 // Whether some segment of a part's contour carries a graphic contour group (drawn from a sketch);
 // never fails.
 int sh2tskt2(const int* part);
+// Whether some record of type 1 of a part-data record set (record types and their value stacks)
+// holds a detail name (field 265) and so refers to a sketch; never fails.
+int sh2tskt(const int* types, const int* values);
 
 // ---- covers and collars
 // Makes the covers and collars of a plate's or member's holes stand on their own: each is

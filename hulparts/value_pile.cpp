@@ -101,4 +101,12 @@ void erase_elements_of(const int* model, int* handle) {
     free_stack(handle);
 }
 
+int point_coordinates(const int* model, int point, std::array<double, 3>& xyz, int* ier) {
+    unsigned char w[24];
+    const int three = 3;
+    if (girmat(model, &point, &three, w, ier)) return host::kFailed;
+    for (std::size_t i = 0; i < 3; ++i) xyz[i] = host::load_be_f64(w + 8 * i);
+    return host::kOk;
+}
+
 }  // namespace hulparts

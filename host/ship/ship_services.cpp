@@ -13,6 +13,7 @@
 #include "host/ship/graphic_attributes.h"
 #include "host/ship/part_filing.h"
 #include "host/ship/plane_queries.h"
+#include "host/ship/part_creation.h"
 
 #include <algorithm>
 #include <array>
@@ -413,6 +414,7 @@ void reset() {
     reset_graphic_attributes();
     reset_part_filing();
     reset_cutouts();
+    reset_part_creation();
     host::kernel::solids::reset();
     g_debug = false;
 }

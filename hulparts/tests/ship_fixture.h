@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "host/endian.h"
+#include "host/extract/piping_tables.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_services.h"
+#include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 #include "host/drafting/sections.h"
@@ -219,6 +221,21 @@ protected:
                                         {{0, 200, 0}, {0, 0, 0}}});
         ship_objects::checkpoint();
         return s;
+    }
+
+    // What recomputing the stiffener's connections reads: its master connections (attachment and
+    // ends), the positions of its end nodes, its contour (first limit, support, second limit,
+    // secondary support) and its centre of gravity.
+    static void recomputable(const Stiffener& s) {
+        for (int c : {s.attached, s.start, s.end})
+            ship_objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, s.member}, "MASTER");
+        const auto nodes = ship_objects::related({kModel, s.member}, "CONNECTR");
+        host::extract::set_node_position(kModel, nodes[0].object, {0, 0, 0});
+        host::extract::set_node_position(kModel, nodes[1].object, {1000, 0, 0});
+        host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
+                                          space_line({1000, -50, 0}, {1000, 250, 0}),
+                                          space_line({-50, 200, 0}, {1050, 200, 0})});
+        host::ship::set_centres(kModel, s.member, {{500, 100, 0}});
     }
 
     // Six record lists (a zero in wanted leaves that one out).

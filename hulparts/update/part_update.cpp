@@ -306,13 +306,18 @@ int moved(Update& u, bool* has_moved, int* ier) {
     return host::kOk;
 }
 
-// Erases each contour curve (one the host refuses to erase is rolled back) and frees the stack.
+// Erases each contour curve and frees the stack. An erase refused is rolled back and asked once
+// more: nothing else holds the curve.
 void erase_curves(Update& u) {
     int scratch = 0;
     std::vector<int> held;
     if (u.curves != 0 && (!read_words(u.curves, held, &scratch) || !read_words(u.curves, held, &scratch)))
         for (int e : held)
-            if (e != 0 && gieras(&u.model, &e, &scratch)) tolerate(&scratch);
+            if (e != 0 && gieras(&u.model, &e, &scratch)) {
+                tolerate(&scratch);
+                gieras(&u.model, &e, &scratch);
+                scratch = 0;
+            }
     free_stack(&u.curves);
 }
 

@@ -71,7 +71,13 @@ int regenerate_face_plane(Update& u, int* ier) {
         return host::kFailed;
     host::Fixed<kValueLen> unused;
     double offset = 0;
-    if (read_plane_field(u, kOffsetField, unused, &offset, ier)) return host::kFailed;
+    // A face whose record holds no offset lies on its reference.
+    if (read_plane_field(u, kOffsetField, unused, &offset, ier) && *ier != kErrNotFound) return host::kFailed;
+    if (*ier == kErrNotFound) {
+        *ier = 0;
+        guerjo();
+        offset = 0;
+    }
     const int named = reference_element != 0 ? reference_element : reference;
     host::Fixed<80> text;
     int length = 0;
@@ -148,7 +154,7 @@ int limits_in_record(Update& u, int* count, int* ier) {
 
 // The sketch's first limit edge must not carry "F2LIHAGC": the new curves then go, and the
 // update fails naming the part.
-int sketch_guard(Update& u, int limits, int* ier) {
+int sketch_guard(Update& u, int* ier) {
     int edge = 0;
     host::Name8 edge_cls;
     const host::Name8 relation("F2LIHAGC");
@@ -157,11 +163,11 @@ int sketch_guard(Update& u, int limits, int* ier) {
                relation.size()))
         return host::kFailed;
     if (u.guard[0] == 0) return host::kOk;
-    for (int i = 1; i <= limits; ++i) {
-        int curve = 0;
-        if (read_word(u.curves, i, &curve, ier)) return host::kFailed;
+    // Every new curve goes, also one beyond the limits counted.
+    std::vector<int> curves;
+    if (read_words(u.curves, curves, ier)) return host::kFailed;
+    for (int curve : curves)
         if (curve != 0 && gieras(&u.model, &curve, ier)) return host::kFailed;
-    }
     // Erased here: the update's exit must not erase them again.
     free_stack(&u.curves);
     host::Fixed<72> identifier;
@@ -207,7 +213,13 @@ int rebuild_sketch_plate(Update& u, int* ier) {
         (limits_in_record(u, &limits, ier) ||
          sh2upds(&u.model, &u.part, &u.pile, &u.stack, &u.edges, &u.curves, ier)))
         return host::kFailed;
-    return sketch_guard(u, limits, ier) || move_limit_edges(u, limits, true, ier) || follow_plate(u, ier);
+    // The record's entries under the key may outnumber the plate's edges and curves: a limit
+    // beyond them has no curve and keeps its edge.
+    int size = 0, edges = 0, curves = 0;
+    if (stack_info(u.edges, &size, &edges, ier) || (u.curves != 0 && stack_info(u.curves, &size, &curves, ier)))
+        return host::kFailed;
+    const int held = std::min({limits, edges, curves});
+    return sketch_guard(u, ier) || move_limit_edges(u, held, true, ier) || follow_plate(u, ier);
 }
 
 }  // namespace hulparts::update
