@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,12 +15,16 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/parametric_solids.h"
+#include "host/model/definition_values.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/plate_solids.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/support_objects.h"
 #include "hulfreep/tests/conversion_fakes.h"
@@ -509,6 +514,8 @@ protected:
         fc.count = 2;
         fc.plane = {0, 0, 0, 0, 1, 0, 0, 0, 1};
         host::ship::set_face_contour(kModel, face, fc);
+        host::ship::set_face_plane(kModel, face, fc.plane);
+        host::ship::set_plate_axes(kModel, plate, fc.plane);
         host::ship::set_plate_contour(kModel, plate, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
         int occurrence = 0;
         objects::add_group({kModel, plate}, "F2THICKN", &occurrence);
@@ -553,7 +560,8 @@ TEST_F(ConversionCommand, SlaveThenMasterReplacedByFreeParts) {
     EXPECT_EQ(host::ship::free_plates().front().plate, new_plate);
     EXPECT_EQ(host::ship::free_plates().front().thickness, 12);
     for (int p : {new_member, new_plate}) EXPECT_TRUE(objects::marked({kModel, p}, "KVF2FREE")) << p;
-    // The member is finished with its solid, which dates it; the plate has none.
+    // The member is finished with its solid, which dates it; the plate's conversion gives its
+    // solid to the new plate itself, and the plate is dated without one.
     const int solid = host::ship::geometry_word(kModel, new_member);
     EXPECT_NE(solid, 0);
     std::vector<std::string> dated;
@@ -591,6 +599,197 @@ TEST_F(ConversionCommand, AFailedConversionIsReportedAndRolledBack) {
               (std::vector<std::string>{"/     1 part(s) failed during conversion", "/", "/ Part :",
                                         "/       BULKHEAD FR30 L1", "/       ----> Failed"}));
 }
+
+// A selection of every kind the command converts, in one run: the functional bulkhead and its
+// stiffener replaced, a detail plate with a covered and collared hole finished in place, and a
+// plate split through its sub-plate.
+class WholeSelection : public ConversionCommand {
+protected:
+    void SetUp() override {
+        ConversionCommand::SetUp();
+        for (const char* c : {"J7PLATYP", "F2CXCOVE", "F2CXCOLL", "F2COLLAR", "J7SHETY0"}) objects::define_class(c);
+        objects::define_class("J7SHETY1", "J7SHETY0");
+        host::kernel::declare("GIWBOP", "", {});
+        // The detail plate: 12 thick on a level face, with a 10 m by 4 m outline, located on its
+        // support as a sheet.
+        detail = instance("F2BPLATE", "DECK 3 DETAIL");
+        objects::link({kModel, object("J7PLATYP")}, "HAS", "INHERITS", {kModel, detail});
+        int occurrence = 0;
+        objects::add_group({kModel, detail}, "F2THICKN", &occurrence);
+        objects::set_attribute({kModel, detail}, "F2THICKN", occurrence, "F2THICKN", 12.0);
+        objects::set_attribute({kModel, detail}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{1});
+        const host::ship::PlaneData level{0, 1, 0, 0, 0, 1, 0, 0, 0};
+        const int face = element(18);
+        host::ship::set_geometry_word(kModel, detail, face);
+        host::ship::set_plate_axes(kModel, detail, level);
+        host::ship::set_face_contour(kModel, face, {4, level, 0, 1});
+        host::ship::set_face_plane(kModel, face, level);
+        host::ship::set_plate_contour(kModel, detail, {line({0, 0, 0}, {10000, 0, 0}), line({0, 0, 0}, {0, 4000, 0})});
+        host::ship::set_part_box(kModel, detail, {0, 0, 0}, {10000, 4000, 12});
+        host::ship::set_part_type(kModel, detail, "J7SHETY1");
+        host::ship::set_support_element(kModel, detail, element(4));
+        // Its hole, closed by a cover already a solid and ringed by a collar without representation.
+        const int edge = line({1000, 1000, 0}, {1200, 1000, 0});
+        int ier = 0;
+        hole = objects::create(kModel, "F2BAHOLE", &ier, {}, {}, {}, edge);
+        objects::link({kModel, detail}, "HAS", "CONTAINS", {kModel, hole});
+        host::ship::set_contour_curves(kModel, hole, {edge});
+        cover = object("F2COVER ", "DECK 3 COVER");
+        cover_solid = element(17);
+        host::ship::set_geometry_word(kModel, cover, cover_solid);
+        collar = object("F2COLLAR", "DECK 3 COLLAR");
+        cover_link = connection("F2CXCOVE", {hole});
+        host::ship::set_reference_context(kModel, cover_link, {{cover, "F2COVER", 0}});
+        collar_link = connection("F2CXCOLL", {hole});
+        host::ship::set_reference_context(kModel, collar_link, {{collar, "F2COLLAR", 0}});
+
+        // The plate split through its sub-plate, which carries a user attribute.
+        const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
+        int support = 0;
+        ASSERT_EQ(giwpln(&kModel, plane, &support, &ier), 0);
+        owner = instance("F2BPLATE", "OWNER PLATE");
+        host::ship::set_support_element(kModel, owner, support);
+        sub = instance("F2SUBPLA", "OWNER PLATE S1");
+        objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, sub});
+        host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
+        host::ship::set_thickness(kModel, sub, 8.0);
+        objects::define_user_group("UHULL", "HULL DATA OF THE PART", "MONOVAL", {{"WEIGHT", "R", "Weight", "", {}}});
+        objects::attach_user_group(kModel, sub, "UHULL");
+        objects::set_user_value(kModel, sub, "UHULL", "WEIGHT", 250.0);
+    }
+    // The refresh a cover or collar was given (the first nine words of its ship-structure data).
+    static std::vector<int> refreshed(int part) {
+        int w[9] = {}, ier = 0;
+        const int option = 11, read = 0;
+        char text[8];
+        sh2wrds(&kModel, &part, &option, &read, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+                &ier, sizeof text);
+        return {w, w + 9};
+    }
+    // A prism of one component along a direction between limit planes whose origins lie at the
+    // two ends given.
+    static void expect_prism(int solid, const Vec& direction, const Vec& from, const Vec& to, const std::string& what) {
+        const host::kernel::solids::Solid* s = host::kernel::solids::find(kModel, solid);
+        ASSERT_NE(s, nullptr) << what;
+        ASSERT_EQ(s->components.size(), 1u) << what;
+        const auto& c = s->components[0];
+        EXPECT_EQ(c.kind, host::kernel::solids::kPrism) << what;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(c.direction[k], direction[k], 1e-12) << what;
+            EXPECT_NEAR(c.limits[0][3 * k], from[k], 1e-12) << what;
+            EXPECT_NEAR(c.limits[1][3 * k], to[k], 1e-12) << what;
+        }
+    }
+    static bool contains(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
+        return std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
+    }
+    int detail = 0, hole = 0, cover = 0, cover_solid = 0, collar = 0, cover_link = 0, collar_link = 0, owner = 0,
+        sub = 0;
+};
+
+TEST_F(WholeSelection, EachPartGetsItsSolidConnectionsCoversAndAttributes) {
+    host::journal::record(true);
+    const Run r = convert({plate, detail, sub, member});
+    ASSERT_EQ(r.status, 0) << r.ier << r.out;
+    EXPECT_TRUE(r.failed.empty());
+    ASSERT_EQ(r.result.size(), 4u + 4u + 2u + 4u);
+    std::map<int, std::size_t> first;  // each part's first entry in the result list
+    std::vector<int> replacing;        // the new objects, in the order converted
+    for (std::size_t i = r.result.size(); i-- > 0;) {
+        if (r.result[i] > 0) first[r.result[i]] = i;
+        if (r.result[i] == -3) replacing.insert(replacing.begin(), r.result[i + 1]);
+    }
+    ASSERT_EQ(replacing.size(), 2u);
+    const int new_member = replacing[0], new_plate = replacing[1];
+    ASSERT_EQ(host::ship::members_made().size(), 1u);
+    EXPECT_EQ(host::ship::members_made().front().member, new_member);
+    EXPECT_LT(first.at(new_member), first.at(new_plate)) << "slave first";
+    ASSERT_EQ(first.count(detail), 1u);
+    ASSERT_EQ(first.count(owner), 1u);
+    const std::size_t split = first.at(owner);
+    ASSERT_EQ(split, r.result.size() - 4);
+    EXPECT_EQ(r.result[split + 1], -2);
+    const int piece = r.result[split + 2];
+    EXPECT_EQ(r.result[split + 3], -1);
+
+    // The replaced bulkhead's free plate carries the bulkhead's solid: its contour between its
+    // faces, 12 thick along the bulkhead's normal.
+    expect_prism(host::ship::geometry_word(kModel, new_plate), {1, 0, 0}, {0, 0, 0}, {12, 0, 0}, "free plate");
+    // The detail plate keeps its object and is finished with its own solid, its hole cut out, and
+    // dated with it.
+    EXPECT_EQ(r.result[first.at(detail) + 1], -1) << "not replaced";
+    const int detail_solid = host::ship::geometry_word(kModel, detail);
+    expect_prism(detail_solid, {0, 0, 1}, {0, 0, 0}, {0, 0, 12}, "detail plate");
+    std::vector<std::string> dated;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SH2DATE") dated.push_back(c.key);
+    EXPECT_NE(std::find(dated.begin(), dated.end(), host::kernel::key_of({detail, detail_solid})), dated.end());
+    EXPECT_EQ(host::journal::count("GIWBOP"), 1) << "the hole cut";
+
+    // The detail plate's connections are put in order: it is located on its support.
+    int located = 0;
+    for (const auto& l : objects::related({kModel, detail}, "BELONGS", "LOG_LINK"))
+        located += objects::find(l)->cls == "F2CXLOCR";
+    EXPECT_EQ(located, 1);
+    // Its hole's cover and collar are refreshed and freed of their cross-links; the cover keeps
+    // its solid, the collar stays without representation.
+    for (int l : {cover_link, collar_link}) EXPECT_EQ(objects::find({kModel, l}), nullptr) << l;
+    for (int p : {cover, collar}) {
+        EXPECT_NE(objects::find({kModel, p}), nullptr) << p;
+        EXPECT_EQ(refreshed(p), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0})) << p;
+    }
+    EXPECT_EQ(host::ship::geometry_word(kModel, cover), cover_solid);
+    EXPECT_EQ(host::ship::geometry_word(kModel, collar), 0);
+    EXPECT_NE(r.out.find(" <sh2cvso> GRR not a ditto :  " + std::to_string(cover_solid) + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" <sh2cvso> GRR emptr\n"), std::string::npos) << r.out;
+
+    // The piece of the split plate carries its sub-plate's user attribute; plate and sub-plate go.
+    EXPECT_EQ(objects::user_value(kModel, piece, "UHULL", "WEIGHT"), objects::Value(250.0));
+    EXPECT_TRUE(objects::find({kModel, piece})->marks.count("PHYSFREE"));
+    for (int gone : {owner, sub, plate, member}) EXPECT_EQ(objects::find({kModel, gone}), nullptr) << gone;
+
+    const auto b = body();
+    EXPECT_TRUE(contains(b, {"/ Part :", "/       BULKHEAD FR30 L1", "/       was a KVF part converted into a PNX part  :",
+                             name_line(new_member), "/       ----> Correctly converted to Free Part", "/"}));
+    EXPECT_TRUE(contains(b, {"/ Part :", "/       BULKHEAD FR30", "/       was a KVF part converted into a PNX part  :",
+                             name_line(new_plate), "/       ----> Correctly converted to Free Part", "/"}));
+    EXPECT_TRUE(contains(b, {"/ Part :", "/       DECK 3 DETAIL", "/       ----> Correctly converted to Free Part", "/"}));
+    EXPECT_TRUE(contains(b, {"/ Part :", "/       OWNER PLATE", "/       was a functional part converted in part(s):",
+                             "/       OWNER PLATE S1", "/       end of functional part conversion", "/"}));
+    ASSERT_GE(b.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(b.end() - 3, b.end()),
+              (std::vector<std::string>{"/", "/     0 part(s) failed during conversion", "/"}));
+}
+
+// The object layer's DELTA value the command started with is the one it leaves, whether the
+// conversions under it succeed or fail.
+struct DeltaCase {
+    const char* what;
+    const char* failing;  // the host call that fails, none for a clean run
+    std::size_t failed;   // parts that fail
+};
+void PrintTo(const DeltaCase& c, std::ostream* os) { *os << c.what; }
+class DeltaKept : public ConversionCommand, public testing::WithParamInterface<DeltaCase> {};
+
+TEST_P(DeltaKept, DeltaComesBackToWhatItWas) {
+    const DeltaCase& k = GetParam();
+    int previous = 0, ier = 0;
+    const int one = 1;
+    ibawmm("DELTA   ", &one, &previous, &ier, 8);
+    if (k.failing) host::journal::fail(k.failing, 9100);
+    const Run r = convert({plate, member});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(r.failed.size(), k.failed);
+    int now = 0;
+    ibawmm("DELTA   ", &previous, &now, &ier, 8);
+    EXPECT_EQ(now, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DeltaKept,
+                         testing::Values(DeltaCase{"converted", nullptr, 0}, DeltaCase{"member_failing", "GWWMEM3", 1},
+                                         DeltaCase{"plate_failing", "GJ7CPL", 1}),
+                         [](const testing::TestParamInfo<DeltaCase>& i) { return std::string(i.param.what); });
 
 }  // namespace
 }  // namespace hulfreep_test
