@@ -8,6 +8,7 @@
 #include "host/ship/face_services.h"
 #include "host/ship/member_cuts.h"
 #include "host/ship/part_refresh.h"
+#include "host/model/internal.h"
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
