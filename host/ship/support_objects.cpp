@@ -34,7 +34,6 @@ struct Supports {
     std::map<std::pair<int, int>, SupportElement> elements;
     std::map<std::pair<int, int>, Construction> constructions;
     std::map<std::pair<int, int>, std::pair<int, std::vector<int>>> faces;
-    std::vector<int> sketches;
     std::map<std::pair<int, int>, int> sketch_handles;
     std::vector<int> sketches, refreshed;
 };
