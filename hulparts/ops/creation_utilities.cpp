@@ -216,7 +216,7 @@ int cgeo(const int* model, const int* object, int* deleted, hulparts::OwnedStack
 // The temporary elements of a turn, erased in the order they were made.
 struct TurnElements {
     const int* model;
-    std::array<int, 6> e{};  // A, B, L1, L2, P0, P1
+    std::array<int, 7> e{};  // A, B, L1, L2, P0, P1 and the rotation
     int erase(int* ier) {
         for (int& h : e) {
             if (h != 0 && gieras(model, &h, ier)) return host::kFailed;
@@ -233,21 +233,19 @@ struct TurnElements {
 
 int cori(const int* model, const double* a, const double* b, const double* angle, double* v, int* ier) {
     TurnElements t{model};
-    auto& [pa, pb, l1, l2, p0, p1] = t.e;
+    auto& [pa, pb, l1, l2, p0, p1, rotation] = t.e;
     const double degrees = *angle * kDegreesPerRadian;
     const double q[3] = {a[0] + v[0], a[1] + v[1], a[2] + v[2]};
     const int one = 1, zero = 0;
-    int unused = 0, rotation = 0, extra = 0, l3 = 0;
+    int unused = 0, extra = 0, l3 = 0;
     if (giwpt(model, a, &pa, ier) || giwpt(model, b, &pb, ier) || gcwln(model, a, &one, b, &one, &l1, ier) ||
         gcwln(model, a, &one, q, &one, &l2, ier) ||
         gstcla(model, &l1, &degrees, &zero, &unused, &rotation, &one, ier))
         return host::kFailed;
-    // The rotation is an element of its own: it goes once the line is turned.
+    // The turned line is the second line moved in place; the rotation is an element of its own
+    // and goes with the others.
     const int three = 3;
-    const int turned = gsegel(model, &one, &three, &rotation, &l2, &zero, &extra, &l3, ier);
-    int scratch = 0;
-    gieras(model, &rotation, &scratch);
-    if (turned) return host::kFailed;
+    if (gsegel(model, &one, &three, &rotation, &l2, &zero, &extra, &l3, ier)) return host::kFailed;
     std::array<double, 3> s{}, e{};
     if (gsoill(model, &l3, &zero, &p0, &zero, &p1, ier) || hulparts::point_coordinates(model, p0, s, ier) ||
         hulparts::point_coordinates(model, p1, e, ier))

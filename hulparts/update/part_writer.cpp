@@ -20,6 +20,7 @@
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/free_parts.h"
+#include "hulparts/ops/definition_values.h"
 #include "hulparts/neighbours/structure_geometry.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
@@ -55,7 +56,7 @@ int read(const int* pile, const int* stack, int entry, int key, int index, int f
 }
 
 int count_of(const int* pile, const int* stack, int entry, int key, int field, int* count, int* ier) {
-    return j70xnco(pile, stack, &entry, &key, &field, count, ier);
+    return hulparts::definition::count_of(pile, stack, key, entry, field, count, ier);
 }
 
 // Fails with the code and a name as its parameter.
@@ -189,9 +190,18 @@ struct Writer {
                 *ier = 0;
                 continue;
             }
-            for (int s : stacks) {
+            for (std::size_t k = 0; k < stacks.size(); ++k) {
+                int s = stacks[k];
                 if (s == 0) continue;
                 if (hulparts::geometry::sh2dpsw(model, &s, ier)) {
+                    gj0rjo();
+                    *ier = 0;
+                    continue;
+                }
+                // The list no longer holds what was freed: no one frees it twice.
+                const unsigned char none[4] = {0, 0, 0, 0};
+                const int position = static_cast<int>(k) + 1;
+                if (j70stw2(list, &position, none, ier)) {
                     gj0rjo();
                     *ier = 0;
                 }
