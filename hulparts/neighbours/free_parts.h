@@ -36,7 +36,7 @@ inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{
 inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2mpele{"HULFREEP", "SH2MPELE"};
 // The elements of a part's graphic representation (class blank: the part's own) on a new stack,
 // 0 when none, with their count.
-inline const host::Bound<int(const int*, const int*, const char*, int*, int*, int*, std::size_t)> f2rgrr{
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> f2rgrr{
     "HULFREEP", "F2RGRR"};
 // Whether some key-1 entry of a record holds a detail name (never fails).
 inline const host::Bound<int(const int*, const int*)> sh2tskt{"HULFREEP", "SH2TSKT"};

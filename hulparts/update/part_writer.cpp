@@ -119,7 +119,8 @@ int place_library(const int* model, int part, const host::Name8& cls, const int*
     for (int o : objects) {
         hulparts::OwnedStack graphics;
         int count = 0, scratch = 0;
-        if (hulparts::neighbours::f2rgrr(model, &o, kNoClass.data(), &graphics.handle, &count, ier, 8))
+        host::Name8 own;  // blank: the object's own class
+        if (hulparts::neighbours::f2rgrr(model, &o, own.data(), &graphics.handle, &count, ier, own.size()))
             return host::kFailed;
         if (graphics.handle != 0 &&
             (j70stns(model, &graphics.handle, &scratch, ier) || j70stpk(model, &graphics.handle, &scratch, ier)))
