@@ -9,9 +9,11 @@
 
 #include "definition_record.h"
 #include "host/binder/binder.h"
+#include "host/drafting/sections.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
@@ -221,13 +223,58 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LICOTY", 1, "F2LICOTY"), objects::Value{type[k]}) << k;
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LOPOOF", 1, "F2LOPOOF"), objects::Value{offset[k]}) << k;
-        EXPECT_EQ(host::ship::limit_geometry(kModel, limiting[k]), limit_elements()[k]) << k;
+        // The side's limit now lies along the definition's limit element.
+        const auto line = host::model::element_polyline(*host::model::slot(kModel),
+                                                        host::ship::limit_geometry(kModel, limiting[k]));
+        ASSERT_EQ(line.size(), 2u) << k;
+        EXPECT_EQ(line[0][0], double(k)) << k;
+        EXPECT_EQ(line[1][1], 1.0) << k;
     }
     EXPECT_EQ(host::ship::regenerations(kModel, web), 2);
     EXPECT_EQ(host::ship::dependents_followed(kModel, web), 1);
     // Nothing new is made, filed or linked for a compound that was there.
     EXPECT_TRUE(linked(compound, "F2CWHAWF").empty());
     EXPECT_EQ(filed_under(compound), "");
+}
+
+// A named compound with no face yet: only the face is made (a flame-burnt strip across the web's
+// free edge), filed as a face and linked; the web is left as it was.
+TEST_F(CompoundCreation, ANamedCompoundWithoutAFaceOnlyGetsItsFace) {
+    objects::define_class("F2CXLOCO");
+    int ier = 0;
+    const int web = objects::create(kModel, "F2BPLATE", &ier, "", "WEB-2", "WEB-2");
+    objects::link({kModel, web}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
+    const int compound = object("F2CMPWEB", "CW-2");
+    // In the plane x = 0, 1000 long in y and 200 high in z, its free edge at z = 200.
+    host::ship::set_contour(kModel, web,
+                            {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
+                             {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
+                             {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
+                             {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
+    host::ship::set_thickness(kModel, web, 10.0, 1);
+    int support = 0;
+    const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+    ASSERT_EQ(gcwpln(&kModel, o, u, v, &support, &ier), 0);
+    host::ship::set_support(kModel, web, support);
+    host::ship::set_compound_parts(kModel, web, compound, web, 0);
+    objects::checkpoint();
+    DefinitionRecord d;
+    definition(d, "FLAME BURNT", {text(1, "WEB-2"), real(27, 16.0)});
+    d.group(1, {text(229, "SNIPED")});
+    d.group(1, {text(229, "")});
+    d.group(1, {text(229, "WELDED")});
+    d.group(52, {text(196, "FLAME BURNT"), real(185, 5), real(186, 0), real(94, 12), real(95, 100)});
+    int made = 0;
+    ASSERT_EQ(make(d, &made, &ier), 0) << ier;
+    EXPECT_EQ(made, compound);
+    const std::vector<int> faces = linked(compound, "F2CWHAWF");
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(objects::find({kModel, faces[0]})->cls, "F2BPLATE");
+    EXPECT_EQ(filed_under(faces[0]), "F2FACE");
+    EXPECT_EQ(objects::attribute({kModel, faces[0]}, "F2THICKN", 1, "F2THICKN"), objects::Value{12.0});
+    // The web: its thickness not set from the definition, its graphic not rebuilt.
+    EXPECT_FALSE(objects::attribute({kModel, web}, "F2THICKN", 1, "F2THICKN").has_value());
+    EXPECT_EQ(host::ship::regenerations(kModel, web), 0);
 }
 
 TEST_F(CompoundCreation, AnUnresolvedPartNameFails) {
