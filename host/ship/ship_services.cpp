@@ -3,6 +3,7 @@
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/cutout_services.h"
 #include "host/ship/pillar_services.h"
 #include "host/ship/face_services.h"
 #include "host/ship/member_cuts.h"
@@ -409,6 +410,7 @@ void reset() {
     reset_positioning();
     reset_part_deletion();
     reset_graphic_attributes();
+    reset_cutouts();
     reset_part_filing();
     reset_part_creation();
     host::kernel::solids::reset();
