@@ -11,6 +11,7 @@
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
+#include "host/ship/plane_queries.h"
 #include "host/ship/part_filing.h"
 #include "host/ship/part_creation.h"
 
@@ -402,6 +403,7 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_plane_queries();
     reset_face_updates();
     reset_update_services();
     reset_face_services();

@@ -136,4 +136,10 @@ int limit_point(const int* model, int limit, const host::Name8& cls, double* poi
     return f2alev(model, &limit, cls.data(), &point[0], &point[1], &point[2], ier, 8);
 }
 
+int copy_entries(int source, int target, int* ier) { return j70xcop(&source, &target, ier); }
+
+int to_integer(int length, const char* word, int* value, int* ier) {
+    return j70xti(&length, word, value, ier, static_cast<std::size_t>(length));
+}
+
 }  // namespace hulfreep

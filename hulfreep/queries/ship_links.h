@@ -55,4 +55,10 @@ int limits_of(const int* model, int object, int* limits, int* classes, int* ier)
 int limit_offset(const int* model, int object, const host::Name8& cls, int definition, double* offset, int* ier);
 int limit_point(const int* model, int limit, const host::Name8& cls, double* point, int* ier);
 
+// Appends copies of the entries of one list to another of the same item size (j70xcop).
+int copy_entries(int source, int target, int* ier);
+
+// The integer of the first length characters of a word (j70xti).
+int to_integer(int length, const char* word, int* value, int* ier);
+
 }  // namespace hulfreep
