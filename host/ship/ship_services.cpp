@@ -37,6 +37,7 @@
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
+#include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_updates.h"

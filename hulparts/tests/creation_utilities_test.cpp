@@ -217,7 +217,9 @@ TEST_F(VectorTurn, AFailingCallLeavesTheVectorAndNoElement) {
         if (failing.empty()) return;
         EXPECT_EQ(r, 1) << failing << nth;
         EXPECT_EQ(ier, 9100) << failing << nth;
-        if (failing != "GIERAS") EXPECT_EQ(v, (std::array<double, 3>{1, 0, 0})) << failing << nth;
+        if (failing != "GIERAS") {
+            EXPECT_EQ(v, (std::array<double, 3>{1, 0, 0})) << failing << nth;
+        }
         EXPECT_EQ(hulparts_test::live_elements(), before) << failing << nth;
     });
 }
