@@ -85,7 +85,8 @@ void free_stack(int* handle) {
 void free_stack_of_stacks(int* handle) {
     int ignored = 0;
     std::vector<int> held;
-    if (!read_words(*handle, held, &ignored))
+    // A read refused is tried once more: the stacks held are reachable from nowhere else.
+    if (!read_words(*handle, held, &ignored) || !read_words(*handle, held, &ignored))
         for (int h : held) free_stack(&h);
     free_stack(handle);
 }

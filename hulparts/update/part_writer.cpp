@@ -133,19 +133,28 @@ int place_library(const int* model, int part, const host::Name8& cls, const int*
 // mark and its limit names in line.
 int make_plate(const int* model, const int* pile, const int* stack, const int* list1, int* part, host::Name8& cls,
                bool full, int* ier) {
-    hulparts::OwnedStack work, limits;
+    // The records of the elements' models, and the element stacks rebuilt from them: both are
+    // lists of new stacks, released with every stack they hold.
+    struct Lists {
+        int work = 0, rebuilt = 0;
+        ~Lists() {
+            hulparts::free_stack_of_stacks(&work);
+            hulparts::free_stack_of_stacks(&rebuilt);
+        }
+    } lists;
+    hulparts::OwnedStack limits;
     if (full && *list1 != 0) {
         const int mode = 1;
-        if (hulparts::neighbours::sh2mpele(model, &mode, list1, &work.handle, ier)) return host::kFailed;
+        int given = *list1;
+        if (hulparts::neighbours::sh2mpele(model, &mode, &given, &lists.work, ier)) return host::kFailed;
     }
     int plate = *part;
     if (sh2cpla(model, pile, stack, list1, &plate, cls.data(), &limits.handle, ier, cls.size()))
         return host::kFailed;
     *part = plate;
-    if (work.handle != 0) {
+    if (lists.work != 0) {
         const int mode = 2;
-        if (hulparts::neighbours::sh2mpele(model, &mode, list1, &work.handle, ier) || j70xijx(&work.handle, ier))
-            return host::kFailed;
+        if (hulparts::neighbours::sh2mpele(model, &mode, &lists.rebuilt, &lists.work, ier)) return host::kFailed;
     }
     if (!full) return host::kOk;
     const int one = 1;
