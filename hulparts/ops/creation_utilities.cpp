@@ -1,6 +1,7 @@
 // Utilities of part creation: a new plate's limit names brought in line with its limit objects,
 // an object without usable graphics cleaned away, and a vector turned about an axis.
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -63,8 +64,9 @@ struct RenameTable {
     int handle = 0, offset = 0, filled = 0;
     char* item(int i) const {
         auto* base = static_cast<const unsigned char*>(host::table_anchor());
+        // The array may lie below the anchor: its offset is signed.
         return reinterpret_cast<char*>(const_cast<unsigned char*>(base)) +
-               kItemChars * (std::size_t(offset) + std::size_t(i));
+               std::ptrdiff_t(kItemChars) * (std::ptrdiff_t(offset) + i);
     }
     std::string_view old_name(int i) const { return {item(i), kNameChars}; }
     std::string_view new_name(int i) const { return {item(i) + kNameChars, kNameChars}; }
