@@ -76,11 +76,8 @@ int push_item(int list, const void* item, int* ier) {
     return guspus(&list, item, &at, ier);
 }
 int push_double(int list, double value, int* ier) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
     unsigned char w[8];
-    host::store_be32(w, static_cast<std::uint32_t>(bits >> 32));
-    host::store_be32(w + 4, static_cast<std::uint32_t>(bits));
+    host::store_be_f64(w, value);
     return push_item(list, w, ier);
 }
 int push_word(int list, int value, int* ier) {

@@ -67,10 +67,9 @@ int cached_handle(int offset, int* handle, int* ier) {
 // A plane's matrix as the host's element matrix read gives it, for x, y and z in turn the
 // origin's coordinate and those of the first and second axis.
 int plane_matrix(const int* model, int element, double* matrix, int* ier) {
-    std::array<double, 9> definition{};
-    if (hulfreep::read_plane_data(model, element, &definition, ier)) return host::kFailed;
-    const auto rows = hulfreep::across(definition.data());
-    std::copy(rows.begin(), rows.end(), matrix);
+    std::array<double, 9> data{};
+    if (hulfreep::read_plane_data(model, element, &data, ier)) return host::kFailed;
+    std::copy(data.begin(), data.end(), matrix);
     return host::kOk;
 }
 

@@ -104,11 +104,8 @@ int place_limit(const int* model, int object, const host::Name8& cls, int defini
 }
 
 int push_double(int list, double value, int* ier) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
     unsigned char w[8];
-    host::store_be32(w, static_cast<std::uint32_t>(bits >> 32));
-    host::store_be32(w + 4, static_cast<std::uint32_t>(bits));
+    host::store_be_f64(w, value);
     int at = 0;
     return guspus(&list, w, &at, ier);
 }
