@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
-#include "host_fixture.h"
+#include "pillar_fixture.h"
 
 namespace pillar_transfer_test {
 
@@ -23,40 +22,23 @@ constexpr int kModel = 1;
 const host::Bound<int(const int*, const int*, const char*, const int*, const char*, int*, std::size_t, std::size_t)>
     sh2ucxp{"HULPARTS", "SH2UCXP"};
 
-// The doublers of each pillar at its two ends, as the free-part module would give them.
-std::map<int, std::array<int, 2>>& doublers() {
-    static std::map<int, std::array<int, 2>> d;
-    return d;
-}
-
-extern "C" int ends_of(const int*, const int* pillar, const char*, int* d1, char* c1, int* d2, char* c2, int* s1,
-                       int* s2, int* ier, std::size_t, std::size_t c1_len, std::size_t c2_len) {
-    *d1 = *d2 = *s1 = *s2 = *ier = 0;
-    std::memset(c1, ' ', c1_len);
-    std::memset(c2, ' ', c2_len);
-    const auto it = doublers().find(*pillar);
-    if (it == doublers().end()) return 0;
-    *d1 = it->second[0];
-    *d2 = it->second[1];
-    if (*d1) std::memcpy(c1, "F2BPLATE", 8);
-    if (*d2) std::memcpy(c2, "F2BPLATE", 8);
-    return 0;
-}
-
 class PillarTransfer : public hulparts_test::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CXLPLA", "F2CXATTD"}) objects::define_class(c);
         objects::define_inverse("HAS", "BELONGS");
-        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&ends_of));
-        doublers().clear();
+        // The module binds the free-part routines once: the pillar tests' stand-ins answer here.
+        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&hulparts_test::fake_gj7rpiex));
+        hulparts_test::pillar_ends() = hulparts_test::PillarEnds{};
         a = pillar("PIL-A");
         b = pillar("PIL-B");
+        hulparts_test::pillar_ends().pillar = a;
+        hulparts_test::pillar_ends().other = b;
         deck = object("F2BPLATE");
     }
     void TearDown() override {
-        doublers().clear();
+        hulparts_test::pillar_ends() = hulparts_test::PillarEnds{};
         host::binder::unregister_module("HULFREEP");
         HostFixture::TearDown();
     }
@@ -84,6 +66,10 @@ protected:
             if (r.object == part) return true;
         return false;
     }
+    static void set_doublers(std::array<int, 2> of_a, std::array<int, 2> of_b) {
+        auto& e = hulparts_test::pillar_ends();
+        for (std::size_t k = 0; k < 2; ++k) e.doubler[k] = of_a[k], e.other_doubler[k] = of_b[k];
+    }
     int transfer(int part_a, int part_b, int* ier) {
         return sh2ucxp(&kModel, &part_a, "F8MEMPHY", &part_b, "F8MEMPHY", ier, 8, 8);
     }
@@ -109,8 +95,7 @@ TEST_F(PillarTransfer, EveryPlateLinkOfThePillarGoesToTheOther) {
 TEST_F(PillarTransfer, DoublerLinksGoToTheDoublerAtTheSameEnd) {
     const int a1 = object("F2BPLATE", "J7DOUBL0"), a2 = object("F2BPLATE", "J7DOUBL0");
     const int b1 = object("F2BPLATE", "J7DOUBL0");
-    doublers()[a] = {a1, a2};
-    doublers()[b] = {b1, 0};
+    set_doublers({a1, a2}, {b1, 0});
     const int moved = plate_link(deck, a1);
     const int own = plate_link(a, a1);          // the doubler's link to its own pillar
     const int unmatched = plate_link(deck, a2);  // no doubler at that end of B to take it
@@ -138,8 +123,7 @@ TEST_F(PillarTransfer, APartThatIsNoPillarIsRefusedAndNothingMoves) {
 
 TEST_F(PillarTransfer, AFailingCallStopsWithItsError) {
     const int a1 = object("F2BPLATE", "J7DOUBL0"), b1 = object("F2BPLATE", "J7DOUBL0");
-    doublers()[a] = {a1, 0};
-    doublers()[b] = {b1, 0};
+    set_doublers({a1, 0}, {b1, 0});
     plate_link(deck, a);
     plate_link(deck, a1);
     objects::checkpoint();
