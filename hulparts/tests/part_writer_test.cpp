@@ -32,6 +32,7 @@ namespace part_writer_test {
 using hulparts_test::DefField;
 using hulparts_test::DefinitionRecord;
 using hulparts_test::integer;
+using hulparts_test::real;
 using hulparts_test::text;
 using I = const int*;
 namespace objects = host::objects;
@@ -63,7 +64,9 @@ class PartWriter : public hulparts_test::ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        for (const char* c : {"F8L", "J7LONGI", "F2WEB", "J7CWETY0", "F2CXLOCR"}) objects::define_class(c);
+        for (const char* c : {"F8L", "J7LONGI", "F2WEB", "J7CWETY0", "F2CXLOCR", "F2FACE"}) objects::define_class(c);
+        objects::define_class("J7CWWEB", "J7CWETY0");
+        objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
         objects::define_class("J7DECKRF", "F2PLNREF");
         objects::define_group("SEQNUM", {{"SEQNUM", objects::Type::kText, 16}});
         objects::define_group("J7COTATI", {{"J7COTATI", objects::Type::kDouble}});
@@ -232,6 +235,32 @@ TEST_F(PartWriter, ACompoundDefinitionOfASubPlateMakesAPlateUnderItsMainPart) {
     const std::size_t links = objects::links().size();
     ASSERT_EQ(write(3, d, &part, &output, &ier, 0), 0) << ier;
     EXPECT_EQ(objects::links().size(), links);
+}
+
+TEST_F(PartWriter, ACompoundGetsItsWebsHolesUnitAndClashWordOnTheWeb) {
+    DefinitionRecord d;
+    d.group(34, {text(171, "J7CWWEB"), text(196, "FLAME BURNT"), integer(245, 7), real(27, 11.5), integer(262, 1)});
+    d.group(21, {text(231, "HP"), text(234, "HP200X10")});
+    d.group(40, {text(11, "DECK 3"), real(228, 0)});
+    hole(d, {welded_});
+    int part = 0, output = 0, ier = -1;
+    ASSERT_EQ(write(3, d, &part, &output, &ier, 0), 0) << ier;
+    EXPECT_EQ(objects::find({kModel, part})->cls, "F2CMPWEB");
+    int compound = 0, web = 0, face = 0;
+    ASSERT_EQ(gj7icw(&kModel, &part, &compound, &web, &face, &ier), 0);
+    ASSERT_NE(web, 0);
+    // The holes go on the plate web; the clash word is the web's; the unit holds the compound
+    // and its web.
+    const auto& placed = host::ship::library_placements();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].part, web);
+    EXPECT_EQ(word_of(web, 6, 1), 1);
+    EXPECT_EQ(word_of(part, 6, 1), 0);
+    for (int p : {part, web}) {
+        const auto* record = host::ship::free_part(kModel, p);
+        ASSERT_NE(record, nullptr) << p;
+        EXPECT_EQ(record->design, unit_) << p;
+    }
 }
 
 TEST_F(PartWriter, BadDefinitionsAreRefusedBeforeAnythingIsMade) {
