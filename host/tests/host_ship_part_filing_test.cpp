@@ -15,30 +15,18 @@
 #include "host/objects/objects.h"
 #include "host/ship/part_filing.h"
 #include "host/ship/ship_services.h"
-#include "host/tests/host_fixture.h"
+#include "host/tests/ship_host_fixture.h"
 
 namespace {
 
 namespace ob = host::objects;
 
-class PartFiling : public HostTest {
+class PartFiling : public ShipHostTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        host::model::clear_all();
-        host::model::put(1, host::model::make_model(1e5, 1.0));
-        ob::clear();
-        host::ship::reset();
+        ShipHostTest::SetUp();
         for (const char* c : {"F2BPLATE", "F2CMPWEB", "F2CXBOUN", "J7CWWEB"}) ob::define_class(c);
         ob::define_inverse("HAS", "BELONGS");
-    }
-    void TearDown() override {
-        ob::clear();
-        host::ship::reset();
-        host::journal::reset();
-        guerjo();
-        host::model::clear_all();
-        HostTest::TearDown();
     }
     static int make(const char* cls) {
         int ier = 0;

@@ -282,17 +282,7 @@ TEST_F(CompoundCreation, ANamedCompoundWithoutAFaceOnlyGetsItsFace) {
     const int web = objects::create(kModel, "F2BPLATE", &ier, "", "WEB-2", "WEB-2");
     objects::link({kModel, web}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
     const int compound = object("F2CMPWEB", "CW-2");
-    // In the plane x = 0, 1000 long in y and 200 high in z, its free edge at z = 200.
-    host::ship::set_contour(kModel, web,
-                            {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
-                             {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
-                             {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
-                             {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
-    host::ship::set_thickness(kModel, web, 10.0, 1);
-    int support = 0;
-    const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
-    ASSERT_EQ(gcwpln(&kModel, o, u, v, &support, &ier), 0);
-    host::ship::set_support(kModel, web, support);
+    lay_web(web);
     host::ship::set_compound_parts(kModel, web, compound, web, 0);
     objects::checkpoint();
     DefinitionRecord d;
@@ -333,42 +323,29 @@ TEST_F(CompoundCreation, AnUnresolvedPartOrPlaneNameFailsWith20015) {
     }
 }
 
+// A new compound (its part name blank, so one is made each time) and a named one brought up to
+// date, each definition used for every run.
 TEST_F(CompoundCreation, AFailureAtEachHostCallFailsAndLeavesNoStack) {
-    // One definition for every run: its part name is blank, so a new compound is made each time.
-    DefinitionRecord d;
-    definition(d, "FLAME BURNT", {text(1, ""), real(27, 10.0)});
-    objects::checkpoint();
-    each_call_failing([&](const std::string& routine, int nth) {
-        const std::size_t lists = host::live_lists();
-        int compound = 0, ier = 0;
-        const int failed = make(d, &compound, &ier);
-        call_made();
-        if (failed) {
-            EXPECT_NE(ier, 0) << routine << " " << nth;
-        }
-        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
-        objects::rollback();
-    });
-}
-
-TEST_F(CompoundCreation, AFailureAtEachHostCallOfAnUpdateFailsAndLeavesNoStack) {
     named_web("WEB-4");
-    DefinitionRecord d;
-    definition(d, "FLAME BURNT", {text(1, "WEB-4"), real(27, 14.0), integer(32, -1)});
+    DefinitionRecord made, updated;
+    definition(made, "FLAME BURNT", {text(1, ""), real(27, 10.0)});
+    definition(updated, "FLAME BURNT", {text(1, "WEB-4"), real(27, 14.0), integer(32, -1)});
     for (int side = 1; side <= 4; ++side)
-        d.group(1, {integer(230, side), text(229, side == 3 ? "FLUSH" : "WELD"), real(228, 7.0)});
+        updated.group(1, {integer(230, side), text(229, side == 3 ? "FLUSH" : "WELD"), real(228, 7.0)});
     objects::checkpoint();
-    each_call_failing([&](const std::string& routine, int nth) {
-        const std::size_t lists = host::live_lists();
-        int compound = 0, ier = 0;
-        const int failed = make(d, &compound, &ier);
-        call_made();
-        if (failed) {
-            EXPECT_NE(ier, 0) << routine << " " << nth;
-        }
-        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
-        objects::rollback();
-    });
+    for (DefinitionRecord* d : {&made, &updated}) {
+        each_call_failing([&](const std::string& routine, int nth) {
+            const std::size_t lists = host::live_lists();
+            int compound = 0, ier = 0;
+            const int failed = make(*d, &compound, &ier);
+            call_made();
+            if (failed) {
+                EXPECT_NE(ier, 0) << routine << " " << nth;
+            }
+            EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+            objects::rollback();
+        });
+    }
 }
 
 }  // namespace
