@@ -109,6 +109,9 @@ int f2clino(const int* model, const int* cutout, const char* cls, const int* con
     if (!ob::find({*model, *cutout})) return cutout_no_object(ier, *model, *cutout);
     int size = 0, n = 0;
     if (*contour && gusinf(contour, &size, &n, ier)) return host::kFailed;
+    // The limits made before for the cutout give way to the new ones.
+    for (const ob::Ref& old : ob::related({*model, *cutout}, "HAS", "HAS_LIMT"))
+        if (int e = ob::remove(old)) return host::fail(ier, e);
     const int four = 4;
     if (gusini(&four, limits, ier)) return host::kFailed;
     for (int i = 1; i <= n; ++i) {

@@ -21,9 +21,9 @@ int gj0gmg(const int* model, const int* object, const char* cls, const int* firs
 // Attaches a cutout to the part that holds it ("HAS", "CONTAINS"). The count is not read.
 int gj2oah(const int* model, const int* part, const char* part_cls, const int* count, const int* cutout,
            const char* cutout_cls, int* ier, std::size_t part_cls_len, std::size_t cutout_cls_len);
-// The limits of a cutout from its placed contour: one "F2PLIMIT" object per contour element,
-// linked from the cutout ("HAS", "HAS_LIMT"); result the number made, limits a new stack of them
-// (the caller frees it). The mode is not read.
+// The limits of a cutout from its placed contour, in place of those it had: one "F2PLIMIT"
+// object per contour element, linked from the cutout ("HAS", "HAS_LIMT"); result the number
+// made, limits a new stack of them (the caller frees it). The mode is not read.
 int f2clino(const int* model, const int* cutout, const char* cls, const int* contour, const int* mode, int* result,
             int* limits, int* ier, std::size_t cls_len);
 // Writes count placement values of an object from the first (1 to 12); kept beside the object

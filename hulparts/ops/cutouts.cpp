@@ -34,6 +34,7 @@
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/structure_geometry.h"
 #include "hulparts/ship_errors.h"
+#include "hulparts/update/record_groups.h"
 #include "hulparts/value_pile.h"
 
 namespace {
@@ -81,18 +82,6 @@ int new_stack(int* handle, int* ier) {
     return gusini(&four, handle, ier);
 }
 
-// A class test whose "no" is a refusal of the host: asked quietly; the refusal leaves nothing
-// pending.
-bool quietly_listed(const char* names, int count, const host::Name8& cls) {
-    host::SilentErrors quiet;
-    int position = 0, ier = 0;
-    if (ibipvo(&count, names, cls.data(), &position, &ier, 8, 8)) {
-        guerjo();
-        return false;
-    }
-    return position >= 1;
-}
-
 bool of_kind(const char* kind, const host::Name8& cls, int* ier, int* failed) {
     int answer = 0;
     *failed = gj0pto(kind, cls.data(), &answer, ier, 8, 8);
@@ -108,7 +97,7 @@ void look_up_type(const int* model, const int* part) {
         guerjo();
         return;
     }
-    quietly_listed(kCutoutTypes, 2, host::Name8(host::CharArg(type, sizeof type).text()));
+    hulparts::quietly_in_list(kCutoutTypes, 2, host::Name8(host::CharArg(type, sizeof type).text()));
 }
 
 // Sets an element's show and pick flags.
@@ -196,14 +185,16 @@ int placement(const int* model, int placed, const std::array<double, 9>& support
     std::vector<int> corners;
     if (hulparts::read_words(points.handle, corners, ier)) return host::kFailed;
     std::vector<std::array<double, 3>> at;
+    int read = 0;
     for (int& p : corners) {
         unsigned char w[24];
         const int three = 3;
-        const int r = girmat(model, &p, &three, w, ier);
-        if (!r) at.push_back({host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)});
+        if (!read) read = girmat(model, &p, &three, w, ier);
+        if (!read) at.push_back({host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)});
+        // Every corner goes, read or not.
         erase(model, &p);
-        if (r) return host::kFailed;
     }
+    if (read) return host::kFailed;
     for (int i = 0; i < 12; ++i) values[i] = 0.0;
     if (at.empty()) return host::kOk;
     double c[3] = {0, 0, 0};
@@ -329,7 +320,7 @@ int own_contour(const int* model, int contour, int* ier) {
 }
 
 void debug_line(const char* name, const int* ier) {
-    if (f2tdbg()) std::printf(">>>   %s sort en erreur :%d\n", name, *ier);
+    if (f2tdbg()) std::printf(">>>   %s sort en erreur %d\n", name, *ier);
 }
 
 }  // namespace
@@ -455,7 +446,9 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     *cutout = *limits = 0;
     const host::Name8 c(host::CharArg(cls, cls_len).text());
     int body = 0, placed = 0, result = 0;
-    bool held = false;  // the body belongs to the cutout's representation
+    // The body belongs to the cutout's representation once held, the placed contour to its
+    // limits once they are made.
+    bool held = false, limited = false;
     double values[12] = {};
     OwnedStack temporary;
     const auto clean = [&] {
@@ -463,7 +456,7 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
         hulparts::free_stack(&placed);
     };
     const auto fail = [&] {
-        if (!held) hulparts::erase_elements_of(model, &placed);
+        if (!limited) hulparts::erase_elements_of(model, &placed);
         clean();
         return bracket.fail();
     };
@@ -473,7 +466,8 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     if (*contour == 0) return bracket.fail(kEmptyContourCutouts);
     if (gusinf(contour, &size, &count, ier)) return fail();
     if (count == 0) return bracket.fail(kEmptyContourCutouts);
-    if (*part == 0) return bracket.ok();
+    // A cutout is made only in a part.
+    if (*part == 0) return bracket.fail(hulparts::kErrBadRequest);
     look_up_type(model, part);
     if (own_contour(model, *contour, ier) ||
         gj7pup(model, part, c.data(), contour, &body, &placed, values, ier, 8))
@@ -508,8 +502,10 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     if (failed || (!member && display(model, body, 0, 0, ier))) return fail();
     const int twelve = 12, keep = -1;
     if (gj2oah(model, part, c.data(), &one, cutout, kCutoutClass, ier, 8, 8) ||
-        f2clino(model, cutout, kCutoutClass, &placed, &keep, &result, limits, ier, 8) ||
-        gj0imm(model, cutout, &one, &twelve, values, ier) ||
+        f2clino(model, cutout, kCutoutClass, &placed, &keep, &result, limits, ier, 8))
+        return fail();
+    limited = true;
+    if (gj0imm(model, cutout, &one, &twelve, values, ier) ||
         sh2cah(model, part, c.data(), cutout, kCutoutClass, ier, 8, 8) || record_change(model, part, c, ier) ||
         display_all(model, placed, 0, 0, ier) || show_part(model, part, c, ier))
         return fail();
@@ -523,7 +519,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     *result = 0;
     const host::Name8 c(host::CharArg(cls, cls_len).text());
     int body = 0, placed = 0, limits = 0;
-    bool held = false;
+    bool held = false, limited = false;
     double values[12] = {};
     OwnedStack old, representations, classes;
     const auto clean = [&] {
@@ -532,7 +528,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
         hulparts::free_stack(&limits);
     };
     const auto fail = [&] {
-        if (!held) hulparts::erase_elements_of(model, &placed);
+        if (!limited) hulparts::erase_elements_of(model, &placed);
         clean();
         debug_line("gj7mup", ier);
         return host::kFailed;
@@ -546,7 +542,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
         return fail();
     int representation = 0;
     std::vector<int> old_elements;
-    if (quietly_listed(kDrawnCutouts, 7, c)) {
+    if (hulparts::quietly_in_list(kDrawnCutouts, 7, c)) {
         const int one = 1;
         if (gj0rse(model, cutout, cutout_cls.data(), "HAS     ", "HAS_GRPH", &one, "F2PLAGRR", &representations.handle,
                    &classes.handle, ier, 8, 8, 8, 8))
@@ -589,9 +585,10 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     }
     const int one = 1, twelve = 12, keep = -1;
     if ((body && display(model, body, 0, 0, ier)) || gj2sdp(model, cutout, ier) ||
-        f2clino(model, cutout, cutout_cls.data(), &placed, &keep, result, &limits, ier, 8) ||
-        gj0imm(model, cutout, &one, &twelve, values, ier) || display_all(model, placed, 0, 0, ier))
+        f2clino(model, cutout, cutout_cls.data(), &placed, &keep, result, &limits, ier, 8))
         return fail();
+    limited = true;
+    if (gj0imm(model, cutout, &one, &twelve, values, ier) || display_all(model, placed, 0, 0, ier)) return fail();
     // The part's 3D elements shown again.
     {
         int list = 0, n = 0;

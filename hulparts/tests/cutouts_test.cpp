@@ -3,6 +3,7 @@
 // cutout given a new contour, free parts and bad contours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -108,6 +109,19 @@ protected:
         }
         return n;
     }
+    // Elements no object stands for, but solid components and the contour the test gave.
+    int loose_elements() const {
+        host::model::Model& m = *host::model::slot(kModel);
+        int n = 0;
+        for (int e = 1; e <= m.elements(); ++e) {
+            const host::model::Word* r = host::model::record(m, e);
+            if (!r || objects::find({kModel, e}) || std::find(given_.begin(), given_.end(), e) != given_.end())
+                continue;
+            const host::model::Header h = host::model::header(r);
+            n += !(h.type == 17 && h.form == 3) && h.type != 40;
+        }
+        return n;
+    }
     static bool alive(int e) { return host::model::record(*host::model::slot(kModel), e) != nullptr; }
     static int representation_of(int cutout) {
         const std::vector<objects::Ref> r = objects::related({kModel, cutout}, "HAS", "HAS_GRPH");
@@ -128,6 +142,44 @@ protected:
         std::array<double, 9> v{};
         for (std::size_t i = 0; i < 9; ++i) v[i] = host::load_be_f64(w + 8 * i);
         return {v[0], v[1], v[2]};
+    }
+
+    // The calls of a call that succeeds, each then made to fail in turn; the contour is made
+    // afresh before the fault is set, since the call uses it up. A failure fails the call and
+    // leaves nothing it made for itself; the placed contour stays once limits are made of it.
+    template <typename Call>
+    void sweep(Call call) {
+        square(20, 30, 5);
+        host::journal::reset();
+        host::journal::record(true);
+        int ier = 0;
+        ASSERT_EQ(call(&ier), 0) << ier;
+        const std::vector<host::journal::Call> calls = host::journal::calls();
+        host::journal::reset();
+        objects::rollback();
+        ASSERT_FALSE(calls.empty());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            int nth = 0;
+            for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
+            const std::string& routine = calls[i].routine;
+            square(20, 30, 5);
+            const int before = loose_elements();
+            host::journal::fail(routine, 9100, nth);
+            ier = 0;
+            const int r = call(&ier);
+            host::journal::reset();
+            const int left = loose_elements() - before;
+            objects::rollback();
+            guerjo();
+            // Quiet class tests, the type look-up, the mode given back, the recording question
+            // and the erases passed over answer without failing.
+            if (routine == "IBIPVO" || routine == "GJ7RPTYP" || routine == "GIERAS" || routine == "GUSEND" ||
+                routine == "GICBRP" || routine == "IBAWQM")
+                continue;
+            EXPECT_EQ(r, 1) << routine << " " << nth;
+            EXPECT_NE(ier, 0) << routine << " " << nth;
+            EXPECT_TRUE(left == 0 || left == 4) << routine << " " << nth << ": " << left;
+        }
     }
 
     Deck d_;
@@ -198,12 +250,13 @@ TEST_F(Cutouts, BadContoursAndPartsAreRefused) {
     const struct {
         const char* what;
         int lines;  // -1: no stack
-        int part;   // 0 deck, 1 a grid plane
+        int part;   // 0 deck, 1 a grid plane, 2 none
         int error;
     } cases[] = {
         {"no contour stack", -1, 0, 999},
         {"an empty contour", 0, 0, 999},
         {"a part neither plate nor member", 4, 1, 20003},
+        {"no part", 4, 2, 20003},
     };
     const int grid = object("F2PLNREF", "G-1");
     for (const auto& c : cases) {
@@ -218,7 +271,8 @@ TEST_F(Cutouts, BadContoursAndPartsAreRefused) {
         const std::size_t objects_before = objects::objects_of(kModel).size();
         int cutout = -1;
         ier = 0;
-        EXPECT_EQ(add(c.part ? grid : d_.plate, c.part ? "F2PLNREF" : "F2BPLATE", &cutout, &ier), 1) << c.what;
+        const int parts[] = {d_.plate, grid, 0};
+        EXPECT_EQ(add(parts[c.part], c.part == 0 ? "F2BPLATE" : "F2PLNREF", &cutout, &ier), 1) << c.what;
         EXPECT_EQ(ier, c.error) << c.what;
         EXPECT_EQ(cutout, 0) << c.what;
         EXPECT_EQ(objects::objects_of(kModel).size(), objects_before) << c.what;
@@ -248,6 +302,8 @@ TEST_F(Cutouts, ANewContourReplacesTheCuttingBody) {
     EXPECT_NEAR(v[0], 450, 1e-9);
     EXPECT_NEAR(v[1], 550, 1e-9);
     EXPECT_EQ(host::ship::cutouts_refreshed(), std::vector<int>{cutout});
+    // The new limits stand in place of the old.
+    EXPECT_EQ(objects::related({kModel, cutout}, "HAS", "HAS_LIMT").size(), 4u);
 }
 
 TEST_F(Cutouts, APartOutsideTheDrawnClassesKeepsItsRepresentation) {
@@ -264,36 +320,39 @@ TEST_F(Cutouts, APartOutsideTheDrawnClassesKeepsItsRepresentation) {
     EXPECT_TRUE(alive(old[0]));
 }
 
-TEST_F(Cutouts, AFailingHostCallFailsTheCutout) {
-    // The calls of a cutout that succeeds, each then made to fail in turn; the contour is made
-    // afresh before the fault is set, since the cutout uses it up.
+TEST_F(Cutouts, AFailedChangeWritesItsDebugLineWhenDebuggingIsOn) {
     square(20, 30, 5);
-    host::journal::reset();
-    host::journal::record(true);
-    int cutout = 0, ier = 0;
+    int cutout = 0, ier = -1;
     ASSERT_EQ(add(d_.plate, "F2BPLATE", &cutout, &ier), 0);
-    const std::vector<host::journal::Call> calls = host::journal::calls();
-    host::journal::reset();
-    objects::rollback();
-    ASSERT_FALSE(calls.empty());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        int nth = 0;
-        for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
-        square(20, 30, 5);
-        host::journal::fail(calls[i].routine, 9100, nth);
-        ier = 0;
-        const int r = add(d_.plate, "F2BPLATE", &cutout, &ier);
-        host::journal::reset();
-        objects::rollback();
-        const std::string& routine = calls[i].routine;
-        guerjo();
-        // Quiet class tests, the type look-up and the erases passed over answer without failing.
-        if (routine == "IBIPVO" || routine == "GJ7RPTYP" || routine == "GIERAS" || routine == "GUSEND" ||
-            routine == "GICBRP" || routine == "IBAWQM")
-            continue;
-        EXPECT_EQ(r, 1) << routine << " " << nth;
-        EXPECT_NE(ier, 0) << routine << " " << nth;
-    }
+    square(400, 500, 0);
+    host::ship::set_debug(true);
+    // The cutout's class cannot be read.
+    host::journal::fail("GJ0ERX", 9100);
+    int stack = contour_, result = -1, part = s_.member;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gj7mup(&kModel, &part, "F8MEMPHY", &stack, &cutout, &result, &ier, 8), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::ship::set_debug(false);
+    EXPECT_EQ(ier, 9100);
+    EXPECT_NE(out.find(">>>   gj7mup sort en erreur 9100"), std::string::npos) << out;
+}
+
+TEST_F(Cutouts, AFailingHostCallFailsTheCutout) {
+    sweep([&](int* ier) {
+        int cutout = 0;
+        return add(d_.plate, "F2BPLATE", &cutout, ier);
+    });
+}
+
+TEST_F(Cutouts, AFailingHostCallFailsTheChange) {
+    square(20, 30, 5);
+    int cutout = 0, ier = -1;
+    ASSERT_EQ(add(d_.plate, "F2BPLATE", &cutout, &ier), 0);
+    objects::checkpoint();
+    sweep([&](int* e) {
+        int stack = contour_, result = -1, part = d_.plate;
+        return gj7mup(&kModel, &part, "F2BPLATE", &stack, &cutout, &result, e, 8);
+    });
 }
 
 }  // namespace cutouts_test

@@ -3,6 +3,7 @@
 // and failing host calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,55 @@ protected:
         objects::checkpoint();
     }
 
+    // A read by part (an index into parts), mode and key: the groups, the error, the result and
+    // whether the record went to the cycle check; one entry per group in each wanted list.
+    struct ModeCase {
+        const char* what;
+        int part, mode, key;
+        std::vector<int> keys;
+        int error, result;
+        bool cycle;
+    };
+    template <std::size_t N>
+    void check(const host::Bound<Reader>& reader, const std::vector<int>& parts, const ModeCase (&cases)[N]) {
+        for (const ModeCase& c : cases) {
+            host::ship::reset_part_refresh();
+            Lists l;
+            int ier = -1;
+            EXPECT_EQ(read(reader, parts[static_cast<std::size_t>(c.part)], c.mode, c.key, l, &ier), c.result)
+                << c.what;
+            EXPECT_EQ(ier, c.error) << c.what;
+            EXPECT_EQ(l.keys(), c.keys) << c.what;
+            EXPECT_EQ(l.count(0), static_cast<int>(c.keys.size())) << c.what;
+            EXPECT_EQ(host::ship::cycle_checks().size(), c.cycle ? 1u : 0u) << c.what;
+            guerjo();
+        }
+    }
+
+    // A read of the deck with each host call it makes failing in turn: the read fails, unless
+    // the routine is one whose refusal is an answer, and changes nothing in the model.
+    void sweep(const host::Bound<Reader>& reader, const std::vector<std::string>& answers) {
+        Lists l;
+        const int elements = host::model::slot(kModel)->elements();
+        each_call_failing([&](const std::string& routine, int) {
+            int ier = 0, result = -1;
+            const int part = d_.plate, mode = 300, key = 0;
+            const int r = reader(&kModel, &part, &mode, &key, &l.h[0], &l.h[1], &l.h[2], &l.h[3], &l.h[4], &l.h[5],
+                                 &result, &ier);
+            call_made();
+            l.clear();
+            EXPECT_EQ(objects::pending_changes(), 0u) << routine;
+            EXPECT_EQ(host::model::slot(kModel)->elements(), elements) << routine;
+            if (routine.empty()) {
+                EXPECT_EQ(r, 0);
+                return;
+            }
+            if (std::find(answers.begin(), answers.end(), routine) != answers.end()) return;
+            EXPECT_EQ(r, 1) << routine;
+            EXPECT_NE(ier, 0) << routine;
+        });
+    }
+
     Deck d_;
     Stiffener s_;
     int h1_ = 0, h2_ = 0, u1_ = 0, slot_ = 0;
@@ -162,13 +212,7 @@ TEST_F(HoleSlotReaders, ThePlatesHolesAreReadInOrder) {
 
 TEST_F(HoleSlotReaders, TheHoleReaderReadsByPartModeAndKey) {
     holes();
-    const struct {
-        const char* what;
-        int part, mode, key;
-        std::vector<int> keys;
-        int error, result;
-        bool cycle;
-    } cases[] = {
+    const ModeCase cases[] = {
         {"a hole alone", 0, 300, 37, {37}, 0, 0, true},
         {"the plate in mode 0", 4, 0, 0, {37, 54, 37}, 0, 0, true},
         {"an unspecified hole", 1, 300, 0, {54}, 0, 0, true},
@@ -177,19 +221,7 @@ TEST_F(HoleSlotReaders, TheHoleReaderReadsByPartModeAndKey) {
         {"a profile holds none", 3, 300, 0, {}, 0, 0, true},
         {"a bad mode", 0, 1, 0, {}, 20002, 1, false},
     };
-    for (const auto& c : cases) {
-        const int parts[] = {h1_, u1_, slot_, s_.member, d_.plate};
-        const int part = parts[c.part];
-        host::ship::reset_part_refresh();
-        Lists l;
-        int ier = -1;
-        EXPECT_EQ(read(sh2xrut, part, c.mode, c.key, l, &ier), c.result) << c.what;
-        EXPECT_EQ(ier, c.error) << c.what;
-        EXPECT_EQ(l.keys(), c.keys) << c.what;
-        EXPECT_EQ(l.count(0), static_cast<int>(c.keys.size())) << c.what;
-        EXPECT_EQ(host::ship::cycle_checks().size(), c.cycle ? 1u : 0u) << c.what;
-        guerjo();
-    }
+    check(sh2xrut, {h1_, u1_, slot_, s_.member, d_.plate}, cases);
 }
 
 TEST_F(HoleSlotReaders, WithOnlySomeListsWantedEachGetsOneEntryPerHole) {
@@ -203,27 +235,8 @@ TEST_F(HoleSlotReaders, WithOnlySomeListsWantedEachGetsOneEntryPerHole) {
 
 TEST_F(HoleSlotReaders, AFailingHostCallFailsTheReadAndLeavesNothingHeld) {
     holes();
-    Lists l;
-    const int elements = host::model::slot(kModel)->elements();
-    each_call_failing([&](const std::string& routine, int) {
-        int ier = 0, result = -1;
-        const int part = d_.plate, mode = 300, key = 0;
-        const int r = sh2xrut(&kModel, &part, &mode, &key, &l.h[0], &l.h[1], &l.h[2], &l.h[3], &l.h[4], &l.h[5],
-                              &result, &ier);
-        call_made();
-        l.clear();
-        // A read changes nothing in the model, whatever fails.
-        EXPECT_EQ(objects::pending_changes(), 0u) << routine;
-        EXPECT_EQ(host::model::slot(kModel)->elements(), elements) << routine;
-        if (routine.empty()) {
-            EXPECT_EQ(r, 0);
-            return;
-        }
-        // Refusals of the quiet class tests are answers; the label read passes over its own.
-        if (routine == "IBIPVO" || routine == "GIAREA") return;
-        EXPECT_EQ(r, 1) << routine;
-        EXPECT_NE(ier, 0) << routine;
-    });
+    // Refusals of the quiet class tests are answers; the label read passes over its own.
+    sweep(sh2xrut, {"IBIPVO", "GIAREA"});
 }
 
 TEST_F(HoleSlotReaders, TheSlotsOfThePlateAreReadWithTheirFittings) {
@@ -264,13 +277,7 @@ TEST_F(HoleSlotReaders, TheSlotReaderReadsByPartModeAndKey) {
     slots();
     h1_ = hole_in(d_.plate, "F2BAHOLE", "H-1");
     objects::checkpoint();
-    const struct {
-        const char* what;
-        int part, mode, key;
-        std::vector<int> keys;
-        int error, result;
-        bool cycle;
-    } cases[] = {
+    const ModeCase cases[] = {
         {"a slot alone", 0, 0, 0, {36}, 0, 0, true},
         {"key 36", 0, 300, 36, {36}, 0, 0, true},
         {"key 37", 0, 300, 37, {}, 0, 0, true},
@@ -279,17 +286,7 @@ TEST_F(HoleSlotReaders, TheSlotReaderReadsByPartModeAndKey) {
         {"a profile", 3, 300, 0, {}, 0, 0, true},
         {"a bad mode", 0, -1, 0, {}, 20002, 1, false},
     };
-    for (const auto& c : cases) {
-        const int parts[] = {slot_, d_.plate, h1_, s_.member};
-        host::ship::reset_part_refresh();
-        Lists l;
-        int ier = -1;
-        EXPECT_EQ(read(sh2xrus, parts[c.part], c.mode, c.key, l, &ier), c.result) << c.what;
-        EXPECT_EQ(ier, c.error) << c.what;
-        EXPECT_EQ(l.keys(), c.keys) << c.what;
-        EXPECT_EQ(host::ship::cycle_checks().size(), c.cycle ? 1u : 0u) << c.what;
-        guerjo();
-    }
+    check(sh2xrus, {slot_, d_.plate, h1_, s_.member}, cases);
 }
 
 TEST_F(HoleSlotReaders, WithoutTheKeyListTheOtherListsStillGetTheSlot) {
@@ -302,27 +299,8 @@ TEST_F(HoleSlotReaders, WithoutTheKeyListTheOtherListsStillGetTheSlot) {
 
 TEST_F(HoleSlotReaders, AFailingHostCallFailsTheSlotRead) {
     slots();
-    Lists l;
-    const int elements = host::model::slot(kModel)->elements();
-    each_call_failing([&](const std::string& routine, int) {
-        int ier = 0, result = -1;
-        const int part = d_.plate, mode = 300, key = 0;
-        const int r = sh2xrus(&kModel, &part, &mode, &key, &l.h[0], &l.h[1], &l.h[2], &l.h[3], &l.h[4], &l.h[5],
-                              &result, &ier);
-        call_made();
-        l.clear();
-        // A read changes nothing in the model, whatever fails.
-        EXPECT_EQ(objects::pending_changes(), 0u) << routine;
-        EXPECT_EQ(host::model::slot(kModel)->elements(), elements) << routine;
-        if (routine.empty()) {
-            EXPECT_EQ(r, 0);
-            return;
-        }
-        // The construction plane's reader passes over its link question and roll-back.
-        if (routine == "IBIPVO" || routine == "GJ0PTO" || routine == "GJ2XRC" || routine == "GJ0RJO") return;
-        EXPECT_EQ(r, 1) << routine;
-        EXPECT_NE(ier, 0) << routine;
-    });
+    // The construction plane's reader passes over its link question and roll-back.
+    sweep(sh2xrus, {"IBIPVO", "GJ0PTO", "GJ2XRC", "GJ0RJO"});
 }
 
 }  // namespace hole_slot_readers_test

@@ -70,17 +70,6 @@ int participants(const int* model, int connection, Found& out, int* ier) {
     return read_names(names.handle, out.objects.size(), out.classes, ier);
 }
 
-// A class test asked with the host's error reporting off: a refusal is a "no".
-bool quietly_in(const char* names, int count, const host::Name8& cls) {
-    host::SilentErrors quiet;
-    int position = 0, ier = 0;
-    if (ibipvo(&count, names, cls.data(), &position, &ier, 8, 8)) {
-        guerjo();
-        return false;
-    }
-    return position >= 1 && position <= count;
-}
-
 bool quietly_a_type_of(const char* kind, const host::Name8& cls) {
     host::SilentErrors quiet;
     int answer = 0, ier = 0;
@@ -119,10 +108,10 @@ class HoleReader {
         if (gj0erx(model_, &part_, cls_.data(), type.data(), ier, 8, 8)) return host::kFailed;
         *slot = cls_.text() == "F2SLOT";
         if (*slot) return host::kOk;
-        if (quietly_in("F2BAHOLE", 1, cls_)) {
+        if (hulparts::quietly_in_list("F2BAHOLE", 1, cls_)) {
             holes_.objects = {part_};
             holes_.classes = {cls_};
-        } else if (quietly_in("F2BPLATEF8MEMPHY", 2, cls_)) {
+        } else if (hulparts::quietly_in_list("F2BPLATEF8MEMPHY", 2, cls_)) {
             if (related(model_, part_, cls_, "HAS     ", "CONTAINS", "F2BAHOLE", holes_, ier)) return host::kFailed;
         }
         return host::kOk;
@@ -355,12 +344,12 @@ class SlotReader {
         *hole = false;
         host::Name8 type;
         if (gj0erx(model_, &part_, cls_.data(), type.data(), ier, 8, 8)) return host::kFailed;
-        if (quietly_in("F2SLOT  ", 1, cls_)) {
+        if (hulparts::quietly_in_list("F2SLOT  ", 1, cls_)) {
             slots_.objects = {part_};
             slots_.classes = {cls_};
         } else if (quietly_a_type_of("F2BAHOLE", cls_)) {
             *hole = true;
-        } else if (quietly_in("F2BPLATE", 1, cls_)) {
+        } else if (hulparts::quietly_in_list("F2BPLATE", 1, cls_)) {
             if (related(model_, part_, cls_, "HAS     ", "CONTAINS", "F2SLOT  ", slots_, ier)) return host::kFailed;
         }
         return host::kOk;

@@ -140,16 +140,17 @@ int plane_offsets(const int* model, int connection, const host::Name8& connectio
     return lists.real(located ? 237 : 228, value, ier);
 }
 
-bool quietly_of_kind(const char* kind, const host::Name8& cls) {
+bool quietly_in_list(const char* names, int count, const host::Name8& cls) {
     host::SilentErrors quiet;
-    const int one = 1;
     int position = 0, ier = 0;
-    if (ibipvo(&one, kind, cls.data(), &position, &ier, 8, 8)) {
+    if (ibipvo(&count, names, cls.data(), &position, &ier, 8, 8)) {
         guerjo();
         return false;
     }
-    return position == 1;
+    return position >= 1 && position <= count;
 }
+
+bool quietly_of_kind(const char* kind, const host::Name8& cls) { return quietly_in_list(kind, 1, cls); }
 
 int label_text(int number, std::string* text, int* ier) {
     char buffer[80];

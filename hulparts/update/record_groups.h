@@ -54,8 +54,10 @@ class RecordLists {
 // without a connection. The reads are asked quietly.
 int plane_offsets(const int* model, int connection, const host::Name8& connection_cls, const int* part,
                   const host::Name8& part_cls, RecordLists& lists, int* ier);
-// A class test whose "no" is an error of the host: asked quietly, a failure is a "no".
+// A class test whose "no" is an error of the host: asked quietly, a failure is a "no". The list
+// form asks for any of count 8-character names.
 bool quietly_of_kind(const char* kind, const host::Name8& cls);
+bool quietly_in_list(const char* names, int count, const host::Name8& cls);
 // The text of a label (48 characters) and the identifier of an object (its first keep characters).
 int label_text(int number, std::string* text, int* ier);
 int identifier_text(const int* model, int object, std::size_t keep, std::string* text, int* ier);
