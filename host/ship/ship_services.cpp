@@ -38,6 +38,7 @@
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
+#include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_updates.h"
@@ -463,6 +464,19 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
         *second = it->second.first;
         *third = it->second.second;
     }
+    if (*marker != 0 || *second != 0 || *third != 0) return host::succeed(ier);
+    // Undeclared: a compound of the object layer ("F2CMPWEB") holds its web, then its face, under
+    // "F2CWHAWF".
+    int compound = 0;
+    if (const auto* o = host::objects::find({*model, *part}); o && o->cls == "F2CMPWEB") compound = *part;
+    for (const auto& l : host::objects::links())
+        if (compound == 0 && l.to == host::objects::Ref{*model, *part} && l.relation == "F2CWHAWF")
+            if (const auto* o = host::objects::find(l.from); o && o->cls == "F2CMPWEB") compound = l.from.object;
+    if (compound == 0) return host::succeed(ier);
+    const auto held = host::objects::related({*model, compound}, "F2CWHAWF");
+    *marker = compound;
+    if (held.size() >= 1) *second = held[0].object;
+    if (held.size() >= 2) *third = held[1].object;
     return host::succeed(ier);
 }
 

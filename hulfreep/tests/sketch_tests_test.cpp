@@ -1,6 +1,11 @@
 // Whether the deck's contour has a segment drawn from a sketch: a segment of it carrying a graphic
 // contour group.
 #include <string>
+#include <vector>
+
+#include "host/endian.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
 
 #include "host/callconv.h"
 #include "hulfreep/tests/module_fixture.h"
@@ -10,6 +15,7 @@ namespace hulfreep_test {
 namespace {
 
 inline const host::Bound<int(const int*)> sh2tskt2{"HULFREEP", "SH2TSKT2"};
+inline const host::Bound<int(const int*, const int*)> sh2tskt{"HULFREEP", "SH2TSKT"};
 
 class SketchTests : public ShipFixture {
 protected:
@@ -57,6 +63,77 @@ TEST_F(SketchTests, AFailingHostCallEndsTheQuestionRolledBackAndCleared) {
         int ier = 0;
         EXPECT_EQ(gueror(&ier), 0) << failing << nth;
         EXPECT_EQ(objects::pending_changes(), 0u) << failing << nth;
+    });
+}
+
+// A record set of groups (a key and the fields of its entry), freed with every stack it holds.
+class RecordSet {
+public:
+    explicit RecordSet(const std::vector<std::pair<int, std::vector<int>>>& groups) {
+        const int four = 4, entry = 52;
+        int ier = 0;
+        gusini(&four, &keys, &ier);
+        gusini(&four, &values, &ier);
+        for (const auto& [key, fields] : groups) {
+            int v = 0;
+            gusini(&entry, &v, &ier);
+            for (int f : fields) {
+                unsigned char e[52] = {};
+                host::store_be32(e, static_cast<std::uint32_t>(f));
+                int at = 0;
+                guspus(&v, e, &at, &ier);
+            }
+            push(keys, key);
+            push(values, v);
+            held.push_back(v);
+        }
+    }
+    ~RecordSet() {
+        int ier = 0;
+        for (int v : held) gusend(&v, &ier);
+        gusend(&keys, &ier);
+        gusend(&values, &ier);
+    }
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+    int keys = 0, values = 0;
+
+private:
+    static void push(int s, int v) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(v));
+        int at = 0, ier = 0;
+        guspus(&s, w, &at, &ier);
+    }
+    std::vector<int> held;
+};
+
+TEST_F(SketchTests, ARecordRefersToASketchWhenARecordOfTypeOneHoldsADetailName) {
+    const struct {
+        std::vector<std::pair<int, std::vector<int>>> groups;
+        int answer;
+    } cases[] = {
+        {{}, 0},
+        {{{34, {265}}, {40, {265}}}, 0},                  // detail names in records of other types only
+        {{{1, {230, 12}}, {1, {230}}, {1, {12, 265}}}, 1},  // in the last record of type 1
+        {{{1, {265}}, {34, {1}}}, 1},
+    };
+    for (const auto& c : cases) {
+        RecordSet r(c.groups);
+        EXPECT_EQ(sh2tskt(&r.keys, &r.values), c.answer) << c.groups.size();
+    }
+}
+
+TEST_F(SketchTests, AFailingCallInTheRecordQuestionLeavesNothingPending) {
+    RecordSet r({{1, {230}}, {1, {265}}});
+    each_call_failing([&](const std::string& failing, int nth) {
+        const int answer = sh2tskt(&r.keys, &r.values);
+        call_made();
+        if (failing.empty()) {
+            EXPECT_EQ(answer, 1);
+        }
+        int ier = 0;
+        EXPECT_EQ(gueror(&ier), 0) << failing << nth;
     });
 }
 

@@ -31,12 +31,13 @@ inline const host::Bound<int(const int*, const int*, const char*, int*, char*, i
 inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> gj7pldb{"HULFREEP", "GJ7PLDB"};
 // Mode 1 records the models of the elements of a stack; mode 2 rebuilds the stack from the record.
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{"HULFREEP", "SH2MELE"};
-// The same over a list of element stacks: mode 1 makes the work list (4-byte records), mode 2
-// rebuilds each stack of the list from it; the caller releases the work list.
-inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2mpele{"HULFREEP", "SH2MPELE"};
+// The same over a list of element stacks: mode 1 makes a new list of records from the list of
+// element stacks, mode 2 a new list of element stacks from the list of records; each new list
+// holds new stacks, the caller's.
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mpele{"HULFREEP", "SH2MPELE"};
 // The elements of a part's graphic representation (class blank: the part's own) on a new stack,
 // 0 when none, with their count.
-inline const host::Bound<int(const int*, const int*, const char*, int*, int*, int*, std::size_t)> f2rgrr{
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> f2rgrr{
     "HULFREEP", "F2RGRR"};
 // Whether some key-1 entry of a record holds a detail name (never fails).
 inline const host::Bound<int(const int*, const int*)> sh2tskt{"HULFREEP", "SH2TSKT"};

@@ -1,6 +1,7 @@
 // Utilities of part creation: a new plate's limit names brought in line with its limit objects,
 // an object without usable graphics cleaned away, and a vector turned about an axis.
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -63,8 +64,9 @@ struct RenameTable {
     int handle = 0, offset = 0, filled = 0;
     char* item(int i) const {
         auto* base = static_cast<const unsigned char*>(host::table_anchor());
+        // The array may lie below the anchor: its offset is signed.
         return reinterpret_cast<char*>(const_cast<unsigned char*>(base)) +
-               kItemChars * (std::size_t(offset) + std::size_t(i));
+               std::ptrdiff_t(kItemChars) * (std::ptrdiff_t(offset) + i);
     }
     std::string_view old_name(int i) const { return {item(i), kNameChars}; }
     std::string_view new_name(int i) const { return {item(i) + kNameChars, kNameChars}; }
@@ -216,7 +218,7 @@ int cgeo(const int* model, const int* object, int* deleted, hulparts::OwnedStack
 // The temporary elements of a turn, erased in the order they were made.
 struct TurnElements {
     const int* model;
-    std::array<int, 6> e{};  // A, B, L1, L2, P0, P1
+    std::array<int, 7> e{};  // A, B, L1, L2, P0, P1 and the rotation
     int erase(int* ier) {
         for (int& h : e) {
             if (h != 0 && gieras(model, &h, ier)) return host::kFailed;
@@ -233,21 +235,19 @@ struct TurnElements {
 
 int cori(const int* model, const double* a, const double* b, const double* angle, double* v, int* ier) {
     TurnElements t{model};
-    auto& [pa, pb, l1, l2, p0, p1] = t.e;
+    auto& [pa, pb, l1, l2, p0, p1, rotation] = t.e;
     const double degrees = *angle * kDegreesPerRadian;
     const double q[3] = {a[0] + v[0], a[1] + v[1], a[2] + v[2]};
     const int one = 1, zero = 0;
-    int unused = 0, rotation = 0, extra = 0, l3 = 0;
+    int unused = 0, extra = 0, l3 = 0;
     if (giwpt(model, a, &pa, ier) || giwpt(model, b, &pb, ier) || gcwln(model, a, &one, b, &one, &l1, ier) ||
         gcwln(model, a, &one, q, &one, &l2, ier) ||
         gstcla(model, &l1, &degrees, &zero, &unused, &rotation, &one, ier))
         return host::kFailed;
-    // The rotation is an element of its own: it goes once the line is turned.
+    // The turned line is the second line moved in place; the rotation is an element of its own
+    // and goes with the others.
     const int three = 3;
-    const int turned = gsegel(model, &one, &three, &rotation, &l2, &zero, &extra, &l3, ier);
-    int scratch = 0;
-    gieras(model, &rotation, &scratch);
-    if (turned) return host::kFailed;
+    if (gsegel(model, &one, &three, &rotation, &l2, &zero, &extra, &l3, ier)) return host::kFailed;
     std::array<double, 3> s{}, e{};
     if (gsoill(model, &l3, &zero, &p0, &zero, &p1, ier) || hulparts::point_coordinates(model, p0, s, ier) ||
         hulparts::point_coordinates(model, p1, e, ier))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/binder/binder.h"
 #include "host/journal/journal.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"

@@ -29,6 +29,9 @@ struct PillarEnds {
     int doubler[2] = {};
     int support[2] = {};
     bool two_supports = false;
+    // A second pillar and its doublers, for what passes from one pillar to another.
+    int other = 0;
+    int other_doubler[2] = {};
 };
 inline PillarEnds& pillar_ends() {
     static PillarEnds e;
@@ -44,6 +47,13 @@ extern "C" inline int fake_gj7rpiex(const int* model, const int* pillar, const c
     std::memset(c2, ' ', c2_len);
     *ier = 0;
     const PillarEnds& e = pillar_ends();
+    if (e.other != 0 && *pillar == e.other) {
+        *d1 = e.other_doubler[0];
+        *d2 = e.other_doubler[1];
+        if (*d1) std::memcpy(c1, "F2BPLATE", 8);
+        if (*d2) std::memcpy(c2, "F2BPLATE", 8);
+        return 0;
+    }
     if (*pillar != e.pillar) return 0;
     if (e.two_supports) {
         *ier = 4;

@@ -20,6 +20,7 @@
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/free_parts.h"
+#include "hulparts/ops/definition_values.h"
 #include "hulparts/neighbours/structure_geometry.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
@@ -55,7 +56,7 @@ int read(const int* pile, const int* stack, int entry, int key, int index, int f
 }
 
 int count_of(const int* pile, const int* stack, int entry, int key, int field, int* count, int* ier) {
-    return j70xnco(pile, stack, &entry, &key, &field, count, ier);
+    return hulparts::definition::count_of(pile, stack, key, entry, field, count, ier);
 }
 
 // Fails with the code and a name as its parameter.
@@ -118,7 +119,8 @@ int place_library(const int* model, int part, const host::Name8& cls, const int*
     for (int o : objects) {
         hulparts::OwnedStack graphics;
         int count = 0, scratch = 0;
-        if (hulparts::neighbours::f2rgrr(model, &o, kNoClass.data(), &graphics.handle, &count, ier, 8))
+        host::Name8 own;  // blank: the object's own class
+        if (hulparts::neighbours::f2rgrr(model, &o, own.data(), &graphics.handle, &count, ier, own.size()))
             return host::kFailed;
         if (graphics.handle != 0 &&
             (j70stns(model, &graphics.handle, &scratch, ier) || j70stpk(model, &graphics.handle, &scratch, ier)))
@@ -131,19 +133,28 @@ int place_library(const int* model, int part, const host::Name8& cls, const int*
 // mark and its limit names in line.
 int make_plate(const int* model, const int* pile, const int* stack, const int* list1, int* part, host::Name8& cls,
                bool full, int* ier) {
-    hulparts::OwnedStack work, limits;
+    // The records of the elements' models, and the element stacks rebuilt from them: both are
+    // lists of new stacks, released with every stack they hold.
+    struct Lists {
+        int work = 0, rebuilt = 0;
+        ~Lists() {
+            hulparts::free_stack_of_stacks(&work);
+            hulparts::free_stack_of_stacks(&rebuilt);
+        }
+    } lists;
+    hulparts::OwnedStack limits;
     if (full && *list1 != 0) {
         const int mode = 1;
-        if (hulparts::neighbours::sh2mpele(model, &mode, list1, &work.handle, ier)) return host::kFailed;
+        int given = *list1;
+        if (hulparts::neighbours::sh2mpele(model, &mode, &given, &lists.work, ier)) return host::kFailed;
     }
     int plate = *part;
     if (sh2cpla(model, pile, stack, list1, &plate, cls.data(), &limits.handle, ier, cls.size()))
         return host::kFailed;
     *part = plate;
-    if (work.handle != 0) {
+    if (lists.work != 0) {
         const int mode = 2;
-        if (hulparts::neighbours::sh2mpele(model, &mode, list1, &work.handle, ier) || j70xijx(&work.handle, ier))
-            return host::kFailed;
+        if (hulparts::neighbours::sh2mpele(model, &mode, &lists.rebuilt, &lists.work, ier)) return host::kFailed;
     }
     if (!full) return host::kOk;
     const int one = 1;
@@ -189,9 +200,18 @@ struct Writer {
                 *ier = 0;
                 continue;
             }
-            for (int s : stacks) {
+            for (std::size_t k = 0; k < stacks.size(); ++k) {
+                int s = stacks[k];
                 if (s == 0) continue;
                 if (hulparts::geometry::sh2dpsw(model, &s, ier)) {
+                    gj0rjo();
+                    *ier = 0;
+                    continue;
+                }
+                // The list no longer holds what was freed: no one frees it twice.
+                const unsigned char none[4] = {0, 0, 0, 0};
+                const int position = static_cast<int>(k) + 1;
+                if (j70stw2(list, &position, none, ier)) {
                     gj0rjo();
                     *ier = 0;
                 }
