@@ -364,7 +364,7 @@ protected:
         host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&move_g7mele));
         // The element lists' stand-in of the pillar and deletion tests: the module binds a
         // routine once per process, whichever test comes first.
-        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
+        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&hulparts_test::fake_sh2mele));
         build();
     }
     void TearDown() override {
