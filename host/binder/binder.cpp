@@ -355,21 +355,33 @@ std::int32_t block_of(std::string_view module) {
     return it == s.modules.end() ? kKeepBlock : it->second->block;
 }
 
+namespace {
+std::uint32_t g_generation = 1;
+}
+
+std::uint32_t generation() noexcept { return g_generation; }
+
 void register_routine(std::string_view module, std::string_view routine, void* fn) {
     state().registered[{key(module), key(routine)}] = fn;
+    ++g_generation;
 }
 
 void unregister_module(std::string_view module) {
     auto& reg = state().registered;
     const std::string m = key(module);
     std::erase_if(reg, [&](const auto& kv) { return kv.first.first == m; });
+    ++g_generation;
 }
 
-void unload(std::string_view module) { state().modules.erase(key(module)); }
+void unload(std::string_view module) {
+    state().modules.erase(key(module));
+    ++g_generation;
+}
 
 void reset() {
     state().registered.clear();
     state().modules.clear();
+    ++g_generation;
 }
 
 }  // namespace host::binder

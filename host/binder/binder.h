@@ -95,6 +95,10 @@ void* start_routine(std::string_view module, int* ier);
 void register_routine(std::string_view module, std::string_view routine, void* fn);
 void unregister_module(std::string_view module);
 
+// Moves on whenever a routine is registered, a module unregistered or unloaded, or the binder
+// reset: an address bound before is looked up again.
+std::uint32_t generation() noexcept;
+
 // Unloads one module, as a session that ends does: loaded again, it starts with its data as at
 // load. Routines bound from it before must be bound again (Bound::unbind).
 void unload(std::string_view module);
@@ -120,8 +124,9 @@ public:
     bool bindable() const { return fn_ || binder::bindable(module_.text(), routine_.text()); }
 
     R operator()(A... args) const {
-        if (!fn_) {
+        if (!fn_ || generation_ != binder::generation()) {
             int ier = 0;
+            generation_ = binder::generation();
             fn_ = reinterpret_cast<Fn>(binder::resolve(module_.text(), routine_.text(), &ier));
             if (!fn_) return unbound(ier, args...);
             block_ = binder::block_of(module_.text());
@@ -161,6 +166,7 @@ private:
     Name8 module_, routine_;
     mutable Fn fn_ = nullptr;
     mutable std::int32_t block_ = binder::kKeepBlock;
+    mutable std::uint32_t generation_ = 0;
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/mmsession/mmsession.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
@@ -33,6 +34,7 @@ protected:
         host::mmsession::reset();
         host::objects::clear();
         host::ship::reset();
+        host::kernel::reset();  // answers declared by one test are not another's
     }
     // Runs a call once as it succeeds, then again with each host call it made failing in turn
     // (run gets the failing routine and its occurrence, "" and 0 the first time). run calls
