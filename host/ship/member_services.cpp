@@ -171,6 +171,26 @@ int gwrati(const int* model, const int* member, const char* name, void* value, i
     return host::succeed(ier);
 }
 
+int gwwati(const int* model, const int* member, const char* name, const void* value, int* ier, std::size_t name_len) {
+    const std::string n = key_of(name, name_len);
+    if (int e = host::journal::enter("GWWATI", n)) return host::fail(ier, e);
+    // Kept where gwrati reads it back, by the kind the name gives.
+    const std::pair<int, int> m{*model, *member};
+    auto& d = declared_members();
+    if (n == "ORIENT") {
+        double angle = 0;
+        std::memcpy(&angle, value, sizeof angle);
+        d.angles[m] = angle;
+    } else if (n == "MATERI") {
+        d.materials[m] = std::string(host::rtrim({static_cast<const char*>(value), 8}));
+    } else {
+        int v = 0;
+        std::memcpy(&v, value, sizeof v);
+        d.attributes[{*model, *member, n}] = v;
+    }
+    return host::succeed(ier);
+}
+
 int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier) {
     (void)w1;
     for (double* p : {start, end}) p[0] = p[1] = p[2] = 0;

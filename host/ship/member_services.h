@@ -26,6 +26,9 @@ int j70xrp9(const int* model, const char* type, const char* plane, int* flag, do
 // the material "MATERI  " a text of 8, the section "SECTIO  " a text of 60, any other ("PLACEM  ", "REFLECT ", ...) an integer; 0 or
 // blanks when none is declared.
 int gwrati(const int* model, const int* member, const char* name, void* value, int* ier, std::size_t name_len);
+// Writes a named attribute of a member where gwrati reads it: "ORIENT  " a double, "MATERI  " a
+// text of 8, any other an integer.
+int gwwati(const int* model, const int* member, const char* name, const void* value, int* ier, std::size_t name_len);
 // The start and end points of a member (the two words are passed on); zeros when none is declared.
 int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier);
 // Section values of a graphic element (at least four; the fourth the height), and a keyword of a

@@ -207,19 +207,24 @@ protected:
         return s;
     }
 
-    // What recomputing the stiffener's connections reads: its master connections (attachment and
-    // ends), the positions of its end nodes, its contour (first limit, support, second limit,
-    // secondary support) and its centre of gravity.
-    static void recomputable(const Stiffener& s) {
+    // The stiffener with what its connections are rebuilt from: the plate-link classes, its master
+    // connections (its attachment to the deck and its two ends), its end nodes, its contour (first
+    // limit, support, second limit, secondary support) and its centre.
+    Stiffener connectable_stiffener(const Deck& d) {
+        ship_objects::define_class("F2CXLPLA");
+        for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ship_objects::define_class(c, "F2CXLPLA");
+        Stiffener s = stiffener(d);
         for (int c : {s.attached, s.start, s.end})
             ship_objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, s.member}, "MASTER");
-        const auto nodes = ship_objects::related({kModel, s.member}, "CONNECTR");
-        host::extract::set_node_position(kModel, nodes[0].object, {0, 0, 0});
-        host::extract::set_node_position(kModel, nodes[1].object, {1000, 0, 0});
+        const auto ends = ship_objects::related({kModel, s.member}, "CONNECTR");
+        host::extract::set_node_position(kModel, ends[0].object, {0, 0, 0});
+        host::extract::set_node_position(kModel, ends[1].object, {1000, 0, 0});
         host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
                                           space_line({1000, -50, 0}, {1000, 250, 0}),
                                           space_line({-50, 200, 0}, {1050, 200, 0})});
         host::ship::set_centres(kModel, s.member, {{500, 100, 0}});
+        ship_objects::checkpoint();
+        return s;
     }
 
     // Six record lists (a zero in wanted leaves that one out).
@@ -280,8 +285,8 @@ protected:
         return out;
     }
     static std::vector<std::pair<int, std::string>> entries(int s) {
-        static const std::vector<int> reals = {27, 47, 94, 95, 179, 185, 186, 228, 237, 238};
-        static const std::vector<int> integers = {32, 230, 245, 266};
+        static const std::vector<int> reals = {27, 47, 94, 95, 157, 179, 185, 186, 228, 237, 238, 241};
+        static const std::vector<int> integers = {32, 169, 230, 245, 257, 266};
         std::vector<std::pair<int, std::string>> out;
         int size = 0, n = 0, ier = 0;
         if (!s || gusinf(&s, &size, &n, &ier)) return out;
