@@ -53,6 +53,16 @@ int class_of(const int* model, const int* object, host::Name8& cls, int* ier) {
     return gj0erx(model, object, cls.data(), second.data(), ier, cls.size(), second.size());
 }
 
+// Clears the error of a class test: a plain "no" changed nothing, and rolling the object layer
+// back for it would drop the caller's pending work; any other failure is rolled back.
+void drop_class_miss(int* ier) {
+    if (*ier == kNotInList)
+        guerjo();
+    else
+        gj0rjo();
+    *ier = 0;
+}
+
 // The position of a class in a list of names, 0 (the host's error cleared) when it is in none.
 // The question changed nothing in the object layer: only its error is dropped, so that what the
 // caller made before the name was resolved stays.
@@ -60,9 +70,8 @@ int position_in(const char* list, int n, const host::Name8& cls, int* position, 
     host::SilentErrors quiet;
     if (ibipvo(&n, list, cls.data(), position, ier, 8, 8)) {
         if (*ier != kNotInList) return host::kFailed;
-        *ier = 0;
+        drop_class_miss(ier);
         *position = 0;
-        guerjo();
     }
     return host::kOk;
 }
@@ -336,8 +345,7 @@ int j70radt(const int* model, const char* name, int* kind, int* element, int* ie
                 host::SilentErrors quiet;
                 const int one = 1;
                 if (ibipvo(&one, "F2BAHOLE", cls.data(), &position, ier, 8, 8)) {
-                    *ier = 0;
-                    gj0rjo();
+                    drop_class_miss(ier);
                     position = 0;
                 }
             }

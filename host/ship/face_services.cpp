@@ -2,6 +2,7 @@
 #include "host/ship/face_services.h"
 
 #include <map>
+#include <string_view>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -29,6 +30,7 @@ namespace objects = host::objects;
 
 struct FaceState {
     std::map<std::pair<int, int>, int> limit_geometry, regenerations, followed;
+    std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> limit_shapes;
     std::vector<host::ship::MemberMade> members;
     std::map<std::tuple<int, int, int>, host::ship::MemberEnd> ends;
     std::vector<host::ship::EndApplied> applied;
@@ -45,6 +47,15 @@ FaceState& face_state() {
 
 int no_object(int* ier, int model, int object) {
     return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {object, model}));
+}
+
+// A call on a plate that is counted for it; refused for a plate that is no object.
+int counted(std::string_view routine, std::map<std::pair<int, int>, int>& counts, const int* model, const int* plate,
+            int* ier) {
+    if (int e = host::journal::enter(routine, std::to_string(*plate))) return host::fail(ier, e);
+    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
+    ++counts[{*model, *plate}];
+    return host::succeed(ier);
 }
 
 // The coordinates of a point element (or refused).
@@ -107,6 +118,10 @@ void set_graphic_standard(std::string_view type, std::string_view key, int value
     face_state().standards[{std::string(host::rtrim(type)), std::string(host::rtrim(key))}] = value;
 }
 
+std::vector<std::array<double, 3>> limit_shape(int model, int limit) {
+    const auto it = face_state().limit_shapes.find({model, limit});
+    return it == face_state().limit_shapes.end() ? std::vector<std::array<double, 3>>{} : it->second;
+}
 int limit_geometry(int model, int limit) {
     const auto it = face_state().limit_geometry.find({model, limit});
     return it == face_state().limit_geometry.end() ? 0 : it->second;
@@ -141,14 +156,13 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
         if (!objects::find({*model, o})) return no_object(ier, *model, o);
     host::model::Model* m = host::model::model_arg(model, ier);
     if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
-    // The limit keeps a copy: the caller's element is the caller's to erase.
-    int copy = 0;
-    if (j70xdup(model, element, &copy, ier)) return host::kFailed;
     auto contour = host::ship::contour_of(*model, *plate);
     for (host::ship::ContourItem& c : contour)
-        if (c.item == *limit) c.element = copy;
+        if (c.item == *limit) c.element = *element;
     host::ship::set_contour(*model, *plate, std::move(contour));
-    face_state().limit_geometry[{*model, *limit}] = copy;
+    face_state().limit_geometry[{*model, *limit}] = *element;
+    // The shape it takes stays the limit's, whatever becomes of the element.
+    face_state().limit_shapes[{*model, *limit}] = host::model::element_polyline(*m, *element);
     *flag = 1;
     return host::succeed(ier);
 }
@@ -156,19 +170,13 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len) {
     (void)cls, (void)cls_len, (void)w1, (void)w2, (void)graphics, (void)graphics_len;
-    if (int e = host::journal::enter("GJ7PGR", std::to_string(*plate))) return host::fail(ier, e);
-    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
-    ++face_state().regenerations[{*model, *plate}];
-    return host::succeed(ier);
+    return counted("GJ7PGR", face_state().regenerations, model, plate, ier);
 }
 
 int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
              std::size_t cls_len, std::size_t word_len) {
     (void)cls, (void)cls_len, (void)zero, (void)word, (void)word_len;
-    if (int e = host::journal::enter("GJ7USTHO", std::to_string(*plate))) return host::fail(ier, e);
-    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
-    ++face_state().followed[{*model, *plate}];
-    return host::succeed(ier);
+    return counted("GJ7USTHO", face_state().followed, model, plate, ier);
 }
 
 int gwwmem(const int* model, const int* option, const int* support, const int* start, const int* end, int* member,

@@ -27,7 +27,10 @@ class PlateFamily : public HostTest {
         host::model::clear_all();
         host::model::put(1, host::model::make_model(1e5, 1.0));
         objects::clear();
-        for (const char* c : {"F2BPLATE", "F2SUBPLA", "F2COLLAR", "F2CXBOUN", "F2PLIMIT"}) objects::define_class(c);
+        for (const char* c : {"F2BPLATE", "F2SUBPLA", "F2COLLAR", "F2CXBOUN", "F2PLIMIT", "F2CXLOCR", "F2PLNREF"})
+            objects::define_class(c);
+        objects::define_class("F2CXLOCS", "F2CXLOCR");
+        objects::define_inverse("HAS", "BELONGS");
         host::ship::reset();
         plate_ = make("F2BPLATE");
         s1_ = make("F2SUBPLA");
@@ -151,6 +154,43 @@ TEST_F(PlateFamily, AConnectionHoldsItsMastersForTheSlaveAndItsValuesForAPart) {
     release(&values);
     ASSERT_EQ(gj2xrc(&n_, &x, "F2CXBOUN", &limit, "F2PLIMIT", &value, &values, &ier, 8, 8), 0);
     EXPECT_EQ(values, 0) << "no list where no values are declared";
+}
+
+TEST_F(PlateFamily, APartsCurrentSupportIsWhatItsLocationConnectionJoinsItTo) {
+    const int plane = make("F2PLNREF"), other = make("F2PLNREF");
+    // A bounding connection joined to another plane is no location.
+    const int bound = make("F2CXBOUN");
+    objects::link({1, bound}, "HAS", "LOG_LINK", {1, s1_});
+    objects::link({1, bound}, "CONNECTR", "", {1, other});
+    const int located = make("F2CXLOCS");
+    objects::link({1, located}, "HAS", "LOG_LINK", {1, s1_});
+    objects::link({1, located}, "CONNECTR", "", {1, plane});
+    host::ship::set_current_support(1, s1_, other, 12.5);
+    host::ship::set_current_support(1, s2_, other, -3.0);
+    const struct {
+        int part, support;
+        double offset;
+    } cases[] = {{s1_, plane, 12.5}, {s2_, other, -3.0}, {plate_, 0, 0.0}};
+    for (const auto& c : cases) {
+        int support = -1, word = -1, ier = -1;
+        double offset = -1;
+        const int option = 2;
+        ASSERT_EQ(gj7rsup2(&n_, &c.part, &option, &support, &offset, &word, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(support, c.support) << c.part;
+        EXPECT_EQ(offset, c.offset) << c.part;
+        EXPECT_EQ(word, 0);
+    }
+    const int missing = plate_ + 50, option = 0;
+    int support = 0, word = 0, ier = 0;
+    double offset = 0;
+    EXPECT_EQ(gj7rsup2(&n_, &missing, &option, &support, &offset, &word, &ier), 1);
+    EXPECT_EQ(ier, objects::err::kNoSuchObject);
+    guerjo();
+    host::journal::fail("GJ7RSUP2", 77);
+    EXPECT_EQ(gj7rsup2(&n_, &s1_, &option, &support, &offset, &word, &ier), 1);
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(support, 0);
 }
 
 }  // namespace

@@ -95,16 +95,26 @@ int mark_stack(const int* model, int stack, int* descriptors, int* ier) {
     return hulparts::neighbours::sh2mele(model, &kToDescriptor, &stack, descriptors, ier);
 }
 
-// The stack rebuilt from its descriptors, which go; a stack handed back in a new handle replaces it.
+// The stack rebuilt from its descriptors, which go; a stack handed back in a new handle replaces
+// it, and one left half made goes instead.
 int restore_stack(const int* model, int* stack, int* descriptors, int* ier) {
     int rebuilt = *stack;
     const int r = hulparts::neighbours::sh2mele(model, &kToElement, &rebuilt, descriptors, ier);
     free_stack(descriptors);
     if (rebuilt != *stack) {
-        free_stack(stack);
-        *stack = rebuilt;
+        free_stack(r ? &rebuilt : stack);
+        if (!r) *stack = rebuilt;
     }
     return r;
+}
+
+// An element erased; one that will not go is tried once more, the first failure kept.
+int erase_element(const int* model, int* element, int* ier) {
+    if (*element == 0) return host::kOk;
+    if (!gieras(model, element, ier)) return *element = 0, host::kOk;
+    int scratch = 0;
+    if (!gieras(model, element, &scratch)) *element = 0;
+    return host::kFailed;
 }
 
 // What one part's move holds: its sides, its record and what the contour service gave.
@@ -125,8 +135,34 @@ struct Pass {
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
+    // The contour's lines as last known, and how many a limit took (those are the part's now).
+    std::vector<int> lines;
+    std::size_t given = 0;
+
+    // The contour's stacks go, and the lines no limit took.
     void free_contour() {
+        int own = 0;
+        for (std::size_t i = given; i < lines.size(); ++i) erase_element(model, &lines[i], &own);
+        lines.clear();
+        given = 0;
         for (int* h : {&objects, &contour, &further}) free_stack(h);
+    }
+    // The contour's lines as the contour service gave them; a read that fails is tried once more,
+    // so that the clean-up knows every line.
+    int read_lines(int* ier) {
+        if (!plates::native_words(contour, lines, ier)) return host::kOk;
+        int own = 0;
+        plates::native_words(contour, lines, &own);
+        return host::kFailed;
+    }
+    // The lines read again after the contour was rebuilt from its descriptors; one the rebuild
+    // lost keeps its handle.
+    int lines_again(int* ier) {
+        std::vector<int> now;
+        if (plates::native_words(contour, now, ier)) return host::kFailed;
+        for (std::size_t k = 0; k < now.size() && k < lines.size(); ++k)
+            if (now[k] != 0) lines[k] = now[k];
+        return host::kOk;
     }
     // The end of the pass; err receives the first failure of the releases.
     int release(int* err) {
@@ -142,7 +178,7 @@ struct Pass {
             if (view != 0 && givras(model, &view, r ? &scratch : err)) r = host::kFailed;
         }
         current_plane = {};
-        if (plane.element != 0 && gieras(model, &plane.element, r ? &scratch : err)) r = host::kFailed;
+        if (erase_element(model, &plane.element, r ? &scratch : err)) r = host::kFailed;
         plane.element = 0;
         return r;
     }
@@ -158,11 +194,13 @@ int write_plane_text(Pass& p, const char* text, int* ier) {
 // The contour of the part; a first failure is forgotten and the other side of the plane tried.
 int contour(Pass& p, int code, int* ier) {
     const int mode = 0;
+    // The contour service hands its lines out in the host's own word order.
     if (!sh2cont(p.model, &mode, &code, &p.pile, &p.stack, &p.objects, &p.contour_sides, &p.contour, &p.further,
                  ier))
-        return host::kOk;
+        return p.read_lines(ier);
+    // Only the failed attempt's error goes: a roll-back would also take back the parts moved before.
     *ier = 0;
-    gj0rjo();
+    guerjo();
     p.free_contour();
     char text[kValueLen];
     std::memset(text, ' ', sizeof text);
@@ -175,7 +213,8 @@ int contour(Pass& p, int code, int* ier) {
     text[kSideMark] = text[kSideMark] == '-' ? ' ' : '-';
     if (write_plane_text(p, text, ier)) return host::kFailed;
     return sh2cont(p.model, &mode, &code, &p.pile, &p.stack, &p.objects, &p.contour_sides, &p.contour, &p.further,
-                   ier);
+                   ier) ||
+           p.read_lines(ier);
 }
 
 // The part's record rebuilt from its structure with the new support in it, written back.
@@ -218,9 +257,12 @@ int move_limits(Pass& p, int* ier) {
     if (count != p.sides) return set_code(ier, kErrSideCount), host::kFailed;
     if (p.old_support.mark(p.model, ier) || p.new_support.mark(p.model, ier)) return host::kFailed;
     for (int i = 1; i <= p.sides; ++i) {
-        int line = 0, limit = 0;
+        int limit = 0;
         host::Name8 limit_cls, limit_type;
-        if (read_word(p.contour, i, &line, ier) || read_word(p.limiting, i, &limit, ier) ||
+        const auto at = static_cast<std::size_t>(i) - 1;
+        if (at >= p.lines.size()) return set_code(ier, kErrSideCount), host::kFailed;
+        int line = p.lines[at];
+        if (read_word(p.limiting, i, &limit, ier) ||
             gj0erx(p.model, &limit, limit_cls.data(), limit_type.data(), ier, 8, 8))
             return host::kFailed;
         OwnedStack lines, limits;
@@ -231,8 +273,9 @@ int move_limits(Pass& p, int* ier) {
         if (gj7mlim(p.model, &p.part, p.cls.data(), &limit, limit_cls.data(), &line, &flag, &w[0], &w[1], &w[2],
                     &w[3], &w[4], &w[5], ier, 8, 8))
             return host::kFailed;
+        p.given = at + 1;
         if (p.plane.restore(p.model, ier) || restore_stack(p.model, &p.contour, &lines.handle, ier) ||
-            restore_stack(p.model, &p.limiting, &limits.handle, ier))
+            p.lines_again(ier) || restore_stack(p.model, &p.limiting, &limits.handle, ier))
             return host::kFailed;
     }
     return host::kOk;
@@ -259,23 +302,29 @@ int reconnect(Pass& p, int* ier) {
     return p.plane.restore(p.model, ier) || p.old_support.restore(p.model, ier) || p.new_support.restore(p.model, ier);
 }
 
-// A part turned to face the other way when its new support does.
-int orientation(Pass& p, int* ier) {
+// Whether the new support faces the other way from the old one.
+int faces_other_way(Pass& p, bool* turned, int* ier) {
+    *turned = false;
     std::array<double, 3> before{}, after{};
     int old_support = p.old_support.element, new_support = p.new_support.element, at_old = 0, at_new = 0;
     int r = sh2nsup(p.model, &old_support, &at_old, before.data(), ier) ||
             sh2nsup(p.model, &new_support, &at_new, after.data(), ier);
     int scratch = 0;
     for (int* point : {&at_old, &at_new})
-        if (*point != 0 && gieras(p.model, point, r ? &scratch : ier)) r = host::kFailed;
+        if (erase_element(p.model, point, r ? &scratch : ier)) r = host::kFailed;
     if (r) return host::kFailed;
-    if (j70xsca(before.data(), after.data()) >= 0) return host::kOk;
+    *turned = j70xsca(before.data(), after.data()) < 0;
+    return host::kOk;
+}
+
+// The part's extrusion turned the other way.
+int turn(Pass& p, int* ier) {
     double thickness = 0;
-    int turned = 0;
-    if (f2rthk(p.model, &p.part, p.cls.data(), &thickness, &turned, ier, p.cls.size())) return host::kFailed;
-    turned = -turned;
+    int orientation = 0;
+    if (f2rthk(p.model, &p.part, p.cls.data(), &thickness, &orientation, ier, p.cls.size())) return host::kFailed;
+    orientation = -orientation;
     int occurrence = 1;
-    return gj0ami(p.model, &p.part, "F2THICKN", &occurrence, "F2OREXTR", "REPLACE ", &turned, ier, 8, 8, 8);
+    return gj0ami(p.model, &p.part, "F2THICKN", &occurrence, "F2OREXTR", "REPLACE ", &orientation, ier, 8, 8, 8);
 }
 
 int move_part(const int* model, int part, int support, int option, int* ier) {
@@ -291,7 +340,9 @@ int move_part(const int* model, int part, int support, int option, int* ier) {
     if (gj7rc3(model, &part, p.cls.data(), &p.sides, &p.limiting, &p.edges, ier, 8) ||
         gj7rsup2(model, &part, &current, &p.old_support.element, &p.offset, &word, ier))
         return host::kFailed;
-    if (record_on_support(p, ier) || move_limits(p, ier) || reconnect(p, ier) || orientation(p, ier))
+    bool turned = false;
+    if (record_on_support(p, ier) || move_limits(p, ier) || reconnect(p, ier) || faces_other_way(p, &turned, ier) ||
+        (turned && turn(p, ier)))
         return host::kFailed;
     if (option == 1) {
         const int zero = 0, one = 1;
@@ -308,7 +359,7 @@ int move_part(const int* model, int part, int support, int option, int* ier) {
 // The plate's dependent parts, then the plate, each moved onto the support in turn.
 int move_onto(const int* model, int plate, int support, int option, int* ier) {
     host::Name8 cls, type;
-    int plate_kind = 0;
+    int plate_kind = 0;  // asked of the host; a part of any class is moved all the same
     if (gj0erx(model, &plate, cls.data(), type.data(), ier, 8, 8) ||
         gj0pto("F2BPLATE", cls.data(), &plate_kind, ier, 8, 8))
         return host::kFailed;

@@ -28,13 +28,7 @@ struct FreshRecord {
     FreshRecord& operator=(const FreshRecord&) = delete;
     ~FreshRecord() {
         hulparts::free_stack(&pile);
-        // A read that fails in the clean-up is tried once more: the field stacks it names are
-        // reachable from nowhere else.
-        std::vector<int> held;
-        int ignored = 0;
-        if (hulparts::read_words(stack, held, &ignored)) hulparts::read_words(stack, held, &ignored);
-        for (int h : held) hulparts::free_stack(&h);
-        hulparts::free_stack(&stack);
+        hulparts::free_stack_of_stacks(&stack);
     }
 };
 

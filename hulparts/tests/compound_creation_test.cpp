@@ -222,11 +222,7 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LICOTY", 1, "F2LICOTY"), objects::Value{type[k]}) << k;
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LOPOOF", 1, "F2LOPOOF"), objects::Value{offset[k]}) << k;
-        // Each limit keeps a copy of its new line.
-        const host::model::Model& m = *host::model::slot(kModel);
-        EXPECT_EQ(host::model::element_polyline(m, host::ship::limit_geometry(kModel, limiting[k])),
-                  host::model::element_polyline(m, limit_elements()[k]))
-            << k;
+        EXPECT_EQ(host::ship::limit_geometry(kModel, limiting[k]), limit_elements()[k]) << k;
     }
     EXPECT_EQ(host::ship::regenerations(kModel, web), 2);
     EXPECT_EQ(host::ship::dependents_followed(kModel, web), 1);

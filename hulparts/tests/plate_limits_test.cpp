@@ -250,6 +250,22 @@ TEST_F(PlateLimits, AnOffsetLimitCutsTheTraceAtItsOffsetPlane) {
     expect_at(start, {kFrame10 + 25.0, kBulkheadY, kDeckZ});
 }
 
+// The bulkhead the plate stands on moved across the deck: the plate's end points go with it.
+TEST_F(PlateLimits, ASupportPlaneMovedTakesTheEndPointsWithIt) {
+    for (const double y : {kBulkheadY + 400.0, kBulkheadY - 250.0}) {
+        host::ship::set_named_plane("LBHD 1", plane_y(y), "LONG");
+        host::ship::set_support_surface(kModel, bulkhead_, "LBHD 1 SURF", plane_y(y));
+        contour(kFrame10, kFrame12, y);
+        const int before = live_elements();
+        int start = 0, end = 0, ier = -1;
+        ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier << " " << y;
+        expect_at(start, {kFrame10, y, kDeckZ});
+        expect_at(end, {kFrame12, y, kDeckZ});
+        EXPECT_EQ(live_elements(), before + 2);
+        for (int* p : {&start, &end}) gieras(&kModel, p, &ier);
+    }
+}
+
 // A support that moves parallel to the deck no longer meets it; a frame turned along the trace
 // no longer cuts it and the plate has no free edge to end on.
 TEST_F(PlateLimits, ASupportOrLimitMovedAwayIsRefused) {
