@@ -99,8 +99,11 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         host::extract::reset_piping_tables();
+        ob::define_class("F2CXLPLA");
+        for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
         deck_ = deck();
-        s_ = connectable_stiffener(deck_);
+        s_ = stiffener(deck_);
+        recomputable(s_);
         ends_ = ob::related({kModel, s_.member}, "CONNECTR");
         host::ship::set_link_title(7.0, "FILLET");
         host::ship::set_link_title(8.0, "BUTT");

@@ -34,8 +34,11 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         host::extract::reset_piping_tables();
+        ship_objects::define_class("F2CXLPLA");
+        for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ship_objects::define_class(c, "F2CXLPLA");
         const Deck d = deck();
-        s_ = connectable_stiffener(d);
+        s_ = stiffener(d);
+        recomputable(s_);
         host::ship::set_part_type(kModel, s_.member, "J7FACTY0");
         host::ship::set_support_reference(kModel, s_.member, d.plate);
         host::ship::set_extent(kModel, d.plate, kExtent);
@@ -122,6 +125,22 @@ TEST_F(FaceRegeneration, TheFaceMustStayClearOfItsWeb) {
     }
 }
 
+TEST_F(FaceRegeneration, AFailureWritesTheDebugLineWhenDebuggingIsOn) {
+    for (bool debug : {false, true}) {
+        host::ship::set_debug(debug);
+        testing::internal::CaptureStdout();
+        const Run r = regenerate(0, 40, 0, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.result, 1);
+        // The supports' own tolerated failure may write its line first.
+        const std::string line = ">>>   sh2updfa sort en erreur :110111\n";
+        EXPECT_EQ(out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0, debug)
+            << out;
+        guerjo();
+    }
+    host::ship::set_debug(false);
+}
+
 TEST_F(FaceRegeneration, AMemberFaceHasItsConnectionsAndEndsRebuilt) {
     host::ship::set_member_end(kModel, s_.member, 2, 3, "SNIPED");
     record_calls();
@@ -177,6 +196,90 @@ TEST_F(FaceRegeneration, AMemberFaceFailureHoldsNothing) {
         }
         EXPECT_EQ(host::live_lists(), lists_before_) << routine;
     });
+}
+
+// A plate face with four limit edges bounded by other plates, its contour declared for faces.
+class PlateFaceRegeneration : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        face_ = object("F2BPLATE", "FACE-1");
+        host::ship::set_thickness(kModel, face_, 10.0, -1);
+        host::ship::set_part_type(kModel, face_, "J7FACTY0");
+        std::array<int, 9> flagged{};
+        flagged[1] = flagged[6] = 1;
+        std::array<int, 4> limiting{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            edges_[i] = object("F2PLIMIT", "FACE-1-E" + std::to_string(i + 1));
+            set_number(edges_[i], static_cast<int>(i) + 1);
+            host::ship::set_design_words(kModel, edges_[i], 3, flagged);
+            limiting[i] = object("F2BPLATE", "LIM-" + std::to_string(i + 1));
+        }
+        host::ship::set_sides(kModel, face_, {limiting[0], limiting[1], limiting[2], limiting[3]},
+                              {edges_[0], edges_[1], edges_[2], edges_[3]});
+        const int support = object("F2BPLATE", "WEB-1");
+        host::ship::set_support_reference(kModel, face_, support);
+        host::ship::set_extent(kModel, support, 40.0);
+        host::ship::set_plate_contour(1, {space_line({0, 0, 0}, {500, 0, 0}), space_line({500, 0, 0}, {500, 40, 0}),
+                                          space_line({500, 40, 0}, {0, 40, 0}), space_line({0, 40, 0}, {0, 0, 0})});
+        ship_objects::checkpoint();
+    }
+    int face_ = 0;
+    std::array<int, 4> edges_{};
+};
+
+TEST_F(PlateFaceRegeneration, ItsLimitEdgesTakeTheNewContour) {
+    const struct {
+        const char* what;
+        double o1, a1;
+    } cases[] = {{"nothing changed", 0, 0}, {"an offset change", 25, 0}, {"an angle change", 30, 0.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int followed = host::ship::dependents_followed(kModel, face_);
+        const int regenerated = host::ship::regenerations(kModel, face_);
+        const int elements = live_elements();
+        double zero = 0, o1 = c.o1, a1 = c.a1;
+        int ier = -1;
+        ASSERT_EQ(sh2updfa(&kModel, &face_, "F2BPLATE", &zero, &zero, &o1, &zero, &a1, &ier, 8), 0) << ier;
+        EXPECT_EQ(ier, 0);
+        for (int edge : edges_) EXPECT_NE(host::ship::limit_geometry(kModel, edge), 0) << edge;
+        EXPECT_EQ(host::ship::dependents_followed(kModel, face_), followed + 1);
+        EXPECT_EQ(host::ship::regenerations(kModel, face_), regenerated + 1);
+        // The contour's curves are erased; each limit keeps its own copy.
+        EXPECT_LE(live_elements(), elements + 4);
+    }
+}
+
+TEST_F(PlateFaceRegeneration, AFailureHoldsNothing) {
+    int plane = 0, ier = 0;
+    girbpl(&kModel, &plane, &ier);
+    each_call_failing([&](const std::string& routine, int) {
+        double zero = 0, o1 = 25;
+        int e = 0;
+        const int result = sh2updfa(&kModel, &face_, "F2BPLATE", &zero, &zero, &o1, &zero, &zero, &e, 8);
+        call_made();
+        if (result) {
+            EXPECT_NE(e, 0) << routine;
+        }
+        EXPECT_EQ(host::live_lists(), lists_before_) << routine;
+        int now = 0;
+        girbpl(&kModel, &now, &e);
+        EXPECT_EQ(now, plane) << routine;
+    });
+}
+
+TEST_F(PlateFaceRegeneration, ARefusedContourIsTriedOnceMoreOnTheOtherSide) {
+    host::journal::reset();
+    host::journal::record(true);
+    host::journal::fail("SH2CONT", 9100, 1);
+    double zero = 0;
+    int ier = -1;
+    EXPECT_EQ(sh2updfa(&kModel, &face_, "F2BPLATE", &zero, &zero, &zero, &zero, &zero, &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    int calls = 0;
+    for (const auto& k : host::journal::calls()) calls += k.routine == "SH2CONT";
+    EXPECT_EQ(calls, 2);
+    for (int edge : edges_) EXPECT_NE(host::ship::limit_geometry(kModel, edge), 0) << edge;
 }
 
 }  // namespace

@@ -228,7 +228,10 @@ TEST_F(PartUpdate, ASheetHasOnlyItsGraphicRebuiltAndASubPlateOfACompoundIsUpdate
 
 TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
     host::extract::reset_piping_tables();
-    const Stiffener st = connectable_stiffener(d_);
+    ob::define_class("F2CXLPLA");
+    for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
+    const Stiffener st = stiffener(d_);
+    recomputable(st);
     // A longitudinal: its reader's contour is the one computed from the member's lines.
     host::ship::set_part_type(kModel, st.member, "J7LONGI");
     ob::checkpoint();

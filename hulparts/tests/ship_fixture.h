@@ -21,6 +21,7 @@
 #include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
+#include "host/drafting/sections.h"
 #include "host_fixture.h"
 #include "model_geometry.h"
 
@@ -108,6 +109,21 @@ protected:
         int occurrence = 0;
         ship_objects::add_group({kModel, o}, group, &occurrence);
         ship_objects::set_attribute({kModel, o}, group, occurrence, attribute, v);
+    }
+
+    // A plate laid as a web in the plane x = 0, 1000 long in y and 200 high in z, 10 thick, its
+    // free edge at z = 200 drawn from y = 1000 back to y = 0.
+    static void lay_web(int web) {
+        host::ship::set_contour(kModel, web,
+                                {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
+                                 {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
+                                 {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
+                                 {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
+        host::ship::set_thickness(kModel, web, 10.0, 1);
+        int plane = 0, ier = 0;
+        const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+        EXPECT_EQ(gcwpln(&kModel, o, u, v, &plane, &ier), 0);
+        host::ship::set_support(kModel, web, plane);
     }
 
     struct Deck {
@@ -207,24 +223,19 @@ protected:
         return s;
     }
 
-    // The stiffener with what its connections are rebuilt from: the plate-link classes, its master
-    // connections (its attachment to the deck and its two ends), its end nodes, its contour (first
-    // limit, support, second limit, secondary support) and its centre.
-    Stiffener connectable_stiffener(const Deck& d) {
-        ship_objects::define_class("F2CXLPLA");
-        for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ship_objects::define_class(c, "F2CXLPLA");
-        Stiffener s = stiffener(d);
+    // What recomputing the stiffener's connections reads: its master connections (attachment and
+    // ends), the positions of its end nodes, its contour (first limit, support, second limit,
+    // secondary support) and its centre of gravity.
+    static void recomputable(const Stiffener& s) {
         for (int c : {s.attached, s.start, s.end})
             ship_objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, s.member}, "MASTER");
-        const auto ends = ship_objects::related({kModel, s.member}, "CONNECTR");
-        host::extract::set_node_position(kModel, ends[0].object, {0, 0, 0});
-        host::extract::set_node_position(kModel, ends[1].object, {1000, 0, 0});
+        const auto nodes = ship_objects::related({kModel, s.member}, "CONNECTR");
+        host::extract::set_node_position(kModel, nodes[0].object, {0, 0, 0});
+        host::extract::set_node_position(kModel, nodes[1].object, {1000, 0, 0});
         host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
                                           space_line({1000, -50, 0}, {1000, 250, 0}),
                                           space_line({-50, 200, 0}, {1050, 200, 0})});
         host::ship::set_centres(kModel, s.member, {{500, 100, 0}});
-        ship_objects::checkpoint();
-        return s;
     }
 
     // Six record lists (a zero in wanted leaves that one out).

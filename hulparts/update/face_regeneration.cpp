@@ -295,7 +295,7 @@ class FaceRegeneration {
         for (int i = 1; i <= contour_count_; ++i) {
             int edge = 0, curve = 0;
             host::Name8 edge_cls, second;
-            if (gusrea(&edges_, &i, &edge, ier_) || gusrea(&curves_, &i, &curve, ier_) ||
+            if (hulparts::read_word(edges_, i, &edge, ier_) || gusrea(&curves_, &i, &curve, ier_) ||
                 gj0erx(model_, &edge, edge_cls.data(), second.data(), ier_, 8, 8) ||
                 gj7mlim(model_, face_, cls_.data(), &edge, edge_cls.data(), &curve, &flag, &w[0], &w[1], &w[2], &w[3],
                         &w[4], &w[5], ier_, 8, 8))
@@ -382,7 +382,7 @@ class FaceRegeneration {
     }
 
     int failure() {
-        if (f2tdbg()) std::printf(" >>>   sh2updfa sort en erreur : %d\n", *ier_);
+        if (f2tdbg()) std::printf(">>>   sh2updfa sort en erreur :%d\n", *ier_);
         int own = 0;
         release(&own);
         return host::kFailed;
