@@ -30,6 +30,7 @@ namespace objects = host::objects;
 
 struct FaceState {
     std::map<std::pair<int, int>, int> limit_geometry, regenerations, followed;
+    std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> limit_shapes;
     std::vector<host::ship::MemberMade> members;
     std::map<std::tuple<int, int, int>, host::ship::MemberEnd> ends;
     std::vector<host::ship::EndApplied> applied;
@@ -117,6 +118,10 @@ void set_graphic_standard(std::string_view type, std::string_view key, int value
     face_state().standards[{std::string(host::rtrim(type)), std::string(host::rtrim(key))}] = value;
 }
 
+std::vector<std::array<double, 3>> limit_shape(int model, int limit) {
+    const auto it = face_state().limit_shapes.find({model, limit});
+    return it == face_state().limit_shapes.end() ? std::vector<std::array<double, 3>>{} : it->second;
+}
 int limit_geometry(int model, int limit) {
     const auto it = face_state().limit_geometry.find({model, limit});
     return it == face_state().limit_geometry.end() ? 0 : it->second;
@@ -151,14 +156,13 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
         if (!objects::find({*model, o})) return no_object(ier, *model, o);
     host::model::Model* m = host::model::model_arg(model, ier);
     if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
-    // The limit keeps a copy: the caller's element is the caller's to erase.
-    int copy = 0;
-    if (j70xdup(model, element, &copy, ier)) return host::kFailed;
     auto contour = host::ship::contour_of(*model, *plate);
     for (host::ship::ContourItem& c : contour)
-        if (c.item == *limit) c.element = copy;
+        if (c.item == *limit) c.element = *element;
     host::ship::set_contour(*model, *plate, std::move(contour));
-    face_state().limit_geometry[{*model, *limit}] = copy;
+    face_state().limit_geometry[{*model, *limit}] = *element;
+    // The shape it takes stays the limit's, whatever becomes of the element.
+    face_state().limit_shapes[{*model, *limit}] = host::model::element_polyline(*m, *element);
     *flag = 1;
     return host::succeed(ier);
 }

@@ -11,8 +11,8 @@
 
 extern "C" {
 
-// Gives a limit of a plate an element as its geometry: the plate's contour (gj7rct) takes a copy
-// of the element in the limit's place (the element stays the caller's). The flag word (0 before a plate's first limit) is 1 once a limit
+// Gives a limit of a plate an element as its geometry: the plate's contour (gj7rct) takes the
+// element in the limit's place. The flag word (0 before a plate's first limit) is 1 once a limit
 // is moved; the six words after it are given back 0, the host keeping nothing in them here.
 int gj7mlim(const int* model, const int* plate, const char* cls, const int* limit, const char* limit_cls,
             const int* element, int* flag, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6, int* ier,
@@ -110,6 +110,8 @@ void set_graphic_standard(std::string_view type, std::string_view key, int value
 
 // The geometry gj7mlim last gave a limit (0: none), and how often gj7pgr rebuilt a plate.
 int limit_geometry(int model, int limit);
+// The points of the geometry gj7mlim last gave a limit, as they were then (none: none given).
+std::vector<std::array<double, 3>> limit_shape(int model, int limit);
 int regenerations(int model, int plate);
 // How often gj7ustho made a plate's dependent objects follow it.
 int dependents_followed(int model, int plate);

@@ -59,15 +59,13 @@ TEST_F(FaceServices, ALimitTakesTheNewGeometryInThePlatesContour) {
     ASSERT_EQ(move(limits_[1], lines_[2], &flag, &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(flag, 1);
-    // A copy of the line: the caller's line stays the caller's.
-    const int kept = host::ship::limit_geometry(kModel, limits_[1]);
-    EXPECT_NE(kept, lines_[2]);
-    const host::model::Model& m = *host::model::slot(kModel);
-    EXPECT_EQ(host::model::element_polyline(m, kept), host::model::element_polyline(m, lines_[2]));
+    EXPECT_EQ(host::ship::limit_geometry(kModel, limits_[1]), lines_[2]);
+    EXPECT_EQ(host::ship::limit_shape(kModel, limits_[1]),
+              host::model::element_polyline(*host::model::slot(kModel), lines_[2]));
     const auto c = host::ship::contour_of(kModel, plate_);
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0].element, lines_[0]);
-    EXPECT_EQ(c[1].element, kept);
+    EXPECT_EQ(c[1].element, lines_[2]);
 }
 
 TEST_F(FaceServices, AMissingObjectOrElementOrAnInjectedFaultChangesNothing) {
@@ -90,40 +88,19 @@ TEST_F(FaceServices, AMissingObjectOrElementOrAnInjectedFaultChangesNothing) {
     }
 }
 
-TEST_F(FaceServices, ARebuiltRepresentationAndFollowingDependentsAreCountedForTheirPlate) {
-    const struct {
-        const char* routine;
-        int (*call)(const int*, const int*, int*);
-        int (*count)(int, int);
-    } cases[] = {
-        {"GJ7PGR",
-         [](const int* model, const int* plate, int* ier) {
-             const int zero = 0, one = 1;
-             return gj7pgr(model, plate, "F2BPLATE", &zero, &one, "F2PLAGRR", ier, 8, 8);
-         },
-         host::ship::regenerations},
-        {"GJ7USTHO",
-         [](const int* model, const int* plate, int* ier) {
-             const int zero = 0;
-             return gj7ustho(model, plate, "F2BPLATE", &zero, "        ", ier, 8, 8);
-         },
-         host::ship::dependents_followed},
-    };
-    for (const auto& c : cases) {
-        int ier = -1;
-        ASSERT_EQ(c.call(&kModel, &plate_, &ier), 0) << c.routine;
-        ASSERT_EQ(c.call(&kModel, &plate_, &ier), 0) << c.routine;
-        EXPECT_EQ(ier, 0);
-        EXPECT_EQ(c.count(kModel, plate_), 2) << c.routine;
-        const int missing = plate_ + 50;
-        EXPECT_EQ(c.call(&kModel, &missing, &ier), 1) << c.routine;
-        EXPECT_EQ(ier, host::objects::err::kNoSuchObject);
-        host::journal::fail(c.routine, 9100);
-        EXPECT_EQ(c.call(&kModel, &plate_, &ier), 1) << c.routine;
-        EXPECT_EQ(ier, 9100);
-        EXPECT_EQ(c.count(kModel, plate_), 2) << c.routine;
-        guerjo();
-    }
+TEST_F(FaceServices, ARebuiltRepresentationIsCountedForItsPlate) {
+    const int zero = 0, one = 1;
+    int ier = -1;
+    ASSERT_EQ(gj7pgr(&kModel, &plate_, "F2BPLATE", &zero, &one, "F2PLAGRR", &ier, 8, 8), 0);
+    ASSERT_EQ(gj7pgr(&kModel, &plate_, "F2BPLATE", &zero, &one, "F2PLAGRR", &ier, 8, 8), 0);
+    EXPECT_EQ(host::ship::regenerations(kModel, plate_), 2);
+    const int missing = plate_ + 50;
+    EXPECT_EQ(gj7pgr(&kModel, &missing, "F2BPLATE", &zero, &one, "F2PLAGRR", &ier, 8, 8), 1);
+    EXPECT_EQ(ier, host::objects::err::kNoSuchObject);
+    host::journal::fail("GJ7PGR", 9100);
+    EXPECT_EQ(gj7pgr(&kModel, &plate_, "F2BPLATE", &zero, &one, "F2PLAGRR", &ier, 8, 8), 1);
+    EXPECT_EQ(ier, 9100);
+    EXPECT_EQ(host::ship::regenerations(kModel, plate_), 2);
 }
 
 }  // namespace

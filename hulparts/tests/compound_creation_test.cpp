@@ -15,6 +15,7 @@
 #include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/model.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
 #include "host/ship/part_filing.h"

@@ -59,9 +59,6 @@ protected:
         EXPECT_EQ(cls.text(), "F2BPLATE");
         return r;
     }
-    static std::vector<std::array<double, 3>> polyline(int e) {
-        return host::model::element_polyline(*host::model::slot(kModel), e);
-    }
     static double distance_tolerance() {
         double t[5] = {};
         int ier = 0;
@@ -89,13 +86,11 @@ TEST_F(PartUpdate, AfterTheSupportMovedTheLimitEdgesFollowAndTheDeckIsMarkedWhen
         ASSERT_EQ(update_deck(&ier), 0) << ier;
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(ob::marked({kModel, d_.plate}, "MODIFIED"), c.marked) << c.moved;
-        // The new curves are erased; each limit keeps its copy.
-        EXPECT_EQ(live_elements(), elements + 4);
-        for (std::size_t i = 0; i < 4; ++i) {
-            const int kept = host::ship::limit_geometry(kModel, d_.edges[i]);
-            ASSERT_NE(kept, 0) << i;
-            EXPECT_EQ(polyline(kept), (std::vector<Xyz>{sides[i].first, sides[i].second})) << i;
-        }
+        // The new curves are erased.
+        EXPECT_EQ(live_elements(), elements);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(host::ship::limit_shape(kModel, d_.edges[i]), (std::vector<Xyz>{sides[i].first, sides[i].second}))
+                << i;
         EXPECT_EQ(host::ship::regenerations(kModel, d_.plate), regenerated + 1);
         EXPECT_EQ(ob::work_mode("DELTA"), 1);
     }
@@ -125,7 +120,7 @@ TEST_F(PartUpdate, AFailureMidWayPutsDeltaBackAndLeavesTheDeckAsItWas) {
         EXPECT_EQ(ier, code) << c.routine;
         EXPECT_EQ(ob::work_mode("DELTA"), 1) << c.routine;
         EXPECT_FALSE(ob::marked({kModel, d_.plate}, "MODIFIED")) << c.routine;
-        for (int edge : d_.edges) EXPECT_EQ(host::ship::limit_geometry(kModel, edge), 0) << c.routine;
+        for (int edge : d_.edges) EXPECT_TRUE(host::ship::limit_shape(kModel, edge).empty()) << c.routine;
         EXPECT_EQ(live_elements(), elements) << c.routine;
         EXPECT_EQ(host::live_lists(), lists) << c.routine;
         guerjo();
@@ -141,7 +136,7 @@ TEST_F(PartUpdate, AContourRefusedFromOneSideIsMadeFromTheOther) {
     int ier = 0;
     ASSERT_EQ(update_deck(&ier), 0) << ier;
     EXPECT_EQ(host::journal::count("SH2CONT"), 2);
-    for (int edge : d_.edges) EXPECT_NE(host::ship::limit_geometry(kModel, edge), 0);
+    for (int edge : d_.edges) EXPECT_FALSE(host::ship::limit_shape(kModel, edge).empty());
 }
 
 TEST_F(PartUpdate, AnyHostCallFailingLeavesNoListNoCurveAndDeltaAsItWas) {
@@ -160,8 +155,7 @@ TEST_F(PartUpdate, AnyHostCallFailingLeavesNoListNoCurveAndDeltaAsItWas) {
         EXPECT_EQ(r != 0, ier != 0) << failing << nth;
         EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
         EXPECT_EQ(host::live_lists(), lists) << failing << nth;
-        // Nothing but the copies the limits keep.
-        EXPECT_LE(live_elements(), elements + 4) << failing << nth;
+        EXPECT_EQ(live_elements(), elements) << failing << nth;
     });
 }
 
@@ -297,8 +291,7 @@ TEST_F(PartUpdate, ASketchPlateHasItsSegmentsFollowAContourOfAnotherCountAndItsL
         EXPECT_EQ(host::ship::sketches_refreshed().size(), refreshed + 1);
         EXPECT_EQ(host::ship::sketch_segments(kModel, d_.plate).size(), c.segments ? c.sides : 0u) << c.sides;
         for (std::size_t i = 0; i < c.sides; ++i)
-            EXPECT_EQ(polyline(host::ship::limit_geometry(kModel, d_.edges[i])),
-                      (std::vector<Xyz>{sides[i].first, sides[i].second}))
+            EXPECT_EQ(host::ship::limit_shape(kModel, d_.edges[i]), (std::vector<Xyz>{sides[i].first, sides[i].second}))
                 << c.sides << i;
         EXPECT_EQ(host::ship::dependents_followed(kModel, d_.plate), c.sides == 4 ? 1 : 2);
         ob::rollback();
@@ -315,7 +308,7 @@ TEST_F(PartUpdate, ASketchPlateWhoseFirstEdgeIsHeldFailsNamingItAndLeavesNoCurve
     EXPECT_EQ(update_deck(&ier), 1);
     EXPECT_EQ(ier, 101400);
     EXPECT_EQ(live_elements(), elements);
-    for (int edge : d_.edges) EXPECT_EQ(host::ship::limit_geometry(kModel, edge), 0);
+    for (int edge : d_.edges) EXPECT_TRUE(host::ship::limit_shape(kModel, edge).empty());
     EXPECT_EQ(ob::work_mode("DELTA"), 1);
     guerjo();
 }
