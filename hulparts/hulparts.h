@@ -554,5 +554,42 @@ int sh2cswc(const int* model, const int* member, const int* pile, const int* sta
 // a plate by the production mode), its face, their filing and links.
 int sh2comp(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
             const int* list2, int* compound, int* ier);
+// ---- cutouts, holes and collars
+// A cutout of class "F2UNSHOL" cut into a part from a contour (a stack of planar curves): its
+// cutting body, representation, limits and twelve placement values; limits gives the stack that
+// the limit making hands back (0 when none; the caller frees it). A part held as a free part gets
+// no cutout.
+int gj7aup(const int* model, const int* part, const char* cls, const int* contour, int* cutout, int* limits,
+           int* ier, std::size_t cls_len);
+// An existing cutout, hole, cover or collar given a new contour; result is the limit making's word.
+int gj7mup(const int* model, const int* part, const char* cls, const int* contour, const int* cutout, int* result,
+           int* ier, std::size_t cls_len);
+// A contour placed on a plate or member: the cutting body, a new stack of the placed contour
+// elements and twelve placement values.
+int gj7pup(const int* model, const int* part, const char* cls, const int* contour, int* body, int* placed,
+           double* values, int* ier, std::size_t cls_len);
+// The cutting body of a member's cutout, through the web between its two faces; the contour
+// stack is freed.
+int gj7cup(const int* model, const int* member, const int* contour, int* body, int* ier);
+
+// ---- mid plane between two references
+// The planes of two references (16-character names): a plane reference's or limit's plane, or
+// the face of a plate or profile nearer to the other reference; a plane stays as given when its
+// reference gives none.
+int sh2midc(const int* model, const char* name1, const char* name2, int* plane1, int* plane2, int* ier,
+            std::size_t name1_len, std::size_t name2_len);
+// An unspecified plane midway between two references with parallel planes, connected to both;
+// its 16-character name and 72-character text (blank when no plane was made).
+int sh2xcpt(const int* model, const char* name1, const char* name2, char* plane_name, char* plane_text, int* ier,
+            std::size_t name1_len, std::size_t name2_len, std::size_t plane_name_len, std::size_t plane_text_len);
+
+// ---- hole and slot readers
+// The holes of a hole, plate or profile as groups 37 and 54 (modes 0 and 300 read; mode 0 and -1
+// put a midway plane for a location given by two references; -2 deletes such planes).
+int sh2xrut(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// The slots of a slot or plate as groups 36: passing parts, cover and collar.
+int sh2xrus(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
 
 }  // extern "C"

@@ -76,6 +76,55 @@ int contour_chords(const hk::Span& s, double tolerance) {
 
 }  // namespace
 
+namespace host::ship {
+
+int chord_corners(const char* routine, const int* model, const int* contour, const double* tolerance, int* points,
+                  int* ier) {
+    *points = 0;
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    if (!(*tolerance > 0) || !std::isfinite(*tolerance)) return hm::refuse(ier, hm::err::kBadValue);
+    int size = 0, count = 0;
+    if (*contour == 0 || gusinf(contour, &size, &count, ier)) return *contour == 0 ? host::succeed(ier) : host::kFailed;
+    const double same = m->gr(hm::ges::kTolerances + 1);
+    std::vector<hk::Vec> corners;
+    for (int i = 1; i <= count; ++i) {
+        host::be_i32 w;
+        if (gusrea(contour, &i, &w, ier)) return host::kFailed;
+        const auto c = hk::curve_form(*m, w);
+        if (!c || !c->start_given || !c->end_given) return hm::refuse(ier, hm::err::kWrongKind, {}, {int(w)});
+        std::vector<hk::Vec> along{c->point(1, 0.0)};
+        for (int s = 1; s <= c->segments(); ++s) {
+            const int n = contour_chords(c->spans[std::size_t(s - 1)], *tolerance);
+            for (int k = 1; k <= n; ++k) along.push_back(c->point(s, double(k) / n));
+        }
+        // Each curve goes on from the corner it meets.
+        if (!corners.empty() &&
+            hk::norm(hk::sub(corners.back(), along.back())) < hk::norm(hk::sub(corners.back(), along.front())))
+            std::reverse(along.begin(), along.end());
+        for (const hk::Vec& p : along)
+            if (corners.empty() || hk::norm(hk::sub(corners.back(), p)) > same) corners.push_back(p);
+    }
+    if (corners.size() > 1 && hk::norm(hk::sub(corners.back(), corners.front())) <= same) corners.pop_back();
+    std::vector<int> made;
+    for (const hk::Vec& p : corners) {
+        int e = 0;
+        if (int code = hm::make_point(*m, p.data(), &e)) {
+            for (int q : made) hm::erase_element(*m, q);
+            return hm::refuse(ier, code);
+        }
+        made.push_back(e);
+    }
+    if (profile_handle_list(made, points, ier)) {
+        for (int q : made) hm::erase_element(*m, q);
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+}  // namespace host::ship
+
 extern "C" {
 
 int girsgd(const int* model, int* values, int* ier) {
@@ -149,47 +198,11 @@ int f8vtyp(const int* model, const int* member, const char*, char* type, int* ie
 }
 
 int gj2dcc(const int* model, const int* contour, const double* tolerance, int* points, int* ier) {
-    *points = 0;
-    if (int e = host::journal::enter("GJ2DCC")) return host::fail(ier, e);
-    hm::Model* m = hm::model_arg(model, ier);
-    if (!m) return host::kFailed;
-    if (!(*tolerance > 0) || !std::isfinite(*tolerance)) return hm::refuse(ier, hm::err::kBadValue);
-    int size = 0, count = 0;
-    if (*contour == 0 || gusinf(contour, &size, &count, ier)) return *contour == 0 ? host::succeed(ier) : host::kFailed;
-    const double same = m->gr(hm::ges::kTolerances + 1);
-    std::vector<hk::Vec> corners;
-    for (int i = 1; i <= count; ++i) {
-        host::be_i32 w;
-        if (gusrea(contour, &i, &w, ier)) return host::kFailed;
-        const auto c = hk::curve_form(*m, w);
-        if (!c || !c->start_given || !c->end_given) return hm::refuse(ier, hm::err::kWrongKind, {}, {int(w)});
-        std::vector<hk::Vec> along{c->point(1, 0.0)};
-        for (int s = 1; s <= c->segments(); ++s) {
-            const int n = contour_chords(c->spans[std::size_t(s - 1)], *tolerance);
-            for (int k = 1; k <= n; ++k) along.push_back(c->point(s, double(k) / n));
-        }
-        // Each curve goes on from the corner it meets.
-        if (!corners.empty() &&
-            hk::norm(hk::sub(corners.back(), along.back())) < hk::norm(hk::sub(corners.back(), along.front())))
-            std::reverse(along.begin(), along.end());
-        for (const hk::Vec& p : along)
-            if (corners.empty() || hk::norm(hk::sub(corners.back(), p)) > same) corners.push_back(p);
-    }
-    if (corners.size() > 1 && hk::norm(hk::sub(corners.back(), corners.front())) <= same) corners.pop_back();
-    std::vector<int> made;
-    for (const hk::Vec& p : corners) {
-        int e = 0;
-        if (int code = hm::make_point(*m, p.data(), &e)) {
-            for (int q : made) hm::erase_element(*m, q);
-            return hm::refuse(ier, code);
-        }
-        made.push_back(e);
-    }
-    if (profile_handle_list(made, points, ier)) {
-        for (int q : made) hm::erase_element(*m, q);
-        return host::kFailed;
-    }
-    return host::succeed(ier);
+    return host::ship::chord_corners("GJ2DCC", model, contour, tolerance, points, ier);
+}
+
+int gj0dcc(const int* model, const int* contour, const double* tolerance, int* points, int* ier) {
+    return host::ship::chord_corners("GJ0DCC", model, contour, tolerance, points, ier);
 }
 
 int gj2wtp(const int* model, const int* line, int* graphic, int* status, int* ier) {

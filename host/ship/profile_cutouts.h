@@ -31,6 +31,8 @@ int f8vtyp(const int* model, const int* member, const char* cls, char* type, int
 // within tolerance of it: a new list of new point elements, the closing corner not repeated.
 // kBadValue for a tolerance that is not a positive number.
 int gj2dcc(const int* model, const int* contour, const double* tolerance, int* points, int* ier);
+// The same under the name the cutouts call it by.
+int gj0dcc(const int* model, const int* contour, const double* tolerance, int* points, int* ier);
 // A graphic line of a space line: the new element and status 1 (0 and 0 for another element).
 int gj2wtp(const int* model, const int* line, int* graphic, int* status, int* ier);
 // Moves an element in place by a transformation element.
@@ -46,6 +48,14 @@ int f8rlevm(const int* model, int* level, int* ier);
 int gj0efx(const int* model, const int* count, const char* classes, const int* option, const char* scope,
            int* objects, int* classes_out, int* third, int* ier, std::size_t cls_len, std::size_t scope_len);
 }
+
+namespace host::ship {
+
+// The chord corners of a contour, the call journalled under the routine's name.
+int chord_corners(const char* routine, const int* model, const int* contour, const double* tolerance, int* points,
+                  int* ier);
+
+}  // namespace host::ship
 
 namespace host::ship {
 

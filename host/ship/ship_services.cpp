@@ -3,6 +3,7 @@
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/cutout_services.h"
 #include "host/ship/pillar_services.h"
 #include "host/ship/face_services.h"
 #include "host/ship/member_cuts.h"
@@ -362,6 +363,9 @@ void set_reference_context(int model, int object, std::initializer_list<ContextE
     c.clear();
     for (const ContextEntry& e : entries) c.push_back({e.element, std::string(e.name), e.second});
 }
+void add_reference_context(int model, int object, const ContextEntry& e) {
+    declared().contexts[{model, object}].push_back({e.element, std::string(e.name), e.second});
+}
 void set_view_references(int model, int view, std::initializer_list<ViewReference> references) {
     auto& r = declared().view_references[{model, view}];
     r.assign(references.begin(), references.end());
@@ -404,6 +408,7 @@ void reset() {
     reset_part_deletion();
     reset_graphic_attributes();
     reset_part_filing();
+    reset_cutouts();
     host::kernel::solids::reset();
     g_debug = false;
 }

@@ -190,6 +190,8 @@ void set_contour(int model, int part, std::vector<ContourItem> items);
 // The declared contour of a part (empty when none is).
 std::vector<ContourItem> contour_of(int model, int part);
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
+// One more object taking part in a connection, after those declared.
+void add_reference_context(int model, int object, const ContextEntry& entry);
 void set_geometry_word(int model, int element, int word);
 // The geometry word gwrsgr gives, read without a call (0 when none is declared).
 int geometry_word(int model, int element);

@@ -14,6 +14,10 @@ inline const host::Bound<int(const int*, const char*, const double*, double*, in
 inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2xrct{"HULFREEP", "SH2XRCT"};
 // Whether some segment of a part's contour was drawn from a sketch (never fails).
 inline const host::Bound<int(const int*)> sh2tskt2{"HULFREEP", "SH2TSKT2"};
+// The elements of a part's graphic representation (a new stack and its count; the class is read
+// from the part when blank).
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> f2rgrr{"HULFREEP",
+                                                                                                   "F2RGRR"};
 
 }  // namespace hulparts::free_parts
 

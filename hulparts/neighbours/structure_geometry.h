@@ -9,6 +9,8 @@ using I = const int*;
 inline const host::Bound<int(I, I, I, int*)> sh2eras{"HULGMT", "SH2ERAS"};
 inline const host::Bound<int(I, I, int*)> sh2dpsw{"HULGMT", "SH2DPSW"};
 inline const host::Bound<int(I, I, int*, int*)> sh2gdup{"HULGMT", "SH2GDUP"};
+// A curve projected onto a support (the curve word is given back as it came).
+inline const host::Bound<int(I, int*, I, int*, int*)> gj7pmobi{"HULGMT", "GJ7PMOBI"};
 inline const host::Bound<int(I, I, I, double*, int*)> sh2vrtm{"HULGMT", "SH2VRTM"};
 inline const host::Bound<int(I, I, int*, double*, int*)> sh2nbp{"HULGMT", "SH2NBP"};
 inline const host::Bound<int(I, I, const double*, I, int*, int*)> sh2ofbp{"HULGMT", "SH2OFBP"};

@@ -262,8 +262,8 @@ protected:
         return out;
     }
     static std::vector<std::pair<int, std::string>> entries(int s) {
-        static const std::vector<int> reals = {27, 47, 94, 95, 179, 185, 186, 228, 237, 238};
-        static const std::vector<int> integers = {32, 230, 245, 266};
+        static const std::vector<int> reals = {27, 47, 94, 95, 157, 179, 185, 186, 228, 237, 238, 241};
+        static const std::vector<int> integers = {32, 169, 230, 245, 257, 266};
         std::vector<std::pair<int, std::string>> out;
         int size = 0, n = 0, ier = 0;
         if (!s || gusinf(&s, &size, &n, &ier)) return out;
