@@ -213,7 +213,7 @@ int correct_member(Conversion& c, int member, int* ier) {
 int read_operations(Conversion& c, int* ier) {
     const int* model = c.model;
     if (gircsl(model, &c.solid, &c.operation_count, ier)) return host::kFailed;
-    if (c.operations.take(3 * c.operation_count, ier)) return host::kFailed;
+    if (c.operations.take(std::max(3 * c.operation_count, 3), ier)) return host::kFailed;
     if (c.operation_count > 0 && gircsg(model, &c.solid, &c.operation_count, c.operations.items(), ier))
         return host::kFailed;
     for (int i = 0; i < c.operation_count; ++i) {

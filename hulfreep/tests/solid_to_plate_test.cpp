@@ -1,0 +1,284 @@
+// A solid turned into a free plate: a loose prism becomes a new plate on its nearer limit plane,
+// the plate that owns a solid is re-fitted to it, what is no plate is refused with its outcome,
+// and a failure anywhere leaves the object layer as it was once rolled back.
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "host/kernel/declared.h"
+#include "host/kernel/parametric_solids.h"
+#include "host/model/routines.h"
+#include "host/objects/routines.h"
+#include "host/ship/cutout_services.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/free_plate_services.h"
+#include "host/ship/plate_solids.h"
+#include "hulfreep/functional/neighbour_parts.h"
+#include "hulfreep/tests/module_fixture.h"
+#include "hulfreep/tests/ship_fixture.h"
+
+namespace hulfreep_test {
+namespace {
+
+namespace solids = host::kernel::solids;
+using Plane = std::array<double, 9>;
+
+// Plane data at height z: axes x and y (normal +z), or y and x (normal -z).
+Plane height(double z, bool down = false) {
+    return down ? Plane{0, 0, 1, 0, 1, 0, z, 0, 0} : Plane{0, 1, 0, 0, 0, 1, z, 0, 0};
+}
+
+class SolidToPlate : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        for (const char* c : {"F2PLIMIT", "F2PLAGRR", "R6USRPRT", "F2CXLOCR", "J7PLPTY0", "J7CUPTY0", "J7FACTY0",
+                              "J7CRVSUP", "J7SURSUP", "F3DGRAPH"})
+            objects::define_class(c);
+        objects::define_class("J7DECK01", "J7PLPTY0");
+        objects::define_class("J7SHELL1", "J7CUPTY0");
+        objects::define_class("J7FACE01", "J7FACTY0");
+        objects::define_class("F2STRUCT");
+        objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0},
+                                           {"F2OREXTR", objects::Type::kInt, 0}});
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+        objects::define_group("NUMBER", {{"NUMBER", objects::Type::kInt, 0}});
+        auto& m = *host::model::slot(kModel);
+        const double p[4][3] = {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}};
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(host::model::make_line(m, p[k], 1, p[(k + 1) % 4], 1, &lines[k]), 0);
+        host::kernel::declare("GSOPOB", "", {});
+        objects::checkpoint();
+    }
+
+    // A solid of one prism of the rectangle between two limit planes.
+    int prism(const Plane& limit1, const Plane& limit2) {
+        int solid = 0;
+        EXPECT_EQ(solids::make_solid(kModel, &solid), 0);
+        std::array<int, 2> faces{};
+        EXPECT_EQ(solids::add_prism(kModel, solid, lines, {0, 0, 1}, limit1, limit2, height(0), 0.01, &faces), 0);
+        return solid;
+    }
+
+    static std::string types(std::string_view planar, std::string_view surface) {
+        std::string t(144, ' ');
+        t.replace(0, planar.size(), planar);
+        t.replace(72, surface.size(), surface);
+        return t;
+    }
+
+    struct Result {
+        int failed = 0, plate = 0, status = -1, ier = 0, element = 0;
+    };
+    Result convert(int element, std::string_view planar = "J7DECK01", std::string_view surface = "") {
+        Result r;
+        r.element = element;
+        const std::string t = types(planar, surface);
+        const int codes[3] = {11, 12, 13}, n = 3;
+        r.failed = sh2rssp(&kModel, &r.element, &n, codes, t.data(), &r.plate, &r.status, &r.ier, 72);
+        return r;
+    }
+
+    double thickness_of(int plate) {
+        const auto v = objects::attribute({kModel, plate}, "F2THICKN", 1, "F2THICKN");
+        return v ? std::get<double>(*v) : -1;
+    }
+    long orientation_of(int plate) {
+        const auto v = objects::attribute({kModel, plate}, "F2THICKN", 1, "F2OREXTR");
+        return v ? static_cast<long>(std::get<std::int64_t>(*v)) : 0;
+    }
+    std::vector<int> limits_of(int plate) {
+        std::vector<int> out;
+        for (const auto& r : objects::related({kModel, plate}, "HAS", "HAS_LIMT")) out.push_back(r.object);
+        return out;
+    }
+
+    std::array<int, 4> lines{};
+};
+
+// The support is the limit plane nearer the contour; the orientation says whether the material
+// lies along the support's normal.
+TEST_F(SolidToPlate, LoosePrismBecomesPlateOnNearerPlane) {
+    struct Case {
+        const char* name;
+        Plane limit1, limit2;
+        double thickness;
+        long orientation;
+        double normal_z;
+    } cases[] = {
+        {"first plane nearer", height(0), height(12), 12, 1, 1},
+        {"second plane nearer", height(15), height(0), 15, 1, 1},
+        {"support facing away", height(0, true), height(12), 12, -1, -1},
+        {"equal distances take the second", height(-6), height(6, true), 12, 1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int solid = prism(k.limit1, k.limit2);
+        const Result r = convert(solid);
+        ASSERT_EQ(r.failed, 0) << r.ier;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.element, solid);
+        ASSERT_NE(r.plate, 0);
+        const auto* p = objects::find({kModel, r.plate});
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->cls, "F2BPLATE");
+        EXPECT_NEAR(thickness_of(r.plate), k.thickness, 1e-9);
+        EXPECT_EQ(orientation_of(r.plate), k.orientation);
+        EXPECT_EQ(limits_of(r.plate).size(), 4u);
+        // The placement: two axes in the support, its normal third, the middle of the solid.
+        const std::vector<double> v = host::ship::placement_values(kModel, r.plate);
+        ASSERT_EQ(v.size(), 12u);
+        EXPECT_NEAR(v[8], k.normal_z, 1e-12);
+        EXPECT_NEAR(v[0] * v[6] + v[1] * v[7] + v[2] * v[8], 0, 1e-12);
+        EXPECT_NEAR(v[3] * v[6] + v[4] * v[7] + v[5] * v[8], 0, 1e-12);
+        EXPECT_NEAR(v[9], 1000, 1e-9);
+        EXPECT_NEAR(v[10], 500, 1e-9);
+        // The solid is in the plate's group, the plate on a support by a location connection.
+        const auto groups = objects::related({kModel, r.plate}, "HAS", "HAS_GRPH");
+        ASSERT_EQ(groups.size(), 1u);
+        const auto held = objects::related(groups.front(), "HAS", "HAS_GRPH");
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held.front().object, solid);
+        std::set<int> located;
+        for (const auto& l : objects::links())
+            if (l.to == objects::Ref{kModel, r.plate} && objects::find(l.from) &&
+                objects::find(l.from)->cls == "F2CXLOCR")
+                located.insert(l.from.object);
+        EXPECT_EQ(located.size(), 1u);
+    }
+}
+
+TEST_F(SolidToPlate, WhatIsNoPlateIsRefusedWithItsOutcome) {
+    const int point = element(1);
+    int empty = 0;
+    ASSERT_EQ(solids::make_solid(kModel, &empty), 0);
+    const int other = object("F2STRUCT");
+    const int held = prism(height(0), height(12));
+    objects::attach({kModel, other}, held);
+    host::ship::set_free_values(kModel, other, 1, 0);
+    const int unfree = object("F2BPLATE");
+    const int held2 = prism(height(0), height(12));
+    objects::attach({kModel, unfree}, held2);
+    const int loose = prism(height(0), height(12));
+    objects::checkpoint();
+    struct Case {
+        const char* name;
+        int element;
+        const char* planar;
+        const char* surface;
+        int status;
+    } cases[] = {
+        {"a point", point, "J7DECK01", "", 1},
+        {"a solid without a plate body", empty, "J7DECK01", "", 1},
+        {"a solid of another object", held, "J7DECK01", "", 3},
+        {"a plate that is no free part", held2, "J7DECK01", "", 4},
+        {"a planar solid without a planar type", loose, "", "J7SHELL1", 6},
+        {"a planar type that is none", loose, "J7SHELL1", "", 6},
+    };
+    const std::string before = objects::print();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Result r = convert(k.element, k.planar, k.surface);
+        EXPECT_EQ(r.failed, 0) << r.ier;
+        EXPECT_EQ(r.ier, 0);
+        EXPECT_EQ(r.status, k.status);
+        EXPECT_EQ(r.element, k.element);
+        EXPECT_EQ(r.plate, 0);
+        EXPECT_EQ(objects::print(), before);
+    }
+    // A face type is good on either side.
+    const Result r = convert(loose, "", "J7FACE01");
+    EXPECT_EQ(r.status, 6);
+    const Result s = convert(loose, "J7FACE01", "");
+    EXPECT_EQ(s.status, 0);
+}
+
+// The plate that owns the solid keeps its limits when there are as many as contour curves: each
+// takes the curve it lies on, and its old curve goes.
+TEST_F(SolidToPlate, OwningPlateIsRefittedToItsSolid) {
+    const int solid = prism(height(0), height(10));
+    const int plate = object("F2BPLATE");
+    objects::attach({kModel, plate}, solid);
+    host::ship::set_free_values(kModel, plate, 1, 0);
+    host::ship::set_geometry_word(kModel, plate, solid);
+    int ier = 0, occurrence = 0;
+    ASSERT_EQ(gj0aii(&kModel, &plate, "F2THICKN", &occurrence, &ier, 8), 0);
+    // Old limits on copies of the rectangle's sides, listed in another order.
+    auto& m = *host::model::slot(kModel);
+    const double p[4][3] = {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}};
+    std::vector<int> old_curves, old_limits;
+    for (int k : {2, 0, 3, 1}) {
+        int c = 0;
+        ASSERT_EQ(host::model::make_line(m, p[k], 1, p[(k + 1) % 4], 1, &c), 0);
+        const int limit = object("F2PLIMIT");
+        objects::attach({kModel, limit}, c);
+        old_curves.push_back(c);
+        old_limits.push_back(limit);
+    }
+    host::ship::set_sides(kModel, plate, {old_curves[0], old_curves[1], old_curves[2], old_curves[3]},
+                          {old_limits[0], old_limits[1], old_limits[2], old_limits[3]});
+    objects::checkpoint();
+    const Result r = convert(solid, "", "");
+    ASSERT_EQ(r.failed, 0) << r.ier;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.plate, plate);
+    EXPECT_NEAR(thickness_of(plate), 10, 1e-9);
+    EXPECT_EQ(orientation_of(plate), 1);
+    int type = 0, form = 0;
+    for (int c : old_curves) EXPECT_NE(girtps(&kModel, &c, &type, &form, &ier), 0) << "old curve still there";
+    guerjo();
+    // Each limit holds the contour's copy of its own side.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto held = objects::related({kModel, old_limits[i]}, "HAS", "HAS_GRPH");
+        ASSERT_EQ(held.size(), 1u);
+        double start[3], end[3];
+        int point = 0, code = 0;
+        int curve = held.front().object;
+        ASSERT_EQ(hulfreep::conv_sh2pmil(&kModel, &curve, &code, start, &point, &ier), 0);
+        EXPECT_NEAR(std::hypot(start[0] - p[std::array{2, 0, 3, 1}[i]][0], start[1] - p[std::array{2, 0, 3, 1}[i]][1]),
+                    0, 1e-9);
+        (void)end;
+    }
+}
+
+// Up to the dating of the new plate, which the host accepts as a step of its own, a failing call
+// leaves nothing behind once the caller rolls back; the element comes back as it went in.
+TEST_F(SolidToPlate, FailureLeavesTheLayerAsItWas) {
+    const int solid = prism(height(0), height(12));
+    objects::checkpoint();
+    std::size_t dated = 0, run = 0;
+    std::string before;
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        before = objects::print();
+        const Result r = convert(solid);
+        if (routine.empty()) {
+            for (const auto& call : host::journal::calls()) {
+                if (call.routine == "SH2DATE") break;
+                ++dated;
+            }
+        }
+        call_made();
+        EXPECT_EQ(r.element, solid);
+        if (routine.empty()) {
+            EXPECT_EQ(r.failed, 0);
+            EXPECT_EQ(r.status, 0);
+            objects::checkpoint();
+            return;
+        }
+        const bool before_dating = run++ < dated;
+        if (!r.failed) {
+            // A call whose failure is tolerated: the plate is made all the same.
+            EXPECT_EQ(r.status, 0);
+            EXPECT_NE(r.plate, 0);
+        } else {
+            EXPECT_NE(r.ier, 0);
+            objects::rollback();
+            if (before_dating) EXPECT_EQ(objects::print(), before);
+        }
+        objects::checkpoint();
+    });
+}
+
+}  // namespace
+}  // namespace hulfreep_test
