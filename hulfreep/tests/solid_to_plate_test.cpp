@@ -280,5 +280,133 @@ TEST_F(SolidToPlate, FailureLeavesTheLayerAsItWas) {
     });
 }
 
+// The recorded stamp (day in characters 1 to 10, time in 12 to 17) against the geometry's.
+TEST_F(SolidToPlate, UpToDateTestComparesDayThenTime) {
+    const int plate = object("F2BPLATE");
+    const int geometry = prism(height(0), height(12));
+    host::ship::set_geometry_word(kModel, plate, geometry);
+    host::ship::set_geometry_stamp(geometry, {20261230, 120000, 7});
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: the plate's data holds no stamp
+        std::array<int, 2> passed;
+        int answer;
+        std::array<int, 2> recorded;
+    } cases[] = {
+        {"an earlier time of the day", "  20261230 115959", {0, 0}, 1, {20261230, 115959}},
+        {"the same stamp", "  20261230 120000", {0, 0}, 0, {20261230, 120000}},
+        {"a later day with an earlier time", "  20261231 000001", {0, 0}, 0, {20261231, 1}},
+        {"an earlier day with a later time", "  20261229 235959", {0, 0}, 1, {20261229, 235959}},
+        {"no stamp: the values passed", nullptr, {20261230, 120001}, 0, {20261230, 120001}},
+        {"no stamp: older values passed", nullptr, {20261230, 1}, 1, {20261230, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        int w[9] = {k.text ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        char text[32];
+        std::string t = k.text ? k.text : "";
+        t.resize(32, ' ');
+        std::copy(t.begin(), t.end(), text);
+        const int mode = 13, write = 1;
+        int ier = 0;
+        ASSERT_EQ(sh2wrds(&kModel, &plate, &mode, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7],
+                          &w[8], text, &ier, 32),
+                  0);
+        int answer = -1, current[3] = {}, recorded[2] = {k.passed[0], k.passed[1]};
+        ASSERT_EQ(sh2tufp(&kModel, &plate, &answer, recorded, current, &ier), 0) << ier;
+        EXPECT_EQ(answer, k.answer);
+        EXPECT_EQ(recorded[0], k.recorded[0]);
+        EXPECT_EQ(recorded[1], k.recorded[1]);
+        EXPECT_EQ(current[0], 20261230);
+        EXPECT_EQ(current[2], 7);
+    }
+}
+
+TEST_F(SolidToPlate, UpToDateTestWithoutStampOrWithADamagedOne) {
+    const int plate = object("F2BPLATE");
+    const int geometry = prism(height(0), height(12));
+    host::ship::set_geometry_word(kModel, plate, geometry);
+    int answer = -1, current[3] = {}, recorded[2] = {0, 0}, ier = 0;
+    // A geometry without a stamp is taken as newer, and is no failure.
+    ASSERT_EQ(sh2tufp(&kModel, &plate, &answer, recorded, current, &ier), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ier, 0);
+    host::ship::set_geometry_stamp(geometry, {20261230, 120000, 0});
+    int w[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    char text[32];
+    std::string t = "2026-12-30 12:00";
+    t.resize(32, ' ');
+    std::copy(t.begin(), t.end(), text);
+    const int mode = 13, write = 1;
+    ASSERT_EQ(sh2wrds(&kModel, &plate, &mode, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
+                      text, &ier, 32),
+              0);
+    EXPECT_NE(sh2tufp(&kModel, &plate, &answer, recorded, current, &ier), 0);
+    EXPECT_NE(ier, 0);
+    EXPECT_EQ(recorded[0], 0);
+    guerjo();
+}
+
+// Another count of curves than of limits: new limits from the contour; an object that referred to
+// a limit now refers to the new limit on the same side, one whose limit lies on no curve goes to
+// the host; a limit of another kind gives status 2 and the re-fit goes on.
+TEST_F(SolidToPlate, LimitsRebuiltForAnotherCount) {
+    const int solid = prism(height(0), height(12));
+    const int plate = object("F2BPLATE");
+    auto& m = *host::model::slot(kModel);
+    const double a[3] = {0, 0, 0}, b[3] = {2000, 0, 0}, far1[3] = {900, 300, 0}, far2[3] = {1100, 700, 0};
+    // The first limit lies 3 beside the bottom side (within twice the tolerance of a parallel
+    // curve), the second across the inside, parallel to no side.
+    const double a3[3] = {0, 3, 0}, b3[3] = {2000, 3, 0};
+    int near_curve = 0, far_curve = 0;
+    ASSERT_EQ(host::model::make_line(m, a3, 1, b3, 1, &near_curve), 0);
+    ASSERT_EQ(host::model::make_line(m, far1, 1, far2, 1, &far_curve), 0);
+    (void)a, (void)b;
+    const int near_limit = object("F2PLIMIT"), far_limit = object("F2PLIMIT");
+    host::ship::set_sides(kModel, plate, {near_curve, far_curve}, {near_limit, far_limit});
+    const int follower = object("F2STRUCT"), orphan = object("F2STRUCT");
+    host::ship::set_limit_dependents(kModel, plate, {near_limit, far_limit}, {follower, orphan});
+    // The far limit is flagged by its design words: of another kind than the plain one.
+    {
+        int w[9] = {0, 1, 0, 0, 0, 0, 1, 0, 0}, ier = 0;
+        char text[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        const int mode = 3, write = 1;
+        ASSERT_EQ(sh2wrds(&kModel, &far_limit, &mode, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7],
+                          &w[8], text, &ier, 8),
+                  0);
+    }
+    int contour = 0, ier = 0;
+    const int four = 4;
+    ASSERT_EQ(gusini(&four, &contour, &ier), 0);
+    for (int line : lines) {
+        int at = 0;
+        ASSERT_EQ(guspus(&contour, &line, &at, &ier), 0);
+    }
+    objects::checkpoint();
+    int limits = 0, status = 0;
+    const int spare = 0;
+    ASSERT_EQ(sh2rlfp(&kModel, &plate, &solid, &contour, &limits, &spare, &status, &ier), 0) << ier;
+    EXPECT_EQ(status, 2);
+    const std::vector<int> made = handles(limits);
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_EQ(limits_of(plate), made);
+    // The follower refers to the new limit of the bottom side, the first curve: number 1.
+    int w[9] = {}, mode = 9, read = 0;
+    char text[8];
+    ASSERT_EQ(sh2wrds(&kModel, &follower, &mode, &read, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
+                      text, &ier, 8),
+              0);
+    EXPECT_EQ(w[0], 1);
+    EXPECT_EQ(w[1], 1);
+    EXPECT_EQ(w[2], 1);
+    ASSERT_EQ(host::ship::dependents_handed().size(), 1u);
+    EXPECT_EQ(host::ship::dependents_handed().front(), std::make_pair(solid, orphan));
+    // The contour's curves stay the caller's.
+    int type = 0, form = 0;
+    for (int line : lines) EXPECT_EQ(girtps(&kModel, &line, &type, &form, &ier), 0);
+    free_list(&limits);
+    ASSERT_EQ(gusend(&contour, &ier), 0);
+}
+
 }  // namespace
 }  // namespace hulfreep_test
