@@ -280,6 +280,35 @@ TEST_F(SolidToPlate, FailureLeavesTheLayerAsItWas) {
     });
 }
 
+// A solid a user part holds goes to a new plate's group and the user part goes; without a plate
+// type the user part stays.
+TEST_F(SolidToPlate, UserPartHandsItsSolidToANewPlate) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "with a planar type" : "without a plate type");
+        const int solid = prism(height(0), height(12));
+        const int user = object("R6USRPRT");
+        objects::attach({kModel, user}, solid);
+        ASSERT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
+        ASSERT_EQ(objects::link({kModel, user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
+        objects::checkpoint();
+        const Result r = convert(solid, typed ? "J7DECK01" : "");
+        ASSERT_EQ(r.failed, 0) << r.ier;
+        if (!typed) {
+            EXPECT_EQ(r.status, 6);
+            EXPECT_NE(objects::find({kModel, user}), nullptr);
+            continue;
+        }
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(objects::find({kModel, user}), nullptr);
+        EXPECT_TRUE(objects::related({kModel, user}, "HAS", "HAS_GRPH").empty());
+        const auto groups = objects::related({kModel, r.plate}, "HAS", "HAS_GRPH");
+        ASSERT_EQ(groups.size(), 1u);
+        const auto held = objects::related(groups.front(), "HAS", "HAS_GRPH");
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held.front().object, solid);
+    }
+}
+
 // The recorded stamp (day in characters 1 to 10, time in 12 to 17) against the geometry's.
 TEST_F(SolidToPlate, UpToDateTestComparesDayThenTime) {
     const int plate = object("F2BPLATE");
