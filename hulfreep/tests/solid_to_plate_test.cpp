@@ -9,7 +9,10 @@
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/model/routines.h"
+#include "host/extract/piping_tables.h"
 #include "host/objects/routines.h"
+#include "host/ship/member_services.h"
+#include "host/ship/profile_cutouts.h"
 #include "host/ship/cutout_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/free_plate_services.h"
@@ -306,6 +309,59 @@ TEST_F(SolidToPlate, UserPartHandsItsSolidToANewPlate) {
         const auto held = objects::related(groups.front(), "HAS", "HAS_GRPH");
         ASSERT_EQ(held.size(), 1u);
         EXPECT_EQ(held.front().object, solid);
+    }
+}
+
+// A solid of a member is not converted: a straight reflected member only has its first and third
+// axes turned when its trace runs the way of its connectors.
+TEST_F(SolidToPlate, MemberSolidOnlyTurnsAReflectedStraightMember) {
+    struct Case {
+        const char* name;
+        const char* type;
+        int reflect;
+        double trace_x;  // the trace's end along x from its start at 0
+        bool turned;
+    } cases[] = {
+        {"straight, reflected, along its connectors", "LINEAR", 1, 500, true},
+        {"straight, reflected, against its connectors", "LINEAR", 1, -500, false},
+        {"curved", "CURVED", 1, 500, false},
+        {"not reflected", "LINEAR", 0, 500, false},
+    };
+    const double placed[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int solid = prism(height(0), height(12));
+        const int member = object("F8MEMPHY");
+        objects::attach({kModel, member}, solid);
+        host::ship::set_free_values(kModel, member, 1, 0);
+        host::ship::ProfileDeclaration d;
+        d.member_type = k.type;
+        host::ship::declare_profile(kModel, member, d);
+        host::ship::set_member_attribute(kModel, member, "REFLECT", k.reflect);
+        const int trace = element(3);
+        host::ship::set_geometry_word(kModel, member, trace);
+        host::kernel::Answer ends;
+        ends.reals = {0, 0, 0, k.trace_x, 0, 0};
+        host::kernel::declare("GWREXT", host::kernel::key_of({trace}), ends);
+        const int first = object("F2STRUCT"), second = object("F2STRUCT");
+        host::extract::set_node_position(kModel, first, {0, 0, 0});
+        host::extract::set_node_position(kModel, second, {100, 0, 0});
+        objects::link({kModel, member}, "CONNECTR", "", {kModel, first});
+        objects::link({kModel, member}, "CONNECTR", "", {kModel, second});
+        int ier = 0;
+        const int one = 1, twelve = 12;
+        ASSERT_EQ(gj0imm(&kModel, &member, "F8MEMPHY", &one, &twelve, placed, &ier, 8), 0);
+        objects::checkpoint();
+        const Result r = convert(solid);
+        ASSERT_EQ(r.failed, 0) << r.ier;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.plate, member);
+        const std::vector<double> v = host::ship::placement_values(kModel, member);
+        ASSERT_EQ(v.size(), 12u);
+        for (std::size_t i = 0; i < 12; ++i) {
+            const bool flipped = k.turned && (i < 3 || (i >= 6 && i < 9));
+            EXPECT_EQ(v[i], flipped ? -placed[i] : placed[i]) << i;
+        }
     }
 }
 
