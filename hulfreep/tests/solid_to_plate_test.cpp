@@ -365,6 +365,36 @@ TEST_F(SolidToPlate, MemberSolidOnlyTurnsAReflectedStraightMember) {
     }
 }
 
+// A feature of the solid is switched off while the plate body's face is read and on again after,
+// the solid evaluated each time; a face of two bounds gives no contour, and the plate is made.
+TEST_F(SolidToPlate, FeaturesSwitchedOffWhileTheFaceIsRead) {
+    const int solid = prism(height(0), height(12));
+    std::array<int, 2> feature{};
+    ASSERT_EQ(solids::add_sphere(kModel, solid, {1000, 500, 6}, {50, 50}, &feature), 0);
+    host::ship::set_face_kind(kModel, feature[0], 1);
+    const int primitive = solids::find(kModel, solid)->components.front().faces[0];
+    const int face = element(18), other = element(18), bound1 = element(3), bound2 = element(3), wire = element(13);
+    host::kernel::Answer faces, bounds, made;
+    faces.lists = {{face, other}};
+    bounds.lists = {{bound1, bound2}};
+    made.ints = {wire};
+    host::kernel::declare("GIRFSU", host::kernel::key_of({primitive}), faces);
+    host::kernel::declare("GIRKRS", host::kernel::key_of({face}), bounds);
+    host::kernel::declare("GCWVSF", "", made);
+    objects::checkpoint();
+    const int evaluations = solids::find(kModel, solid)->evaluations;
+    host::journal::record(true);
+    const Result r = convert(solid);
+    ASSERT_EQ(r.failed, 0) << r.ier;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(host::journal::count("GBMPVA"), 2);
+    EXPECT_EQ(host::journal::count("GCWVSF"), 2);
+    EXPECT_TRUE(host::ship::switched_off(kModel, solid).empty());
+    EXPECT_EQ(solids::find(kModel, solid)->evaluations, evaluations + 2);
+    EXPECT_TRUE(limits_of(r.plate).empty());
+    EXPECT_NEAR(thickness_of(r.plate), 12, 1e-9);
+}
+
 // The recorded stamp (day in characters 1 to 10, time in 12 to 17) against the geometry's.
 TEST_F(SolidToPlate, UpToDateTestComparesDayThenTime) {
     const int plate = object("F2BPLATE");
