@@ -96,6 +96,30 @@ protected:
         return out;
     }
 
+    // A free plate that owns the solid, its limits on copies of the rectangle's sides listed in
+    // another order (bottom, right, top, left as 2, 0, 3, 1).
+    int owned_plate(int solid, std::vector<int>& old_curves, std::vector<int>& old_limits) {
+        const int plate = object("F2BPLATE");
+        objects::attach({kModel, plate}, solid);
+        host::ship::set_free_values(kModel, plate, 1, 0);
+        host::ship::set_geometry_word(kModel, plate, solid);
+        int ier = 0, occurrence = 0;
+        EXPECT_EQ(gj0aii(&kModel, &plate, "F2THICKN", &occurrence, &ier, 8), 0);
+        auto& m = *host::model::slot(kModel);
+        const double p[4][3] = {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}};
+        for (int k : {2, 0, 3, 1}) {
+            int c = 0;
+            EXPECT_EQ(host::model::make_line(m, p[k], 1, p[(k + 1) % 4], 1, &c), 0);
+            const int limit = object("F2PLIMIT");
+            objects::attach({kModel, limit}, c);
+            old_curves.push_back(c);
+            old_limits.push_back(limit);
+        }
+        host::ship::set_sides(kModel, plate, {old_curves[0], old_curves[1], old_curves[2], old_curves[3]},
+                              {old_limits[0], old_limits[1], old_limits[2], old_limits[3]});
+        return plate;
+    }
+
     std::array<int, 4> lines{};
 };
 
@@ -200,26 +224,10 @@ TEST_F(SolidToPlate, WhatIsNoPlateIsRefusedWithItsOutcome) {
 // takes the curve it lies on, and its old curve goes.
 TEST_F(SolidToPlate, OwningPlateIsRefittedToItsSolid) {
     const int solid = prism(height(0), height(10));
-    const int plate = object("F2BPLATE");
-    objects::attach({kModel, plate}, solid);
-    host::ship::set_free_values(kModel, plate, 1, 0);
-    host::ship::set_geometry_word(kModel, plate, solid);
-    int ier = 0, occurrence = 0;
-    ASSERT_EQ(gj0aii(&kModel, &plate, "F2THICKN", &occurrence, &ier, 8), 0);
-    // Old limits on copies of the rectangle's sides, listed in another order.
-    auto& m = *host::model::slot(kModel);
-    const double p[4][3] = {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}};
     std::vector<int> old_curves, old_limits;
-    for (int k : {2, 0, 3, 1}) {
-        int c = 0;
-        ASSERT_EQ(host::model::make_line(m, p[k], 1, p[(k + 1) % 4], 1, &c), 0);
-        const int limit = object("F2PLIMIT");
-        objects::attach({kModel, limit}, c);
-        old_curves.push_back(c);
-        old_limits.push_back(limit);
-    }
-    host::ship::set_sides(kModel, plate, {old_curves[0], old_curves[1], old_curves[2], old_curves[3]},
-                          {old_limits[0], old_limits[1], old_limits[2], old_limits[3]});
+    const int plate = owned_plate(solid, old_curves, old_limits);
+    int ier = 0;
+    const double p[4][3] = {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}};
     objects::checkpoint();
     const Result r = convert(solid, "", "");
     ASSERT_EQ(r.failed, 0) << r.ier;
@@ -246,8 +254,14 @@ TEST_F(SolidToPlate, OwningPlateIsRefittedToItsSolid) {
 
 // Up to the dating of the new plate, which the host accepts as a step of its own, a failing call
 // leaves nothing behind once the caller rolls back; the element comes back as it went in.
-TEST_F(SolidToPlate, FailureLeavesTheLayerAsItWas) {
+class SolidToPlateFailure : public SolidToPlate, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
     const int solid = prism(height(0), height(12));
+    if (GetParam()) {
+        std::vector<int> curves, limits;
+        owned_plate(solid, curves, limits);
+    }
     objects::checkpoint();
     std::size_t dated = 0, run = 0;
     std::string before;
@@ -282,6 +296,8 @@ TEST_F(SolidToPlate, FailureLeavesTheLayerAsItWas) {
         objects::checkpoint();
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(LooseOrOwned, SolidToPlateFailure, ::testing::Bool());
 
 // A solid a user part holds goes to a new plate's group and the user part goes; without a plate
 // type the user part stays.
