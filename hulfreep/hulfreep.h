@@ -255,4 +255,23 @@ int sh2ffa(const int* model, const int* reference, const int* unused, const int*
 int gj7ffmt(const int* model, const int* part, int* array1, int* count1, int* capacity1, int* base1, int* array2,
             int* count2, int* capacity2, int* base2, int* skin1, int* skin2, int* ier);
 
+// ---- solid to free plate
+// Turns a solid (or a structure object by its representation) into a free plate: a new plate for
+// a loose solid or one a user part holds, the owning plate re-fitted to it otherwise. codes lists
+// ncodes operation codes whose operands are read as features (11, 12 and 13 count); types holds
+// the planar then the surface plate type (72 characters each, blank for none). plate receives the
+// plate (or the owning member), status the outcome 0 to 6. element is given back as it came.
+int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes, const char* types, int* plate,
+            int* status, int* ier, std::size_t types_len);
+// Whether a free plate's geometry is newer than the stamp its data records: answer 1 then, or when
+// the geometry's stamp cannot be read. recorded (day, time) is replaced by the recorded stamp when
+// there is one; current receives the geometry's three stamp values.
+int sh2tufp(const int* model, const int* plate, int* answer, int* recorded, int* current, int* ier);
+// Fits the limits of a free plate to a new contour (a list of curves): as many limits as curves
+// keep their objects and take the matching curves; otherwise new limits are made (limits, the
+// caller's) and the objects that refer to an old limit follow it or go to the host. status becomes
+// 2 for a limit of a kind other than 3. spare is not read.
+int sh2rlfp(const int* model, const int* plate, const int* solid, const int* contour, int* limits, const int* spare,
+            int* status, int* ier);
+
 }  // extern "C"

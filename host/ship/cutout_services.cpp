@@ -2,6 +2,7 @@
 // cutout attached to its part with its limits and placement values, and what the host keeps of
 // bookkeeping, display refreshes and bodies applied to representations.
 #include "host/ship/cutout_services.h"
+#include "host/ship/free_plate_services.h"
 
 #include <algorithm>
 #include <map>
@@ -42,6 +43,31 @@ int cutout_no_object(int* ier, int model, int object) {
     return host::fail(ier, host::post_error(ob::err::kNoSuchObject, {}, {object, model}));
 }
 
+int group_member(const int* model, const int* object, std::string_view mode, const int* element, int* ier) {
+    if (!ob::find({*model, *object})) return cutout_no_object(ier, *model, *object);
+    if (mode == "REPLACE") {
+        // The group keeps a copy of its new element: the caller's stays the caller's.
+        int kept = 0;
+        if (host::ship::keep_copy(*model, *element, &kept, ier)) return host::kFailed;
+        for (const ob::Ref& r : ob::related({*model, *object}, "HAS", "HAS_GRPH"))
+            if (int e = ob::unlink({*model, *object}, "HAS", "HAS_GRPH", r)) return host::fail(ier, e);
+        if (int e = ob::adopt({*model, kept}, "F3DGRAPH")) return host::fail(ier, e);
+        if (int e = ob::link({*model, *object}, "HAS", "HAS_GRPH", {*model, kept})) return host::fail(ier, e);
+        return host::succeed(ier);
+    }
+    if (mode == "ADD") {
+        if (!ob::find({*model, *element}))
+            if (int e = ob::adopt({*model, *element}, "F3DGRAPH")) return host::fail(ier, e);
+        if (int e = ob::link({*model, *object}, "HAS", "HAS_GRPH", {*model, *element})) return host::fail(ier, e);
+        return host::succeed(ier);
+    }
+    if (mode == "REMOVE") {
+        if (int e = ob::unlink({*model, *object}, "HAS", "HAS_GRPH", {*model, *element})) return host::fail(ier, e);
+        return host::succeed(ier);
+    }
+    return host::fail(ier, host::post_error(host::model::err::kBadValue, {mode}));
+}
+
 }  // namespace
 
 namespace host::ship {
@@ -78,19 +104,14 @@ int gj0gmg(const int* model, const int* object, const char* cls, const int* firs
            const int* count, const int* element, int* ier, std::size_t cls_len, std::size_t mode_len) {
     (void)cls, (void)cls_len, (void)first, (void)count;
     if (int e = host::journal::enter("GJ0GMG")) return host::fail(ier, e);
-    if (!ob::find({*model, *object})) return cutout_no_object(ier, *model, *object);
-    const std::string_view m = host::CharArg(mode, mode_len).text();
-    if (m == "ADD") {
-        if (!ob::find({*model, *element}))
-            if (int e = ob::adopt({*model, *element}, "F3DGRAPH")) return host::fail(ier, e);
-        if (int e = ob::link({*model, *object}, "HAS", "HAS_GRPH", {*model, *element})) return host::fail(ier, e);
-        return host::succeed(ier);
-    }
-    if (m == "REMOVE") {
-        if (int e = ob::unlink({*model, *object}, "HAS", "HAS_GRPH", {*model, *element})) return host::fail(ier, e);
-        return host::succeed(ier);
-    }
-    return host::fail(ier, host::post_error(host::model::err::kBadValue, {m}));
+    return group_member(model, object, host::CharArg(mode, mode_len).text(), element, ier);
+}
+
+int gj0gmg1(const int* model, const int* object, const char* cls, const int* first, const char* mode,
+            const int* count, const int* element, int* ier, std::size_t cls_len, std::size_t mode_len) {
+    (void)cls, (void)cls_len, (void)first, (void)count;
+    if (int e = host::journal::enter("GJ0GMG1")) return host::fail(ier, e);
+    return group_member(model, object, host::CharArg(mode, mode_len).text(), element, ier);
 }
 
 int gj2oah(const int* model, const int* part, const char* part_cls, const int* count, const int* cutout,
@@ -129,7 +150,9 @@ int f2clino(const int* model, const int* cutout, const char* cls, const int* con
     return host::succeed(ier);
 }
 
-int gj0imm(const int* model, const int* object, const int* first, const int* count, const double* values, int* ier) {
+int gj0imm(const int* model, const int* object, const char* cls, const int* first, const int* count,
+           const double* values, int* ier, std::size_t cls_len) {
+    (void)cls, (void)cls_len;
     if (int e = host::journal::enter("GJ0IMM")) return host::fail(ier, e);
     if (!ob::find({*model, *object})) return cutout_no_object(ier, *model, *object);
     if (*first < 1 || *count < 0 || *first - 1 + *count > 12)
@@ -174,7 +197,12 @@ int gj7dlnk(const int* model, const int* first, const int* second, int* ier) {
     return host::succeed(ier);
 }
 
-int gj2sdp(const int* model, const int* cutout, int* ier) {
+int gj2sdp(const int* model, const int* object, const char* cls, const int* w1, int* x1, const int* w2, int* x2,
+           const int* w3, const int* w4, const int* w5, char* y, int* ier, std::size_t cls_len, std::size_t y_len) {
+    (void)cls, (void)cls_len, (void)w1, (void)w2, (void)w3, (void)w4, (void)w5;
+    *x1 = *x2 = 0;
+    host::CharOut(y, y_len).clear();
+    const int* cutout = object;
     if (int e = host::journal::enter("GJ2SDP")) return host::fail(ier, e);
     if (!ob::find({*model, *cutout})) return cutout_no_object(ier, *model, *cutout);
     cutout_keep(cutouts().refreshed, *cutout);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/ship/cutout_services.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -250,6 +251,11 @@ int gj0irm(const int* model, const int* object, const char* cls, const int* item
     if (*item == kDirectionItem) {
         if (const host::ship::Vector3* d = host::ship::declared_direction(*model, *object))
             for (int i = 0; i < *count && i < 3; ++i) values[i] = (*d)[static_cast<std::size_t>(i)];
+        return host::succeed(ier);
+    }
+    // Values written through gj0imm stand over those the object was placed with.
+    if (const std::vector<double> written = host::ship::placement_values(*model, *object); !written.empty()) {
+        for (int i = 0; i < *count && i < 12; ++i) values[i] = written[static_cast<std::size_t>(i)];
         return host::succeed(ier);
     }
     const auto it = pillar_geometry().placements.find({*model, *object});

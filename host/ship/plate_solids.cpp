@@ -27,6 +27,7 @@ struct Feature {
 struct PlateSolids {
     std::map<std::pair<int, int>, int> face_kinds;
     std::map<std::pair<int, int>, Feature> features;
+    std::map<std::pair<int, int>, int> revisions;
     std::vector<int> flags;
     std::map<std::pair<int, int>, std::vector<int>> contours;
     std::vector<host::ship::SolidTie> ties;
@@ -63,6 +64,7 @@ void set_face_kind(int model, int face, int kind) { plate_solids().face_kinds[{m
 void set_solid_feature(int model, int solid, int feature, bool starts) {
     plate_solids().features[{model, solid}] = {feature, starts};
 }
+void set_revision_count(int model, int object, int count) { plate_solids().revisions[{model, object}] = count; }
 int open_features() { return plate_solids().open; }
 const std::vector<int>& flags_updated() { return plate_solids().flags; }
 void set_contour_curves(int model, int object, std::vector<int> curves) {
@@ -102,6 +104,8 @@ int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, in
     if (int e = host::journal::enter("GJ7FPRV")) return host::fail(ier, e);
     if (auto it = plate_solids().features.find({*model, *solid}); it != plate_solids().features.end())
         *feature = it->second.feature;
+    if (auto it = plate_solids().revisions.find({*model, *solid}); it != plate_solids().revisions.end())
+        *a = it->second;
     return host::succeed(ier);
 }
 

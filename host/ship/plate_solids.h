@@ -47,6 +47,8 @@ namespace host::ship {
 
 void set_face_kind(int model, int face, int kind);
 void set_solid_feature(int model, int solid, int feature, bool starts = true);
+// The count gj7fprv gives first for an object (0 when none is declared).
+void set_revision_count(int model, int object, int count);
 // The features opened by ftaini and not closed by ftaext.
 int open_features();
 // The plates sh2ufla was called on, in order.

@@ -4,6 +4,7 @@
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/cutout_services.h"
+#include "host/ship/free_plate_services.h"
 #include "host/ship/pillar_services.h"
 #include "host/ship/face_services.h"
 #include "host/ship/member_cuts.h"
@@ -417,6 +418,7 @@ void reset() {
     reset_part_filing();
     reset_cutouts();
     reset_part_creation();
+    reset_free_plate_services();
     host::kernel::solids::reset();
     g_debug = false;
 }

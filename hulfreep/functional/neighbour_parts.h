@@ -14,6 +14,12 @@ inline const host::Bound<int(const int*, const int*, int*)> conv_sh2dpsw{"HULGMT
 inline const host::Bound<int(const int*, const int*, int*, double*, int*)> conv_sh2nbp{"HULGMT", "SH2NBP"};
 inline const host::Bound<int(int*, const int*, int*)> conv_sh2inor{"HULGMT", "SH2INOR"};
 inline const host::Bound<int(const int*, int*, const int*, int*, int*)> conv_gj7pmobi{"HULGMT", "GJ7PMOBI"};
+// A point of a curve by code (0 start, 1 end, else middle), the ordering of a contour's curves, the
+// removal of a skin's face boundaries, and the limit kind of a limit object.
+inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> conv_sh2pmil{"HULGMT", "SH2PMIL"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> conv_sh2orct{"HULGMT", "SH2ORCT"};
+inline const host::Bound<int(const int*, const int*, int*)> conv_sh2dbsk{"HULGMT", "SH2DBSK"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> conv_sh2ltyp{"HULPARTS", "SH2LTYP"};
 inline const host::Bound<int(const int*, const int*, int*, int*)> conv_sh2icod{"HULPARTS", "SH2ICOD"};
 // Graphic attributes of one part given to another; deletion of a part (flag 1: its slaves are not
 // looked for) or of one structure object.

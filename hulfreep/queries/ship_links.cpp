@@ -87,6 +87,12 @@ int attached_objects(const int* model, int link, int* objects, int* classes, int
 
 int refresh_cover(const int* model, int cover, int* ier) { return write_ship_data(model, cover, 1, 1, ier); }
 
+int design_words(const int* model, int object, int mode, int write, int* w, char* text, std::size_t text_len,
+                 int* ier) {
+    return sh2wrds(model, &object, &mode, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+                   ier, text_len);
+}
+
 int write_ship_data(const int* model, int part, int first, int second, int* ier) {
     const int option = 11, write = 1;
     int w[9] = {first, second, 0, 0, 0, 0, 0, 0, 0};

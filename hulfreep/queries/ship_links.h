@@ -3,6 +3,8 @@
 // connections of an object in a role with what each holds, and the side of a part on a link.
 // Kept apart from the module's own entries because the host also declares a section-pillar
 // service under the name of one of them.
+#include <cstddef>
+
 #include "host/callconv.h"
 
 namespace hulfreep {
@@ -37,6 +39,10 @@ int connection_value(const int* model, int connection, const host::Name8& cls, i
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
 // The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).
 int refresh_cover(const int* model, int cover, int* ier);
+// The design words of an object under a mode (sh2wrds): read (write 0) or written (1), nine words
+// and a text of text_len characters.
+int design_words(const int* model, int object, int mode, int write, int* w, char* text, std::size_t text_len,
+                 int* ier);
 // The ship-structure data of a part written (sh2wrds, option 11) with its first two words.
 int write_ship_data(const int* model, int part, int first, int second, int* ier);
 // Whether the host's ship-structure data marks a part as done (sh2wrds, option 11, read): such a

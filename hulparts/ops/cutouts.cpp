@@ -49,6 +49,14 @@ constexpr char kCutoutTypes[] = "J7CUPTY0J7SHETY0";
 constexpr char kDrawnCutouts[] = "F2BPLATEF2INTHULF2HUFORMF2BAHOLEF8MEMPHYF2COVER F2COLLAR";
 constexpr int kSolidModeCutouts = 2;
 
+// The host's display refresh of a cutout whose geometry changed; its outputs are not used.
+int refresh_display(const int* model, const int* cutout, int* ier) {
+    const int zero = 0;
+    int x1 = 0, x2 = 0;
+    host::Name8 y;
+    return gj2sdp(model, cutout, kCutoutClass, &zero, &x1, &zero, &x2, &zero, &zero, &zero, y.data(), ier, 8, 8);
+}
+
 struct Tolerances {
     double t[5] = {};
 };
@@ -505,7 +513,7 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
         f2clino(model, cutout, kCutoutClass, &placed, &keep, &result, limits, ier, 8))
         return fail();
     limited = true;
-    if (gj0imm(model, cutout, &one, &twelve, values, ier) ||
+    if (gj0imm(model, cutout, "F2UNSHOL", &one, &twelve, values, ier, 8) ||
         sh2cah(model, part, c.data(), cutout, kCutoutClass, ier, 8, 8) || record_change(model, part, c, ier) ||
         display_all(model, placed, 0, 0, ier) || show_part(model, part, c, ier))
         return fail();
@@ -584,11 +592,11 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
                 return fail();
     }
     const int one = 1, twelve = 12, keep = -1;
-    if ((body && display(model, body, 0, 0, ier)) || gj2sdp(model, cutout, ier) ||
+    if ((body && display(model, body, 0, 0, ier)) || refresh_display(model, cutout, ier) ||
         f2clino(model, cutout, cutout_cls.data(), &placed, &keep, result, &limits, ier, 8))
         return fail();
     limited = true;
-    if (gj0imm(model, cutout, &one, &twelve, values, ier) || display_all(model, placed, 0, 0, ier)) return fail();
+    if (gj0imm(model, cutout, "F2UNSHOL", &one, &twelve, values, ier, 8) || display_all(model, placed, 0, 0, ier)) return fail();
     // The part's 3D elements shown again.
     {
         int list = 0, n = 0;

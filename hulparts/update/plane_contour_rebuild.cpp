@@ -30,7 +30,7 @@ namespace {
 constexpr int kPlaneKey = 40, kPlaneField = 11, kOffsetField = 238, kLimitKey = 1;
 constexpr std::size_t kSideMark = 16;  // the 17th character of the plane field
 constexpr int kOrdinaryContour = 2, kSketchContour = 6, kUnspecifiedPlane = 3;
-const host::Name8 kGraphics("F2PLAGRR");
+const host::Name8 kPlateGraphics("F2PLAGRR");
 
 int class_of(const Update& u, int object, host::Name8& cls, int* ier) {
     host::Name8 second;
@@ -143,8 +143,8 @@ int follow_plate(Update& u, int* ier) {
     const host::Name8 blank;
     return gj7ustho(&u.model, &u.plate, u.plate_cls.data(), &zero, blank.data(), ier, u.plate_cls.size(),
                     blank.size()) ||
-           gj7pgr(&u.model, &u.plate, u.plate_cls.data(), &zero, &one, kGraphics.data(), ier, u.plate_cls.size(),
-                  kGraphics.size());
+           gj7pgr(&u.model, &u.plate, u.plate_cls.data(), &zero, &one, kPlateGraphics.data(), ier, u.plate_cls.size(),
+                  kPlateGraphics.size());
 }
 
 int limits_in_record(Update& u, int* count, int* ier) {
