@@ -291,7 +291,9 @@ TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
         } else {
             EXPECT_NE(r.ier, 0);
             objects::rollback();
-            if (before_dating) EXPECT_EQ(objects::print(), before);
+            if (before_dating) {
+                EXPECT_EQ(objects::print(), before);
+            }
         }
         objects::checkpoint();
     });
