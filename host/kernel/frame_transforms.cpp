@@ -101,10 +101,12 @@ int transform_block(int type, int form, std::span<hm::Word> b, const double* t) 
         return 0;
     }
     if (type == hm::kind::kCircle && b.size() >= 14) {
-        // The plane's three triples turn as directions, the centre moves as a point.
-        for (std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{6}}) {
-            const auto d = read(b, at);
-            write(b, at, apply_direction(t, d.data()));
+        // The plane is three columns (origin, first and second axis) of three rows: the origin
+        // moves as a point, the axes turn as directions; then the centre moves.
+        for (std::size_t col = 0; col < 3; ++col) {
+            const double c[3] = {hm::get_real(b[col]), hm::get_real(b[3 + col]), hm::get_real(b[6 + col])};
+            const auto moved = col == 0 ? apply_point(t, c) : apply_direction(t, c);
+            for (std::size_t row = 0; row < 3; ++row) hm::set_real(b[3 * row + col], moved[row]);
         }
         const auto c = read(b, 9);
         write(b, 9, apply_point(t, c.data()));

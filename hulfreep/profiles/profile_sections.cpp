@@ -214,8 +214,10 @@ int sh2cste(const int* model, const int* secdata, const char* family, const doub
     const int code = 2;
     if (f6rcapl(model, secdata, &code, offsets, ier)) return failed();
     const double t[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, offsets[0], values[0] + offsets[1], 0};
-    if (hulfreep::placed_copy(model, unplaced.element, t, sketch, ier)) return failed();
-    unplaced.element = 0;
+    bool erased = false;
+    const int placed = hulfreep::placed_copy(model, unplaced.element, t, sketch, &erased, ier);
+    if (erased) unplaced.element = 0;
+    if (placed) return failed();
     if (axes.restore(ier)) {
         // The sketch is the caller's only on success.
         int e = 0;
@@ -249,7 +251,7 @@ int sh2ssc(const int* model, const int* solid, const int* oldcurves, const int* 
     const int four = 4;
     if (gircas(model, solid, &four, &elements.handle, ier)) return failed();
     std::vector<int> items;
-    if (hulfreep::read_handles(elements.handle, items, ier)) return failed();
+    if (hulfreep::modeller_items(elements.handle, items, ier)) return failed();
     // The anchor is the last element passed before the first old curve met.
     int anchor = 0;
     for (int e : items) {

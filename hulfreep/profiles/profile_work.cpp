@@ -44,15 +44,22 @@ int section_data(const int* model, int section, const host::Name8& name, int* da
     return gwrsec(model, &first, data, ier);
 }
 
-int placed_copy(const int* model, int element, const double* transformation, int* copy, int* ier) {
+int placed_copy(const int* model, int element, const double* transformation, int* copy, bool* erased, int* ier) {
     *copy = 0;
+    *erased = false;
     int ref = 0, moved = 0;
     const int one = 1;
     if (giucnz(&element, &ref, ier)) return host::kFailed;
     if (dupfel(&ref, transformation, &one, &moved, ier)) return host::kFailed;
-    int e = 0;
-    gieras(model, &element, &e);
-    return giupla(&moved, copy, ier);
+    *erased = gieras(model, &element, ier) == host::kOk;
+    if (!*erased || giupla(&moved, copy, ier)) {
+        // This store's references are the element numbers.
+        int e = 0;
+        gieras(model, &moved, &e);
+        *copy = 0;
+        return host::kFailed;
+    }
+    return host::kOk;
 }
 
 }  // namespace hulfreep

@@ -25,8 +25,8 @@ private:
 
 // The data element of a section: the first element related to it under the name, read by gwrsec.
 int section_data(const int* model, int section, const host::Name8& name, int* data, int* ier);
-// A copy of an element moved by a 12-value transformation (rotation by columns, then translation);
-// the element itself stays.
-int placed_copy(const int* model, int element, const double* transformation, int* copy, int* ier);
+// A copy of an element moved by a 12-value transformation (rotation by columns, then translation):
+// the element is erased once the copy is made (erased says whether it went, also on a failure).
+int placed_copy(const int* model, int element, const double* transformation, int* copy, bool* erased, int* ier);
 
 }  // namespace hulfreep
