@@ -109,6 +109,9 @@ int sh2sosp(const int* model, const int* solid, int* unchanged, int* ier);
 // Whether some segment of a part's contour carries a graphic contour group (drawn from a sketch);
 // never fails.
 int sh2tskt2(const int* part);
+// Whether some record of type 1 of a part-data record set (record types and their value stacks)
+// holds a detail name (field 265) and so refers to a sketch; never fails.
+int sh2tskt(const int* types, const int* values);
 
 // ---- covers and collars
 // Makes the covers and collars of a plate's or member's holes stand on their own: each is
@@ -178,12 +181,79 @@ int sh2mml(const int* model, const int* mode, int* element, int* descriptor, int
 // The same over a list: mode 1 makes the descriptor list from the element list (entries of one
 // element or of a pair), mode 2 the element list from the descriptor list.
 int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, int* ier);
+// The same over a list of element lists (mode 1) or of descriptor lists (mode 2): a new outer list
+// of the converted lists, 0 when the outer list is absent or empty.
+int sh2mpele(const int* model, const int* mode, int* element_lists, int* descriptor_lists, int* ier);
 
 // ---- graphic representation
 // The elements of a part's graphic representation ("F2PLAGRR", else "F2PLA2D "): a new list and
 // its count, 0 for a part of a class not drawn; a blank class is filled with the part's.
 int f2rgrr(const int* model, const int* part, char* cls, int* elements, int* count, int* ier, std::size_t cls_len);
 
+// The six limits of a section (two transverse by x, two longitudinal by y, two decks by z, the
+// lesser first) and the offsets of the limit objects that gave them: two new lists.
+int f2rslim(const int* model, const int* part, const char* cls, int* limits, int* offsets, int* ier,
+            std::size_t cls_len);
+// The support surface of a free part built from its support faces (one surface as it is, more
+// joined into a skin); support 0 when the part does not rest on faces.
+int sh2gfsu(const int* model, const int* part, const int* data, int* flag, int* faces, int* support, int* ier);
+
+// ---- connection queries
+// Whether a connection class of a record type has an attribute ("MAITRE  ", "OFFSET  ", "ANGLE   ",
+// "NUMFACE ") and the part-data field that holds it. Never fails.
+int sh2xrcxn(const int* type, const char* cls, const char* attribute, int* found, int* field, int* ier,
+             std::size_t cls_len, std::size_t attribute_len);
+// The connections stored in one record of a part's part-data record set, as parallel new lists:
+// classes, masters (a one-object list each, -1 for a cover or collar, 0 for none), face names,
+// offsets and angles; attribute-name lists and the spare list only when not -1 on entry.
+int sh2xrcx(const int* model, const int* type, const int* identifier, const int* types, const int* values,
+            int* count, int* classes, int* masters, int* attributes, int* spare, int* faces, int* offsets,
+            int* angles, int* ier);
+// The objects of the connections of the known type codes gathered into one new list (0 when none).
+int sh2xrct(const int* model, const int* types, const int* object_lists, int* result, int* ier);
+
+// ---- type and reference-plane queries
+// The class of a record type code (blank for a code without one). Never fails.
+int sh2rtyu(const int* type, char* cls, int* ier, std::size_t cls_len);
+// The type object of a part and the elements of the type's graphic representation (a new list).
+int sh2ustyp(const int* model, const char* part_cls, const char* type_cls, const int* part, int* type_object,
+             int* result, int* ier, std::size_t part_cls_len, std::size_t type_cls_len);
+// The reference planes of a family ("DECK", "CROS", "LONG"): their elements and 16-character names
+// appended to the two lists (created when 0), count the number of entries.
+int sh2srfg(const int* model, const char* family, int* count, int* elements, int* names, int* ier,
+            std::size_t family_len);
+// Copies of the cached plane, element and name lists of a plane class (all 0 when not cached).
+int sh2slevc(const int* model, const char* cls, int* planes, int* elements, int* names, int* ier,
+             std::size_t cls_len);
+// The axis matrix of a reference plane shifted by offset along its normal, and its family's four
+// characters in one word (left as it was for a plane of no family).
+int sh2rrfpn(const int* model, const char* name, const double* offset, double* matrix, int* family, int* ier,
+             std::size_t name_len);
+// A plane's origin and normal.
+int sh2rnr(const int* model, const int* plane, double* origin, double* normal, int* ier);
+// The origin plane of a plane class (sequence number 0) and its position; 0 and 0.0 when none.
+int sh2rref(const int* model, const char* cls, int* plane, double* position, int* ier, std::size_t cls_len);
+// The graphic representation elements of the parts of a reference plane (a new list, 0 when none).
+int sh2rihg(const int* model, const char* name, int* count, int* elements, int* ier, std::size_t name_len);
+// The grids of the model: their sets and 16-character names (new lists, 0 when none).
+int sh2rgrid(const int* model, int* count, int* sets, int* names, int* ier);
+// The parts of a list lying between the two planes of their family among six reference names
+// (each shifted by its offset): new lists of the parts, their names and families; centre the
+// position of the longitudinal part on the centre line (1 when none).
+int sh2plrfo(const int* model, const int* parts, const int* part_names, const char* references,
+             const double* offsets, int* selected, int* selected_names, int* families, int* centre, int* count,
+             int* ier, std::size_t references_len);
+
+// ---- face sides
+// On which side of a reference element two face sets lie (1 the first, 2 the second), or 3 when
+// both parts are plates touching face to face within the tolerance.
+int sh2ffa(const int* model, const int* reference, const int* unused, const int* part1, const int* part2,
+           const double* tolerance, const int* count1, const int* faces1, const int* count2, const int* faces2,
+           int* side, int* first, int* second, int* ier);
+// The faces of a plate's or member's solid (or of its two skins) in two growable arrays, one per
+// side; the skins built are the caller's.
+int gj7ffmt(const int* model, const int* part, int* array1, int* count1, int* capacity1, int* base1, int* array2,
+            int* count2, int* capacity2, int* base2, int* skin1, int* skin2, int* ier);
 // ---- profiles
 // The outline of a section drawn from its dimensions: only a T section with a root radius has one
 // (sketch, a placed composite curve; 0 for none).

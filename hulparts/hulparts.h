@@ -408,6 +408,13 @@ int sh2ref(const int* pile, const int* stack, int* ier);
 // name resolves to; the point is made when its word is 0 (the caller erases it). 55555 for a
 // support of a kind without a surface.
 int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier);
+// Moves a plate and every part that depends on it (those first) onto a new support: each part's
+// record is rebuilt with the new support, its contour made again and its limits moved onto it.
+// Option 1 rebuilds each moved part's graphic representation. The wanted offset is not read: each
+// part keeps its own offset. 55556 when a new contour has not as many sides as the part; parts
+// moved before a failure stay moved.
+int sh2msup(const int* model, const int* part, const int* support, const double* offset, const int* option,
+            int* ier);
 
 // ---- member end connectors
 // The end connector (of the first two under "CONNECTR") nearer a point; the one at end 1 or 2 of
@@ -449,8 +456,10 @@ int j70ppend(const int* model, const int* stacks, int* ier);
 // A plate updated; one drawn on a sketch is updated a second time when the first update failed
 // or changed its extent by more than a tenth, the outcome kept in its design words.
 int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
-// The part update driver.
-int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
+// The part update driver: the part brought back in line with what it depends on, marked
+// "MODIFIED" when its centre of gravity moved. A pillar or doubler comes back as its pillar, a
+// member of a compound as the compound's web, each with its class.
+int sh2updt(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
 
 // ---- limit references
 // The location references (fields 62, 61) of each record given (value piles and their companion
@@ -492,5 +501,135 @@ int sh2degp(const int* model, const int* element, int* ier);
 int sh2cagr(const int* model, const int* source, const int* target, int* ier);
 // Gives a member the material of a material class from its type's catalogue.
 int sh2wmat(const int* model, const int* member, const char* material_class, int* ier, std::size_t class_len);
+
+// ---- face part regeneration
+// A face brought back in line with its web: a member face through sh2updf2, any other through
+// sh2updfa with no shift, offset or angle change.
+int sh2updf1(const int* model, const int* face, const char* cls, int* ier, std::size_t cls_len);
+// A face regenerated from its present definition: supports, welded edges, the edge offsets moved by
+// a shift s, an offset change o0 to o1 and an angle change a0 to a1 (radians), then a plate face's
+// construction plane, contour and limit edges or a member face's connections and ends. Anything but
+// a face is left alone. 110111 when the face would come within 0.01 of its web.
+int sh2updfa(const int* model, const int* face, const char* cls, const double* shift, const double* offset0,
+             const double* offset1, const double* angle0, const double* angle1, int* ier, std::size_t cls_len);
+// The welded- and free-edge offsets of a member face from its section height and angle, then its
+// connections and ends.
+int sh2updf2(const int* model, const int* face, const char* cls, int* ier, std::size_t cls_len);
+
+// ---- link transfer and linear member generation
+// Hands a part's compound-face links, slave plate links and contained objects over to the part
+// that takes its place; the old links are deleted.
+int sh2mlnk(const int* model, const int* part, const int* new_part, const int* unused, int* ier);
+// A linear member between two points, along a support when one is given (0 for none), placed and
+// oriented against a direction, with its reversal asked for when the flag is 1. 27 when an end is
+// not a point.
+int sh2glin(const int* model, const int* context, const double* direction, const int* support, const int* start,
+            const int* end, const int* placement, const int* reversal, int* member, int* ier);
+// The member-reversal step: nothing is reversed; a pending error is reported.
+int sh2minv(const int* model, const int* member, int* ier);
+
+// ---- level counterparts and link listing
+// A new object of a class with its 16-character name.
+int f2wlev(const int* model, char* name, const char* cls, int* object, int* ier, std::size_t name_len,
+           std::size_t cls_len);
+// The object of the same class and sequence number among the instances of the current level model
+// (0 when none).
+int f2rlevj(const int* model, const int* object, int* counterpart, int* ier);
+// The parts linked to a part through its logical links (a new stack of 4-byte handles, 0 when
+// none) and their 16-character identifiers (a new stack, 0 when none); the caller frees both.
+// Mode 1 lists the parts that are slaves of the links, mode 2 the others, mode 3 both; another mode
+// keeps the choice of the previous call (both at first).
+int gj7xlp1(const int* model, const int* mode, const int* part, const int* unused, int* stack, int* identifiers,
+            int* ier);
+// ---- cutouts, holes and collars
+// A cutout of class "F2UNSHOL" cut into a part from a contour (a stack of planar curves): its
+// cutting body, representation, limits and twelve placement values; limits gives the stack that
+// the limit making hands back (0 when none; the caller frees it). A part held as a free part gets
+// no cutout.
+int gj7aup(const int* model, const int* part, const char* cls, const int* contour, int* cutout, int* limits,
+           int* ier, std::size_t cls_len);
+// An existing cutout, hole, cover or collar given a new contour; result is the limit making's word.
+int gj7mup(const int* model, const int* part, const char* cls, const int* contour, const int* cutout, int* result,
+           int* ier, std::size_t cls_len);
+// A contour placed on a plate or member: the cutting body, a new stack of the placed contour
+// elements and twelve placement values.
+int gj7pup(const int* model, const int* part, const char* cls, const int* contour, int* body, int* placed,
+           double* values, int* ier, std::size_t cls_len);
+// The cutting body of a member's cutout, through the web between its two faces; the contour
+// stack is freed.
+int gj7cup(const int* model, const int* member, const int* contour, int* body, int* ier);
+
+// ---- mid plane between two references
+// The planes of two references (16-character names): a plane reference's or limit's plane, or
+// the face of a plate or profile nearer to the other reference; a plane stays as given when its
+// reference gives none.
+int sh2midc(const int* model, const char* name1, const char* name2, int* plane1, int* plane2, int* ier,
+            std::size_t name1_len, std::size_t name2_len);
+// An unspecified plane midway between two references with parallel planes, connected to both;
+// its 16-character name and 72-character text (blank when no plane was made).
+int sh2xcpt(const int* model, const char* name1, const char* name2, char* plane_name, char* plane_text, int* ier,
+            std::size_t name1_len, std::size_t name2_len, std::size_t plane_name_len, std::size_t plane_text_len);
+
+// ---- hole and slot readers
+// The holes of a hole, plate or profile as groups 37 and 54 (modes 0 and 300 read; mode 0 and -1
+// put a midway plane for a location given by two references; -2 deletes such planes).
+int sh2xrut(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// The slots of a slot or plate as groups 36: passing parts, cover and collar.
+int sh2xrus(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// ---- linear part creation
+// A member made from a decoded definition (pile, companion stack and its two element-stack
+// lists): its section placed, laid straight or along a curve, linked to its construction plane and
+// connectors, and its name written into the definition. The context word goes to the section
+// placement unchanged.
+int sh2clin(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
+            const int* list2, int* member, int* ier);
+// The welded-edge connections and the sweep reference of a member made along a second guide.
+int sh2cswc(const int* model, const int* member, const int* pile, const int* stack, int* ier);
+
+// ---- compound part creation
+// A compound web made, or one named in the definition brought up to date: its web (a member or
+// a plate by the production mode), its face, their filing and links.
+int sh2comp(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
+            const int* list2, int* compound, int* ier);
+
+// ---- part creation utilities
+// Brings the limit names of a plate's record in line with the limit objects its creation gave (a
+// stack of handles, 0 for none): the record's key-1 entries are paired with the objects in their
+// cyclic order and every text value naming an old limit is given the new name.
+int sh2majl(const int* model, const int* pile, const int* stack, const int* limits, int* ier);
+// Deletes an object that has no graphic representation with geometry; deleted is 1 when it did.
+int sh2cgeo(const int* model, const int* object, int* deleted, int* ier);
+// Turns a vector about the axis from point A to point B by an angle (radians).
+int sh2cori(const int* model, const double* a, const double* b, const double* angle, double* v, int* ier);
+
+// ---- pillar creation
+// A pillar member made from a record: its section placement, section resource, placement and
+// orientation, and its connections; the last member made is remembered under "OBJ_PTR ".
+int sh2cpil(const int* model, const int* code, const int* pile, const int* stack, const int* list1, const int* list2,
+            int* member, int* ier);
+
+// ---- pillar connection transfer
+// Hands pillar A's plate-link connections (its own and its doublers') over to pillar B.
+int sh2ucxp(const int* model, const int* part_a, const char* cls_a, const int* part_b, const char* cls_b, int* ier,
+            std::size_t cls_a_len, std::size_t cls_b_len);
+
+// ---- part creation from a decoded definition
+// Makes a part of a kind (1, 2, 6 plate; 5 pillar; 4, 21 linear part; 3 compound) from a decoded
+// definition (pile, stack and two element-stack lists), with its library objects, main-part or
+// design-unit link, names and data words; a request above 0 asks for the output stack of the
+// objects placed.
+int sh2xwsd(const int* model, const int* kind, const int* context, const int* pile, const int* stack,
+            const int* list1, const int* list2, const int* request, int* output, int* part, int* ier);
+// Places the library objects and limit cutouts a definition asks for on a part.
+int sh2xpop(const int* model, const int* part, const char* cls, const int* context, const int* pile,
+            const int* stack, const int* list1, const int* list2, const int* request, int* output, int* ier,
+            std::size_t cls_len);
+// The limit of a side (field 230) in a definition: its name (16), reference kind and element.
+int sh2xrli(const int* model, const int* side, const int* pile, const int* stack, char* name, int* kind,
+            int* element, int* extra, int* ier, std::size_t name_len);
+// Copies an integer and reports the pending error.
+int sh2xgt2(const int* w1, const int* in, const int* w3, int* out, int* ier);
 
 }  // extern "C"

@@ -114,7 +114,13 @@ int j70xidc(const int* model, const int* elements, int* identifiers, int* ier) {
     if (*elements == 0) return host::kOk;
     if (hulparts::of_items(*elements, 4, ier) || hulparts::new_stack(static_cast<int>(kIdLen), identifiers, ier))
         return failed(ier, "J70XIDC ");
-    for (int e : words_of(*elements, ier)) {
+    // An unreadable stack fails: an empty list would pass for none.
+    std::vector<int> elems;
+    if (hulparts::read_words(*elements, elems, ier)) {
+        hulparts::free_stack(identifiers);
+        return failed(ier, "J70XIDC ");
+    }
+    for (int e : elems) {
         std::string id;
         int at = 0;
         if (identifier16(model, e, &id, ier) || guspus(identifiers, id.data(), &at, ier)) {

@@ -54,13 +54,15 @@ int class_of(const int* model, const int* object, host::Name8& cls, int* ier) {
 }
 
 // The position of a class in a list of names, 0 (the host's error cleared) when it is in none.
+// The question changed nothing in the object layer: only its error is dropped, so that what the
+// caller made before the name was resolved stays.
 int position_in(const char* list, int n, const host::Name8& cls, int* position, int* ier) {
     host::SilentErrors quiet;
     if (ibipvo(&n, list, cls.data(), position, ier, 8, 8)) {
         if (*ier != kNotInList) return host::kFailed;
         *ier = 0;
         *position = 0;
-        gj0rjo();
+        guerjo();
     }
     return host::kOk;
 }

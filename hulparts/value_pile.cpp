@@ -85,7 +85,8 @@ void free_stack(int* handle) {
 void free_stack_of_stacks(int* handle) {
     int ignored = 0;
     std::vector<int> held;
-    if (!read_words(*handle, held, &ignored))
+    // A read refused is tried once more: the stacks it holds are reachable from nowhere else.
+    if (!read_words(*handle, held, &ignored) || !read_words(*handle, held, &ignored))
         for (int h : held) free_stack(&h);
     free_stack(handle);
 }
@@ -98,6 +99,14 @@ void erase_elements_of(const int* model, int* handle) {
         for (int e : held)
             if (e > 0) gieras(model, &e, &ignored);
     free_stack(handle);
+}
+
+int point_coordinates(const int* model, int point, std::array<double, 3>& xyz, int* ier) {
+    unsigned char w[24];
+    const int three = 3;
+    if (girmat(model, &point, &three, w, ier)) return host::kFailed;
+    for (std::size_t i = 0; i < 3; ++i) xyz[i] = host::load_be_f64(w + 8 * i);
+    return host::kOk;
 }
 
 }  // namespace hulparts

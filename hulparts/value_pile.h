@@ -48,6 +48,9 @@ void free_stack_of_stacks(int* handle);
 // frees the stack.
 void erase_elements_of(const int* model, int* handle);
 
+// The three coordinates of a point element.
+int point_coordinates(const int* model, int point, std::array<double, 3>& xyz, int* ier);
+
 // A stack made for the length of a scope (a pile read, the objects of a name found).
 struct OwnedStack {
     int handle = 0;

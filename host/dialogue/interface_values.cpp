@@ -11,6 +11,21 @@
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 
+namespace {
+
+// The variable of the dialogue a name gives (at most 8 characters of it), or nullptr with ier set.
+const host::dialogue::Field* by_name(const char* routine, const int* name_len, const char* name,
+                                     std::size_t name_size, int* ier) {
+    const std::size_t n = std::min({name_size, std::size_t(8), std::size_t(std::max(*name_len, 0))});
+    const std::string key(host::rtrim(std::string_view(name, n)));
+    if (int e = host::journal::enter(routine, key)) return host::fail(ier, e), nullptr;
+    const host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+    if (!f) host::fail(ier, host::post_error(host::err::kNoSuchVariable, {key}));
+    return f;
+}
+
+}  // namespace
+
 extern "C" {
 
 int ibikch(const int* name_len, const char* name, int* integer, int* text_len, char* text, int* ier,
@@ -18,17 +33,23 @@ int ibikch(const int* name_len, const char* name, int* integer, int* text_len, c
     *integer = 0;
     *text_len = 0;
     host::pad(text, text_size);
-    const std::size_t n = std::min({name_size, std::size_t(8), std::size_t(std::max(*name_len, 0))});
-    const std::string key(host::rtrim(std::string_view(name, n)));
-    if (int e = host::journal::enter("IBIKCH", key)) return host::fail(ier, e);
-    const host::dialogue::Field* f = host::dialogue::fields().by_key(key);
-    if (!f) return host::fail(ier, host::post_error(host::err::kNoSuchVariable, {key}));
+    const host::dialogue::Field* f = by_name("IBIKCH", name_len, name, name_size, ier);
+    if (!f) return host::kFailed;
     if (f->values.empty()) return host::succeed(ier);
     const host::dialogue::Value& v = f->values.front();
     *integer = v.integer;
     const std::size_t len = std::min(v.text.size(), text_size);
     std::memcpy(text, v.text.data(), len);
     *text_len = int(len);
+    return host::succeed(ier);
+}
+
+int ibiki4(const int* name_len, const char* name, int* count, int* integer, int* ier, std::size_t name_size) {
+    *count = *integer = 0;
+    const host::dialogue::Field* f = by_name("IBIKI4", name_len, name, name_size, ier);
+    if (!f) return host::kFailed;
+    *count = int(f->values.size());
+    if (!f->values.empty()) *integer = f->values.front().integer;
     return host::succeed(ier);
 }
 

@@ -10,5 +10,8 @@ extern "C" {
 // A name that names no variable of the dialogue is refused.
 int ibikch(const int* name_len, const char* name, int* integer, int* text_len, char* text, int* ier,
            std::size_t name_size, std::size_t text_size);
+// The integer of element 1 of the variable named, as ibikch reads it, and how many values the
+// variable holds (0: unset, the integer then 0).
+int ibiki4(const int* name_len, const char* name, int* count, int* integer, int* ier, std::size_t name_size);
 
 }  // extern "C"

@@ -336,3 +336,29 @@ int dupfel(const int* ref, const double* transformation, const int* mode, int* c
 }
 
 }  // extern "C"
+
+extern "C" {
+
+int gstcla(const int* n, const int* axis, const double* degrees, const int*, int* unused, int* rotation, const int*,
+           int* ier) {
+    *unused = *rotation = 0;
+    if (int e = host::journal::enter("GSTCLA")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    hm::Word* r = hm::kind_arg(*m, *axis, hm::kind::kLine, 0, ier);
+    if (!r) return host::kFailed;
+    const std::span<const hm::Word> line = hm::block(r);
+    if (line.size() < 8) return hm::refuse(ier, hm::err::kModelBroken, {"line"}, {*axis});
+    const auto d = read(line, 2), o = read(line, 5);
+    const double axis6[6] = {d[0], d[1], d[2], o[0], o[1], o[2]};
+    const double radians = *degrees * (std::acos(-1.0) / 180.0);
+    double t[kValues] = {};
+    if (int e = matrot(axis6, &radians, t)) return hm::refuse(ier, e == 1 ? hm::err::kBadValue : e);
+    std::vector<hm::Word> b(kValues + kNameChars / 8);
+    for (std::size_t k = 0; k < kValues; ++k) hm::set_real(b[k], t[k]);
+    hm::set_text(std::span(b).subspan(kValues), std::string_view{});
+    if (int e = hm::add_element(*m, hk::kTransformationType, 1, b, rotation)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

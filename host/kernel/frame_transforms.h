@@ -42,6 +42,10 @@ int giwtra(const int* n, const char* name, const int* mode, const double* values
 // another element.
 int gsegel(const int* n, const int* count, const int* dimension, const int* transformation,
            const int* element, const int* mode, int* extra, int* result, int* ier);
+// The rotation about a line element by an angle in degrees, as a new transformation element (not
+// made current); the word before it is given back 0. The two option words are not read.
+int gstcla(const int* n, const int* axis, const double* degrees, const int* zero, int* unused, int* rotation,
+           const int* option, int* ier);
 // A copy of a curve (or any element gsegel moves) under a transformation, the caller's; nothing is
 // left when the move is refused.
 int gscgcv(const int* n, const int* curve, const int* transformation, int* copy, int* ier);

@@ -2,11 +2,13 @@
 #include "host/kernel/skin_kernels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "host/endian.h"
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/lists/lists.h"
@@ -769,8 +771,28 @@ int gsoipp(const int* n, const int* first, const int* second, double* distance, 
     *point1 = *point2 = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*first, *second});
+    if (!is_declared("GSOIPP", key)) {
+        // Between two planes the distance is measured: from the second's origin to the first.
+        const auto a = plane_form(*m, *first), b = plane_form(*m, *second);
+        if (a && b) {
+            if (int e = host::journal::enter("GSOIPP", key)) return host::fail(ier, e);
+            const Vec n = a->normal();
+            const double d = dot(n, sub(b->o, a->o));
+            const Vec foot = sub(b->o, scale(n, d));
+            if (int e = host::model::make_point(*m, foot.data(), point1)) return host::fail(ier, e);
+            if (int e = host::model::make_point(*m, b->o.data(), point2)) {
+                host::model::erase_element(*m, *point1);
+                *point1 = 0;
+                return host::fail(ier, e);
+            }
+            // Planes that cross are 0 apart.
+            *distance = norm(cross(n, b->normal())) > 1e-12 ? 0.0 : std::abs(d);
+            return host::succeed(ier);
+        }
+    }
     Played p;
-    if (int e = play("GSOIPP", key_of({*first, *second}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GSOIPP", key, *m, p)) return host::fail(ier, e);
     hand_out(p, {});
     if (p.code == 0 && p.made.size() < 2) {
         for (int e : p.made) host::model::erase_element(*m, e);

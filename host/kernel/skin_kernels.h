@@ -161,7 +161,8 @@ int girpth(const int* n, const int* face, int* first, int* second, int* third, i
 int girkrs(const int* n, const int* face, int* pieces, int* ier);
 int gcwvsf(const int* n, const int* path, const int* piece, int* skin, int* ier);
 int gsopob(const int* n, const int* skin, const int* element, int* crossings, int* ier);
-// The distance between two elements (key "first second"), as a declared real, and a new point on
+// The distance between two elements (key "first second"), as a declared real (measured between
+// two planes when none is declared: 0 for planes that cross), and a new point on
 // each where it is measured. The point of a curve at a segment and parameter (key "curve segment
 // mode"; the journal key is the segment and the parameter as %g writes it): the point made.
 int gsoipp(const int* n, const int* first, const int* second, double* distance, int* point1, int* point2, int* ier);

@@ -1,5 +1,7 @@
 // Host arrays of 8-byte items (HM001): dynamic tables of 8-byte elements whose first item is
 // base(index + 1), as the callers address them.
+#include <cstring>
+
 #include "host/callconv.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -45,6 +47,13 @@ int gialcn(const void* base, const int* item_len, const int* count, int* handle,
 int giares(const int* handle, int* ier) {
     if (int e = host::journal::enter("GIARES")) return host::fail(ier, e);
     return detes(handle, ier);
+}
+
+int gumcop(const void* from, void* to, const int* length, int* ier) {
+    if (int e = host::journal::enter("GUMCOP")) return host::fail(ier, e);
+    if (*length < 0) return host::fail(ier, 1);
+    std::memmove(to, from, std::size_t(*length));
+    return host::succeed(ier);
 }
 
 }  // extern "C"

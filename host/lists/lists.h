@@ -68,6 +68,9 @@ int giares(const int* handle, int* ier);
 // base + item_len * offset.
 int gialcn(const void* base, const int* item_len, const int* count, int* handle, int* offset, int* ier);
 
+// Copies length characters from one host area to another (the two may overlap).
+int gumcop(const void* from, void* to, const int* length, int* ier);
+
 // The host's memory check hook, called after a routine wrote into host storage; it checks nothing
 // here beyond passing through the journal.
 int altver();

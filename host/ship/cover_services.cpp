@@ -110,4 +110,18 @@ int sh2sdag(const int* model, const int* part, const int* element, const int* fl
     return host::succeed(ier);
 }
 
+int sh2rpco(const int* model, const int* object, const int* code, int* work, int* first, int* inverted, int* ier) {
+    (void)work;
+    *first = *inverted = 0;
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    hk::Played p;
+    if (int e = hk::play("SH2RPCO", hk::key_of({*object, *code}), *m, p, 2)) return host::fail(ier, e);
+    hk::give_lists(p, {});
+    if (p.code) return host::fail(ier, p.code);
+    *first = p.ints[0];
+    *inverted = p.ints[1];
+    return host::succeed(ier);
+}
+
 }  // extern "C"

@@ -23,6 +23,9 @@ int ynaitt(const int* dimension, const double* placement, int* ier);
 int sh2dcu(const int* model, const int* hole, int* ier);
 // Makes an element the graphic representation of a part (the flag is not read).
 int sh2sdag(const int* model, const int* part, const int* element, const int* flag, int* ier);
+// The placement words of a cover or collar under a code (declared, key: the object and the code;
+// two integers: a first word, then the inverted-side value). The work word is not read.
+int sh2rpco(const int* model, const int* object, const int* code, int* work, int* first, int* inverted, int* ier);
 
 }  // extern "C"
 

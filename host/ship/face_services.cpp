@@ -9,6 +9,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/extract/piping_tables.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -27,13 +28,14 @@ namespace {
 namespace objects = host::objects;
 
 struct FaceState {
-    std::map<std::pair<int, int>, int> limit_geometry, regenerations;
+    std::map<std::pair<int, int>, int> limit_geometry, regenerations, followed;
     std::vector<host::ship::MemberMade> members;
     std::map<std::tuple<int, int, int>, host::ship::MemberEnd> ends;
     std::vector<host::ship::EndApplied> applied;
     std::vector<host::ship::ObjectMove> moves;
     std::vector<host::ship::PlateContourMade> contours;
     std::map<std::pair<std::string, std::string>, int> standards;
+    std::vector<std::array<double, 3>> end_connectors;  // for the members made from now on
 };
 
 FaceState& face_state() {
@@ -115,7 +117,15 @@ int regenerations(int model, int plate) {
     return it == face_state().regenerations.end() ? 0 : it->second;
 }
 
+int dependents_followed(int model, int plate) {
+    const auto it = face_state().followed.find({model, plate});
+    return it == face_state().followed.end() ? 0 : it->second;
+}
+
 void reset_face_services() { face_state() = FaceState{}; }
+void set_member_connectors(std::initializer_list<std::array<double, 3>> positions) {
+    face_state().end_connectors.assign(positions.begin(), positions.end());
+}
 
 }  // namespace host::ship
 
@@ -131,11 +141,14 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
         if (!objects::find({*model, o})) return no_object(ier, *model, o);
     host::model::Model* m = host::model::model_arg(model, ier);
     if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
+    // The limit keeps a copy: the caller's element is the caller's to erase.
+    int copy = 0;
+    if (j70xdup(model, element, &copy, ier)) return host::kFailed;
     auto contour = host::ship::contour_of(*model, *plate);
     for (host::ship::ContourItem& c : contour)
-        if (c.item == *limit) c.element = *element;
+        if (c.item == *limit) c.element = copy;
     host::ship::set_contour(*model, *plate, std::move(contour));
-    face_state().limit_geometry[{*model, *limit}] = *element;
+    face_state().limit_geometry[{*model, *limit}] = copy;
     *flag = 1;
     return host::succeed(ier);
 }
@@ -146,6 +159,46 @@ int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, c
     if (int e = host::journal::enter("GJ7PGR", std::to_string(*plate))) return host::fail(ier, e);
     if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
     ++face_state().regenerations[{*model, *plate}];
+    return host::succeed(ier);
+}
+
+int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
+             std::size_t cls_len, std::size_t word_len) {
+    (void)cls, (void)cls_len, (void)zero, (void)word, (void)word_len;
+    if (int e = host::journal::enter("GJ7USTHO", std::to_string(*plate))) return host::fail(ier, e);
+    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
+    ++face_state().followed[{*model, *plate}];
+    return host::succeed(ier);
+}
+
+int gwwmem(const int* model, const int* option, const int* support, const int* start, const int* end, int* member,
+           int* ier) {
+    *member = 0;
+    if (int e = host::journal::enter("GWWMEM")) return host::fail(ier, e);
+    host::ship::MemberMade m;
+    m.model = *model;
+    m.cls = "F8MEMPHY";
+    m.curve = *support;
+    m.code = *option;
+    m.points = true;
+    if (face_point(model, *start, m.start, ier) || face_point(model, *end, m.end, ier)) return host::kFailed;
+    host::model::Model* hm = host::model::model_arg(model, ier);
+    if (!hm) return host::kFailed;
+    int graphic = 0;
+    if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
+        return host::model::refuse(ier, e);
+    const int made = objects::create(*model, m.cls, ier);
+    if (made == 0) {
+        host::model::erase_element(*hm, graphic);
+        return host::kFailed;
+    }
+    host::ship::set_geometry_word(*model, made, graphic);
+    host::ship::set_end_points(*model, made, m.start, m.end);
+    // Its graphic runs from the first point to the second.
+    host::ship::set_trace_points(*model, graphic, m.start, m.end);
+    m.member = made;
+    face_state().members.push_back(m);
+    *member = made;
     return host::succeed(ier);
 }
 
@@ -173,8 +226,9 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     if (m.points) {
         if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
             return host::model::refuse(ier, e);
-    } else if (int e = copy_element(*hm, *curve, &graphic)) {
-        return host::model::refuse(ier, e);
+    } else if (*curve != 0 || *second != 0) {
+        // Along guides alone the second guide is all there is to draw; with neither, nothing is.
+        if (int e = copy_element(*hm, *curve != 0 ? *curve : *second, &graphic)) return host::model::refuse(ier, e);
     }
     // With the member-creation setting on, the word is the type key of a free member.
     const int made = host::ship::member_creation_setting() == 1 ? objects::create(*model, "F8MEMPHY", ier, "J7STIFF0")
@@ -185,7 +239,43 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     }
     host::ship::set_geometry_word(*model, made, graphic);
     if (m.points) host::ship::set_end_points(*model, made, m.start, m.end);
+    for (const auto& at : face_state().end_connectors) {
+        const int connector = objects::create(*model, "F2CONNEC", ier);
+        if (connector == 0) return host::kFailed;
+        if (int e = objects::link({*model, made}, "CONNECTR", "", {*model, connector})) return host::fail(ier, e);
+        host::extract::set_node_position(*model, connector, at);
+    }
     m.member = made;
+    face_state().members.push_back(m);
+    *member = made;
+    return host::succeed(ier);
+}
+
+int gwwmem2(const int* model, const char* cls, const int* resource, const int* trace, const int* second,
+            const int* value, const int* word, const int* zero, int* member, int* ier, std::size_t cls_len) {
+    (void)word, (void)zero;
+    *member = 0;
+    const std::string c = face_key(cls, cls_len);
+    if (int e = host::journal::enter("GWWMEM2", c)) return host::fail(ier, e);
+    host::model::Model* hm = host::model::model_arg(model, ier);
+    if (!hm) return host::kFailed;
+    // Its graphic representation is a copy of its trace; the class word is its type key.
+    int graphic = 0;
+    if (int e = copy_element(*hm, *trace, &graphic)) return host::model::refuse(ier, e);
+    const int made = objects::create(*model, "F8MEMPHY", ier, c);
+    if (made == 0) {
+        host::model::erase_element(*hm, graphic);
+        return host::kFailed;
+    }
+    host::ship::set_geometry_word(*model, made, graphic);
+    host::ship::MemberMade m;
+    m.model = *model;
+    m.member = made;
+    m.cls = c;
+    m.section = *resource;
+    m.curve = *trace;
+    m.second = *second;
+    m.code = *value;
     face_state().members.push_back(m);
     *member = made;
     return host::succeed(ier);

@@ -3,6 +3,7 @@
 // given new geometry and a plate's graphic representation rebuilt. Each passes through the call
 // journal under its name.
 #include <array>
+#include <initializer_list>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@
 
 extern "C" {
 
-// Gives a limit of a plate an element as its geometry: the plate's contour (gj7rct) takes the
-// element in the limit's place. The flag word (0 before a plate's first limit) is 1 once a limit
+// Gives a limit of a plate an element as its geometry: the plate's contour (gj7rct) takes a copy
+// of the element in the limit's place (the element stays the caller's). The flag word (0 before a plate's first limit) is 1 once a limit
 // is moved; the six words after it are given back 0, the host keeping nothing in them here.
 int gj7mlim(const int* model, const int* plate, const char* cls, const int* limit, const char* limit_cls,
             const int* element, int* flag, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6, int* ier,
@@ -20,15 +21,28 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 // characters); the two words are not read.
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len);
+// Makes the objects that depend on a plate follow its changed geometry (counted:
+// dependents_followed()); the zero and the 8-character word are not read.
+int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
+             std::size_t cls_len, std::size_t word_len);
 
-// A new member on a section element: between two point elements, or along a trace curve when a
-// point is 0; the curve word, second guide word, second vector, direction and code are kept with
+// A new member on a section element: between two point elements, or along a trace curve (or,
+// with no curve, its second guide; with neither it has no graphic) when a point is 0; the curve word, second guide word, second vector, direction and code are kept with
 // it. The member is of the class word given (8 characters), or a free member ("F8MEMPHY") of that
 // type key while the member-creation setting of f2msole is 1. The eleventh word is given back 0.
 // Refused for a point that is no point element, or a curve that is no element.
+// A new free member ("F8MEMPHY") between two point elements, along a support (0 for none) that
+// is kept as its curve; the option is kept as its code. Refused for a point that is no point element.
+int gwwmem(const int* model, const int* option, const int* support, const int* start, const int* end, int* member,
+           int* ier);
 int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
             const int* curve, const int* second, const double* second_vector, const double* direction,
             const int* code, int* out, int* member, int* ier, std::size_t cls_len);
+// A new member ("F8MEMPHY", of the type key the class word gives) on a section resource along a
+// copy of a trace element; the second element and value are kept with it (as section, curve,
+// second and code of what it was given). The two last words are not read.
+int gwwmem2(const int* model, const char* cls, const int* resource, const int* trace, const int* second,
+            const int* value, const int* word, const int* zero, int* member, int* ier, std::size_t cls_len);
 // The end of a member (1 or 2): its word and end-type word (8 characters) as declared or last
 // given by gj7fedp (0 and blank when none), and three new empty stacks (4, 4 and 8-byte
 // elements) for the caller to free. An end other than 1 or 2 is refused.
@@ -56,7 +70,7 @@ int gwratc(const char* type, const char* key, int* value, int* ier, std::size_t 
 
 namespace host::ship {
 
-// A member gwwmem3 made, with what it was given.
+// A member gwwmem3 or gwwmem2 made, with what it was given.
 struct MemberMade {
     int model = 0, member = 0;
     std::string cls;  // the class word (the type key of a free member)
@@ -97,7 +111,12 @@ void set_graphic_standard(std::string_view type, std::string_view key, int value
 // The geometry gj7mlim last gave a limit (0: none), and how often gj7pgr rebuilt a plate.
 int limit_geometry(int model, int limit);
 int regenerations(int model, int plate);
+// How often gj7ustho made a plate's dependent objects follow it.
+int dependents_followed(int model, int plate);
 
 void reset_face_services();
+// The end connectors ("F2CONNEC", related by "CONNECTR" in this order) the host gives each member
+// gwwmem3 makes from now on, at these positions; none unless declared.
+void set_member_connectors(std::initializer_list<std::array<double, 3>> positions);
 
 }  // namespace host::ship

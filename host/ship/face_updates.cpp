@@ -26,12 +26,15 @@
 #include "host/objects/objects.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/plate_state.h"
+#include "host/ship/undoable.h"
 
 namespace {
 
 namespace hm = host::model;
 namespace hk = host::kernel;
 using host::ship::Vector3;
+using host::ship::append_undoably;
+using host::ship::keep_undoably;
 
 struct FaceUpdates {
     std::map<std::pair<int, int>, host::ship::CurvedLocation> locations;
@@ -45,30 +48,25 @@ FaceUpdates& face_updates() {
     return f;
 }
 
-// Keeps a value under a key and journals the one it replaces, so that the roll-back undoes it.
-template <class Map, class Value>
-void keep_undoably(Map& map, const typename Map::key_type& key, Value value) {
-    std::optional<typename Map::mapped_type> before;
-    if (auto it = map.find(key); it != map.end()) before = it->second;
-    map[key] = std::move(value);
-    host::objects::record_change([&map, key, before] {
-        if (before) map[key] = *before;
-        else map.erase(key);
-    });
-}
-
-template <class Item>
-void append_undoably(std::vector<Item>& list, Item item) {
-    list.push_back(std::move(item));
-    host::objects::record_change([&list] { list.pop_back(); });
-}
-
 int face_object_known(const int* model, const int* object, int* ier) {
     if (host::objects::find({*model, *object})) return host::kOk;
     return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*object, *model}));
 }
 
 int face_new_stack(int size, int* stack, int* ier) { return gusini(&size, stack, ier); }
+
+// A member's end applied again (recorded, undone by the roll-back); an end other than 1 or 2 is
+// refused.
+int end_again(std::string_view routine, const int* model, const int* member, const char* cls, std::size_t cls_len,
+              const int* end, int value, std::string_view type, int* ier) {
+    if (int e = host::journal::enter(routine, std::to_string(*member))) return host::fail(ier, e);
+    if (face_object_known(model, member, ier)) return host::kFailed;
+    if (*end != 1 && *end != 2) return hm::refuse(ier, hm::err::kBadValue, {}, {*end});
+    append_undoably(face_updates().ends,
+                    host::ship::EndApplied{*member, *end, value, std::string(host::rtrim(std::string_view(cls, cls_len))),
+                                           std::string(host::rtrim(type))});
+    return host::succeed(ier);
+}
 
 }  // namespace
 
@@ -277,13 +275,17 @@ int sh2xmop2(const int* model, const int* member, const char* cls, const int* en
              const char* type, const int* first, const int* second, const int* third, int* ier, std::size_t cls_len,
              std::size_t type_len) {
     (void)first, (void)second, (void)third;
-    if (int e = host::journal::enter("SH2XMOP2", std::to_string(*member))) return host::fail(ier, e);
-    if (face_object_known(model, member, ier)) return host::kFailed;
-    if (*end != 1 && *end != 2) return hm::refuse(ier, hm::err::kBadValue, {}, {*end});
-    append_undoably(face_updates().ends,
-                    host::ship::EndApplied{*member, *end, *value, std::string(host::rtrim(std::string_view(cls, cls_len))),
-                                           std::string(host::rtrim(std::string_view(type, type_len)))});
-    return host::succeed(ier);
+    return end_again("SH2XMOP2", model, member, cls, cls_len, end, *value, host::rtrim(std::string_view(type, type_len)),
+                     ier);
+}
+
+int sh2xmop(const int* model, const int* member, const char* cls, const int* end, const int* word, const int* first,
+            const int* second, const int* third, int* ier, std::size_t cls_len) {
+    (void)first, (void)second, (void)third;
+    // The end's type is the one its end read gives.
+    const host::ship::MemberEnd* d =
+        *end == 1 || *end == 2 ? host::ship::member_end(*model, *member, *end) : nullptr;
+    return end_again("SH2XMOP", model, member, cls, cls_len, end, *word, d ? std::string_view(d->end_word) : "", ier);
 }
 
 }  // extern "C"

@@ -42,6 +42,10 @@ int j70bloc(const int* model, const int* member, const int* selector, double* po
 int sh2xmop2(const int* model, const int* member, const char* cls, const int* end, const int* value,
              const char* type, const int* first, const int* second, const int* third, int* ier, std::size_t cls_len,
              std::size_t type_len);
+// A member's end operation done again with the word and the three stacks its end read gave
+// (gj7rend), the end's type being the one that read gives.
+int sh2xmop(const int* model, const int* member, const char* cls, const int* end, const int* word, const int* first,
+            const int* second, const int* third, int* ier, std::size_t cls_len);
 
 }  // extern "C"
 
@@ -71,7 +75,7 @@ struct PartMove {
 std::optional<std::array<Vector3, 2>> limit_line(int model, int limit);
 std::optional<Vector3> point_handed(int model, int object);
 const std::vector<PartMove>& parts_moved();
-// The ends sh2xmop2 applied again (as gj7cend's are kept: host/ship/face_services.h).
+// The ends sh2xmop2 and sh2xmop applied again (as gj7cend's are kept: host/ship/face_services.h).
 const std::vector<EndApplied>& ends_reapplied();
 void reset_face_updates();
 

@@ -30,7 +30,7 @@ struct DeclaredMembers {
     std::map<std::string, Vector3> frames;
     std::map<std::tuple<int, int, std::string>, int> attributes;
     std::map<std::pair<int, int>, double> angles;
-    std::map<std::pair<int, int>, std::string> materials;
+    std::map<std::pair<int, int>, std::string> materials, sections;
     std::map<std::pair<int, int>, Vector3> directions;
     std::map<std::pair<int, int>, std::pair<Vector3, Vector3>> ends, traces;
     std::map<std::tuple<int, int, int>, std::pair<Vector3, Vector3>> coded_ends;
@@ -73,6 +73,9 @@ void set_member_attribute(int model, int member, std::string_view name, int valu
 void set_member_angle(int model, int member, double angle) { declared_members().angles[{model, member}] = angle; }
 void set_member_material(int model, int member, std::string_view material) {
     declared_members().materials[{model, member}] = std::string(material);
+}
+void set_member_section_text(int model, int member, std::string_view section) {
+    declared_members().sections[{model, member}] = std::string(section);
 }
 void set_direction(int model, int object, const Vector3& direction) {
     declared_members().directions[{model, object}] = direction;
@@ -156,12 +159,35 @@ int gwrati(const int* model, const int* member, const char* name, void* value, i
     } else if (n == "MATERI") {
         const auto it = d.materials.find(m);
         host::CharOut(static_cast<char*>(value), 8).assign(it == d.materials.end() ? std::string_view{} : it->second);
+    } else if (n == "SECTIO") {
+        const auto it = d.sections.find(m);
+        host::CharOut(static_cast<char*>(value), 60).assign(it == d.sections.end() ? std::string_view{} : it->second);
     } else {
         const auto it = d.attributes.find({*model, *member, n});
         const int v = it == d.attributes.end() ? 0 : it->second;
         std::memcpy(value, &v, sizeof v);
     }
     if (int e = host::journal::enter("GWRATI", n)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int gwwati(const int* model, const int* member, const char* name, const void* value, int* ier, std::size_t name_len) {
+    const std::string n = key_of(name, name_len);
+    if (int e = host::journal::enter("GWWATI", n)) return host::fail(ier, e);
+    // Kept where gwrati reads it back, by the kind the name gives.
+    const std::pair<int, int> m{*model, *member};
+    auto& d = declared_members();
+    if (n == "ORIENT") {
+        double angle = 0;
+        std::memcpy(&angle, value, sizeof angle);
+        d.angles[m] = angle;
+    } else if (n == "MATERI") {
+        d.materials[m] = std::string(host::rtrim({static_cast<const char*>(value), 8}));
+    } else {
+        int v = 0;
+        std::memcpy(&v, value, sizeof v);
+        d.attributes[{*model, *member, n}] = v;
+    }
     return host::succeed(ier);
 }
 

@@ -23,9 +23,12 @@ int sh2twist(const int* model, const int* member, int* flag, int* ier);
 int j70xrp9(const int* model, const char* type, const char* plane, int* flag, double* v1, double* v2, double* v3,
             double* v4, int* ier, std::size_t type_len, std::size_t plane_len);
 // A named attribute of a member, of the kind its name gives: the angle "ORIENT  " a double,
-// the material "MATERI  " a text of 8, any other ("PLACEM  ", "REFLECT ", ...) an integer; 0 or
+// the material "MATERI  " a text of 8, the section "SECTIO  " a text of 60, any other ("PLACEM  ", "REFLECT ", ...) an integer; 0 or
 // blanks when none is declared.
 int gwrati(const int* model, const int* member, const char* name, void* value, int* ier, std::size_t name_len);
+// Writes a named attribute of a member where gwrati reads it: "ORIENT  " a double, "MATERI  " a
+// text of 8, any other an integer.
+int gwwati(const int* model, const int* member, const char* name, const void* value, int* ier, std::size_t name_len);
 // The start and end points of a member (the two words are passed on); zeros when none is declared.
 int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier);
 // Section values of a graphic element (at least four; the fourth the height), and a keyword of a
@@ -48,6 +51,7 @@ void set_plane_frame(std::string_view plane, const Vector3& fourth);
 void set_member_attribute(int model, int member, std::string_view name, int value);
 void set_member_angle(int model, int member, double angle);
 void set_member_material(int model, int member, std::string_view material);
+void set_member_section_text(int model, int member, std::string_view section);
 // The direction gj0irm gives for item 12 (host/ship/pillar_services.h).
 void set_direction(int model, int object, const Vector3& direction);
 const Vector3* declared_direction(int model, int object);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct DeclaredFamily {
     std::map<std::pair<int, int>, std::vector<int>> dependents;
     std::map<std::pair<int, int>, Location> locations;
     std::map<std::pair<int, int>, Support> supports;
+    std::map<std::pair<int, int>, std::pair<int, double>> current;
 };
 
 DeclaredFamily& declared_family() {
@@ -50,6 +52,17 @@ int containing_plate(int model, int object) {
     for (const auto& l : host::objects::links())
         if (is_containment(l) && l.to.model == model && l.to.object == object && l.from.model == model)
             return l.from.object;
+    return 0;
+}
+
+// The object a part's local connection joins it to (0: none).
+int connected_support(int model, int part) {
+    for (const auto& c : host::objects::related({model, part}, "BELONGS", "LOG_LINK")) {
+        const auto* o = host::objects::find(c);
+        if (!o || !host::objects::derives_from(o->cls, "F2CXLOCR")) continue;
+        const auto joined = host::objects::related(c, "CONNECTR");
+        if (!joined.empty()) return joined.front().object;
+    }
     return 0;
 }
 
@@ -78,6 +91,9 @@ void set_part_support(int model, int part, const std::array<double, 9>& plane, c
 }
 void set_part_direction(int model, int part, const std::array<double, 3>& direction) {
     declared_family().supports[{model, part}] = Support{{}, direction, false, false};
+}
+void set_current_support(int model, int part, int support, double offset) {
+    declared_family().current[{model, part}] = {support, offset};
 }
 void reset_plate_family() { declared_family() = DeclaredFamily{}; }
 
@@ -180,6 +196,21 @@ int gj7rsup1(const int* model, const int* part, int* support, int* second, doubl
         *support = 0;
         return host::kFailed;
     }
+    return host::succeed(ier);
+}
+
+int gj7rsup2(const int* model, const int* part, const int* option, int* support, double* offset, int* word,
+             int* ier) {
+    (void)option;
+    *support = *word = 0;
+    *offset = 0.0;
+    if (int e = host::journal::enter("GJ7RSUP2", std::to_string(*part))) return host::fail(ier, e);
+    if (!host::objects::find({*model, *part}))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*part}));
+    const auto& current = declared_family().current;
+    const auto it = current.find({*model, *part});
+    if (it != current.end()) std::tie(*support, *offset) = it->second;
+    if (const int joined = connected_support(*model, *part)) *support = joined;
     return host::succeed(ier);
 }
 

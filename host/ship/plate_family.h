@@ -30,6 +30,12 @@ int j70aloc(const int* model, const int* part, const char* cls, const int* selec
 // temporary point for the caller to erase in the first where asked for, the element in the second.
 // Zeros when none is declared.
 int gj7rsup1(const int* model, const int* part, int* first, int* second, double* direction, int* ier);
+// The current support of a part and its offset from it (option not read; the word is given back
+// 0): the object the part's local connection ("F2CXLOCR" or under it, linked "HAS" "LOG_LINK"
+// to the part) joins by "CONNECTR", else the support declared (set_current_support), else 0; the
+// offset declared for the part, else 0.
+int gj7rsup2(const int* model, const int* part, const int* option, int* support, double* offset, int* word,
+             int* ier);
 
 }  // extern "C"
 
@@ -47,6 +53,8 @@ void set_part_support(int model, int part, const std::array<double, 9>& plane, c
                       bool second = false);
 // A direction with no support element.
 void set_part_direction(int model, int part, const std::array<double, 3>& direction);
+// The support a part stands on when no local connection gives one, and its offset.
+void set_current_support(int model, int part, int support, double offset);
 // Forgets the declarations (reset() does it too).
 void reset_plate_family();
 

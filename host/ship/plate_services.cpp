@@ -103,7 +103,8 @@ int gj7sco(const int* model, const int* plate, const char* cls, const char* kind
     const std::string k(host::rtrim(host::CharArg(kind, kind_len).text()));
     if (auto it = declared_plates().connections.find({*model, *plate, k}); it != declared_plates().connections.end())
         found = it->second;
-    if (host::new_handle_list(found, connections, ier)) return host::kFailed;
+    // No stack when there is no connection of the kind: callers take 0 for none.
+    if (!found.empty() && host::new_handle_list(found, connections, ier)) return host::kFailed;
     return host::succeed(ier);
 }
 

@@ -25,7 +25,8 @@ int f2rthk(const int* model, const int* plate, const char* cls, double* thicknes
 int gwrlnk(const int* model, const int* object, char* type, int* ier, std::size_t type_len);
 // The gap in the numbers of a plate's limits: its first and last number (0 and 0: no gap).
 int sh2nlsm(const int* model, const int* plate, const int* edges, int* first, int* last, int* ier);
-// The plate's connections of a kind (8 characters) as a new stack of 4-byte handles.
+// The plate's connections of a kind (8 characters) as a new stack of 4-byte handles; 0 when it
+// has none of the kind.
 int gj7sco(const int* model, const int* plate, const char* cls, const char* kind, int* connections, int* ier,
            std::size_t cls_len, std::size_t kind_len);
 // The labels of a plate's edges as a new stack of 48-character entries.

@@ -189,4 +189,26 @@ int sh2cpla(const int* model, const int* pile, const int* stack, const int* list
     return host::succeed(ier);
 }
 
+int sh2cpild(const int* model, const int* pile, const int* stack, const int* list, int* part, char* cls, int* second,
+             char* second_cls, int* third, char* third_cls, int* ier, std::size_t cls_len, std::size_t second_cls_len,
+             std::size_t third_cls_len) {
+    (void)list;
+    *part = *second = *third = 0;
+    for (auto [c, n] : {std::pair{cls, cls_len}, {second_cls, second_cls_len}, {third_cls, third_cls_len}})
+        host::CharOut(c, n).clear();
+    if (int e = host::journal::enter("SH2CPILD")) return host::fail(ier, e);
+    if (*pile == 0 || *stack == 0) return host::fail(ier, host::post_error(rc::kMissingRecord));
+    std::vector<rc::Group> groups;
+    if (rc::groups_of(pile, stack, rc::kPartKey, groups, ier)) return host::kFailed;
+    const rc::Group none;
+    const rc::Group& first = groups.empty() ? none : groups.front();
+    // A pillar is a member of the pillar type; it is made without doublers here.
+    const int p = host::objects::create(*model, "F8MEMPHY", ier, "J7PILLA0", {},
+                                        std::string(rc::name_of(rc::field(first, rc::kNameField))));
+    if (p == 0) return host::kFailed;
+    host::CharOut(cls, cls_len).assign("F8MEMPHY");
+    *part = p;
+    return host::succeed(ier);
+}
+
 }  // extern "C"

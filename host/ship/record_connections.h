@@ -21,6 +21,10 @@
 // class and a new stack of the objects the field 12 "LIMIT 1" texts of the entries under key 1
 // name, in entry order (the names that stand for nothing left out). The element-stack list is not
 // read.
+//
+// sh2cpild makes a pillar from a definition: a new member ("F8MEMPHY") of the pillar type
+// "J7PILLA0" whose identifier is the first 16 characters of field 1 of entry 1 under key 34; its
+// doublers (the second and third objects) are not made here and come back 0 with a blank class.
 #include <cstddef>
 
 extern "C" {
@@ -29,5 +33,8 @@ int sh2ccnx(const int* model, const int* part, const char* cls, const int* key, 
             const int* stack, int* result, int* ier, std::size_t cls_len);
 int sh2cpla(const int* model, const int* pile, const int* stack, const int* list, int* plate, char* cls,
             int* limits, int* ier, std::size_t cls_len);
+int sh2cpild(const int* model, const int* pile, const int* stack, const int* list, int* part, char* cls, int* second,
+             char* second_cls, int* third, char* third_cls, int* ier, std::size_t cls_len, std::size_t second_cls_len,
+             std::size_t third_cls_len);
 
 }  // extern "C"

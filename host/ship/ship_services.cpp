@@ -10,12 +10,17 @@
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
+#include "host/ship/part_filing.h"
+#include "host/ship/part_creation.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <utility>
@@ -25,6 +30,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -43,6 +49,7 @@
 #include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
+#include "host/ship/update_services.h"
 
 namespace {
 
@@ -358,6 +365,9 @@ void set_reference_context(int model, int object, std::initializer_list<ContextE
     c.clear();
     for (const ContextEntry& e : entries) c.push_back({e.element, std::string(e.name), e.second});
 }
+void add_reference_context(int model, int object, const ContextEntry& e) {
+    declared().contexts[{model, object}].push_back({e.element, std::string(e.name), e.second});
+}
 void set_view_references(int model, int view, std::initializer_list<ViewReference> references) {
     auto& r = declared().view_references[{model, view}];
     r.assign(references.begin(), references.end());
@@ -392,12 +402,15 @@ void reset() {
     reset_member_sections();
     reset_part_limits();
     reset_face_updates();
+    reset_update_services();
     reset_face_services();
     reset_member_cuts();
     reset_part_refresh();
     reset_positioning();
     reset_part_deletion();
     reset_graphic_attributes();
+    reset_part_filing();
+    reset_part_creation();
     host::kernel::solids::reset();
     g_debug = false;
 }
@@ -656,6 +669,40 @@ int gj7acshp(const int* model, const int* object, int* elements, int* names, int
     return host::succeed(ier);
 }
 
+int gj7acs(const int* model, const int* object, int* limits, int* classes, int* ier) {
+    *limits = *classes = 0;
+    if (int e = host::journal::enter("GJ7ACS")) return host::fail(ier, e);
+    if (new_stacks({{limits, 4}, {classes, 8}}, ier)) return host::kFailed;
+    if (auto it = declared().contexts.find({*model, *object}); it != declared().contexts.end())
+        for (const auto& c : it->second) {
+            const auto* o = host::objects::find({*model, c.element});
+            const host::Name8 cls(o ? std::string_view(o->cls) : std::string_view{});
+            int at = 0;
+            if (push_be32(limits, c.element, ier) || guspus(classes, cls.data(), &at, ier)) {
+                free_all({limits, classes});
+                return host::kFailed;
+            }
+        }
+    return host::succeed(ier);
+}
+
+int f2alev(const int* model, const int* limit, const char*, double* x, double* y, double* z, int* ier,
+           std::size_t) {
+    *x = *y = *z = 0.0;
+    host::model::Model* m = host::model::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(host::objects::err::kNoModel, {}, {*model}));
+    host::kernel::Played p;
+    if (int e = host::kernel::play("F2ALEV", host::kernel::key_of({*limit}), *m, p)) return host::fail(ier, e);
+    if (p.code) return host::fail(ier, p.code);
+    if (p.reals.size() < 3)
+        return host::fail(ier, host::post_error(host::kernel::kNotDeclared, {"F2ALEV", "3 reals"},
+                                                {static_cast<int>(p.reals.size())}));
+    *x = p.reals[0];
+    *y = p.reals[1];
+    *z = p.reals[2];
+    return host::succeed(ier);
+}
+
 int j70xpli(const int* model, const int* mode, const int* view, int* elements, int* names, int* codes, int* count,
             int* ier) {
     (void)mode;
@@ -704,8 +751,12 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
     if (!host::objects::find({*model, *connection}))
         return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
     // The value is kept as sh2ccnxa sets it: in the role's own attribute group.
-    const std::string_view r = host::CharArg(role, role_len).text();
-    const auto v = host::objects::attribute({*model, *connection}, r, 1, r);
+    std::optional<host::objects::Value> v;
+    for (std::size_t at = 0; !v && at < std::max<std::size_t>(role_len, 1); at += 8) {
+        const std::string_view r = host::CharArg(role + at, std::min<std::size_t>(8, role_len - at)).text();
+        v = host::objects::attribute({*model, *connection}, r, 1, r);
+        if (role_len <= 8) break;
+    }
     if (!v) return host::succeed(ier);
     if (const auto* d = std::get_if<double>(&*v)) {
         std::memcpy(value, d, sizeof *d);
@@ -719,6 +770,24 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
 }
 
 }  // extern "C"
+
+int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
+           std::size_t name_len, std::size_t text_len) {
+    (void)text, (void)text_len;
+    *plane = 0;
+    const std::string reference(host::CharArg(name, name_len).text());
+    if (int e = host::journal::enter("SH2LTS", reference)) return host::fail(ier, e);
+    if (!host::model::model_arg(model, ier)) return host::kFailed;
+    if (reference.empty() || !std::isfinite(*offset))
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
+    // Named after the reference, the offset kept whole within the 16 characters.
+    char at[32];
+    std::snprintf(at, sizeof at, "%+g", *offset);
+    const std::string suffix(at);
+    const std::string plane_name = reference.substr(0, suffix.size() < 16 ? 16 - suffix.size() : 0) + suffix;
+    *plane = host::objects::create(*model, "J7UNSPRF", ier, {}, plane_name.substr(0, 16), plane_name.substr(0, 16));
+    return *plane ? host::succeed(ier) : host::kFailed;
+}
 
 namespace {
 

@@ -150,7 +150,10 @@ void set_pillar(int model, int section, int pillar);
 // three parallel stacks of an element, an 8-character name and a second element), the geometry
 // word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
 // none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-byte value
-// of a connection under a role for a part (a double, or a text of 8), untouched when it holds none.
+// of a connection under a role for a part (a double, or a text of 8), untouched when it holds none;
+// a role field of several 8-character roles gives the value of the first that holds one. gj7acs
+// gives the limits of a limit object from the same context: the elements and their classes (blank
+// for an element that is no object); f2alev a point of a limit (declared, key "limit": 3 reals).
 extern "C" {
 
 int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
@@ -158,6 +161,9 @@ int f2rppn(const int* model, const int* part, const char* cls, int* support, int
 int gj7rct(const int* model, const int* part, const char* cls, int* count, int* elements, int* limits, int* ier,
            std::size_t cls_len);
 int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier);
+int gj7acs(const int* model, const int* object, int* limits, int* classes, int* ier);
+int f2alev(const int* model, const int* limit, const char* cls, double* x, double* y, double* z, int* ier,
+           std::size_t cls_len);
 int gwrsgr(const int* model, const int* element, int* word, int* ier);
 int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
            std::size_t name_len);
@@ -166,6 +172,13 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
              std::size_t role_len);
 
 }  // extern "C"
+
+// The same service asked for a plane: a new plane parallel to a named reference (16 characters;
+// the 80-character text is the reference's identifier) at an offset, an unspecified plane
+// ("J7UNSPRF") named after the reference and the offset, undone by the roll-back. A blank name or
+// an offset that is not finite is refused.
+int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
+           std::size_t name_len, std::size_t text_len);
 
 namespace host::ship {
 
@@ -183,6 +196,8 @@ void set_contour(int model, int part, std::vector<ContourItem> items);
 // The declared contour of a part (empty when none is).
 std::vector<ContourItem> contour_of(int model, int part);
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
+// One more object taking part in a connection, after those declared.
+void add_reference_context(int model, int object, const ContextEntry& entry);
 void set_geometry_word(int model, int element, int word);
 // The geometry word gwrsgr gives, read without a call (0 when none is declared).
 int geometry_word(int model, int element);

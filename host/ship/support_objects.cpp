@@ -33,7 +33,9 @@ struct Supports {
     std::map<std::pair<int, int>, int> curve_supports, buildable;
     std::map<std::pair<int, int>, SupportElement> elements;
     std::map<std::pair<int, int>, Construction> constructions;
-    std::vector<int> sketches;
+    std::map<std::pair<int, int>, std::pair<int, std::vector<int>>> faces;
+    std::map<std::pair<int, int>, int> sketch_handles;
+    std::vector<int> sketches, refreshed;
 };
 
 Supports& supports() {
@@ -66,10 +68,15 @@ int declared_support_element(int model, int part, int* temporary, int* support, 
     return 1;
 }
 void set_buildable_support(int model, int part, int type) { supports().buildable[{model, part}] = type; }
+void set_support_faces(int model, int part, int flag, std::vector<int> faces) {
+    supports().faces[{model, part}] = {flag, std::move(faces)};
+}
 void set_solid_construction(int model, int element, int kind, bool temporaries) {
     supports().constructions[{model, element}] = {kind, temporaries};
 }
 const std::vector<int>& sketches_cleared() { return supports().sketches; }
+void set_sketch_handle(int model, int part, int sketch) { supports().sketch_handles[{model, part}] = sketch; }
+const std::vector<int>& sketches_refreshed() { return supports().refreshed; }
 void reset_support_objects() { supports() = Supports{}; }
 
 }  // namespace host::ship
@@ -84,16 +91,32 @@ int gj7rcsu(const int* model, const int* part, int* support, int* value, int* ie
     return host::succeed(ier);
 }
 
-int gj7cfpd(const int* model, const int* part, const int* option, int* a, int* b, int* c, int* list, int* support,
+int gj7cfpd(const int* model, const int* part, int* option, int* a, int* b, int* c, int* list, int* support,
             int* ier) {
-    (void)option;
     *a = *b = *c = *list = *support = 0;
     if (int e = host::journal::enter("GJ7CFPD")) return host::fail(ier, e);
+    if (const auto f = supports().faces.find({*model, *part}); f != supports().faces.end()) {
+        *option = f->second.first;
+        const int four = 4;
+        if (gusini(&four, list, ier)) return host::kFailed;
+        for (int face : f->second.second) {
+            unsigned char w[4];
+            host::store_be32(w, static_cast<std::uint32_t>(face));
+            int at = 0;
+            if (guspus(list, w, &at, ier)) {
+                int e = 0;
+                gusend(list, &e);
+                *list = 0;
+                return host::kFailed;
+            }
+        }
+    }
     const auto it = supports().buildable.find({*model, *part});
     if (it == supports().buildable.end()) return host::succeed(ier);
     const int four = 4;
-    int work = 0;
-    if (gusini(&four, &work, ier)) return host::kFailed;
+    int work = *list;
+    if (work == 0 && gusini(&four, &work, ier)) return host::kFailed;
+    *list = 0;
     if (new_element(*model, it->second, support, ier)) {
         int e = 0;
         gusend(&work, &e);
@@ -167,6 +190,15 @@ int sh2ddsk(const int* model, const int* part, int* value, int* ier) {
     *value = 0;
     if (int e = host::journal::enter("SH2DDSK")) return host::fail(ier, e);
     supports().sketches.push_back(*part);
+    return host::succeed(ier);
+}
+
+int sh2uskc(const int* model, const int* part, int* sketch, int* ier) {
+    *sketch = 0;
+    if (int e = host::journal::enter("SH2USKC", std::to_string(*part))) return host::fail(ier, e);
+    if (auto it = supports().sketch_handles.find({*model, *part}); it != supports().sketch_handles.end())
+        *sketch = it->second;
+    supports().refreshed.push_back(*part);
     return host::succeed(ier);
 }
 

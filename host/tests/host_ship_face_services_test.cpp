@@ -59,11 +59,15 @@ TEST_F(FaceServices, ALimitTakesTheNewGeometryInThePlatesContour) {
     ASSERT_EQ(move(limits_[1], lines_[2], &flag, &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(host::ship::limit_geometry(kModel, limits_[1]), lines_[2]);
+    // A copy of the line: the caller's line stays the caller's.
+    const int kept = host::ship::limit_geometry(kModel, limits_[1]);
+    EXPECT_NE(kept, lines_[2]);
+    const host::model::Model& m = *host::model::slot(kModel);
+    EXPECT_EQ(host::model::element_polyline(m, kept), host::model::element_polyline(m, lines_[2]));
     const auto c = host::ship::contour_of(kModel, plate_);
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0].element, lines_[0]);
-    EXPECT_EQ(c[1].element, lines_[2]);
+    EXPECT_EQ(c[1].element, kept);
 }
 
 TEST_F(FaceServices, AMissingObjectOrElementOrAnInjectedFaultChangesNothing) {

@@ -144,7 +144,7 @@ int location_of(const int* model, int part, const Name8& cls, int* connection, N
 
 // A new support element for the part (0 when the host builds none); its work list goes at once.
 int build_support(const int* model, int part, int* support, int* ier) {
-    const int three = 3;
+    int three = 3;
     int a = 0, b = 0, c = 0;
     OwnedList work;
     return gj7cfpd(model, &part, &three, &a, &b, &c, &work.handle, support, ier);

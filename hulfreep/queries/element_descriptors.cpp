@@ -2,6 +2,7 @@
 // model, and back, through the session's converter.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
@@ -9,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "hulfreep/hulfreep.h"
+#include "hulfreep/queries/object_layer.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ void convert(const int* model, int mode, const unsigned char* in, unsigned char*
 extern "C" {
 
 int sh2mml(const int* model, const int* mode, int* element, int* descriptor, int* ier) {
-    host::Bracket b("sh2mml", ier);
+    hulfreep::QueryTrace b("sh2mml", ier, true);
     *ier = 0;
     if (*element == 0) {
         descriptor[0] = descriptor[1] = descriptor[2] = descriptor[3] = 0;
@@ -57,7 +59,7 @@ int sh2mml(const int* model, const int* mode, int* element, int* descriptor, int
 }
 
 int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, int* ier) {
-    host::Bracket b("SH2MELE", ier);
+    hulfreep::QueryTrace b("SH2MELE", ier);
     *ier = 0;
     if (*mode != kToDescriptor && *mode != kToElement) return b.ok();
     const int* in = *mode == kToDescriptor ? elements : descriptors;
@@ -76,6 +78,33 @@ int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, 
         for (int m = 0; m < members; ++m) convert(model, *mode, entry + m * in_member, converted + m * out_member);
         int at = 0;
         if (guspus(out, converted, &at, ier)) return b.fail();
+    }
+    return b.ok();
+}
+
+int sh2mpele(const int* model, const int* mode, int* element_lists, int* descriptor_lists, int* ier) {
+    hulfreep::QueryTrace b("sh2mele", ier, true);
+    if (*mode != kToDescriptor && *mode != kToElement) return b.ok();
+    const int* in = *mode == kToDescriptor ? element_lists : descriptor_lists;
+    int* out = *mode == kToDescriptor ? descriptor_lists : element_lists;
+    *out = 0;
+    std::vector<int> inner;
+    if (*in == 0) return b.ok();
+    if (hulfreep::read_handles(*in, inner, ier)) return b.fail();
+    for (int list : inner) {
+        int converted = 0;
+        // An absent inner list stays absent; every other is converted, an empty one too.
+        if (list != 0) {
+            int count = 0;
+            if (hulfreep::list_count(list, &count, ier)) return b.fail();
+            int* elements = *mode == kToDescriptor ? &list : &converted;
+            int* descriptors = *mode == kToDescriptor ? &converted : &list;
+            if (sh2mele(model, mode, elements, descriptors, ier)) return b.fail();
+        }
+        if (hulfreep::push_handle(out, converted, ier)) {
+            hulfreep::free_list(&converted);
+            return b.fail();
+        }
     }
     return b.ok();
 }

@@ -6,6 +6,7 @@
 #include "host/errors/host_errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/routines.h"
+#include "host/piping/piping.h"
 
 namespace hulfreep {
 
@@ -105,6 +106,26 @@ int of_family(std::string_view family, const host::Name8& name, bool* of, int* i
     if (!tolerant && *ier != kNotOfFamily) return host::kFailed;
     forget_error(ier);
     return host::kOk;
+}
+
+QueryTrace::QueryTrace(std::string_view name, int* ier, bool lower_labels) noexcept
+    : bracket_(name, ier), ier_(ier), lower_(lower_labels) {
+    label("IN");
+}
+
+void QueryTrace::label(std::string_view text) const noexcept {
+    host::Name8 word(lower_ ? host::lower(text) : std::string(text));
+    ibbdbt(word.data(), word.size());
+}
+
+int QueryTrace::ok() noexcept {
+    label("OK");
+    return bracket_.ok();
+}
+
+int QueryTrace::fail() noexcept {
+    label("ERR");
+    return bracket_.fail();
 }
 
 }  // namespace hulfreep

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 
 namespace hulfreep {
 
 inline constexpr int kNotOfFamily = 11210;
+// The structure queries' own refusal: nothing found where the question needs something.
+inline constexpr int kQueryRefused = 4;
 
 // A host list handle freed at the end of its scope unless released to the caller.
 class OwnedList {
@@ -52,5 +55,24 @@ void forget_error(int* ier) noexcept;
 // Whether a class or part type is of a family (host ibipvo with one name). With tolerant, any
 // error means "not of it" and is dropped; otherwise only kNotOfFamily is, and another error fails.
 int of_family(std::string_view family, const host::Name8& name, bool* of, int* ier, bool tolerant = true);
+
+// The trace bracket of a query entry: the routine's bracket with the trace labels "IN", "OK" and
+// "ERR" (in lower case for the entries that write them so).
+class QueryTrace {
+public:
+    QueryTrace(std::string_view name, int* ier, bool lower_labels = false) noexcept;
+    int ok() noexcept;
+    int fail() noexcept;
+    int fail(int code) noexcept {
+        *ier_ = code;
+        return fail();
+    }
+
+private:
+    void label(std::string_view text) const noexcept;
+    host::Bracket bracket_;
+    int* ier_;
+    bool lower_;
+};
 
 }  // namespace hulfreep

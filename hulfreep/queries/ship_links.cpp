@@ -123,4 +123,17 @@ int element_word(const int* model, int element, int* first, int* ier) {
     return girele(model, &element, first, &second, ier);
 }
 
+int limits_of(const int* model, int object, int* limits, int* classes, int* ier) {
+    return gj7acs(model, &object, limits, classes, ier);
+}
+
+int limit_offset(const int* model, int object, const host::Name8& cls, int definition, double* offset, int* ier) {
+    static constexpr char kOffsetClasses[] = "F2LOPOOFF2LOREOFF2LOREAGF2LICOTY";
+    return sh2rcnxa(model, &object, cls.data(), &definition, "F2SECDEF", kOffsetClasses, offset, ier, 8, 8, 32);
+}
+
+int limit_point(const int* model, int limit, const host::Name8& cls, double* point, int* ier) {
+    return f2alev(model, &limit, cls.data(), &point[0], &point[1], &point[2], ier, 8);
+}
+
 }  // namespace hulfreep

@@ -48,4 +48,11 @@ int identifier_of(const int* model, int object, char* identifier80, int* ier);
 // The first word of an element's data (girele).
 int element_word(const int* model, int element, int* first, int* ier);
 
+// The limits of a limit object with their classes (gj7acs), the offset its connection holds for a
+// section definition under the first of the four offset classes that holds one (sh2rcnxa), and a
+// point of a limit (f2alev).
+int limits_of(const int* model, int object, int* limits, int* classes, int* ier);
+int limit_offset(const int* model, int object, const host::Name8& cls, int definition, double* offset, int* ier);
+int limit_point(const int* model, int limit, const host::Name8& cls, double* point, int* ier);
+
 }  // namespace hulfreep

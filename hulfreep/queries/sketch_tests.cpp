@@ -1,7 +1,9 @@
-// Whether a part's contour has segments drawn from a sketch: a segment carries a graphic contour
-// group. A question only: an error inside ends it with the answer found so far, rolled back.
+// Whether a part's contour has segments drawn from a sketch (a segment carries a graphic contour
+// group), and whether its record refers to one (a detail name in a record of type 1). Questions
+// only: an error inside ends them with the answer found so far, rolled back.
 #include <vector>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/mmsession/references.h"
@@ -34,9 +36,37 @@ bool drawn_segment(const int* model, const int* part, int* ier) {
     return false;
 }
 
+// The record counts of the ship-structure records, as that module gives them.
+const host::Bound<int(const int*, const int*, const int*, int*, int*)> sketch_j70xnud{"HULPARTS", "J70XNUD"};
+const host::Bound<int(const int*, const int*, const int*, const int*, const int*, int*, int*)> sketch_j70xnco{
+    "HULPARTS", "J70XNCO"};
+
+bool detail_named(const int* types, const int* values, int* ier) {
+    const int type = 1, detail = 265;
+    int n = 0;
+    if (sketch_j70xnud(types, values, &type, &n, ier)) return false;
+    for (int k = 1; k <= n; ++k) {
+        int count = 0;
+        if (sketch_j70xnco(types, values, &k, &type, &detail, &count, ier)) return false;
+        if (count != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" {
+
+int sh2tskt(const int* types, const int* values) {
+    int ier = 0;
+    const bool answer = detail_named(types, values, &ier);
+    if (ier != 0) {
+        gj0rjo();
+        guerjo();
+    }
+    return answer ? 1 : 0;
+}
+
 
 int sh2tskt2(const int* part) {
     int model = 0, ier = 0;

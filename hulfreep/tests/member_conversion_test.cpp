@@ -15,6 +15,7 @@
 #include "host/ship/member_services.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/profile_cutouts.h"
+#include "host/ship/support_objects.h"
 #include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"

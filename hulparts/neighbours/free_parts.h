@@ -10,8 +10,14 @@ namespace hulparts::free_parts {
 // plane, with its family word.
 inline const host::Bound<int(const int*, const char*, const double*, double*, int*, int*, std::size_t)> sh2rrfpn{
     "HULFREEP", "SH2RRFPN"};
+// The elements made for a definition's limit entries, in pile order: a new stack of handles.
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2xrct{"HULFREEP", "SH2XRCT"};
 // Whether some segment of a part's contour was drawn from a sketch (never fails).
 inline const host::Bound<int(const int*)> sh2tskt2{"HULFREEP", "SH2TSKT2"};
+// The elements of a part's graphic representation (a new stack and its count; the class is read
+// from the part when blank).
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> f2rgrr{"HULFREEP",
+                                                                                                   "F2RGRR"};
 
 }  // namespace hulparts::free_parts
 
@@ -25,5 +31,14 @@ inline const host::Bound<int(const int*, const int*, const char*, int*, char*, i
 inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> gj7pldb{"HULFREEP", "GJ7PLDB"};
 // Mode 1 records the models of the elements of a stack; mode 2 rebuilds the stack from the record.
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{"HULFREEP", "SH2MELE"};
+// The same over a list of element stacks: mode 1 makes the work list (4-byte records), mode 2
+// rebuilds each stack of the list from it; the caller releases the work list.
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2mpele{"HULFREEP", "SH2MPELE"};
+// The elements of a part's graphic representation (class blank: the part's own) on a new stack,
+// 0 when none, with their count.
+inline const host::Bound<int(const int*, const int*, const char*, int*, int*, int*, std::size_t)> f2rgrr{
+    "HULFREEP", "F2RGRR"};
+// Whether some key-1 entry of a record holds a detail name (never fails).
+inline const host::Bound<int(const int*, const int*)> sh2tskt{"HULFREEP", "SH2TSKT"};
 
 }  // namespace hulparts::neighbours

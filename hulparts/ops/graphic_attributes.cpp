@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/drafting/element_dressing.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"

@@ -37,8 +37,7 @@ constexpr int kOptionZero = 0;  // an ordinary object, not a support or cross li
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mml{"HULFREEP", "SH2MML"};
 inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2gsla{"HULFREEP", "SH2GSLA"};
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2trih{"HULFREEP", "SH2TRIH"};
-inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> f2rgrr{"HULFREEP",
-                                                                                                  "F2RGRR"};
+using hulparts::neighbours::f2rgrr;
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"MULTIMDL", "G7MELE"};
 
 constexpr int kRepresentation = 18, kSolidRepresentation = 17;

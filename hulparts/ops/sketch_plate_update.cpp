@@ -51,6 +51,14 @@ int write_words(const int* model, const int* part, std::array<int, 9> w, const c
                    ier, sizeof t);
 }
 
+// The update of the plate itself: the driver may hand back another part (a compound's web), which
+// this update does not go on with.
+int update(const int* model, const int* part, const host::Name8& cls, int* ier) {
+    int p = *part;
+    host::Name8 c = cls;
+    return sh2updt(model, &p, c.data(), ier, c.size());
+}
+
 }  // namespace sketch_plate_update
 
 extern "C" {
@@ -68,13 +76,13 @@ int sh2plsk(const int* model, const int* part, const int* unused, int* ier) {
                 sizeof text))
         return host::kFailed;
     if (w[6] != 0 || hulparts::free_parts::sh2tskt2(part) == 0)
-        return sh2updt(model, part, cls.data(), ier, cls.size());
+        return s::update(model, part, cls, ier);
 
     s::Corner lower{}, upper{};
     if (s::extent(model, *part, lower, upper, ier)) return host::kFailed;
     const double before = s::volume(lower, upper);
     bool failed = false;
-    sh2updt(model, part, cls.data(), ier, cls.size());
+    s::update(model, part, cls, ier);
     if (*ier == 7) return host::kFailed;
     double after = before;
     if (*ier != 0) {
@@ -93,7 +101,7 @@ int sh2plsk(const int* model, const int* part, const int* unused, int* ier) {
     }
     if (failed || s::large_change(before, after)) {
         if (s::write_words(model, part, w, text, 1, ier)) return host::kFailed;
-        return sh2updt(model, part, cls.data(), ier, cls.size());
+        return s::update(model, part, cls, ier);
     }
     return s::write_words(model, part, w, text, 0, ier);
 }

@@ -103,16 +103,8 @@ protected:
         for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
         deck_ = deck();
         s_ = stiffener(deck_);
-        // The stiffener's master connections: its attachment to the deck and its two ends.
-        for (int c : {s_.attached, s_.start, s_.end}) ob::link({kModel, c}, "HAS", "LOG_LINK", {kModel, s_.member}, "MASTER");
+        recomputable(s_);
         ends_ = ob::related({kModel, s_.member}, "CONNECTR");
-        host::extract::set_node_position(kModel, ends_[0].object, {0, 0, 0});
-        host::extract::set_node_position(kModel, ends_[1].object, {1000, 0, 0});
-        // Its contour: first limit, support, second limit, secondary support.
-        host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
-                                          space_line({1000, -50, 0}, {1000, 250, 0}),
-                                          space_line({-50, 200, 0}, {1050, 200, 0})});
-        host::ship::set_centres(kModel, s_.member, {{500, 100, 0}});
         host::ship::set_link_title(7.0, "FILLET");
         host::ship::set_link_title(8.0, "BUTT");
         ob::checkpoint();

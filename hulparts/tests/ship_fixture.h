@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "host/endian.h"
+#include "host/extract/piping_tables.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_services.h"
+#include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
+#include "host/drafting/sections.h"
 #include "host_fixture.h"
+#include "model_geometry.h"
 
 namespace hulparts_test {
 
@@ -105,6 +109,21 @@ protected:
         int occurrence = 0;
         ship_objects::add_group({kModel, o}, group, &occurrence);
         ship_objects::set_attribute({kModel, o}, group, occurrence, attribute, v);
+    }
+
+    // A plate laid as a web in the plane x = 0, 1000 long in y and 200 high in z, 10 thick, its
+    // free edge at z = 200 drawn from y = 1000 back to y = 0.
+    static void lay_web(int web) {
+        host::ship::set_contour(kModel, web,
+                                {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
+                                 {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
+                                 {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
+                                 {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
+        host::ship::set_thickness(kModel, web, 10.0, 1);
+        int plane = 0, ier = 0;
+        const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+        EXPECT_EQ(gcwpln(&kModel, o, u, v, &plane, &ier), 0);
+        host::ship::set_support(kModel, web, plane);
     }
 
     struct Deck {
@@ -204,6 +223,21 @@ protected:
         return s;
     }
 
+    // What recomputing the stiffener's connections reads: its master connections (attachment and
+    // ends), the positions of its end nodes, its contour (first limit, support, second limit,
+    // secondary support) and its centre of gravity.
+    static void recomputable(const Stiffener& s) {
+        for (int c : {s.attached, s.start, s.end})
+            ship_objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, s.member}, "MASTER");
+        const auto nodes = ship_objects::related({kModel, s.member}, "CONNECTR");
+        host::extract::set_node_position(kModel, nodes[0].object, {0, 0, 0});
+        host::extract::set_node_position(kModel, nodes[1].object, {1000, 0, 0});
+        host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
+                                          space_line({1000, -50, 0}, {1000, 250, 0}),
+                                          space_line({-50, 200, 0}, {1050, 200, 0})});
+        host::ship::set_centres(kModel, s.member, {{500, 100, 0}});
+    }
+
     // Six record lists (a zero in wanted leaves that one out).
     struct Lists {
         std::array<int, 6> h{};
@@ -262,8 +296,8 @@ protected:
         return out;
     }
     static std::vector<std::pair<int, std::string>> entries(int s) {
-        static const std::vector<int> reals = {27, 47, 94, 95, 179, 185, 186, 228, 237, 238};
-        static const std::vector<int> integers = {32, 230, 245, 266};
+        static const std::vector<int> reals = {27, 47, 94, 95, 157, 179, 185, 186, 228, 237, 238, 241};
+        static const std::vector<int> integers = {32, 169, 230, 245, 257, 266};
         std::vector<std::pair<int, std::string>> out;
         int size = 0, n = 0, ier = 0;
         if (!s || gusinf(&s, &size, &n, &ier)) return out;

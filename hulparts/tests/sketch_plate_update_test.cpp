@@ -1,6 +1,5 @@
-// The update of the deck as a plate drawn on a sketch, with the update driver that is not in the
-// module yet: its failure counts as a large change, written into the design words before the
-// second update, whose failure is the call's.
+// The update of the deck as a plate drawn on a sketch: a failing first update counts as a large
+// change, written into the design words before the second update, whose failure is the call's.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +8,7 @@
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
+#include "host/journal/journal.h"
 #include "host/lists/storage.h"
 #include "host/objects/objects.h"
 #include "ship_fixture.h"
@@ -55,16 +55,20 @@ TEST_F(SketchPlateUpdate, OnlyASketchPlateWhoseFirstUpdateFailsHasItsWordsWritte
         std::array<int, 9> w = given;
         w[6] = c.go_on;
         host::ship::set_design_words(kModel, deck_.plate, 2, w);
+        // Every update asked for fails.
+        host::journal::fail("GJ7ICW1", host::err::kRoutineNotFound, 1);
+        host::journal::fail("GJ7ICW1", host::err::kRoutineNotFound, 1);
         int ier = 0;
         const int unused = 0;
         EXPECT_EQ(sh2plsk(&kModel, &deck_.plate, &unused, &ier), 1);
         EXPECT_EQ(ier, host::err::kRoutineNotFound);
         EXPECT_EQ(words(), c.after) << c.sketch << c.go_on;
         guerjo();
+        host::journal::reset();
     }
 }
 
-TEST_F(SketchPlateUpdate, AFailingHostCallFailsTheUpdateAndLeavesNoStack) {
+TEST_F(SketchPlateUpdate, AFailingHostCallLeavesNoStackAndFailsOnlyWithItsError) {
     deck_ = deck();
     drawn_on_a_sketch();
     const std::size_t lists = host::live_lists();
@@ -73,8 +77,11 @@ TEST_F(SketchPlateUpdate, AFailingHostCallFailsTheUpdateAndLeavesNoStack) {
         const int unused = 0;
         const int r = sh2plsk(&kModel, &deck_.plate, &unused, &ier);
         call_made();
-        EXPECT_EQ(r, 1) << failing << nth;
-        EXPECT_NE(ier, 0) << failing << nth;
+        // A failed first update is retried; what the second cannot get past is the call's failure.
+        if (failing.empty()) {
+            EXPECT_EQ(r, 0);
+        }
+        EXPECT_EQ(r != 0, ier != 0) << failing << nth;
         EXPECT_EQ(host::live_lists(), lists) << failing << nth;
     });
 }

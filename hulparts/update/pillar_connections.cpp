@@ -30,45 +30,6 @@ constexpr int kErrEnd1Doubler = 200308, kErrEnd2Doubler = 200309;
 constexpr const char* kPillarSides[2] = {"TOP     ", "BOTTOM  "};
 const host::Name8 kPillarBlank;
 
-struct PillarFound {
-    int connections = 0, classes = 0, elements = 0, fourth = 0;
-    PillarFound() = default;
-    PillarFound(const PillarFound&) = delete;
-    PillarFound& operator=(const PillarFound&) = delete;
-    ~PillarFound() { release(); }
-    void release() {
-        int scratch = 0;
-        for (int* s : {&connections, &classes}) {
-            if (*s && gusend(s, &scratch)) hulparts::free_stack(s);
-            *s = 0;
-        }
-        for (int* s : {&elements, &fourth})
-            if (finppl(s, &scratch)) hulparts::free_stack_of_stacks(s);
-    }
-    int read(const int* model, int object, const char* cls, int count, const char* type, const char* role, int* ier) {
-        release();
-        const int word = 1;
-        return gj7rcxms(model, &object, cls, &word, &count, type, role, &connections, &classes, &elements, &fourth,
-                        ier, 8, 8, 8);
-    }
-    // The connections with their classes and the first element each holds (0 when none).
-    int list(std::vector<int>& out, std::vector<host::Name8>& classes_out, std::vector<int>& firsts, int* ier) const {
-        std::vector<int> per;
-        if (hulparts::read_words(connections, out, ier) || hulparts::read_words(elements, per, ier))
-            return host::kFailed;
-        classes_out.assign(out.size(), host::Name8());
-        firsts.assign(out.size(), 0);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            int at = static_cast<int>(i) + 1;
-            if (gusrea(&classes, &at, classes_out[i].data(), ier)) return host::kFailed;
-            std::vector<int> held;
-            if (i < per.size() && hulparts::read_words(per[i], held, ier)) return host::kFailed;
-            if (!held.empty()) firsts[i] = held.front();
-        }
-        return host::kOk;
-    }
-};
-
 // A class of an object, blank for 0.
 // The link value of a part in a connection; the connection's values that come with it are not
 // wanted here and are freed.
@@ -185,7 +146,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     double offset[2] = {};
     host::Name8 location_cls[2];
     for (int k = 0; k < 2; ++k) {
-        PillarFound f;
+        hulparts::pillar::PillarFound f;
         std::vector<int> cs, firsts;
         std::vector<host::Name8> classes;
         if (f.read(model, pillar, pillar_cls.data(), 1, k == 0 ? "F2CXLOCR" : "F2CXLOCP", "MASTER  ", ier) ||
@@ -210,7 +171,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
             if (f8rpcnx(model, &pillar, &e, &end_connection[k], &support[k], ier)) return host::kFailed;
             continue;
         }
-        PillarFound f;
+        hulparts::pillar::PillarFound f;
         std::vector<int> cs, firsts;
         std::vector<host::Name8> classes;
         if (f.read(model, d[k], d_cls[k].data(), 1, "F2CXATTD", "MASTER  ", ier) || f.list(cs, classes, firsts, ier))
@@ -227,7 +188,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     hulparts::OwnedStack foreign_stack[2], first_stack[2];
     for (int k = 0; k < 2; ++k) {
         if (d[k] == 0) continue;
-        PillarFound f;
+        hulparts::pillar::PillarFound f;
         std::vector<int> cs, firsts;
         std::vector<host::Name8> classes;
         if (f.read(model, d[k], d_cls[k].data(), 0, kPillarBlank.data(), "SLAVE   ", ier) ||

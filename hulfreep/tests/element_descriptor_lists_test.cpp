@@ -1,0 +1,95 @@
+// Lists of element lists turned into lists of descriptor lists and back, through the session's
+// converter (here a stand-in that keeps the element in word 1 and marks word 4).
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/journal/journal.h"
+#include "hulfreep/tests/module_fixture.h"
+#include "hulfreep/tests/ship_fixture.h"
+
+namespace hulfreep_test {
+namespace {
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mpele{"HULFREEP", "SH2MPELE"};
+
+int fake_g7mele(const int*, const int* mode, int* element, int* descriptor, int* ier) {
+    if (int e = host::journal::enter("G7MELE")) return host::fail(ier, e);
+    if (*mode == 1) {
+        descriptor[0] = *element;
+        descriptor[1] = descriptor[2] = 0;
+        descriptor[3] = 7;
+    } else {
+        *element = descriptor[0];
+    }
+    return host::succeed(ier);
+}
+
+class DescriptorLists : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&fake_g7mele));
+    }
+    void TearDown() override {
+        host::binder::unregister_module("MULTIMDL");
+        ShipFixture::TearDown();
+    }
+    static std::vector<int> words(int list) {
+        std::vector<int> out;
+        int size = 0, n = 0, ier = 0;
+        if (list == 0 || gusinf(&list, &size, &n, &ier)) return out;
+        std::vector<unsigned char> item(static_cast<std::size_t>(size));
+        for (int i = 1; i <= n; ++i) {
+            gusrea(&list, &i, item.data(), &ier);
+            for (int k = 0; k + 4 <= size; k += 4) out.push_back(static_cast<int>(host::load_be32(&item[k])));
+        }
+        return out;
+    }
+};
+
+TEST_F(DescriptorLists, EachInnerListIsConvertedInOrderAndBack) {
+    const int first = list_of({11, 0}), second = list_of({}), third = list_of({12});
+    int outer = list_of({first, second, 0, third}), descriptors = 0, ier = 0;
+    const int one = 1, two = 2;
+    ASSERT_EQ(sh2mpele(&kModel, &one, &outer, &descriptors, &ier), 0) << ier;
+    const std::vector<int> inner = handles(descriptors);
+    ASSERT_EQ(inner.size(), 4u);
+    EXPECT_EQ(words(inner[0]), (std::vector<int>{11, 0, 0, 7, 0, 0, 0, 0}));
+    EXPECT_NE(inner[1], 0);
+    EXPECT_TRUE(words(inner[1]).empty());
+    // An absent inner list stays absent.
+    EXPECT_EQ(inner[2], 0);
+    EXPECT_EQ(words(inner[3]), (std::vector<int>{12, 0, 0, 7}));
+
+    int back = 0;
+    ASSERT_EQ(sh2mpele(&kModel, &two, &back, &descriptors, &ier), 0) << ier;
+    const std::vector<int> elements = handles(back);
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(handles(elements[0]), (std::vector<int>{11, 0}));
+    EXPECT_TRUE(handles(elements[1]).empty());
+    EXPECT_EQ(elements[2], 0);
+    EXPECT_EQ(handles(elements[3]), (std::vector<int>{12}));
+
+    for (int l : inner) free_list(&l);
+    for (int l : elements) free_list(&l);
+    for (int* l : {&outer, &descriptors, &back}) free_list(l);
+    for (int l : {first, second, third}) free_list(&l);
+}
+
+TEST_F(DescriptorLists, AnEmptyOrAbsentOuterListAndAnotherModeGiveNothing) {
+    int empty = list_of({}), absent = 0, out = 5, ier = 0;
+    const int one = 1, three = 3;
+    EXPECT_EQ(sh2mpele(&kModel, &one, &empty, &out, &ier), 0);
+    EXPECT_EQ(out, 0);
+    out = 5;
+    EXPECT_EQ(sh2mpele(&kModel, &one, &absent, &out, &ier), 0);
+    EXPECT_EQ(out, 0);
+    out = 5;
+    EXPECT_EQ(sh2mpele(&kModel, &three, &empty, &out, &ier), 0);
+    EXPECT_EQ(out, 5);
+    free_list(&empty);
+}
+
+}  // namespace
+}  // namespace hulfreep_test
