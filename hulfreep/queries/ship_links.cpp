@@ -136,4 +136,15 @@ int limit_point(const int* model, int limit, const host::Name8& cls, double* poi
     return f2alev(model, &limit, cls.data(), &point[0], &point[1], &point[2], ier, 8);
 }
 
+int connection_value(const int* model, int connection, const host::Name8& cls, int part, const host::Name8& part_cls,
+                     const host::Name8& role, double* value, int* ier) {
+    *value = 0.0;
+    return sh2rcnxa(model, &connection, cls.data(), &part, part_cls.data(), role.data(), value, ier, 8, 8, 8);
+}
+
+int set_connection_value(const int* model, int connection, const host::Name8& cls, int part,
+                         const host::Name8& part_cls, const host::Name8& role, double value, int* ier) {
+    return sh2ccnxa(model, &connection, cls.data(), &part, part_cls.data(), role.data(), &value, ier, 8, 8, 8);
+}
+
 }  // namespace hulfreep

@@ -55,4 +55,10 @@ int limits_of(const int* model, int object, int* limits, int* classes, int* ier)
 int limit_offset(const int* model, int object, const host::Name8& cls, int definition, double* offset, int* ier);
 int limit_point(const int* model, int limit, const host::Name8& cls, double* point, int* ier);
 
+// A double value of a connection for one of its parts, read (sh2rcnxa) and written (sh2ccnxa).
+int connection_value(const int* model, int connection, const host::Name8& cls, int part, const host::Name8& part_cls,
+                     const host::Name8& role, double* value, int* ier);
+int set_connection_value(const int* model, int connection, const host::Name8& cls, int part,
+                         const host::Name8& part_cls, const host::Name8& role, double value, int* ier);
+
 }  // namespace hulfreep
