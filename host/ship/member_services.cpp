@@ -215,6 +215,12 @@ int gwsan2(const int* model, const int* element, double* values, int* ier) {
     return host::succeed(ier);
 }
 
+int f8cstp(const int* model, const int* design, int* ier) {
+    (void)model, (void)design;
+    if (int e = host::journal::enter("F8CSTP")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
 int f8rkwd(const int* model, const int* design, const char* group, const char* keyword, double* value, int* ier,
            std::size_t group_len, std::size_t keyword_len) {
     (void)group, (void)group_len;

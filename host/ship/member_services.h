@@ -34,6 +34,8 @@ int gwrpts(const int* model, const int* member, const int* w1, const int* w2, do
 // Section values of a graphic element (at least four; the fourth the height), and a keyword of a
 // data group of a design object; zeros when none is declared.
 int gwsan2(const int* model, const int* element, double* values, int* ier);
+// HM098: brings a catalogue section's type data up to date; this host keeps nothing to do for it.
+int f8cstp(const int* model, const int* design, int* ier);
 int f8rkwd(const int* model, const int* design, const char* group, const char* keyword, double* value, int* ier,
            std::size_t group_len, std::size_t keyword_len);
 // The two trace points of a graphic element as new point elements, and a new, empty stack of the

@@ -154,4 +154,9 @@ int to_integer(int length, const char* word, int* value, int* ier) {
     return j70xti(&length, word, value, ier, static_cast<std::size_t>(length));
 }
 
+int set_connection_value(const int* model, int connection, const host::Name8& cls, int part,
+                         const host::Name8& part_cls, const host::Name8& role, double value, int* ier) {
+    return sh2ccnxa(model, &connection, cls.data(), &part, part_cls.data(), role.data(), &value, ier, 8, 8, 8);
+}
+
 }  // namespace hulfreep

@@ -71,4 +71,8 @@ int copy_entries(int source, int target, int* ier);
 // The integer of the first length characters of a word (j70xti).
 int to_integer(int length, const char* word, int* value, int* ier);
 
+// A double value of a connection for one of its parts, written (sh2ccnxa).
+int set_connection_value(const int* model, int connection, const host::Name8& cls, int part,
+                         const host::Name8& part_cls, const host::Name8& role, double value, int* ier);
+
 }  // namespace hulfreep
