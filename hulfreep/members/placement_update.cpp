@@ -145,7 +145,7 @@ int j70upts(const int* model, const int* members, int* done, int* spare, int* ie
         Name8 ccls;
         if (location_of(model, m, &connection, &ccls, ier)) return failed();
         double offset = 0.0;
-        if (hulfreep::connection_value(model, connection, ccls, m, tee, Name8("F2LOPOOF"), &offset, ier))
+        if (hulfreep::connection_value(model, connection, ccls, m, tee, "F2LOPOOF", &offset, ier))
             return failed();
         Name72 section;
         if (gwrati(model, &m, "SECTIO", section.data(), ier, 6)) return failed();
