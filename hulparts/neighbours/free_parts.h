@@ -6,8 +6,8 @@
 
 namespace hulparts::free_parts {
 
-// The definition (origin, first and second axis) of the plane at an offset from a reference
-// plane, with its family word.
+// The plane at an offset from a reference plane as its element matrix (the x, then the y, then
+// the z of the origin and the two axes), with its family word.
 inline const host::Bound<int(const int*, const char*, const double*, double*, int*, int*, std::size_t)> sh2rrfpn{
     "HULFREEP", "SH2RRFPN"};
 // The elements made for a definition's limit entries, in pile order: a new stack of handles.

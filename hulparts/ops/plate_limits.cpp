@@ -45,11 +45,16 @@ int plane_of(const Plate& p, const double* definition, int* plane, int* ier) {
     return giwpln(p.model, definition, plane, ier);
 }
 
-// The plane at an offset from a named reference plane.
+// The plane at an offset from a named reference plane. The reference service gives it as the
+// element matrix holds it (the x, then the y, then the z of the origin and the two axes), read
+// across here into the origin and axes that a plane is made of.
 int offset_plane(const Plate& p, const Name16& name, double offset, int* plane, int* ier) {
-    double definition[9] = {};
+    double matrix[9] = {};
     int word = 0;
-    if (free_parts::sh2rrfpn(p.model, name.data(), &offset, definition, &word, ier, name.size())) return host::kFailed;
+    if (free_parts::sh2rrfpn(p.model, name.data(), &offset, matrix, &word, ier, name.size())) return host::kFailed;
+    double definition[9];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) definition[3 * i + k] = matrix[3 * k + i];
     return plane_of(p, definition, plane, ier);
 }
 

@@ -26,6 +26,7 @@
 #include "host/ship/plate_state.h"
 #include "host/ship/ship_services.h"
 #include "host_fixture.h"
+#include "hulparts/neighbours/free_parts.h"
 #include "model_geometry.h"
 
 namespace plate_limits_test {
@@ -48,10 +49,11 @@ Plane plane_y(double y) { return {0, y, 0, 1, 0, 0, 0, 0, 1}; }
 Plane plane_z(double z) { return {0, 0, z, 1, 0, 0, 0, 1, 0}; }
 
 // The free-part service giving a reference plane at an offset: the named plane moved along its
-// normal. The last plane asked for is kept.
+// normal, as the element matrix holds it (the x, then the y, then the z of the origin and the two
+// axes). The last plane asked for is kept.
 std::string g_offset_name;
 double g_offset = 0;
-int fake_sh2rrfpn(const int*, const char* name, const double* offset, double* definition, int* word, int* ier,
+int fake_sh2rrfpn(const int*, const char* name, const double* offset, double* matrix, int* word, int* ier,
                   std::size_t name_len) {
     *word = 0;
     g_offset_name = std::string(host::rtrim(std::string_view(name, name_len)));
@@ -61,8 +63,9 @@ int fake_sh2rrfpn(const int*, const char* name, const double* offset, double* de
     const auto& d = p->definition;
     const double n[3] = {d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8], d[3] * d[7] - d[4] * d[6]};
     const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    for (int i = 0; i < 9; ++i) definition[i] = d[static_cast<std::size_t>(i)];
-    for (int i = 0; i < 3; ++i) definition[i] += *offset * n[i] / len;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) matrix[3 * k + i] = d[static_cast<std::size_t>(3 * i + k)];
+    for (int k = 0; k < 3; ++k) matrix[3 * k] += *offset * n[k] / len;
     return host::succeed(ier);
 }
 
@@ -84,6 +87,7 @@ protected:
         host::kernel::reset();
         host::ship::reset_plates();
         host::binder::register_routine("HULFREEP", "SH2RRFPN", reinterpret_cast<void*>(&fake_sh2rrfpn));
+        hulparts::free_parts::sh2rrfpn.unbind();
         for (const char* c : {"F2BPLATE", "F2PLNREF", "F2HUFORM", "F2PLIMIT", "F3DGRAPH", "F2CXLOCR"})
             objects::define_class(c);
         for (const char* c : {"J7DECKRF", "J7CROSRF", "J7LONGRF", "J7UNSPRF", "J7SURSUP"})
@@ -107,6 +111,7 @@ protected:
         release();
         EXPECT_EQ(host::live_lists(), lists_before_);
         host::binder::unregister_module("HULFREEP");
+        hulparts::free_parts::sh2rrfpn.unbind();
         host::kernel::reset();
         host::ship::reset_plates();
         HostFixture::TearDown();
@@ -248,6 +253,34 @@ TEST_F(PlateLimits, AnOffsetLimitCutsTheTraceAtItsOffsetPlane) {
     int start = 0, end = 0, ier = -1;
     ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
     expect_at(start, {kFrame10 + 25.0, kBulkheadY, kDeckZ});
+}
+
+// Through the free-part module itself: frame 10's surface is a plane whose origin lies off the
+// axes, so that its element matrix read as origin and axes would be a plane at a slant. The start
+// limit's word points across the trace: a plane at a slant would turn it.
+TEST_F(PlateLimits, AnOffsetLimitIsThePlaneTheReferenceServiceGives) {
+    host::binder::unregister_module("HULFREEP");
+    hulparts::free_parts::sh2rrfpn.unbind();
+    const Plane surface{kFrame10, 300, 700, 0, 1, 0, 0, 0, 1};
+    int plane = 0, ier = 0;
+    ASSERT_EQ(giwpln(&kModel, surface.data(), &plane, &ier), 0);
+    host::kernel::Answer geometry;
+    geometry.ints = {plane};
+    host::kernel::declare("F2RSGR", std::to_string(frame10_), geometry);
+    for (const double offset : {25.0, -40.0}) {
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, offset), text(229, "PORTSIDE"), integer(230, 1)},
+                {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+        contour(kFrame10 + offset, kFrame12);
+        int start = 0, end = 0;
+        ier = -1;
+        ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier << " " << offset;
+        expect_at(start, {kFrame10 + offset, kBulkheadY, kDeckZ});
+        EXPECT_EQ(value(group_of(134), 229), "PORTSIDE") << offset;
+        int scratch = 0;
+        gieras(&kModel, &start, &scratch);
+        gieras(&kModel, &end, &scratch);
+    }
 }
 
 // The bulkhead the plate stands on moved across the deck: the plate's end points go with it.
