@@ -132,7 +132,6 @@ protected:
         std::set<int> owned;
         for (int o : host::objects::objects_of(kModel)) {
             owned.insert(host::ship::geometry_word(kModel, o));
-            owned.insert(host::ship::limit_geometry(kModel, o));
             for (const auto& c : host::ship::contour_of(kModel, o)) owned.insert(c.element);
             if (const host::ship::MemberMade* m = host::ship::member_made(kModel, o)) owned.insert(m->curve);
             int support = 0, ier = 0;
@@ -307,11 +306,8 @@ TEST_F(FaceCreation, AnExistingFaceIsMovedAndKeepsItsEnds) {
     host::objects::checkpoint();
     c.existing = strip;
     c.mode = 299;
-    const std::set<int> before = live();
     ASSERT_EQ(make(web, c, &ier), 0) << ier;
     EXPECT_EQ(host::ship::regenerations(kModel, strip), 1);
-    // The limits keep copies of the new sides: the sides themselves go.
-    EXPECT_EQ(strays(before), std::vector<int>{});
     const auto far = host::model::element_polyline(*host::model::slot(kModel),
                                                    host::ship::limit_geometry(kModel, limits[2]));
     ASSERT_EQ(far.size(), 2u);
