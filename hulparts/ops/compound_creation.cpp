@@ -39,6 +39,8 @@ constexpr int kPartName = 1, kPlaneName = 11, kThickness = 27, kOrientation = 32
 constexpr int kProfile = 298, kFlameBurnt = 299;
 // A part or plane name that stands for nothing in the model.
 constexpr int kErrUnresolved = 20015;
+// A named part that belongs to no compound.
+constexpr int kErrNoCompound = 4;
 
 const host::Name8 kCompoundClass("F2CMPWEB"), kPlateClass("F2BPLATE"), kRelation("F2CWHAWF"), kLink("LINK"),
     kReplace("REPLACE"), kThicknessGroup("F2THICKN");
@@ -85,7 +87,10 @@ int compound_named(Compound& c, int* compound, int* ier) {
     int kind = 0, part = 0;
     if (j70rad0(c.model, name.data(), &kind, &part, ier, name.size())) return host::kFailed;
     if (part == 0) return hulparts::set_code(ier, kErrUnresolved), host::kFailed;
-    return gj7icw(c.model, &part, compound, &c.web, &c.existing_face, ier);
+    if (gj7icw(c.model, &part, compound, &c.web, &c.existing_face, ier)) return host::kFailed;
+    // A part of no compound leaves nothing to bring up to date.
+    if (*compound == 0) return hulparts::set_code(ier, kErrNoCompound), host::kFailed;
+    return host::kOk;
 }
 
 int face_wanted(Compound& c, int* ier) {

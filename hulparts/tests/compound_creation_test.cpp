@@ -305,6 +305,41 @@ TEST_F(CompoundCreation, ANamedCompoundWithoutAFaceOnlyGetsItsFace) {
     EXPECT_EQ(host::ship::regenerations(kModel, web), 0);
 }
 
+TEST_F(CompoundCreation, ANamedPartThatBelongsToNoCompoundFailsAndMakesNothing) {
+    // The name resolves, but to a plate of no compound: there is nothing to bring up to date.
+    objects::define_class("F2CXLOCO");
+    int ier = 0;
+    const int plate = objects::create(kModel, "F2BPLATE", &ier, "", "LONE-1", "LONE-1");
+    objects::link({kModel, plate}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
+    lay_web(plate);
+    objects::checkpoint();
+    const struct {
+        const char* what;
+        const char* mode;
+        bool face;
+    } cases[] = {{"a profile web", "PROFILE", false},
+                 {"a plate web", "FLAME BURNT", false},
+                 {"no web work", "NONE", false},
+                 {"a face wanted", "FLAME BURNT", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DefinitionRecord d;
+        definition(d, c.mode, {text(1, "LONE-1"), real(27, 16.0)});
+        d.group(1, {text(229, "SNIPED")});
+        d.group(1, {text(229, "")});
+        d.group(1, {text(229, "WELDED")});
+        if (c.face) d.group(52, {text(196, "FLAME BURNT"), real(185, 5), real(186, 0), real(94, 12), real(95, 100)});
+        const std::size_t before = objects::objects_of(kModel).size();
+        int compound = -1;
+        EXPECT_EQ(make(d, &compound, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_EQ(compound, 0);
+        EXPECT_EQ(objects::objects_of(kModel).size(), before);
+        guerjo();
+        objects::rollback();
+    }
+}
+
 TEST_F(CompoundCreation, AnUnresolvedPartOrPlaneNameFailsWith20015) {
     const struct {
         const char* part;

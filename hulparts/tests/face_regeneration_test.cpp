@@ -125,6 +125,32 @@ TEST_F(FaceRegeneration, TheFaceMustStayClearOfItsWeb) {
     }
 }
 
+TEST_F(FaceRegeneration, AChangeThatIsNoNumberIsRefused) {
+    // A value that is no number would be written as it is; a face that stood square to its web
+    // has no width left to scale up. Either fails as a face that cannot stand clear, nothing rebuilt.
+    host::ship::set_member_end(kModel, s_.member, 2, 3, "SNIPED");
+    const double square = std::acos(0.0), nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        const char* what;
+        double o0, o1, a0, a1, s;
+    } cases[] = {
+        {"turned from square", 0, 60, square, 0.5, 0},
+        {"an angle that is no number", 0, 60, 0, nan, 0},
+        {"an offset that is no number", 0, nan, 0, 0.5, 0},
+        {"an endless offset", 0, inf, 0, 0.5, 0},
+        {"an endless shift", 0, 0, 0, 0, inf},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        record_calls();
+        const Run r = regenerate(k.o0, k.o1, k.a0, k.a1, k.s);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, 110111);
+        EXPECT_FALSE(was_called("SH2XMOP"));
+        guerjo();
+    }
+}
+
 TEST_F(FaceRegeneration, AFailureWritesTheDebugLineWhenDebuggingIsOn) {
     for (bool debug : {false, true}) {
         host::ship::set_debug(debug);

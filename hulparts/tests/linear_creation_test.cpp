@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,71 @@ TEST_F(LinearCreation, AGuidedMemberIsCurvedAndGetsItsSweepReference) {
         // The guide element was the call's to erase.
         int type = 0, form = 0;
         EXPECT_EQ(girtps(&kModel, &guide, &type, &form, &ier), 1);
+        guerjo();
+    }
+}
+
+// A space curve of one quadratic piece through (0, 0, 0), (50, 25, 0) and (100, 100, 0).
+int bent_curve(int model) {
+    std::vector<unsigned char> r(8 * (4 + 13), 0);
+    const auto put_short = [&](std::size_t at, std::int16_t v) { std::memcpy(r.data() + at, &v, sizeof v); };
+    const auto put_real = [&](std::size_t slot, double v) { std::memcpy(r.data() + 8 * slot, &v, sizeof v); };
+    put_short(0, 1);
+    put_short(2, 1);
+    put_real(1, 0.0);
+    put_real(2, 1.0);
+    put_short(24, 1);
+    put_short(32, 13);
+    put_short(34, 3);
+    const double x[3] = {0, 100, 0}, y[3] = {0, 0, 100}, z[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        put_real(5 + k, x[k]);
+        put_real(8 + k, y[k]);
+        put_real(11 + k, z[k]);
+    }
+    int e = 0, ier = 0;
+    EXPECT_EQ(giwcrv(&model, r.data(), &e, &ier), 0) << ier;
+    return e;
+}
+
+TEST_F(LinearCreation, ACurvedTraceLaysTheMemberAlongItsConvertedCurve) {
+    // A curve is converted and goes; a type that keeps its curves takes none, and with no guide
+    // the member is then laid along no curve.
+    const struct {
+        const char* what;
+        int code;  // 0: the type's own
+        bool converted;
+    } cases[] = {{"converted", 0, true}, {"kept for its type", 21, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.code) host::ship::set_part_type_code("J7LONGI", c.code);
+        const int trace = bent_curve(kModel);
+        int type = 0, form = 0, ier = 0;
+        ASSERT_EQ(girtps(&kModel, &trace, &type, &form, &ier), 0);
+        ASSERT_EQ(type, 3);
+        const int free = space_line({0, 5, 0}, {10, 5, 0}), start = space_line({0, 0, 0}, {0, 5, 0}),
+                  end = space_line({10, 0, 0}, {10, 5, 0});
+        host::ship::set_built_contour(kCode, {{"WELDED EDGE", trace}, {"START", start}, {"END", end}, {"FREE EDGE", free}});
+        DefinitionRecord d;
+        d.group(34, {integer(245, 7), text(171, "J7LONGI")});
+        d.group(21, {text(231, "HP"), text(234, "HP200X10")});
+        d.group(40, {text(11, "DECK 3")});
+        int member = 0;
+        ASSERT_EQ(make(d, &member, &ier), 0) << ier;
+        const host::ship::MemberMade* m = host::ship::member_made(kModel, member);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->points);
+        if (c.converted) {
+            ASSERT_NE(m->curve, 0);
+            EXPECT_NE(m->curve, trace);
+            // The trace the placement gave went for its conversion, and the conversion once the
+            // member was laid along it.
+            EXPECT_EQ(girtps(&kModel, &trace, &type, &form, &ier), 1);
+            EXPECT_EQ(girtps(&kModel, &m->curve, &type, &form, &ier), 1);
+        } else {
+            EXPECT_EQ(m->curve, 0);
+            EXPECT_EQ(girtps(&kModel, &trace, &type, &form, &ier), 0);
+        }
         guerjo();
     }
 }

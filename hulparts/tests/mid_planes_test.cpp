@@ -35,6 +35,8 @@ const host::Bound<int(const int*, const char*, const char*, char*, char*, int*, 
 const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*,
                       const int*, const int*, int*, int*)>
     sh2xrut{"HULPARTS", "SH2XRUT"};
+const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const void*, int*)>
+    j70xmaf{"HULPARTS", "J70XMAF"};
 
 class MidPlanes : public hulparts_test::ShipFixture {
 protected:
@@ -316,6 +318,26 @@ TEST_F(MidwayLocations, ModeZeroPutsTheMidwayPlaneInPlaceOfTheTwoFrames) {
     EXPECT_TRUE(connected(made).empty());
     EXPECT_NE(objects::find({kModel, fr20_}), nullptr);
     EXPECT_NE(objects::find({kModel, fr21_}), nullptr);
+}
+
+TEST_F(MidwayLocations, TwoReferencesWithNoPlaneBetweenThemStayInTheRecord) {
+    // The second reference names nothing: no midway plane is made, and the location keeps what
+    // it was given.
+    Lists l;
+    int ier = -1;
+    ASSERT_EQ(read(300, l, &ier), 0);
+    const int pile = l.h[2], stack = l.h[3], entry = 1, key = 37, index = 2, field = 62;
+    const host::Fixed<48> nowhere("NOWHERE");
+    ASSERT_EQ(j70xmaf(&pile, &stack, &entry, &key, &index, &field, nowhere.data(), &ier), 0) << ier;
+    const std::size_t before = objects::objects_of(kModel).size();
+    EXPECT_EQ(read(-1, l, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    const std::vector<ReadGroup> g = l.groups();
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].count(62), 2);
+    EXPECT_EQ(g[0].value(62), "FR20");
+    EXPECT_EQ(g[0].count(235), 2);
+    EXPECT_EQ(objects::objects_of(kModel).size(), before);
 }
 
 TEST_F(MidwayLocations, ModeMinusTwoLeavesReferencesThatAreNoMidwayPlanes) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -159,14 +160,23 @@ class FaceRegeneration {
         double welded = 0;
         if (sh2xwidl(model_, face_, &zero, &record_.pile, &record_.stack, &welded, ier_)) return host::kFailed;
 
+        const double d = o1 - o0;
+        const bool changed = std::fabs(d) > t2 || a1 != a0;
+        // A value that is no number would go into the record and the links as it is.
+        const bool moved = changed || std::fabs(s) > std::min(t1, t2);
+        const auto finite = [](std::initializer_list<double> v) {
+            return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+        };
+        if (moved && !finite({s, o0, o1, a0, a1})) {
+            *ier_ = kFaceTooClose;
+            return host::kOk;
+        }
         double c = 0, r = 0;
         if (std::fabs(s) > t1) {
             c = std::fabs(std::cos(a1));
             if (kind_ == 1) welded -= s / c;
             if (located_offset(&r)) return host::kFailed;
         }
-        const double d = o1 - o0;
-        const bool changed = std::fabs(d) > t2 || a1 != a0;
         if (changed) {
             c = std::fabs(std::cos(a1));
             welded = welded * std::fabs(std::cos(a1)) / std::fabs(std::cos(a0));

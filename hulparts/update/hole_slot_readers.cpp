@@ -272,6 +272,8 @@ int midway_planes(const int* model, const int* pile, const int* stack, int* ier)
             if (sh2xcpt(model, first.data(), second.data(), plane, text, ier, kRefLenHoleSlot, kRefLenHoleSlot,
                         sizeof plane, sizeof text))
                 return host::kFailed;
+            // No plane between them: the location keeps the references it was given.
+            if (host::CharArg(plane, sizeof plane).text().empty()) continue;
             const int one = 1;
             for (int twice = 0; twice < 2; ++twice)
                 if (j70xdec(pile, stack, &g, &key, &one, &k.reference_field, ier)) return host::kFailed;
