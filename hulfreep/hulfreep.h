@@ -270,5 +270,37 @@ int sh2tufp(const int* model, const int* plate, int* answer, int* recorded, int*
 // 2 for a limit of a kind other than 3. spare is not read.
 int sh2rlfp(const int* model, const int* plate, const int* solid, const int* contour, int* limits, const int* spare,
             int* status, int* ier);
+// ---- profiles
+// The outline of a section drawn from its dimensions: only a T section with a root radius has one
+// (sketch, a placed composite curve; 0 for none).
+int sh2gsx(const int* model, const int* section, int* sketch, int* ier);
+// The outline of a T section ("PSTD" plain, "PRND" root radius, "PTAP" tapered flange) from its
+// section values (depth, width, flange and web thickness, toe and root radius, slope), as one
+// composite curve placed by the section's placement point 2 (secdata, the section data element).
+int sh2cste(const int* model, const int* secdata, const char* family, const double* values, int* sketch, int* ier,
+            std::size_t family_len);
+// The removal and insertion lists (new, the caller's) that replace the old profile curves of a
+// swept solid by the new ones (pick 0) or by the pick-th new curve alone.
+int sh2ssc(const int* model, const int* solid, const int* oldcurves, const int* newcurves, const int* pick,
+           int* removal, int* insertion, int* ier);
+// A member's profile changed to the contour of its section (newsec 0, looked up anew) or of a new
+// section, with the library and sketch settings the declarations give.
+int sh2cpsf(const int* model, const int* member, const int* newsec, int* ier);
+// The change itself, from the profile library maplib (8 characters) or, for a T section it lacks
+// and cmptee, a sketch of its dimensions; status 0 changed, 1 and 2 library refused, 3 section
+// not found, 4 library section unreadable (the last four change nothing when newsec is 0).
+int sh2prcn(const int* model, const int* member, const char* maplib, const int* cmptee, const int* newsec,
+            int* status, int* ier, std::size_t maplib_len);
+// A member's profile rebuilt from the contour the host gives for section, linked to it and its
+// solid named after the section's designation.
+int sh2rspf(const int* model, const int* member, const int* section, int* ier);
+
+// ---- member placement update
+// The "F8T" members of the list placed on the web's centre (2) moved to the web's side (15), their
+// offset corrected by half the web thickness and each updated; done (new) gets the identifier of
+// every member changed, spare (new) stays empty. Both are the caller's.
+int j70upts(const int* model, const int* members, int* done, int* spare, int* ier);
+// The side of its support on which a member's web stands: 1 along the support's normal, else -1.
+int j70uptc(const int* model, const int* member, int* side, int* ier);
 
 }  // extern "C"
