@@ -195,9 +195,9 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     if (m.points) {
         if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
             return host::model::refuse(ier, e);
-    } else if (int e = copy_element(*hm, *curve != 0 ? *curve : *second, &graphic)) {
-        // Along guides alone, the second guide is all there is to draw.
-        return host::model::refuse(ier, e);
+    } else if (*curve != 0 || *second != 0) {
+        // Along guides alone the second guide is all there is to draw; with neither, nothing is.
+        if (int e = copy_element(*hm, *curve != 0 ? *curve : *second, &graphic)) return host::model::refuse(ier, e);
     }
     // With the member-creation setting on, the word is the type key of a free member.
     const int made = host::ship::member_creation_setting() == 1 ? objects::create(*model, "F8MEMPHY", ier, "J7STIFF0")

@@ -27,7 +27,7 @@ int gj7ustho(const int* model, const int* plate, const char* cls, const int* zer
              std::size_t cls_len, std::size_t word_len);
 
 // A new member on a section element: between two point elements, or along a trace curve (or,
-// with no curve, its second guide) when a point is 0; the curve word, second guide word, second vector, direction and code are kept with
+// with no curve, its second guide; with neither it has no graphic) when a point is 0; the curve word, second guide word, second vector, direction and code are kept with
 // it. The member is of the class word given (8 characters), or a free member ("F8MEMPHY") of that
 // type key while the member-creation setting of f2msole is 1. The eleventh word is given back 0.
 // Refused for a point that is no point element, or a curve that is no element.

@@ -16,20 +16,16 @@
 #include "host/ship/pillar_services.h"
 #include "host/ship/record_connections.h"
 #include "host/ship/ship_services.h"
-#include "host/tests/host_fixture.h"
+#include "host/tests/ship_host_fixture.h"
 
 namespace {
 
 namespace ob = host::objects;
 
-class RecordConnections : public HostTest {
+class RecordConnections : public ShipHostTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        host::model::clear_all();
-        host::model::put(1, host::model::make_model(1e5, 1.0));
-        ob::clear();
-        host::ship::reset();
+        ShipHostTest::SetUp();
         for (const char* c : {"F2BPLATE", "F2SUBPLA", "F2CXBOUN", "F2CXATTD", "F2CXLOCR", "F2CONNEC", "F2PLNREF",
                               "F2PLIMIT", "F8MEMPHY"})
             ob::define_class(c);
@@ -45,12 +41,7 @@ protected:
             if (*h) gusend(h, &ier);
         }
         EXPECT_EQ(host::live_lists(), lists_);
-        ob::clear();
-        host::ship::reset();
-        host::journal::reset();
-        guerjo();
-        host::model::clear_all();
-        HostTest::TearDown();
+        ShipHostTest::TearDown();
     }
     // A new group under a key, with text values of fields.
     void group(int key, std::vector<std::pair<int, std::string>> fields) {

@@ -37,6 +37,8 @@ constexpr int kPartName = 1, kPlaneName = 11, kThickness = 27, kOrientation = 32
               kFlangeWidth = 95, kStiffening = 171, kStiffeningOffset = 185, kStiffeningAngle = 186, kMode = 196,
               kOffset = 228, kTitle = 229, kSide = 230, kCatalogue = 231, kFaceReference = 234, kSectionName = 31;
 constexpr int kProfile = 298, kFlameBurnt = 299;
+// A part or plane name that stands for nothing in the model.
+constexpr int kErrUnresolved = 20015;
 
 const host::Name8 kCompoundClass("F2CMPWEB"), kPlateClass("F2BPLATE"), kRelation("F2CWHAWF"), kLink("LINK"),
     kReplace("REPLACE"), kThicknessGroup("F2THICKN");
@@ -81,8 +83,9 @@ int compound_named(Compound& c, int* compound, int* ier) {
     if (host::rtrim(v.text.text()).empty()) return host::kOk;
     c.named = true;
     int kind = 0, part = 0;
-    return j70rad0(c.model, name.data(), &kind, &part, ier, name.size()) ||
-           gj7icw(c.model, &part, compound, &c.web, &c.existing_face, ier);
+    if (j70rad0(c.model, name.data(), &kind, &part, ier, name.size())) return host::kFailed;
+    if (part == 0) return hulparts::set_code(ier, kErrUnresolved), host::kFailed;
+    return gj7icw(c.model, &part, compound, &c.web, &c.existing_face, ier);
 }
 
 int face_wanted(Compound& c, int* ier) {
@@ -128,6 +131,20 @@ int release_lists(Compound& c, const int* list, int* ier) {
         unsigned char none[4] = {0, 0, 0, 0};
         const int position = static_cast<int>(k) + 1;
         if (j70stw2(list, &position, none, ier)) return host::kFailed;
+    }
+    return host::kOk;
+}
+
+// The web's dependent parts: the host pairs each with the plate it depends on.
+int dependents(const Compound& c, std::vector<int>& parts, int* ier) {
+    parts.clear();
+    int size = 0, count = 0;
+    if (c.sons == 0) return host::kOk;
+    if (gusinf(&c.sons, &size, &count, ier)) return host::kFailed;
+    for (int i = 1; i <= count; ++i) {
+        std::array<unsigned char, 8> pair{};
+        if (gusrea(&c.sons, &i, pair.data(), ier)) return host::kFailed;
+        parts.push_back(static_cast<int>(host::load_be32(pair.data())));
     }
     return host::kOk;
 }
@@ -185,7 +202,7 @@ int update_side(Compound& c, const host::Name8& web_cls, int entry, int limit, i
                          8, 8))
                 return host::kFailed;
             std::vector<int> sons;
-            if (hulparts::read_words(c.sons, sons, ier)) return host::kFailed;
+            if (dependents(c, sons, ier)) return host::kFailed;
             for (std::size_t k = 0; k < sons.size(); ++k) {
                 host::Name8 son_cls;
                 const int at = static_cast<int>(k) + 1;
@@ -252,7 +269,7 @@ int update_plate_web(Compound& c, int* ier) {
     for (int* st : {&limiting, &edges, &limits}) hulparts::free_stack(st);
 
     std::vector<int> sons;
-    if (hulparts::read_words(c.sons, sons, ier)) return host::kFailed;
+    if (dependents(c, sons, ier)) return host::kFailed;
     if (!sons.empty()) {
         Read name, offset;
         if (read(c, kPlaneKey, 1, kPlaneName, name, ier) || read(c, kPlaneKey, 1, kOffset, offset, ier))
@@ -347,8 +364,9 @@ int sh2comp(const int* model, const int* context, const int* pile, const int* st
     const host::Fixed<16> plane_name = first_of<16>(v.text);
     int kind = 0;
     host::Name8 second;
-    if (j70rad0(model, plane_name.data(), &kind, &c.plane, ier, plane_name.size()) ||
-        gj0erx(model, &c.plane, c.plane_cls.data(), second.data(), ier, 8, 8) || label_of(c, kPartKey, &c.mode, ier))
+    if (j70rad0(model, plane_name.data(), &kind, &c.plane, ier, plane_name.size())) return fail();
+    if (c.plane == 0) return hulparts::set_code(ier, kErrUnresolved), fail();
+    if (gj0erx(model, &c.plane, c.plane_cls.data(), second.data(), ier, 8, 8) || label_of(c, kPartKey, &c.mode, ier))
         return fail();
 
     const bool face_only = c.named && c.face_wanted && c.existing_face == 0;

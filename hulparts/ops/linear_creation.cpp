@@ -331,7 +331,7 @@ int start_entry(Linear& w, int* ier) {
 
 // The connector nearer the start point first; without a start point the order stays.
 int connector_order(Linear& w, int* ier) {
-    if (w.second_given || w.start_element == 0 || w.trace == 0) return host::kOk;
+    if (w.second_given || w.start_element == 0 || w.trace == 0 || w.second == 0) return host::kOk;
     int found = 0, word = 0, point = 0;
     if (j70xin2(w.model, &w.start_element, &w.trace, &found, &word, &point, ier)) return host::kFailed;
     if (point == 0) {

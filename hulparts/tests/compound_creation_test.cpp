@@ -9,6 +9,7 @@
 
 #include "definition_record.h"
 #include "host/binder/binder.h"
+#include "host/drafting/sections.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
@@ -17,6 +18,7 @@
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
 #include "host/ship/part_filing.h"
+#include "host/ship/plate_family.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
@@ -114,6 +116,39 @@ protected:
                 if (const objects::Object* o = objects::find(l.from)) return o->cls;
         return {};
     }
+    // A compound's plate web "name" of thickness 12 on four limiting plates, each side joined to
+    // its plate by a connection of type "WELD" and offset 3.5.
+    struct NamedWeb {
+        int web = 0, compound = 0;
+        std::array<int, 4> limiting{}, edges{}, connection{};
+    };
+    NamedWeb named_web(const std::string& name) {
+        NamedWeb w;
+        int ier = 0;
+        w.web = objects::create(kModel, "F2BPLATE", &ier, "", name, name);
+        w.compound = object("F2CMPWEB", "CW-" + name);
+        // A part with a graphic: its name resolves to it.
+        objects::link({kModel, w.web}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
+        int occ = 0;
+        objects::add_group({kModel, w.web}, "F2THICKN", &occ);
+        host::ship::set_thickness(kModel, w.web, 12.0, 1);
+        host::ship::set_compound_parts(kModel, w.web, w.compound, w.web, 0);
+        for (std::size_t k = 0; k < 4; ++k) {
+            w.limiting[k] = object("F2BPLATE", name + "-FR" + std::to_string(10 + k));
+            w.edges[k] = object("F2PLIMIT");
+            w.connection[k] = object("F2CXBOUN");
+            host::ship::set_connection_between(kModel, w.web, w.limiting[k], w.connection[k]);
+            set_double(w.connection[k], "F2LICOTY", 2.0);
+            set_double(w.connection[k], "F2LOPOOF", 3.5);
+            limit_elements().push_back(space_line({double(k), 0, 0}, {double(k), 1, 0}));
+        }
+        host::ship::set_sides(kModel, w.web, {w.limiting[0], w.limiting[1], w.limiting[2], w.limiting[3]},
+                              {w.edges[0], w.edges[1], w.edges[2], w.edges[3]});
+        host::ship::set_link_title(2.0, "WELD");
+        host::ship::set_link_title(5.0, "FLUSH");
+        objects::checkpoint();
+        return w;
+    }
     int plane_ = 0, section_ = 0;
 };
 
@@ -182,29 +217,11 @@ TEST_F(CompoundCreation, AnUnknownProductionModeMakesNoWebAndNoLinkToIt) {
 // A named compound's plate web: thickness and orientation as the definition has them, each side's
 // link type and offset brought in line, its limits moved, its graphic rebuilt.
 TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
+    const NamedWeb w = named_web("WEB-1");
+    const int web = w.web, compound = w.compound;
+    const auto& limiting = w.limiting;
+    const auto& connection = w.connection;
     int ier = 0;
-    const int web = objects::create(kModel, "F2BPLATE", &ier, "", "WEB-1", "WEB-1"), compound = object("F2CMPWEB", "CW-1");
-    // A part with a graphic: its name resolves to it.
-    objects::link({kModel, web}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
-    int occ = 0;
-    objects::add_group({kModel, web}, "F2THICKN", &occ);
-    host::ship::set_thickness(kModel, web, 12.0, 1);
-    host::ship::set_compound_parts(kModel, web, compound, web, 0);
-    std::array<int, 4> limiting{}, edges{}, connection{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        limiting[k] = object("F2BPLATE", "FR" + std::to_string(10 + k));
-        edges[k] = object("F2PLIMIT");
-        connection[k] = object("F2CXBOUN");
-        host::ship::set_connection_between(kModel, web, limiting[k], connection[k]);
-        set_double(connection[k], "F2LICOTY", 2.0);
-        set_double(connection[k], "F2LOPOOF", 3.5);
-        limit_elements().push_back(space_line({double(k), 0, 0}, {double(k), 1, 0}));
-    }
-    host::ship::set_sides(kModel, web, {limiting[0], limiting[1], limiting[2], limiting[3]},
-                          {edges[0], edges[1], edges[2], edges[3]});
-    host::ship::set_link_title(2.0, "WELD");
-    host::ship::set_link_title(5.0, "FLUSH");
-    objects::checkpoint();
     DefinitionRecord d;
     definition(d, "FLAME BURNT", {text(1, "WEB-1"), real(27, 12.0 + 1e-9), integer(32, -1)});
     // Sides in the order of their numbers, one written in entry order 3, 1, 2, 4.
@@ -236,32 +253,99 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     EXPECT_EQ(filed_under(compound), "");
 }
 
-TEST_F(CompoundCreation, AnUnresolvedPartNameFails) {
+// The web's dependent parts are brought up to date after it: one that cannot be fails the
+// compound with the update's error, once the web itself is rebuilt, and leaves no stack behind.
+TEST_F(CompoundCreation, ADependentPartThatCannotBeUpdatedFailsTheCompound) {
+    const NamedWeb w = named_web("WEB-3");
+    // A bare sub-plate on the construction plane: not moved, but there is nothing to update it from.
+    const int sub = object("F2SUBPLA", "SUB-3");
+    objects::link({kModel, w.web}, "HAS", "CONTAINS", {kModel, sub});
+    host::ship::set_current_support(kModel, sub, plane_, 0.0);
+    objects::checkpoint();
     DefinitionRecord d;
-    definition(d, "PROFILE", {text(1, "NO SUCH PART")});
-    int compound = -1, ier = 0;
-    EXPECT_EQ(make(d, &compound, &ier), 1);
+    definition(d, "FLAME BURNT", {text(1, "WEB-3"), real(27, 12.0), integer(32, 1)});
+    const std::size_t lists = host::live_lists();
+    int made = 0, ier = 0;
+    EXPECT_EQ(make(d, &made, &ier), 1);
     EXPECT_NE(ier, 0);
-    EXPECT_TRUE(host::ship::members_made().empty());
+    EXPECT_EQ(host::ship::regenerations(kModel, w.web), 2);
+    EXPECT_EQ(host::ship::dependents_followed(kModel, w.web), 1);
+    EXPECT_EQ(host::live_lists(), lists);
     guerjo();
 }
 
-TEST_F(CompoundCreation, AFailureAtEachHostCallFailsAndLeavesNoStack) {
-    // One definition for every run: its part name is blank, so a new compound is made each time.
-    DefinitionRecord d;
-    definition(d, "FLAME BURNT", {text(1, ""), real(27, 10.0)});
+// A named compound with no face yet: only the face is made (a flame-burnt strip across the web's
+// free edge), filed as a face and linked; the web is left as it was.
+TEST_F(CompoundCreation, ANamedCompoundWithoutAFaceOnlyGetsItsFace) {
+    objects::define_class("F2CXLOCO");
+    int ier = 0;
+    const int web = objects::create(kModel, "F2BPLATE", &ier, "", "WEB-2", "WEB-2");
+    objects::link({kModel, web}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
+    const int compound = object("F2CMPWEB", "CW-2");
+    lay_web(web);
+    host::ship::set_compound_parts(kModel, web, compound, web, 0);
     objects::checkpoint();
-    each_call_failing([&](const std::string& routine, int nth) {
-        const std::size_t lists = host::live_lists();
-        int compound = 0, ier = 0;
-        const int failed = make(d, &compound, &ier);
-        call_made();
-        if (failed) {
-            EXPECT_NE(ier, 0) << routine << " " << nth;
-        }
-        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    DefinitionRecord d;
+    definition(d, "FLAME BURNT", {text(1, "WEB-2"), real(27, 16.0)});
+    d.group(1, {text(229, "SNIPED")});
+    d.group(1, {text(229, "")});
+    d.group(1, {text(229, "WELDED")});
+    d.group(52, {text(196, "FLAME BURNT"), real(185, 5), real(186, 0), real(94, 12), real(95, 100)});
+    int made = 0;
+    ASSERT_EQ(make(d, &made, &ier), 0) << ier;
+    EXPECT_EQ(made, compound);
+    const std::vector<int> faces = linked(compound, "F2CWHAWF");
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(objects::find({kModel, faces[0]})->cls, "F2BPLATE");
+    EXPECT_EQ(filed_under(faces[0]), "F2FACE");
+    EXPECT_EQ(objects::attribute({kModel, faces[0]}, "F2THICKN", 1, "F2THICKN"), objects::Value{12.0});
+    // The web: its thickness not set from the definition, its graphic not rebuilt.
+    EXPECT_FALSE(objects::attribute({kModel, web}, "F2THICKN", 1, "F2THICKN").has_value());
+    EXPECT_EQ(host::ship::regenerations(kModel, web), 0);
+}
+
+TEST_F(CompoundCreation, AnUnresolvedPartOrPlaneNameFailsWith20015) {
+    const struct {
+        const char* part;
+        const char* plane;
+    } cases[] = {{"NO SUCH PART", "DECK 3"}, {"", "NO SUCH PLANE"}};
+    for (const auto& c : cases) {
+        DefinitionRecord d;
+        d.group(34, {text(1, c.part), text(171, "J7CWWEB"), text(196, "PROFILE"), integer(245, 7)});
+        d.group(21, {text(231, "HP"), text(234, "HP200X10")});
+        d.group(40, {text(11, c.plane)});
+        int compound = -1, ier = 0;
+        EXPECT_EQ(make(d, &compound, &ier), 1) << c.part;
+        EXPECT_EQ(ier, 20015) << c.part;
+        EXPECT_TRUE(host::ship::members_made().empty());
+        guerjo();
         objects::rollback();
-    });
+    }
+}
+
+// A new compound (its part name blank, so one is made each time) and a named one brought up to
+// date, each definition used for every run.
+TEST_F(CompoundCreation, AFailureAtEachHostCallFailsAndLeavesNoStack) {
+    named_web("WEB-4");
+    DefinitionRecord made, updated;
+    definition(made, "FLAME BURNT", {text(1, ""), real(27, 10.0)});
+    definition(updated, "FLAME BURNT", {text(1, "WEB-4"), real(27, 14.0), integer(32, -1)});
+    for (int side = 1; side <= 4; ++side)
+        updated.group(1, {integer(230, side), text(229, side == 3 ? "FLUSH" : "WELD"), real(228, 7.0)});
+    objects::checkpoint();
+    for (DefinitionRecord* d : {&made, &updated}) {
+        each_call_failing([&](const std::string& routine, int nth) {
+            const std::size_t lists = host::live_lists();
+            int compound = 0, ier = 0;
+            const int failed = make(*d, &compound, &ier);
+            call_made();
+            if (failed) {
+                EXPECT_NE(ier, 0) << routine << " " << nth;
+            }
+            EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+            objects::rollback();
+        });
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "host/endian.h"
 #include "host/lists/lists.h"
+#include "host/tests/host_fixture.h"
 
 namespace hulparts_test {
 
@@ -89,18 +90,7 @@ public:
             if (f == field) out.push_back(v);
         return out;
     }
-    static std::vector<int> words(int s) {
-        std::vector<int> out;
-        if (!s) return out;
-        int size = 0, n = 0, ier = 0;
-        gusinf(&s, &size, &n, &ier);
-        for (int i = 1; i <= n; ++i) {
-            unsigned char w[4];
-            gusrea(&s, &i, w, &ier);
-            out.push_back(static_cast<int>(host::load_be32(w)));
-        }
-        return out;
-    }
+    static std::vector<int> words(int s) { return list_words(s); }
 
     int pile = 0, stack = 0, list1 = 0, list2 = 0;
 

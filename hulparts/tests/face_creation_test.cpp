@@ -64,20 +64,10 @@ protected:
         return k;
     }
 
-    // A plate web in the plane x = 0, 1000 long in y and 200 high in z, 10 thick, its free edge at
-    // z = 200 drawn from y = 1000 back to y = 0.
+    // The plate web "WEB-1" (see lay_web).
     int plate_web() {
         const int web = object("F2BPLATE", "WEB-1");
-        host::ship::set_contour(kModel, web,
-                                {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
-                                 {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
-                                 {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
-                                 {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
-        host::ship::set_thickness(kModel, web, 10.0, 1);
-        int plane = 0, ier = 0;
-        const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
-        EXPECT_EQ(gcwpln(&kModel, o, u, v, &plane, &ier), 0);
-        host::ship::set_support(kModel, web, plane);
+        lay_web(web);
         host::objects::checkpoint();
         return web;
     }

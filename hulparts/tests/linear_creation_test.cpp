@@ -9,7 +9,9 @@
 
 #include "definition_record.h"
 #include "host/binder/binder.h"
+#include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
 #include "host/model/routines.h"
@@ -248,6 +250,24 @@ TEST_F(LinearCreation, AGuidedMemberIsCurvedAndGetsItsSweepReference) {
         EXPECT_EQ(girtps(&kModel, &guide, &type, &form, &ier), 1);
         guerjo();
     }
+}
+
+// A member made in place of another asks the dialogue which one: where no dialogue says, nothing
+// is made.
+TEST_F(LinearCreation, AReplacementWithNoObjectPointerInTheDialogueFails) {
+    host::dialogue::reset();
+    DefinitionRecord d;
+    d.group(34, {integer(245, 7), text(171, "J7LONGI")});
+    d.group(21, {text(231, "HP"), text(234, "HP200X10"), text(243, "REPLACE")});
+    d.group(40, {text(11, "DECK 3")});
+    const int before = drawn();
+    int member = -1, ier = 0;
+    EXPECT_EQ(make(d, &member, &ier), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchVariable);
+    EXPECT_EQ(member, 0);
+    EXPECT_TRUE(host::ship::members_made().empty());
+    EXPECT_EQ(drawn(), before);
+    guerjo();
 }
 
 TEST_F(LinearCreation, ATraceOfNoMemberKindIsRefusedWithError4) {

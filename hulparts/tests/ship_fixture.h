@@ -19,7 +19,9 @@
 #include "host/ship/member_services.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
+#include "host/drafting/sections.h"
 #include "host_fixture.h"
+#include "model_geometry.h"
 
 namespace hulparts_test {
 
@@ -105,6 +107,21 @@ protected:
         int occurrence = 0;
         ship_objects::add_group({kModel, o}, group, &occurrence);
         ship_objects::set_attribute({kModel, o}, group, occurrence, attribute, v);
+    }
+
+    // A plate laid as a web in the plane x = 0, 1000 long in y and 200 high in z, 10 thick, its
+    // free edge at z = 200 drawn from y = 1000 back to y = 0.
+    static void lay_web(int web) {
+        host::ship::set_contour(kModel, web,
+                                {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
+                                 {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
+                                 {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
+                                 {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
+        host::ship::set_thickness(kModel, web, 10.0, 1);
+        int plane = 0, ier = 0;
+        const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+        EXPECT_EQ(gcwpln(&kModel, o, u, v, &plane, &ier), 0);
+        host::ship::set_support(kModel, web, plane);
     }
 
     struct Deck {
