@@ -100,6 +100,16 @@ int transform_block(int type, int form, std::span<hm::Word> b, const double* t) 
         }
         return 0;
     }
+    if (type == hm::kind::kCircle && b.size() >= 14) {
+        // The plane's three triples turn as directions, the centre moves as a point.
+        for (std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{6}}) {
+            const auto d = read(b, at);
+            write(b, at, apply_direction(t, d.data()));
+        }
+        const auto c = read(b, 9);
+        write(b, 9, apply_point(t, c.data()));
+        return 0;
+    }
     return hm::err::kWrongKind;
 }
 
@@ -278,6 +288,48 @@ int girscf(const int* n, const int* solid, const int* part, int* a, int* b, doub
         frame_a[k] = p.reals[k];
         frame_b[k] = p.reals[kValues + k];
     }
+    return host::succeed(ier);
+}
+
+int dupfel(const int* ref, const double* transformation, const int* mode, int* copy, int* ier) {
+    *copy = 0;
+    if (int e = host::journal::enter("DUPFEL", std::to_string(*ref))) return host::fail(ier, e);
+    hm::Model* m = hm::current_model(ier);
+    if (!m) return host::kFailed;
+    if (*mode != 1) return hm::refuse(ier, hm::err::kBadValue, {}, {*mode});
+    for (std::size_t k = 0; k < kValues; ++k)
+        if (!std::isfinite(transformation[k])) return hm::refuse(ier, hm::err::kBadValue);
+    // A composite curve is copied with its members; a failure leaves no part of the copy.
+    std::vector<int> made;
+    auto undo = [&] {
+        for (int e : made) hm::erase_element(*m, e);
+    };
+    auto copy_one = [&](int element, int* out) {
+        const hm::Word* r = hm::element_arg(*m, element, ier);
+        if (!r) return host::kFailed;
+        const hm::Header h = hm::header(r);
+        std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
+        if (int e = transform_block(h.type, h.form, b, transformation)) return hm::refuse(ier, e, {}, {element, h.type});
+        if (int e = hm::add_element(*m, h.type, h.form, b, out)) return hm::refuse(ier, e);
+        made.push_back(*out);
+        return host::kOk;
+    };
+    const hm::Word* r = hm::element_arg(*m, *ref, ier);
+    if (!r) return host::kFailed;
+    if (hm::header(r).type != hm::kind::kCompositeCurve) {
+        if (copy_one(*ref, copy)) return undo(), host::kFailed;
+        return host::succeed(ier);
+    }
+    std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
+    const int count = b.empty() ? 0 : hm::get32(b[0], 0);
+    if (count < 1 || static_cast<std::size_t>(count) + 1 > b.size()) return hm::refuse(ier, hm::err::kModelBroken, {"composite"}, {*ref});
+    for (int i = 1; i <= count; ++i) {
+        int moved = 0;
+        if (copy_one(hm::get32(b[static_cast<std::size_t>(i)], 0), &moved)) return undo(), host::kFailed;
+        hm::set32(b[static_cast<std::size_t>(i)], 0, moved);
+    }
+    if (int e = hm::add_element(*m, hm::kind::kCompositeCurve, hm::header(hm::record(*m, *ref)).form, b, copy))
+        return undo(), hm::refuse(ier, e);
     return host::succeed(ier);
 }
 

@@ -52,4 +52,8 @@ int gscgcv(const int* n, const int* curve, const int* transformation, int* copy,
 int girscf(const int* n, const int* option, const int* part, int* a, int* b, double* frame_a,
            double* frame_b, int* ier);
 
+// HM245: a copy of an element of the current model (by its reference) moved by 12 transformation
+// values (rotation by columns, then translation); a composite curve is copied with its members.
+// mode 1 is the only one known.
+int dupfel(const int* ref, const double* transformation, const int* mode, int* copy, int* ier);
 }  // extern "C"

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/ship/structure_links.h"
@@ -17,6 +20,7 @@ struct Sections {
     std::map<std::tuple<int, int, std::string>, std::vector<int>> related;
     std::map<std::pair<int, int>, int> data;
     std::map<std::tuple<int, int, int>, std::vector<std::array<double, 2>>> contours;
+    std::map<std::tuple<int, int, int>, std::array<double, 2>> offsets;
 };
 
 Sections& sections() {
@@ -34,6 +38,9 @@ void set_related_elements(int model, int object, std::string_view name, std::vec
 void set_section_data(int model, int element, int data) { sections().data[{model, element}] = data; }
 void set_contour_points(int model, int element, int contour, std::vector<std::array<double, 2>> points) {
     sections().contours[{model, element, contour}] = std::move(points);
+}
+void set_reference_offsets(int model, int data, int placement, double x, double y) {
+    sections().offsets[{model, data, placement}] = {x, y};
 }
 void reset_member_sections() { sections() = Sections{}; }
 
@@ -79,6 +86,35 @@ int sharpt(const int* model, const int* element, const int* contour, int* count,
         at[2 * k + 1] = it->second[k][1];
     }
     *count = static_cast<int>(it->second.size());
+    return host::succeed(ier);
+}
+
+int f6rcapl(const int* model, const int* data, const int* placement, double* xy, int* ier) {
+    xy[0] = xy[1] = 0.0;
+    if (int e = host::journal::enter("F6RCAPL", std::to_string(*placement))) return host::fail(ier, e);
+    const auto it = sections().offsets.find({*model, *data, *placement});
+    if (it != sections().offsets.end()) xy[0] = it->second[0], xy[1] = it->second[1];
+    return host::succeed(ier);
+}
+
+int f9cspv(const int* model, const int* names, const int* values, const char* shape, const char* family, double* out,
+           int* ier, std::size_t shape_len, std::size_t family_len) {
+    (void)model, (void)family, (void)family_len;
+    for (int k = 0; k < 8; ++k) out[k] = 0.0;
+    if (int e = host::journal::enter("F9CSPV")) return host::fail(ier, e);
+    const host::CharArg s(shape, shape_len);
+    if (!(s == "TEE")) return host::fail(ier, host::post_error(host::ship::kUnknownShape, {s.text()}));
+    int size = 0, n = 0, vsize = 0, vn = 0;
+    if (gusinf(names, &size, &n, ier) || gusinf(values, &vsize, &vn, ier)) return host::kFailed;
+    if (size != 8 || vsize != 8 || n != vn) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {size, vsize}));
+    static constexpr std::array<std::string_view, 7> kPositions = {"H", "B", "TF", "TW", "RAY2", "RAY1", "SLOP"};
+    for (int i = 1; i <= n; ++i) {
+        char name[8];
+        unsigned char w[8];
+        if (gusrea(names, &i, name, ier) || gusrea(values, &i, w, ier)) return host::kFailed;
+        for (std::size_t k = 0; k < kPositions.size(); ++k)
+            if (host::equal(std::string_view(name, 8), kPositions[k])) out[k] = host::load_be_f64(w);
+    }
     return host::succeed(ier);
 }
 

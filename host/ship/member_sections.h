@@ -17,6 +17,14 @@ int gj0erg(const int* model, const int* object, const char* name, int* list, int
 int gwrsec(const int* model, const int* element, int* data, int* ier);
 int sharpt(const int* model, const int* element, const int* contour, int* count, int* array, int* index, int* ier);
 
+// HM179: the offsets (x, y) of a section's reference point for a placement code, as declared for
+// the section data element; (0, 0) when none is.
+int f6rcapl(const int* model, const int* data, const int* placement, double* xy, int* ier);
+// HM364: the eight section values of a shape ("TEE " only) from a dimension list (names, 8
+// characters, beside 8-byte values): H, B, TF, TW, RAY2 (toe), RAY1 (root), SLOP at positions 1 to
+// 7, 0 for a dimension absent. Another shape: kUnknownShape.
+int f9cspv(const int* model, const int* names, const int* values, const char* shape, const char* family, double* out,
+           int* ier, std::size_t shape_len, std::size_t family_len);
 }  // extern "C"
 
 namespace host::ship {
@@ -24,6 +32,8 @@ namespace host::ship {
 void set_related_elements(int model, int object, std::string_view name, std::vector<int> elements);
 void set_section_data(int model, int element, int data);
 void set_contour_points(int model, int element, int contour, std::vector<std::array<double, 2>> points);
+void set_reference_offsets(int model, int data, int placement, double x, double y);
+inline constexpr int kUnknownShape = 12595;  // T1 the shape
 // Forgets the declarations (reset() does it too).
 void reset_member_sections();
 
