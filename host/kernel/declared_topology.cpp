@@ -36,6 +36,7 @@ int girtof(const int* n, const int* representation, int* faces, int* ier) {
         const int size = 8;
         if (gusini(&size, faces, ier)) return host::kFailed;
         for (std::size_t i = 0; i + 1 < p.ints.size(); i += 2) {
+            // Element numbers as the machine stores integers, like the modeller's other stacks.
             const std::array<int, 2> entry{p.ints[i], p.ints[i + 1]};
             int at = 0;
             if (guspus(faces, entry.data(), &at, ier)) {

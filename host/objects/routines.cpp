@@ -454,9 +454,10 @@ int gj0cop(const int* model, const int* mode, const char* option, const int* obj
         return host::kFailed;
     };
     for (int i = 1; i <= count; ++i) {
-        int object = 0;
+        unsigned char word[4];
         std::array<char, 8> cls{};
-        if (gusrea(objects_list, &i, &object, ier) || gusrea(classes, &i, cls.data(), ier)) return undo();
+        if (gusrea(objects_list, &i, word, ier) || gusrea(classes, &i, cls.data(), ier)) return undo();
+        const int object = static_cast<int>(host::load_be32(word));
         const objects::Object* o = objects::find({*model, object});
         if (!o) {
             host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {object}));
@@ -479,7 +480,8 @@ int gj0cop(const int* model, const int* mode, const char* option, const int* obj
                         return undo();
                     }
             }
-        if (eglpil(copies, &i, &copy, ier)) return undo();
+        host::store_be32(word, static_cast<std::uint32_t>(copy));
+        if (eglpil(copies, &i, word, ier)) return undo();
     }
     return host::succeed(ier);
 }
