@@ -24,13 +24,11 @@
 #include "host/ship/support_objects.h"
 #include "host/ship/work_settings.h"
 #include "hulfreep/hulfreep.h"
+#include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
 #include "hulfreep/solids/solid_work.h"
 #include "hulfreep/splits/split_work.h"
-#include "hulgmt/hulgmt.h"
-
-int sh2icod(const int* model, const int* element, int* kind, int* ier);
 
 namespace {
 
@@ -66,7 +64,7 @@ void erase_owned_quietly(const int* model, int* element) {
     if (*element == 0) return;
     int e = 0;
     const int with_geometry = 1;
-    if (sh2eras(model, element, &with_geometry, &e)) gj0rjo();
+    if (hulfreep::conv_sh2eras(model, element, &with_geometry, &e)) gj0rjo();
     *element = 0;
 }
 
@@ -90,7 +88,7 @@ void free_copy_lists(Split& s) {
 // The normal of a face at a point of it, with the point's coordinates.
 int face_normal(Split& s, int face, int* point, std::array<double, 3>* normal, std::array<double, 3>* at, int* ier) {
     *point = 0;
-    if (sh2nbp(s.model, &face, point, normal->data(), ier)) return host::kFailed;
+    if (hulfreep::conv_sh2nbp(s.model, &face, point, normal->data(), ier)) return host::kFailed;
     return hulfreep::point_coordinates(s.model, *point, at->data(), ier);
 }
 
@@ -100,17 +98,17 @@ int cutters(Split& s, int splitter, int* ier) {
     if (girtps(s.model, &splitter, &type, &form, ier)) return host::kFailed;
     if (type == kPlaneType) {
         s.cutter1 = splitter;
-        return sh2gdup(s.model, &s.cutter1, &s.cutter2, ier);
+        return hulfreep::conv_sh2gdup(s.model, &s.cutter1, &s.cutter2, ier);
     }
     if (type != kObjectType) return host::kOk;
     int kind = 0;
-    if (sh2icod(s.model, &splitter, &kind, ier)) return host::kFailed;
+    if (hulfreep::conv_sh2icod(s.model, &splitter, &kind, ier)) return host::kFailed;
     if (kind == 2 || kind == 3) {
         host::Name8 cls{}, type_name{};
         if (gj0erx(s.model, &splitter, cls.data(), type_name.data(), ier, 8, 8) ||
             f2rsgr(s.model, &splitter, cls.data(), &s.cutter1, ier, 8))
             return host::kFailed;
-        return s.cutter1 ? sh2gdup(s.model, &s.cutter1, &s.cutter2, ier) : host::kOk;
+        return s.cutter1 ? hulfreep::conv_sh2gdup(s.model, &s.cutter1, &s.cutter2, ier) : host::kOk;
     }
     if (kind != 6) return host::kOk;
     // Between the two faces of a splitting part: each piece keeps the side its face looks to,
@@ -205,7 +203,7 @@ int locate_copy(Split& s, int* ier) {
     host::Name8 support_cls{}, type_name{};
     int element = 0, copy = 0, copy_support = 0, connection = 0;
     if (gj0erx(s.model, &support, support_cls.data(), type_name.data(), ier, 8, 8) ||
-        f2rsgr(s.model, &support, support_cls.data(), &element, ier, 8) || sh2gdup(s.model, &element, &copy, ier) ||
+        f2rsgr(s.model, &support, support_cls.data(), &element, ier, 8) || hulfreep::conv_sh2gdup(s.model, &element, &copy, ier) ||
         gj7msa(s.model, &copy, &copy_support, ier))
         return host::kFailed;
     const int zero = 0;
@@ -278,7 +276,7 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
         for (int& p : s.points) erase_quietly(model, &p);
         if (s.meeting) {
             int e = 0;
-            sh2dpsw(model, &s.meeting, &e);
+            hulfreep::conv_sh2dpsw(model, &s.meeting, &e);
             s.meeting = 0;
         }
         free_copy_lists(s);
@@ -291,7 +289,7 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
             restore_mode(&e);
             const int scope = 1, off = 0;
             gj2mkac(&scope, &off, "        ", 8);
-            if (s.meeting) sh2dpsw(model, &s.meeting, &e), s.meeting = 0;
+            if (s.meeting) hulfreep::conv_sh2dpsw(model, &s.meeting, &e), s.meeting = 0;
             erase_copies(s);
             for (int& p : s.points) erase_quietly(model, &p);
             erase_owned_quietly(model, &s.copy);
@@ -339,7 +337,7 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
         // A cutter of a passive model is copied into the active one first.
         if (overlay != 0) {
             int copy = 0;
-            if (sh2gdup(model, &s.cutter1, &copy, ier)) return failed();
+            if (hulfreep::conv_sh2gdup(model, &s.cutter1, &copy, ier)) return failed();
             s.cutter1 = copy;
         }
     }
@@ -356,7 +354,7 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
             hulfreep::free_list(&s.meeting);
             return ends_with(3);
         }
-        const int erase = sh2dpsw(model, &s.meeting, ier);
+        const int erase = hulfreep::conv_sh2dpsw(model, &s.meeting, ier);
         s.meeting = 0;
         if (erase) return failed();
     }

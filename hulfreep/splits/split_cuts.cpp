@@ -30,11 +30,11 @@
 #include "host/ship/support_objects.h"
 #include "host/ship/work_settings.h"
 #include "hulfreep/hulfreep.h"
+#include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
 #include "hulfreep/solids/solid_work.h"
 #include "hulfreep/splits/split_work.h"
-#include "hulgmt/hulgmt.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void erase_owned_quietly(const int* model, int* element) {
     if (*element == 0) return;
     int e = 0;
     const int with_geometry = 1;
-    if (sh2eras(model, element, &with_geometry, &e)) gj0rjo();
+    if (hulfreep::conv_sh2eras(model, element, &with_geometry, &e)) gj0rjo();
     *element = 0;
 }
 
@@ -181,10 +181,10 @@ int sh2fse(const int* model, const int* part, const int* cutter, int* sign, int*
     }
     if (sh2csl(model, part, cutter, sign, &found, cend, x.data(), ier)) return failed();
 
-    if (giwpt(model, x.data(), &point, ier) || sh2gdup(model, &found, &copy, ier)) return failed();
+    if (giwpt(model, x.data(), &point, ier) || hulfreep::conv_sh2gdup(model, &found, &copy, ier)) return failed();
     const int at_end = 2, towards = *cend == 2 ? 1 : -1;
     const double none[3] = {0, 0, 0};
-    if (sh2rlmp(model, &copy, &point, &at_end, &copy, none, &towards, relim, ier)) return failed();
+    if (hulfreep::conv_sh2rlmp(model, &copy, &point, &at_end, &copy, none, &towards, relim, ier)) return failed();
     if (frame.close(ier)) return failed();
     erase_quietly(model, &point);
     if (copy != *relim) erase_quietly(model, &copy);
@@ -206,7 +206,7 @@ int sh2csl(const int* model, const int* part, const int* cutter, const int* sign
         const host::KeptError kept;
         release();
         int e = 0;
-        if (edges) sh2dpsw(model, &edges, &e);
+        if (edges) hulfreep::conv_sh2dpsw(model, &edges, &e);
         return host::kFailed;
     };
     double t[5] = {};
@@ -258,7 +258,7 @@ int sh2csl(const int* model, const int* part, const int* cutter, const int* sign
         erase_quietly(model, &plane);
         erase_quietly(model, &mark);
     }
-    if (edges && sh2dpsw(model, &edges, ier)) {
+    if (edges && hulfreep::conv_sh2dpsw(model, &edges, ier)) {
         edges = 0;
         return failed();
     }
@@ -400,11 +400,11 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         if (giwpln(model, values.data(), &base_plane, ier)) return failed();
         for (int i = 0; i < ncurves; ++i) {
             int c = 0;
-            if (sh2gdup(model, &curves[static_cast<std::size_t>(i)], &c, ier)) return failed();
+            if (hulfreep::conv_sh2gdup(model, &curves[static_cast<std::size_t>(i)], &c, ier)) return failed();
             copies.push_back(c);
         }
         int n = static_cast<int>(copies.size());
-        if (sh2wfsk(model, &base_plane, &n, copies.data(), &face_mode, &face, ier)) return failed();
+        if (hulfreep::conv_sh2wfsk(model, &base_plane, &n, copies.data(), &face_mode, &face, ier)) return failed();
         face_built = true;
         for (int& c : copies) erase_quietly(model, &c);
         copies.clear();
@@ -415,7 +415,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         if (girtps(model, &profile, &type, &form, ier)) return failed();
         if (type == kSurfaceType || type == kSheetType) {
             const int none = 0;
-            if (sh2wfsk(model, &profile, &none, nullptr, &face_mode, &face, ier)) return failed();
+            if (hulfreep::conv_sh2wfsk(model, &profile, &none, nullptr, &face_mode, &face, ier)) return failed();
             face_built = true;
         } else {
             face = profile;
@@ -477,7 +477,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
     } else {
         if (gcwsof(model, &piece, &length1, &length2, &limit1, &limit2, &solid_made, ier)) return failed();
         const int hidden = 0;
-        if (sh2visk(model, &piece, &hidden, ier)) return failed();
+        if (hulfreep::conv_sh2visk(model, &piece, &hidden, ier)) return failed();
     }
 
     int owner = 0, body = 0, work = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0;

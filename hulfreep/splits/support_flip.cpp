@@ -1,7 +1,6 @@
 // A plate's support moved to its other face: a new support plane there, turned the other way, the
 // plate's location connection moved onto it, an unspecified support nothing else uses dropped, and
-// the plate's geometry made to follow (regenerated, or its extruded solid mirrored). It sees the
-// part module's header, not this module's: the two declare some names alike.
+// the plate's geometry made to follow (regenerated, or its extruded solid mirrored).
 #include <array>
 #include <vector>
 
@@ -25,12 +24,12 @@
 #include "host/ship/plate_services.h"
 #include "host/ship/support_objects.h"
 #include "host/ship/work_settings.h"
+#include "hulfreep/functional/neighbour_parts.h"
+#include "hulfreep/hulfreep.h"
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
 #include "hulfreep/solids/solid_work.h"
 #include "hulfreep/splits/split_work.h"
-#include "hulgmt/hulgmt.h"
-#include "hulparts/hulparts.h"
 
 namespace {
 
@@ -157,7 +156,7 @@ int mirror_solid(Flip& f, int* ier) {
     const int hidden = 0;
     for (int image : images) {
         int copy = 0;
-        if (sh2gdup(model, &image, &copy, ier) || gicsho(model, &image, &hidden, ier) ||
+        if (hulfreep::conv_sh2gdup(model, &image, &copy, ier) || gicsho(model, &image, &hidden, ier) ||
             gicsho(model, &copy, &hidden, ier) || hulfreep::push_element(&f.contour, copy, ier))
             return host::kFailed;
     }
@@ -222,7 +221,7 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
             for (int* list : {&referred, &referring, &a}) hulfreep::free_list(list);
             if (elements) {
                 int e = 0;
-                sh2dpsw(model, &elements, &e);
+                hulfreep::conv_sh2dpsw(model, &elements, &e);
             }
             return refuse(kHasDependents);
         }
@@ -254,7 +253,7 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
     if (f2rthk(model, plate, f.cls.data(), &thickness, &orientation, ier, 8)) return failed();
     int point = 0;
     std::array<double, 3> normal{}, p{};
-    if (sh2nbp(model, &support_plane, &point, normal.data(), ier)) return failed();
+    if (hulfreep::conv_sh2nbp(model, &support_plane, &point, normal.data(), ier)) return failed();
     if (hulfreep::point_coordinates(model, point, p.data(), ier)) return failed();
     for (int k = 0; k < 3; ++k) p[k] += thickness * orientation * normal[k];
     if (gieras(model, &point, ier)) return failed();
@@ -265,7 +264,7 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
     if (gieras(model, &point, ier)) return failed();
     // The host leaves model 1 in the argument; what follows works on it.
     int m = *model;
-    if (sh2inor(&m, &new_plane, ier)) return failed();
+    if (hulfreep::conv_sh2inor(&m, &new_plane, ier)) return failed();
     f.model = &m;
     model = &m;
 
@@ -298,7 +297,7 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
 
     if (answer == 0) {
         int part = *plate;
-        if (sh2updt(model, &part, f.cls.data(), ier, 8)) return failed();
+        if (hulfreep::conv_sh2updt(model, &part, f.cls.data(), ier, 8)) return failed();
     } else if (mirror_solid(f, ier)) {
         return failed();
     }

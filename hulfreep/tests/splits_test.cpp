@@ -1,0 +1,237 @@
+// The split of a free part and the flip of a plate's support on the ship fixture: what is refused
+// (and leaves the model as it was), where the new support lies, and what the split's statuses leave.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/solid_sections.h"
+#include "host/kernel/support_services.h"
+#include "host/model/definition_values.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/free_plate_services.h"
+#include "host/ship/plate_services.h"
+#include "host/ship/ship_services.h"
+#include "host/ship/work_settings.h"
+#include "hulfreep/tests/ship_fixture.h"
+
+namespace hulfreep_test {
+namespace {
+
+const host::Bound<int(const int*, const int*, int*)> sh2fsp{"HULFREEP", "SH2FSP"};
+const host::Bound<int(const int*, const int*, const int*, int*, int*, int*, int*)> sh2spl{"HULFREEP", "SH2SPL"};
+
+class Splits : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        for (const char* c : {"F2CXLOCR", "J7UNSPRF", "J7SURSUP", "J7CRVSUP"}) objects::define_class(c);
+        objects::checkpoint();
+    }
+    // A plane element of definition values (origin, first axis, second axis).
+    static int plane(const std::array<double, 9>& d) {
+        int p = 0, ier = 0;
+        EXPECT_EQ(giwpln(&kModel, d.data(), &p, &ier), 0);
+        return p;
+    }
+    // A support object whose geometry the host gives as the element, and the plate's location
+    // connection on it.
+    int support_of(const char* cls, int element) {
+        const int s = object(cls);
+        host::kernel::Answer a;
+        a.ints = {element};
+        host::kernel::declare("F2RSGR", std::to_string(s), a);
+        return s;
+    }
+    int locate(int plate, int support) { return connection("F2CXLOCR", {plate, support}); }
+
+    // The objects and links of the model, to compare before and after a call.
+    static std::pair<std::vector<int>, std::vector<objects::Link>> layer() {
+        return {objects::objects_of(kModel), objects::links()};
+    }
+    // The support objects a part stands on through its location connections.
+    std::vector<int> supports_of(int part) {
+        std::vector<int> out;
+        for (const auto& c : objects::related({kModel, part}, "BELONGS", "LOG_LINK")) {
+            const objects::Object* o = objects::find(c);
+            if (!o || o->cls != "F2CXLOCR") continue;
+            for (const auto& s : objects::related(c, "HAS", "LOG_LINK"))
+                if (s.object != part) out.push_back(s.object);
+        }
+        return out;
+    }
+    static std::array<double, 6> point_and_normal(int element) {
+        std::array<double, 6> v{};
+        int ier = 0;
+        EXPECT_EQ(cnpsin(&element, v.data(), v.data() + 3, &ier), 0);
+        return v;
+    }
+    static int solid_mode() {
+        int mode = -1, ier = 0;
+        girbrp(&kModel, &mode, &ier);
+        return mode;
+    }
+};
+
+// ---- flip
+
+TEST_F(Splits, FlipRefusalsChangeNothing) {
+    struct Case {
+        const char* what;
+        int code;
+    };
+    const Case cases[] = {
+        {"not a plate", 20011},
+        {"dependents", 20010},
+        {"no location connection", 20012},
+        {"support not a plane", 20012},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int target = deck;
+        const std::string what = c.what;
+        if (what == "not a plate") target = stiffener;
+        if (what == "dependents") {
+            locate(deck, support_of("J7UNSPRF", plane({0, 0, 1000, 1, 0, 0, 0, 1, 0})));
+            host::ship::set_limit_dependents(kModel, deck, {hole}, {stiffener});
+        }
+        if (what == "support not a plane") {
+            int point = 0, ier = 0;
+            const double at[3] = {0, 0, 1000};
+            giwpt(&kModel, at, &point, &ier);
+            locate(deck, support_of("J7UNSPRF", point));
+        }
+        objects::checkpoint();
+        const auto before = layer();
+        int ier = -1;
+        EXPECT_EQ(sh2fsp(&kModel, &target, &ier), 1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(layer(), before);
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Splits, FlipPutsTheSupportOnTheOtherFaceTurnedAway) {
+    struct Case {
+        const char* what;
+        const char* support_cls;
+        int orientation;
+        bool shared;
+        double z;
+        bool old_stays;
+    };
+    const Case cases[] = {
+        {"material above", "J7UNSPRF", 1, false, 1020, false},
+        {"material below", "J7UNSPRF", -1, false, 980, false},
+        {"unspecified plane another plate uses", "J7UNSPRF", 1, true, 1020, true},
+        {"a surface support is never dropped", "J7SURSUP", 1, false, 1020, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int old_support = support_of(c.support_cls, plane({0, 0, 1000, 1, 0, 0, 0, 1, 0}));
+        const int old_connection = locate(deck, old_support);
+        if (c.shared) locate(bulkhead, old_support);
+        host::ship::set_thickness(kModel, deck, 20, c.orientation);
+        host::ship::set_free_values(kModel, deck, 1, 0);
+        objects::checkpoint();
+        int ier = -1;
+        ASSERT_EQ(sh2fsp(&kModel, &deck, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(objects::find({kModel, old_connection}), nullptr);
+        EXPECT_EQ(objects::find({kModel, old_support}) != nullptr, c.old_stays);
+        const std::vector<int> now = supports_of(deck);
+        ASSERT_EQ(now.size(), 1u);
+        ASSERT_NE(now[0], old_support);
+        const objects::Object* s = objects::find({kModel, now[0]});
+        ASSERT_NE(s, nullptr);
+        const auto pn = point_and_normal(s->element);
+        EXPECT_NEAR(pn[2], c.z, 1e-9);
+        EXPECT_NEAR(pn[3], 0, 1e-12);
+        EXPECT_NEAR(pn[4], 0, 1e-12);
+        EXPECT_NEAR(pn[5], -1, 1e-12);
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Splits, EveryHostFailureFailsTheFlipWithoutLeaks) {
+    const int old_support = support_of("J7UNSPRF", plane({0, 0, 1000, 1, 0, 0, 0, 1, 0}));
+    locate(deck, old_support);
+    host::ship::set_thickness(kModel, deck, 20, 1);
+    host::ship::set_free_values(kModel, deck, 1, 0);
+    objects::checkpoint();
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int ier = -1;
+        const int r = sh2fsp(&kModel, &deck, &ier);
+        call_made();
+        EXPECT_EQ(host::live_lists(), lists);
+        if (routine.empty()) {
+            EXPECT_EQ(r, 0);
+        } else if (r != 0) {
+            EXPECT_EQ(ier, 9100);
+        }
+        objects::rollback();
+    });
+}
+
+// ---- split
+
+TEST_F(Splits, SplitStatusesLeaveTheModelAsItWas) {
+    struct Case {
+        const char* what;
+        int status;
+    };
+    const Case cases[] = {
+        {"not a free part", 1},
+        {"a point splits nothing", 2},
+        {"a line splits nothing", 2},
+        {"a parallel plane misses the plate", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        if (what != "not a free part") host::ship::set_free_values(kModel, deck, 1, 0);
+        // The deck's representation is its plane at z 0.
+        host::ship::set_geometry_word(kModel, deck, plane({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+        int splitter = 0, ier = 0;
+        if (what == "a point splits nothing") {
+            const double at[3] = {0, 0, 500};
+            giwpt(&kModel, at, &splitter, &ier);
+        } else if (what == "a line splits nothing") {
+            const double ends[6] = {0, 0, 500, 1000, 0, 500};
+            splitter = 0;
+            giwln(&kModel, ends, &splitter, &ier);
+        } else {
+            splitter = plane({0, 0, 500, 1, 0, 0, 0, 1, 0});
+        }
+        objects::checkpoint();
+        const auto before = layer();
+        const std::size_t lists = host::live_lists();
+        const int mode = solid_mode();
+        int kept = -1, newpart = -1, status = -1;
+        ier = -1;
+        EXPECT_EQ(sh2spl(&kModel, &deck, &splitter, &kept, &newpart, &status, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(kept, deck);
+        EXPECT_EQ(newpart, 0);
+        EXPECT_EQ(layer(), before);
+        EXPECT_EQ(host::live_lists(), lists);
+        EXPECT_EQ(solid_mode(), mode);
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace hulfreep_test
