@@ -331,7 +331,8 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
     s.member = is_member != 0;
 
     if (cutters(s, *splitter, ier)) return failed();
-    {
+    // No cutter is no element to look at: the split ends with status 2 below.
+    if (s.cutter1 != 0) {
         int a = 0, overlay = 0, c = 0, in_set = 0, e5 = 0;
         if (girele(model, &s.cutter1, &a, &overlay, &c, &in_set, &e5, ier)) return failed();
         // A cutter of a passive model is copied into the active one first.

@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         for (const char* c : {"F2CXLOCR", "J7UNSPRF", "J7SURSUP", "J7CRVSUP"}) objects::define_class(c);
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
         objects::checkpoint();
     }
     // A plane element of definition values (origin, first axis, second axis).
@@ -141,7 +142,7 @@ TEST_F(Splits, FlipPutsTheSupportOnTheOtherFaceTurnedAway) {
         host::ship::set_free_values(kModel, deck, 1, 0);
         objects::checkpoint();
         int ier = -1;
-        ASSERT_EQ(sh2fsp(&kModel, &deck, &ier), 0);
+        ASSERT_EQ(sh2fsp(&kModel, &deck, &ier), 0) << ier;
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(objects::find({kModel, old_connection}), nullptr);
         EXPECT_EQ(objects::find({kModel, old_support}) != nullptr, c.old_stays);
@@ -207,9 +208,9 @@ TEST_F(Splits, SplitStatusesLeaveTheModelAsItWas) {
             const double at[3] = {0, 0, 500};
             giwpt(&kModel, at, &splitter, &ier);
         } else if (what == "a line splits nothing") {
-            const double ends[6] = {0, 0, 500, 1000, 0, 500};
-            splitter = 0;
-            giwln(&kModel, ends, &splitter, &ier);
+            // From parameter 0 to 1000 along x, at z 500.
+            const double values[8] = {0, 1000, 1, 0, 0, 0, 0, 500};
+            EXPECT_EQ(giwln(&kModel, values, &splitter, &ier), 0);
         } else {
             splitter = plane({0, 0, 500, 1, 0, 0, 0, 1, 0});
         }
