@@ -220,6 +220,8 @@ int cut_member(Split& s, int piece, int cutter, int sign, int* ier) {
     int mend = 0, cend = 0, spine = 0, relim = 0, kept_sign = sign;
     if (sh2fse(s.model, &piece, &cutter, &kept_sign, &mend, &cend, &spine, &relim, ier)) return host::kFailed;
     if (relim && gieras(s.model, &relim, ier)) return host::kFailed;
+    // A member without a single spine has no end on either side: nothing of it is cut.
+    if (mend != 1 && mend != 2) return host::kOk;
     const int gone = 3 - mend;
     for (int kind = 1; kind <= 2; ++kind) {
         host::Name8 name{};
