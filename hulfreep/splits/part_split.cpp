@@ -1,9 +1,12 @@
 // A free part split in two by a plane, a reference plane or another part: the part keeps the piece
 // on one side, a copy of it the piece on the other, both free parts of the same type.
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/projections.h"
@@ -140,7 +143,7 @@ int unlink_type(Split& s, int* ier) {
     OwnedList objects, classes;
     const int count = 7;
     if (gj0rse(s.model, &s.part, s.cls.data(), "BELONGS ", "INHERITS", &count, kTypeClasses, &objects.handle,
-               &classes.handle, ier, 8, 8, 8, 8 * 7))
+               &classes.handle, ier, 8, 8, 8, 8))
         return host::kFailed;
     std::vector<int> found;
     std::vector<host::Name8> names;
@@ -186,8 +189,13 @@ int copy_part(Split& s, int* ier) {
     const int failed = gj0cop(s.model, &mode, "NOREF   ", &s.objects, &s.classes, &s.types, &s.copies, &out, ier, 8);
     gj2mkac(&scope, &off, "        ", 8);
     if (failed) return host::kFailed;
+    // The objects list holds its handles as big-endian words: the part is looked for as one.
+    unsigned char word[4];
+    host::store_be32(word, static_cast<std::uint32_t>(s.part));
+    int wanted = 0;
+    std::memcpy(&wanted, word, sizeof wanted);
     int position = 0, found = 0;
-    if (egrpil(&s.objects, &s.part, &position, &found, ier)) return host::kFailed;
+    if (egrpil(&s.objects, &wanted, &position, &found, ier)) return host::kFailed;
     if (!found || position == 0) return host::kOk;
     std::vector<int> copies;
     if (hulfreep::read_handles(s.copies, copies, ier)) return host::kFailed;
@@ -268,10 +276,12 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
     s.part = *part;
     int saved_mode = 0;
     bool mode_set = false;
+    // Kept as not set back until it is: the failure path tries again.
     auto restore_mode = [&](int* e) {
         if (!mode_set) return host::kOk;
+        if (gicbrp(model, &saved_mode, e)) return host::kFailed;
         mode_set = false;
-        return gicbrp(model, &saved_mode, e);
+        return host::kOk;
     };
     auto release = [&] {
         erase_copies(s, s.newpart ? s.copy : 0);

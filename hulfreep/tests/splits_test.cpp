@@ -2,6 +2,7 @@
 // (and leaves the model as it was), where the new support lies, and what the split's statuses leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -232,6 +233,79 @@ TEST_F(Splits, SplitStatusesLeaveTheModelAsItWas) {
         TearDown();
         SetUp();
     }
+}
+
+}  // namespace
+}  // namespace hulfreep_test
+
+namespace hulfreep_test {
+namespace {
+
+// A member of the ship fixture drawn by a plane across a cutting plane, of a linear type.
+class MemberSplit : public Splits {
+protected:
+    void SetUp() override {
+        Splits::SetUp();
+        objects::define_class("F2LINEAR");
+        type_object = object("F2LINEAR");
+        objects::link({kModel, type_object}, "HAS", "INHERITS", {kModel, stiffener});
+        host::ship::set_free_values(kModel, stiffener, 1, 0);
+        host::ship::set_geometry_word(kModel, stiffener, plane({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+        cutter = plane({400, 0, 0, 0, 1, 0, 0, 0, 1});
+        objects::checkpoint();
+    }
+    std::vector<int> type_members() {
+        std::vector<int> out;
+        for (const auto& r : objects::related({kModel, type_object}, "HAS")) out.push_back(r.object);
+        return out;
+    }
+    int type_object = 0, cutter = 0;
+};
+
+TEST_F(MemberSplit, TheNewMemberIsACopyOfTheSameTypeMarkedAsTheSplitOne) {
+    const int mode = solid_mode();
+    int kept = -1, newpart = -1, status = -1, ier = -1;
+    ASSERT_EQ(sh2spl(&kModel, &stiffener, &cutter, &kept, &newpart, &status, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(kept, stiffener);
+    ASSERT_NE(newpart, 0);
+    ASSERT_NE(newpart, stiffener);
+    const objects::Object* made = objects::find({kModel, newpart});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->cls, "F8MEMPHY");
+    const auto members = type_members();
+    EXPECT_NE(std::find(members.begin(), members.end(), stiffener), members.end());
+    EXPECT_NE(std::find(members.begin(), members.end(), newpart), members.end());
+    const auto* record = host::ship::free_part(kModel, newpart);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->copied_from, stiffener);
+    EXPECT_EQ(record->state, 2);
+    EXPECT_EQ(host::ship::free_part(kModel, stiffener)->state, 2);
+    EXPECT_EQ(solid_mode(), mode);
+    EXPECT_EQ(host::ship::current_action(), "");
+}
+
+TEST_F(MemberSplit, AFailingHostCallEndsTheSplitWithTheMemberStillOfItsType) {
+    const std::size_t lists = host::live_lists();
+    const int mode = solid_mode();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int kept = -1, newpart = -1, status = -1, ier = -1;
+        const int r = sh2spl(&kModel, &stiffener, &cutter, &kept, &newpart, &status, &ier);
+        call_made();
+        EXPECT_EQ(host::live_lists(), lists);
+        EXPECT_EQ(solid_mode(), mode);
+        // The action service has no error word: a refused clearing goes unseen.
+        if (routine != "GJ2MKAC") EXPECT_EQ(host::ship::current_action(), "");
+        const auto members = type_members();
+        EXPECT_NE(std::find(members.begin(), members.end(), stiffener), members.end());
+        if (r != 0) {
+            EXPECT_EQ(ier, 9100);
+            EXPECT_EQ(newpart, 0);
+        }
+        objects::rollback();
+    });
 }
 
 }  // namespace
