@@ -2,6 +2,7 @@
 // cutout attached to its part with its limits and placement values, and what the host keeps of
 // bookkeeping, display refreshes and bodies applied to representations.
 #include "host/ship/cutout_services.h"
+#include "host/ship/free_plate_services.h"
 
 #include <algorithm>
 #include <map>
@@ -45,9 +46,14 @@ int cutout_no_object(int* ier, int model, int object) {
 int group_member(const int* model, const int* object, std::string_view mode, const int* element, int* ier) {
     if (!ob::find({*model, *object})) return cutout_no_object(ier, *model, *object);
     if (mode == "REPLACE") {
+        // The group keeps a copy of its new element: the caller's stays the caller's.
+        int kept = 0;
+        if (host::ship::keep_copy(*model, *element, &kept, ier)) return host::kFailed;
         for (const ob::Ref& r : ob::related({*model, *object}, "HAS", "HAS_GRPH"))
             if (int e = ob::unlink({*model, *object}, "HAS", "HAS_GRPH", r)) return host::fail(ier, e);
-        mode = "ADD";
+        if (int e = ob::adopt({*model, kept}, "F3DGRAPH")) return host::fail(ier, e);
+        if (int e = ob::link({*model, *object}, "HAS", "HAS_GRPH", {*model, kept})) return host::fail(ier, e);
+        return host::succeed(ier);
     }
     if (mode == "ADD") {
         if (!ob::find({*model, *element}))

@@ -90,6 +90,17 @@ std::vector<int> switched_off(int model, int solid) {
 }
 void reset_free_plate_services() { state() = FreePlateState{}; }
 
+int keep_copy(int model, int element, int* copy, int* ier) {
+    *copy = 0;
+    hm::Model* m = hm::model_arg(&model, ier);
+    if (!m) return host::kFailed;
+    const hm::Word* r = hm::element_arg(*m, element, ier);
+    if (!r) return host::kFailed;
+    const std::vector<hm::Word> block(hm::block(r).begin(), hm::block(r).end());
+    if (int e = hm::add_element(*m, hm::header(r).type, hm::header(r).form, block, copy)) return hm::refuse(ier, e);
+    return host::kOk;
+}
+
 }  // namespace host::ship
 
 extern "C" {
@@ -155,7 +166,9 @@ int f2climp(const int* model, const int* plate, const char* cls, const int* cont
         if (!limit) return host::kFailed;
         made.push_back(limit);
         if (int e = ob::link({*model, *plate}, "HAS", "HAS_LIMT", {*model, limit})) return host::fail(ier, e);
-        if (int e = ob::attach({*model, limit}, curves[i])) return host::fail(ier, e);
+        int kept = 0;
+        if (host::ship::keep_copy(*model, curves[i], &kept, ier)) return host::kFailed;
+        if (int e = ob::attach({*model, limit}, kept)) return host::fail(ier, e);
         if (numbered) {
             int occurrence = 0;
             if (int e = ob::add_group({*model, limit}, "NUMBER", &occurrence)) return host::fail(ier, e);

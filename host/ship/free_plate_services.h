@@ -3,7 +3,7 @@
 // the stamp of an element's geometry (acctms, declared by identifier; none declared is trouble),
 // the objects that refer to a plate's limits (gj7rf, declared by plate), a dependent handed over
 // for removal from a solid (gj7fpdp, kept), the limits of a plate made from its contour curves
-// (f2climp: one "F2PLIMIT" object per curve, holding it as its graphic and numbered in order),
+// (f2climp: one "F2PLIMIT" object per curve, holding a copy of it and numbered in order),
 // the supports of an extrusion's profile (gssgsk, gssgsf, gsfgfa: declared by profile), the
 // parameter governing an operand of a solid and the switching of it (girspb, gbmpva, gbrpva), the
 // reference values of a solid (gsdiel: values 2 to 4 the middle of its box) and the frame of a
@@ -54,5 +54,8 @@ void set_operand_off(int model, int operand);
 // The parameters switched off by gbmpva and still off, per solid.
 std::vector<int> switched_off(int model, int solid);
 void reset_free_plate_services();
+// A copy of an element the host keeps for an object (its type, form and data), as it keeps the
+// geometry given to a limit or a group: the caller's element stays the caller's.
+int keep_copy(int model, int element, int* copy, int* ier);
 
 }  // namespace host::ship

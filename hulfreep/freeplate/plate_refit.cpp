@@ -43,6 +43,7 @@ bool read_number(std::string_view field, int* value) {
 }
 
 struct Refit {
+    Refit(const int* m, int p, int s, int c) : model(m), plate(p), solid(s), contour(c) {}
     const int* model;
     int plate, solid, contour;
     double t1 = 0, t3 = 0;
@@ -298,7 +299,7 @@ int sh2rlfp(const int* model, const int* plate, const int* solid, const int* con
     (void)spare;
     host::Bracket br("SH2RLFP", ier);
     *ier = 0;
-    Refit r{model, *plate, *solid, *contour};
+    Refit r(model, *plate, *solid, *contour);
     OwnedList curves, objects;
     int made_limits = 0;
     // The lists and arrays go, and the dependents' elements and the temporary elements are erased,

@@ -72,6 +72,7 @@ bool makes_feature(int code) {
 bool marks_features(int code) { return code == 9 || code == 21 || code == 22; }
 
 struct Conversion {
+    explicit Conversion(const int* m) : model(m) {}
     const int* model;
     int solid = 0;  // the element worked on (a structure object's representation)
     std::span<const int> codes;
@@ -213,7 +214,7 @@ int correct_member(Conversion& c, int member, int* ier) {
 int read_operations(Conversion& c, int* ier) {
     const int* model = c.model;
     if (gircsl(model, &c.solid, &c.operation_count, ier)) return host::kFailed;
-    if (c.operations.take(3 * c.operation_count, ier)) return host::kFailed;
+    if (c.operations.take(std::max(3 * c.operation_count, 3), ier)) return host::kFailed;
     if (c.operation_count > 0 && gircsg(model, &c.solid, &c.operation_count, c.operations.items(), ier))
         return host::kFailed;
     for (int i = 0; i < c.operation_count; ++i) {
@@ -284,9 +285,21 @@ int analyse_prism(Conversion& c, std::vector<int>& copies, int* ier) {
     int planes[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         const std::array<double, 9> values = hulfreep::across(k == 0 ? limit1 : limit2);
-        if (giwpln(model, values.data(), &planes[k], ier)) return host::kFailed;
-        if (remember(&c.temporary, planes[k], ier) || transformed(model, planes[k], c.e2, ier)) return host::kFailed;
+        if (giwpln(model, values.data(), &planes[k], ier)) {
+            if (k == 1) {
+                const host::KeptError kept;
+                int e = 0;
+                gieras(model, &planes[0], &e);
+            }
+            return host::kFailed;
+        }
     }
+    // From here the exits erase them: one as the support, the other as the opposite face.
+    c.side = 1;
+    c.support = planes[0];
+    c.opposite = planes[1];
+    for (int plane : planes)
+        if (transformed(model, plane, c.e2, ier)) return host::kFailed;
     for (int i = 0; i < n; ++i) {
         int copy = 0;
         if (hulfreep::conv_sh2gdup(model, &curves.items()[i], &copy, ier)) return host::kFailed;
@@ -710,7 +723,7 @@ int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes,
     *ier = 0;
     *status = 0;
     const int given = *element;
-    Conversion c{model};
+    Conversion c(model);
     c.codes = std::span<const int>(codes, static_cast<std::size_t>(std::max(*ncodes, 0)));
     std::vector<int> copies;
     bool restore_transformation = false;
@@ -766,6 +779,11 @@ int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes,
         const int one = 1;
         if (c.wire && hulfreep::conv_sh2eras(model, &c.wire, &one, ier)) gj0rjo(), *ier = 0;
         c.wire = 0;
+        // A support no plate took (an outcome without a plate) is no one's: it goes as well.
+        if (int support = c.support) {
+            c.support = 0;
+            if (hulfreep::conv_sh2eras(model, &support, &one, ier)) return failed();
+        }
         if (back_to_current(ier)) return failed();
         c.e1 = c.e2 = 0;
         return br.ok();

@@ -36,5 +36,10 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, con
     sh2stci{"HULFREEP", "SH2STCI"};
 inline const host::Bound<int(const int*, const int*, const int*, int*)> sh2grh{"HULFREEP", "SH2GRH"};
 inline const host::Bound<int(const int*, const int*, int*)> sh2cvso{"HULFREEP", "SH2CVSO"};
+inline const host::Bound<int(const int*, int*, const int*, const int*, const char*, int*, int*, int*, std::size_t)>
+    sh2rssp{"HULFREEP", "SH2RSSP"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> sh2tufp{"HULFREEP", "SH2TUFP"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, const int*, int*, int*)> sh2rlfp{
+    "HULFREEP", "SH2RLFP"};
 
 }  // namespace hulfreep_test
