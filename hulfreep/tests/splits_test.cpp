@@ -297,7 +297,9 @@ TEST_F(MemberSplit, AFailingHostCallEndsTheSplitWithTheMemberStillOfItsType) {
         EXPECT_EQ(host::live_lists(), lists);
         EXPECT_EQ(solid_mode(), mode);
         // The action service has no error word: a refused clearing goes unseen.
-        if (routine != "GJ2MKAC") EXPECT_EQ(host::ship::current_action(), "");
+        if (routine != "GJ2MKAC") {
+            EXPECT_EQ(host::ship::current_action(), "");
+        }
         const auto members = type_members();
         EXPECT_NE(std::find(members.begin(), members.end(), stiffener), members.end());
         if (r != 0) {
