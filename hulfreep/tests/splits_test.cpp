@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/kernel/solid_sections.h"
 #include "host/kernel/support_services.h"
 #include "host/model/definition_values.h"
+#include "host/model/element_erasers.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/plate_services.h"
@@ -308,6 +311,67 @@ TEST_F(MemberSplit, AFailingHostCallEndsTheSplitWithTheMemberStillOfItsType) {
         }
         objects::rollback();
     });
+}
+
+}  // namespace
+}  // namespace hulfreep_test
+
+namespace hulfreep_test {
+namespace {
+
+namespace solids = host::kernel::solids;
+
+// The deck as a free plate whose solid is a prism of a square contour from z 1000 up to z 1020.
+class ExtrudedFlip : public Splits {
+protected:
+    void SetUp() override {
+        Splits::SetUp();
+        objects::define_class("F2PLIMIT");
+        auto& m = *host::model::slot(kModel);
+        const double corners[4][3] = {{0, 0, 1000}, {100, 0, 1000}, {100, 100, 1000}, {0, 100, 1000}};
+        for (int k = 0; k < 4; ++k) {
+            int line = 0;
+            ASSERT_EQ(host::model::make_line(m, corners[k], 1, corners[(k + 1) % 4], 1, &line), 0);
+            curves.push_back(line);
+        }
+        ASSERT_EQ(solids::make_solid(kModel, &solid), 0);
+        const std::array<double, 9> low{0, 1, 0, 0, 0, 1, 1000, 0, 0}, high{0, 1, 0, 0, 0, 1, 1020, 0, 0};
+        ASSERT_EQ(solids::add_prism(kModel, solid, curves, {0, 0, 1}, low, high, low, 0.01, &faces), 0);
+        host::model::set_built_on(m, solid, curves);
+        host::ship::set_geometry_word(kModel, deck, solid);
+        locate(deck, support_of("J7UNSPRF", plane({0, 0, 1000, 1, 0, 0, 0, 1, 0})));
+        host::ship::set_thickness(kModel, deck, 20, 1);
+        host::ship::set_free_values(kModel, deck, 1, 0);
+        objects::checkpoint();
+    }
+    std::vector<int> curves;
+    std::array<int, 2> faces{};
+    int solid = 0;
+};
+
+TEST_F(ExtrudedFlip, TheSolidIsBuiltFromTheOtherFaceTheOtherWay) {
+    int ier = -1;
+    ASSERT_EQ(sh2fsp(&kModel, &deck, &ier), 0) << ier;
+    const solids::Component* c = solids::component_of(kModel, solid, faces[0]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NEAR(c->direction[2], -1, 1e-12);
+    ASSERT_EQ(c->curves.size(), 4u);
+    // Each profile curve gave way to its mirror image through the mid-plane z 1010.
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_NE(c->curves[k], curves[k]);
+        double p[3] = {};
+        int curve = c->curves[k], ier2 = 0;
+        const int first = 1, one = 1;
+        const double at = 0.0;
+        ASSERT_EQ(ypreva(&curve, &first, &one, &at, &one, p, &ier2), 0);
+        EXPECT_NEAR(p[2], 1020, 1e-9);
+    }
+    EXPECT_TRUE(solids::find(kModel, solid)->evaluated);
+    // The plate's new limits: one for each curve of the new contour.
+    int limits = 0;
+    for (const auto& r : objects::related({kModel, deck}, "HAS", "HAS_LIMT")) limits += r.object != 0;
+    EXPECT_EQ(limits, 4);
+    EXPECT_EQ(host::ship::free_part(kModel, deck)->state, 2);
 }
 
 }  // namespace
