@@ -64,14 +64,15 @@ public:
         if (giraxs(model_, &own, ier) || giccax(model_, &own, ier) || gicaxm(model_, &zero, ier)) return host::kFailed;
         return host::kOk;
     }
-    // Sets back what open changed; true when a call failed (ier set).
+    // Sets back what open changed; true when a call failed (ier set). The frame stays open until
+    // the solid mode is back, so that the failure path tries again.
     int close(int* ier = nullptr) {
         if (!open_) return host::kOk;
-        open_ = false;
         int scratch = 0;
         int* e = ier ? ier : &scratch;
         const int one = 1;
         if (gicbrp(model_, &mode_, e)) return host::kFailed;
+        open_ = false;
         if (axes_ && giccax(model_, &axes_, e)) return host::kFailed;
         return gicaxm(model_, &one, e);
     }

@@ -1,8 +1,12 @@
 // The cut of a member of the ship fixture by a plane across its spine: the spine replaced by its
 // piece on the kept side, the member regenerated and the cut end limited by the plane.
 #include <array>
+#include <string>
 
+#include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
+#include "host/kernel/solid_sections.h"
+#include "host/lists/storage.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/model/definition_values.h"
@@ -85,6 +89,30 @@ TEST_F(MemberCut, TheKeptSideOfThePlaneStaysAndTheCutEndIsLimitedByIt) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(MemberCut, AFailingHostCallLeavesTheSolidModeAndTheGeometricPropertyAsBefore) {
+    const std::size_t lists = host::live_lists();
+    int mode = -1, e = 0;
+    girbrp(&kModel, &mode, &e);
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int sign = 1, mend = -1, ier = -1;
+        const int r = sh2cfp(&kModel, &stiffener, &cutter, &sign, &mend, &ier);
+        call_made();
+        EXPECT_EQ(host::live_lists(), lists);
+        int now = -1, e2 = 0;
+        girbrp(&kModel, &now, &e2);
+        EXPECT_EQ(now, mode);
+        const auto& calls = host::ship::property_calls();
+        if (!calls.empty() && routine != "GMAPRO") {
+            EXPECT_EQ(calls.back(), "GEOPARSP 1 NOERASE NOMODIF");
+        }
+        if (r != 0) {
+            EXPECT_EQ(ier, 9100);
+        }
+        host::ship::reset_work_settings();
+    });
 }
 
 }  // namespace
