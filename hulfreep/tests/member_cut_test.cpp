@@ -10,7 +10,9 @@
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/model/definition_values.h"
+#include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/work_settings.h"
@@ -19,6 +21,7 @@
 // The cut built with the test (the module's header and the host's ship services declare some
 // names alike).
 extern "C" int sh2cfp(const int* model, const int* part, const int* cutter, int* sign, int* mend, int* ier);
+extern "C" int sh2cfl(const int* model, const int* representation, const int* sign, const int* cutter, int* ier);
 
 namespace hulfreep_test {
 namespace {
@@ -113,6 +116,69 @@ TEST_F(MemberCut, AFailingHostCallLeavesTheSolidModeAndTheGeometricPropertyAsBef
         }
         host::ship::reset_work_settings();
     });
+}
+
+// The deck as a plate whose solid is a prism of a square contour (100 by 100 at z 1000, 20 high):
+// the cut keeps the piece of the contour's face that the kernel answers on the kept side.
+class PlateCut : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        auto& m = *host::model::slot(kModel);
+        ASSERT_EQ(solids::make_solid(kModel, &solid), 0);
+        square(m, 100, &contour);
+        const std::array<double, 9> low{0, 1, 0, 0, 0, 1, 1000, 0, 0}, high{0, 1, 0, 0, 0, 1, 1020, 0, 0};
+        ASSERT_EQ(solids::add_prism(kModel, solid, contour, {0, 0, 1}, low, high, low, 0.01, &faces), 0);
+        ASSERT_EQ(objects::attach({kModel, deck}, solid), 0);
+        // The kept piece: the face of the part of the square below x 40.
+        std::vector<int> half;
+        square(m, 40, &half);
+        int ier = 0;
+        const double base[9] = {0, 0, 1000, 1, 0, 0, 0, 1, 0};
+        ASSERT_EQ(giwpln(&kModel, base, &basis, &ier), 0);
+        ASSERT_EQ(host::model::make_face(m, basis, half, &kept), 0);
+        host::kernel::Answer a;
+        a.lists = {{kept}, {}};
+        host::kernel::declare("GSKRKS", "", a);
+        // The contour's curves carry no edges of other faces.
+        host::kernel::Answer none;
+        none.ints = {0, 1, 0};
+        host::kernel::declare("GISEDG", "", none);
+        const double across[9] = {40, 0, 0, 0, 1, 0, 0, 0, 1};
+        ASSERT_EQ(giwpln(&kModel, across, &cutter, &ier), 0);
+        objects::checkpoint();
+    }
+    static void square(host::model::Model& m, double width, std::vector<int>* lines) {
+        const double c[4][3] = {{0, 0, 1000}, {width, 0, 1000}, {width, 100, 1000}, {0, 100, 1000}};
+        for (int k = 0; k < 4; ++k) {
+            int line = 0;
+            ASSERT_EQ(host::model::make_line(m, c[k], 1, c[(k + 1) % 4], 1, &line), 0);
+            lines->push_back(line);
+        }
+    }
+    std::vector<int> contour;
+    std::array<int, 2> faces{};
+    int solid = 0, basis = 0, kept = 0, cutter = 0;
+};
+
+TEST_F(PlateCut, TheNewSolidOfTheKeptPieceTakesThePlaceOfTheOldOne) {
+    const std::size_t lists = host::live_lists();
+    const int sign = -1;
+    int ier = -1;
+    ASSERT_EQ(sh2cfl(&kModel, &solid, &sign, &cutter, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    const auto* record = host::ship::free_part(kModel, deck);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->solids_put.size(), 1u);
+    EXPECT_EQ(record->solids_put[0][0], solid);
+    EXPECT_EQ(record->solids_put[0][1], faces[0]);
+    EXPECT_NE(record->solids_put[0][2], 0);
+    // The piece, the face it came from and the new solid's element were the cut's own.
+    auto& m = *host::model::slot(kModel);
+    EXPECT_EQ(host::model::record(m, kept), nullptr);
+    EXPECT_EQ(host::model::record(m, record->solids_put[0][2]), nullptr);
+    EXPECT_EQ(host::live_lists(), lists);
+    for (int c : contour) EXPECT_NE(host::model::record(m, c), nullptr);
 }
 
 }  // namespace
