@@ -1,0 +1,16 @@
+// A plate's convex outline in its support's plane, and edits of a free member's swept solid.
+#include "host/callconv.h"
+#include "host/errors/host_errors.h"
+#include "hulfreep/hulfreep.h"
+
+namespace {
+int edits_pending(int* ier) { return host::fail(ier, host::err::kRoutineNotFound); }
+}  // namespace
+
+extern "C" {
+
+int sh2mrl(const int*, const int*, int*, int*, int* ier) { return edits_pending(ier); }
+int sh2mpaf(const int*, const int*, const int*, int* ier) { return edits_pending(ier); }
+int sh2mfpl(const int*, const int*, const double*, const int*, int* ier) { return edits_pending(ier); }
+
+}  // extern "C"
