@@ -416,6 +416,7 @@ void reset() {
     reset_cutouts();
     reset_part_filing();
     reset_part_creation();
+    reset_ship_axes();
     host::kernel::solids::reset();
     g_debug = false;
 }
