@@ -109,8 +109,8 @@ int build(int* model, int member, int* support, int* made, Made& m, int* ier) {
         int e = 0;
         gieras(model, &located_element, &e);
     }
-    if (r) return host::kFailed;
-    if (*ier != 0) {
+    // The location only places the support: without it the member's origin is taken as zero.
+    if (r || *ier != 0) {
         hulfreep::forget_error(ier);
         gj0rjo();
     }
