@@ -1,4 +1,4 @@
-// A plate's convex outline in its support's plane, and edits of a free member's swept solid.
+// Edits of a free member's swept solid: its placement and its length at one end.
 #include "host/callconv.h"
 #include "host/errors/host_errors.h"
 #include "hulfreep/hulfreep.h"
@@ -9,7 +9,6 @@ int edits_pending(int* ier) { return host::fail(ier, host::err::kRoutineNotFound
 
 extern "C" {
 
-int sh2mrl(const int*, const int*, int*, int*, int* ier) { return edits_pending(ier); }
 int sh2mpaf(const int*, const int*, const int*, int* ier) { return edits_pending(ier); }
 int sh2mfpl(const int*, const int*, const double*, const int*, int* ier) { return edits_pending(ier); }
 
