@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "host/callconv.h"
-#include "host/drafting/sections.h"
-#include "host/drafting/view_operations.h"
+#include "host/kernel/curve_forms.h"
 #include "host/errors/errors.h"
 #include "host/kernel/local_frames.h"
 #include "host/kernel/solid_faces.h"
@@ -150,26 +149,18 @@ int build(const int* model, int element, int* position, int* lists, Outline& o, 
     }
 
     // Points off the support's plane enter through their projection onto it.
-    std::array<double, 3> normal{};
-    int word = 0;
-    if (gseipl(model, &plane, normal.data(), &word, ier)) return host::kFailed;
+    std::array<double, 3> normal{}, on_plane{};
+    if (ysirpl(&plane, on_plane.data(), normal.data(), ier)) return host::kFailed;
     std::array<double, 9> plane_data{};
     if (hulfreep::read_plane_data(model, plane, &plane_data, ier)) return host::kFailed;
     const std::array<double, 9> frame9 = hulfreep::across(plane_data.data());  // origin, first axis, second
-    const double d = -(normal[0] * frame9[0] + normal[1] * frame9[1] + normal[2] * frame9[2]);
+    const double d = -(normal[0] * on_plane[0] + normal[1] * on_plane[1] + normal[2] * on_plane[2]);
     const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     for (std::size_t k = 0; k < table.size(); k += 3) {
-        const double off = std::fabs(normal[0] * table[k] + normal[1] * table[k + 1] + normal[2] * table[k + 2] + d);
-        if (length > 0 && off / length < t[1]) continue;
-        hulfreep::Scratch point(model), foot(model);
-        double values[2] = {};
-        if (giwpt(model, &table[k], &point.element, ier) ||
-            gsopop(model, &point.element, &plane, &foot.element, values, ier))
-            return host::kFailed;
-        unsigned char words[8 * 3];
-        const int three = 3;
-        if (girmat(model, &foot.element, &three, words, ier)) return host::kFailed;
-        for (std::size_t i = 0; i < 3; ++i) table[k + i] = host::load_be_f64(words + 8 * i);
+        const double off = normal[0] * table[k] + normal[1] * table[k + 1] + normal[2] * table[k + 2] + d;
+        if (length > 0 && std::fabs(off) / length < t[1]) continue;
+        // The foot on the plane (its normal is a unit vector).
+        for (std::size_t i = 0; i < 3; ++i) table[k + i] -= off * normal[i];
     }
 
     // Plane coordinates: the inverse of the plane's frame (first axis, second axis, normal, origin).
