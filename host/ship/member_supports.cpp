@@ -44,4 +44,12 @@ int sh2ctwt(const int* model, const int* member, int* first, int* second, int* i
     return host::succeed(ier);
 }
 
+int gj7gmf(const int* model, const int* part, int* side1, int* side2, int* ier) {
+    *side1 = *side2 = 0;
+    host::kernel::Played p;
+    if (host::ship::plates::play(model, "GJ7GMF", std::to_string(*part), p, ier)) return host::kFailed;
+    host::kernel::give_lists(p, {side1, side2});
+    return host::succeed(ier);
+}
+
 }  // extern "C"
