@@ -6,6 +6,7 @@
 
 #include "host/callconv.h"
 #include "host/kernel/declared.h"
+#include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/ship/plate_state.h"
 
@@ -46,9 +47,17 @@ int sh2ctwt(const int* model, const int* member, int* first, int* second, int* i
 
 int gj7gmf(const int* model, const int* part, int* side1, int* side2, int* ier) {
     *side1 = *side2 = 0;
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m) return host::kFailed;
     host::kernel::Played p;
-    if (host::ship::plates::play(model, "GJ7GMF", std::to_string(*part), p, ier)) return host::kFailed;
+    if (int e = host::kernel::play("GJ7GMF", std::to_string(*part), *m, p)) return host::fail(ier, e);
     host::kernel::give_lists(p, {side1, side2});
+    if (p.code) {
+        int e = 0;
+        for (int* list : {side1, side2})
+            if (*list) gusend(list, &e), *list = 0;
+        return host::fail(ier, p.code);
+    }
     return host::succeed(ier);
 }
 
