@@ -109,9 +109,10 @@ TEST_F(FaceSides, APartNeitherPlateNorMemberIsRefused) {
 }
 
 TEST_F(FaceSides, AFailingCallLeavesNoArray) {
-    const auto [f1, s1] = face_of(9);
-    const auto [f2, s2] = face_of(1);
-    faces_of("GJ7GMF", std::to_string(deck), {{f1}, {f2}});
+    const auto first = face_of(9);
+    const auto second = face_of(1);
+    const std::vector<int> s1 = first.second;
+    faces_of("GJ7GMF", std::to_string(deck), {{first.first}, {second.first}});
     each_call_failing([&](const std::string& failing, int nth) {
         const Sides s = run(deck);
         if (failing.empty()) {
