@@ -331,4 +331,35 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
 // support.
 int sh2fsp(const int* model, const int* plate, int* ier);
 
+// ---- support surface of a member
+// A new surface carrying a member: its trace swept across its support over three section
+// heights, through the member's origin, its normal towards the trace's chord. support is 0 and
+// made untouched until one is built; then support is the surface and made 1.
+int gj7bsup(const int* model, const int* member, int* support, int* made, int* ier);
+
+// ---- ship axes, sections and limits
+// The host's names of the six ship directions (front, aft, starboard, port side, top, bottom),
+// 16 characters each; the names are read from the host once per process.
+int sh2usaxs(char* names, int* ier, std::size_t names_len);
+// Mode 1 gives the direction word of an axis name, mode 2 the axis name of a word; another mode
+// does nothing. A name or word beginning with "HUL" stands for itself when nothing matches.
+int sh2uraxs(const int* mode, char* name, char* word, int* ier, std::size_t name_len, std::size_t word_len);
+// Whether the object an identifier names is a section (1) or not (0).
+int sh2vsect(const int* model, const char* identifier, int* is_section, int* ier, std::size_t identifier_len);
+// Two planar limits, each shifted along its normal by its offset: 2 not parallel, 1 parallel and
+// apart, 0 the same.
+int sh2vlim(const int* model, const int* limit1, const double* offset1, const int* limit2, const double* offset2,
+            int* result, int* ier);
+
+// ---- plate outline and member solid edits
+// The convex outline of a plate in its support's plane: lists a new list of one entry, the list of
+// the outline's corners as temporary points, position that entry's position; both 0 for an
+// element that is no plate on a planar support.
+int sh2mrl(const int* model, const int* element, int* position, int* lists, int* ier);
+// Moves a free member's swept solid to another placement code without rebuilding the member,
+// and records the code.
+int sh2mpaf(const int* model, const int* member, const int* placement, int* ier);
+// Lengthens (or shortens, for a negative length) a free member's swept solid at one end (1 or 2).
+int sh2mfpl(const int* model, const int* member, const double* length, const int* end, int* ier);
+
 }  // extern "C"

@@ -9,6 +9,8 @@
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
 #include "host/lists/lists.h"
+#include "host/callconv.h"
+#include <string>
 #include "host/model/internal.h"
 #include "host/model/skins.h"
 
@@ -77,6 +79,32 @@ int gumvec(const double* a, const double* b, double* result) {
 }
 
 int gumve2(const double* a, const double* b, double* result) { return gumvec(a, b, result); }
+
+int gumat6(const double* placement, const double* point, double* result) {
+    double r[3];
+    for (int i = 0; i < 3; ++i)
+        r[i] = placement[i] * point[0] + placement[3 + i] * point[1] + placement[6 + i] * point[2] + placement[9 + i];
+    for (int i = 0; i < 3; ++i) result[i] = r[i];
+    return 0;
+}
+
+int gcwtri(const int* n, const int* face, const double*, const double*, int* count, int* handle, int* index,
+           int* ier) {
+    *count = *handle = *index = 0;
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    host::kernel::Played p;
+    if (int e = host::kernel::play("GCWTRI", std::to_string(*face), *m, p)) return host::fail(ier, e);
+    if (p.reals.size() % 3 != 0) return host::fail(ier, host::post_error(host::kernel::kNotDeclared, {"GCWTRI"}));
+    const int points = static_cast<int>(p.reals.size() / 3), values = 3 * points;
+    if (values == 0) return host::succeed(ier);
+    const void* base = host::table_anchor();
+    if (gialr8(base, &values, handle, index, ier)) return host::kFailed;
+    double* out = host::table_at<double>(base, *index + 1, sizeof(double));
+    for (int k = 0; k < values; ++k) out[k] = p.reals[static_cast<std::size_t>(k)];
+    *count = points;
+    return host::succeed(ier);
+}
 
 int sksbnm(const int* element, const int* point, double* normal, int* ier) {
     normal[0] = normal[1] = normal[2] = 0.0;

@@ -17,6 +17,14 @@ int gumsca(const double* a, const double* b, const int* n, double* result);
 int gumvec(const double* a, const double* b, double* result);
 // The same product, under the name the skin kernel gives it.
 int gumve2(const double* a, const double* b, double* result);
+// A point (three values) through a placement of 12 values by columns, linear part then
+// translation: result = L p + t (result may be the point).
+int gumat6(const double* placement, const double* point, double* result);
+// The points of a face's triangulation within a sag and a length (the face's vertices in this
+// kernel; declared for the face, key: the face, its reals the points): their count and a host
+// array of count x 3 doubles (handle and index as gialr8 gives them), the caller's to release.
+int gcwtri(const int* n, const int* face, const double* sag, const double* length, int* count, int* handle,
+           int* index, int* ier);
 // The unit normal of a skin or face at a point element; kWrongKind when it lies on no plane.
 int sksbnm(const int* element, const int* point, double* normal, int* ier);
 // The end point (a new point element) and the tangent at an end (1, 2) of a curve chain (key

@@ -119,7 +119,8 @@ int gj7eras(const int* n, const int* elem, const int* option, int* ier) {
     if (*option != 1) return refuse(ier, err::kBadValue, {}, {*option});
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, *elem, kind::kSolid, 0, ier);
+    // The ship's objects besides solids (a twisted member's elements) go the same way.
+    const Word* r = element_arg(*m, *elem, ier);
     if (!r) return host::kFailed;
     if (int e = erase_element(*m, *elem)) return refuse(ier, e, {}, {*elem});
     return host::succeed(ier);

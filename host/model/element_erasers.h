@@ -30,6 +30,6 @@ int gcwsip(const int* n, const int* surface, int* ier);
 int mfaefb(const int* n, const int* solid, int* ier);
 // The solid eraser: erases an element of the current model, of any kind.
 int soxeff(const int* elem, int* ier);
-// Erases a solid (type 17) with option 1.
+// Erases a ship object's element, a solid (type 17) or another, with option 1.
 int gj7eras(const int* n, const int* elem, const int* option, int* ier);
 }

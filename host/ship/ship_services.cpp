@@ -422,6 +422,7 @@ void reset() {
     reset_cutouts();
     reset_part_creation();
     reset_free_plate_services();
+    reset_ship_axes();
     host::kernel::solids::reset();
     g_debug = false;
 }

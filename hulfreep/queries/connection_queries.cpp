@@ -21,6 +21,7 @@ using hulfreep::records::j70rad0;
 using hulfreep::records::j70xnco;
 using hulfreep::records::j70xnud;
 using hulfreep::records::j70xrea;
+using hulfreep::push_double;
 
 constexpr int kNone = 0;
 
@@ -74,11 +75,6 @@ int read_field(const int* types, const int* values, int k, int type, int occurre
 int push_item(int list, const void* item, int* ier) {
     int at = 0;
     return guspus(&list, item, &at, ier);
-}
-int push_double(int list, double value, int* ier) {
-    unsigned char w[8];
-    host::store_be_f64(w, value);
-    return push_item(list, w, ier);
 }
 int push_word(int list, int value, int* ier) {
     unsigned char w[4];

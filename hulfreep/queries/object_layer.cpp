@@ -84,6 +84,13 @@ int push_handle(int* handle, int value, int* ier) {
 
 int push_name(int* handle, const host::Name8& name, int* ier) { return push_item(handle, 8, name.data(), ier); }
 
+int push_double(int list, double value, int* ier) {
+    unsigned char w[8];
+    host::store_be_f64(w, value);
+    int at = 0;
+    return guspus(&list, w, &at, ier);
+}
+
 int class_of(const int* model, int object, host::Name8* cls, int* ier) {
     host::Name8 type;
     return gj0erx(model, &object, cls->data(), type.data(), ier, 8, 8);

@@ -44,6 +44,8 @@ int read_names(int handle, std::vector<host::Name8>& out, int* ier);
 // Appends a handle or a name, creating the list when its handle is 0.
 int push_handle(int* handle, int value, int* ier);
 int push_name(int* handle, const host::Name8& name, int* ier);
+// Appends an 8-byte big-endian double to a list of 8-byte items (which must exist).
+int push_double(int list, double value, int* ier);
 
 // The class of an object.
 int class_of(const int* model, int object, host::Name8* cls, int* ier);

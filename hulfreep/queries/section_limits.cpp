@@ -24,6 +24,7 @@
 namespace {
 
 using hulfreep::OwnedList;
+using hulfreep::push_double;
 
 inline const host::Bound<int(const int*, const int*, int*, int*)> sh2ccfa{"HULGMT", "SH2CCFA"};
 
@@ -101,13 +102,6 @@ int place_limit(const int* model, int object, const host::Name8& cls, int defini
     else if (limit_cls == "J7LONGRF") slots.place(1, point[1], found.front(), offset);
     else if (limit_cls == "J7DECKRF") slots.place(2, point[2], found.front(), offset);
     return host::kOk;
-}
-
-int push_double(int list, double value, int* ier) {
-    unsigned char w[8];
-    host::store_be_f64(w, value);
-    int at = 0;
-    return guspus(&list, w, &at, ier);
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ int representation_type(const int* model, int part, host::Name8* type, int* ier)
 
 int geometry_element(const int* model, int part, int* element, int* ier) { return gwrsgr(model, &part, element, ier); }
 
+int part_extrusion(const int* model, int part, int* temporary, double* point, int* word, double* length, int* ier) {
+    return gj7rextp(model, &part, temporary, point, word, length, ier);
+}
+
 int mark_sheet_located(const int* model, int part, int* ier) {
     const int mode = 11, write = 1;
     int w[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};

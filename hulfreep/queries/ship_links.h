@@ -70,6 +70,9 @@ int copy_entries(int source, int target, int* ier);
 
 // The integer of the first length characters of a word (j70xti).
 int to_integer(int length, const char* word, int* value, int* ier);
+// The extrusion of a part without thickness data (gj7rextp): a temporary element (the caller
+// erases it), a point, a word and the length across.
+int part_extrusion(const int* model, int part, int* temporary, double* point, int* word, double* length, int* ier);
 
 // A double value of a connection for one of its parts, written (sh2ccnxa).
 int set_connection_value(const int* model, int connection, const host::Name8& cls, int part,
