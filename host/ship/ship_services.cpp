@@ -16,6 +16,7 @@
 #include "host/ship/graphic_attributes.h"
 #include "host/ship/part_filing.h"
 #include "host/ship/plane_queries.h"
+#include "host/ship/profile_cutouts.h"
 #include "host/ship/part_creation.h"
 
 #include <algorithm>
@@ -421,6 +422,7 @@ void reset() {
     reset_part_filing();
     reset_cutouts();
     reset_part_creation();
+    reset_profile_services();
     reset_free_plate_services();
     reset_ship_axes();
     host::kernel::solids::reset();

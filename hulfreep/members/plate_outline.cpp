@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/drafting/services.h"
 #include "host/callconv.h"
 #include "host/kernel/curve_forms.h"
 #include "host/errors/errors.h"
@@ -90,9 +91,9 @@ std::vector<Point> outline(const std::vector<Point>& p, double tol) {
     return corners;
 }
 
-struct Outline {
-    explicit Outline(const int* model) : model(model) {}
-    ~Outline() {
+struct PlateOutline {
+    explicit PlateOutline(const int* model) : model(model) {}
+    ~PlateOutline() {
         int e = 0;
         if (!done) {
             for (int& point : points) gieras(model, &point, &e);
@@ -106,7 +107,7 @@ struct Outline {
     bool done = false;
 };
 
-int build(const int* model, int element, int* position, int* lists, Outline& o, int* ier) {
+int build(const int* model, int element, int* position, int* lists, PlateOutline& o, int* ier) {
     int type = 0, form = 0;
     if (girtps(model, &element, &type, &form, ier)) return host::kFailed;
     int part = element;
@@ -204,7 +205,7 @@ int sh2mrl(const int* model, const int* element, int* position, int* lists, int*
     *ier = 0;
     *position = 0;
     *lists = 0;
-    Outline o(model);
+    PlateOutline o(model);
     if (!build(model, *element, position, lists, o, ier)) return host::kOk;
     *position = 0;
     *lists = 0;

@@ -63,13 +63,6 @@ void erase_quietly(const int* model, int* element) {
     *element = 0;
 }
 
-void erase_owned_quietly(const int* model, int* element) {
-    if (*element == 0) return;
-    int e = 0;
-    const int with_geometry = 1;
-    if (hulfreep::conv_sh2eras(model, element, &with_geometry, &e)) gj0rjo();
-    *element = 0;
-}
 
 // The copies of the pair list (its even positions) erased one by one, then the list freed. The
 // eraser refuses a copy still in use (the new part's representation): the refusal is dropped.
@@ -250,7 +243,7 @@ int cut_member(Split& s, int piece, int cutter, int sign, int* ier) {
 }
 
 // The second cutter goes with what it owns; a refusal is taken back and dropped.
-void drop_second_cutter(Split& s) { erase_owned_quietly(s.model, &s.cutter2); }
+void drop_second_cutter(Split& s) { hulfreep::erase_owned_quietly(s.model, &s.cutter2); }
 
 int rebuild_plate(Split& s, int representation, int plate, int* ier) {
     const int ncodes = 3;
@@ -304,7 +297,7 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
             if (s.meeting) hulfreep::conv_sh2dpsw(model, &s.meeting, &e), s.meeting = 0;
             erase_copies(s);
             for (int& p : s.points) erase_quietly(model, &p);
-            erase_owned_quietly(model, &s.copy);
+            hulfreep::erase_owned_quietly(model, &s.copy);
             if (s.newpart) {
                 host::Name8 cls{}, type_name{};
                 const int option = 0;

@@ -41,7 +41,7 @@ namespace {
 using Vec = std::array<double, 3>;
 
 inline constexpr int kPlateSolid = 24, kProfileSolid = 51, kSweptSolid = 23;
-inline constexpr int kSurfaceType = 5, kSheetType = 6, kSkinType = 13, kCompositeType = 24;
+inline constexpr int kSurfaceType = 5, kSheetType = 6, kSkinElement = 13, kCompositeType = 24;
 
 double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -106,21 +106,13 @@ int member_spine(const int* model, int part, int* representation, int* solid, in
     return host::kOk;
 }
 
-void erase_quietly(const int* model, int* element) {
+void erase_cut_element(const int* model, int* element) {
     if (*element == 0) return;
     int e = 0;
     gieras(model, element, &e);
     *element = 0;
 }
 
-// Erases an element with what it owns; a refusal is taken back and dropped.
-void erase_owned_quietly(const int* model, int* element) {
-    if (*element == 0) return;
-    int e = 0;
-    const int with_geometry = 1;
-    if (hulfreep::conv_sh2eras(model, element, &with_geometry, &e)) gj0rjo();
-    *element = 0;
-}
 
 }  // namespace
 
@@ -136,8 +128,8 @@ int sh2fse(const int* model, const int* part, const int* cutter, int* sign, int*
         hulfreep::trace_failure(">>>   sh2fse sort en erreur :", *ier);
         const host::KeptError kept;
         frame.close();
-        erase_quietly(model, &point);
-        if (copy != *relim) erase_quietly(model, &copy);
+        erase_cut_element(model, &point);
+        if (copy != *relim) erase_cut_element(model, &copy);
         return host::kFailed;
     };
     if (frame.open(ier)) return failed();
@@ -187,8 +179,8 @@ int sh2fse(const int* model, const int* part, const int* cutter, int* sign, int*
     const double none[3] = {0, 0, 0};
     if (hulfreep::conv_sh2rlmp(model, &copy, &point, &at_end, &copy, none, &towards, relim, ier)) return failed();
     if (frame.close(ier)) return failed();
-    erase_quietly(model, &point);
-    if (copy != *relim) erase_quietly(model, &copy);
+    erase_cut_element(model, &point);
+    if (copy != *relim) erase_cut_element(model, &copy);
     return host::kOk;
 }
 
@@ -198,8 +190,8 @@ int sh2csl(const int* model, const int* part, const int* cutter, const int* sign
     *ier = 0;
     int faces = 0, edges = 0, mark = 0, plane = 0;
     auto release = [&] {
-        erase_quietly(model, &plane);
-        erase_quietly(model, &mark);
+        erase_cut_element(model, &plane);
+        erase_cut_element(model, &mark);
         hulfreep::free_list(&faces);
     };
     auto failed = [&] {
@@ -256,8 +248,8 @@ int sh2csl(const int* model, const int* part, const int* cutter, const int* sign
             if (position > greatest) greatest = position, at_greatest = {sseg, spar}, crossed = true;
             if (position < least) least = position, at_least = {sseg, spar}, crossed = true;
         }
-        erase_quietly(model, &plane);
-        erase_quietly(model, &mark);
+        erase_cut_element(model, &plane);
+        erase_cut_element(model, &mark);
     }
     if (edges && hulfreep::conv_sh2dpsw(model, &edges, ier)) {
         edges = 0;
@@ -282,7 +274,7 @@ int sh2cfp(const int* model, const int* part, const int* cutter, int* sign, int*
     const int one = 1;
     auto release = [&] {
         for (int* list : {&removal, &insertion, &construction}) hulfreep::free_list(list);
-        for (int& limit : limits) erase_quietly(model, &limit);
+        for (int& limit : limits) erase_cut_element(model, &limit);
     };
     auto failed = [&] {
         hulfreep::trace_failure(">>>   sh2cfp sort en erreur :", *ier);
@@ -354,16 +346,16 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
     bool face_built = false;
     std::vector<int> copies;
     auto release = [&] {
-        for (int& c : copies) erase_quietly(model, &c);
-        erase_quietly(model, &base_plane);
+        for (int& c : copies) erase_cut_element(model, &c);
+        erase_cut_element(model, &base_plane);
         for (int* list : {&kept, &removed}) hulfreep::free_list(list);
     };
     auto failed = [&] {
         hulfreep::trace_failure(">>>   sh2cfl sort en erreur :", *ier);
         const host::KeptError kept_error;
         frame.close();
-        for (int* e : {&extra1, &extra2}) erase_quietly(model, e);
-        if (face_built) erase_owned_quietly(model, &face);
+        for (int* e : {&extra1, &extra2}) erase_cut_element(model, e);
+        if (face_built) hulfreep::erase_owned_quietly(model, &face);
         release();
         return host::kFailed;
     };
@@ -407,7 +399,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         int n = static_cast<int>(copies.size());
         if (hulfreep::conv_sh2wfsk(model, &base_plane, &n, copies.data(), &face_mode, &face, ier)) return failed();
         face_built = true;
-        for (int& c : copies) erase_quietly(model, &c);
+        for (int& c : copies) erase_cut_element(model, &c);
         copies.clear();
     } else if (kind == kProfileSolid) {
         if (girsof(model, representation, &solid, &profile, &length1, &length2, &limit1, &limit2, ier))
@@ -432,8 +424,8 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
     if (gskrks(model, &face, cutter, sign, &with_limits, &kept, &removed, ier)) return failed();
     std::vector<int> pieces, others;
     if (hulfreep::modeller_items(removed, others, ier) || hulfreep::modeller_items(kept, pieces, ier)) return failed();
-    for (int& p : others) erase_owned_quietly(model, &p);
-    for (std::size_t i = 1; i < pieces.size(); ++i) erase_owned_quietly(model, &pieces[i]);
+    for (int& p : others) hulfreep::erase_owned_quietly(model, &p);
+    for (std::size_t i = 1; i < pieces.size(); ++i) hulfreep::erase_owned_quietly(model, &pieces[i]);
     for (int* list : {&kept, &removed}) hulfreep::free_list(list);
     int piece = pieces.empty() ? 0 : pieces.front();
     if (piece == 0) {
@@ -454,7 +446,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         }
         int type = 0, form = 0;
         if (girtps(model, &piece, &type, &form, ier)) return failed();
-        if (type == kSkinType)
+        if (type == kSkinElement)
             for (int& b : boundary)
                 if (gscici(model, &b, &piece, ier)) return failed();
         std::vector<int> flat;
@@ -474,7 +466,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         int n = static_cast<int>(flat.size());
         if (gcwspm(model, &n, flat.data(), direction.data(), end1.data(), end2.data(), &tolerance, &solid_made, ier))
             return failed();
-        erase_owned_quietly(model, &piece);
+        hulfreep::erase_owned_quietly(model, &piece);
     } else {
         if (gcwsof(model, &piece, &length1, &length2, &limit1, &limit2, &solid_made, ier)) return failed();
         const int hidden = 0;
@@ -485,9 +477,9 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
     if (gj2pre(model, representation, &owner, ier) || girbrn(model, &solid, &body, &work, ier) ||
         gj7fpmf(model, &owner, representation, &solid, &o2, &o3, &o4, &solid_made, &o5, ier))
         return failed();
-    erase_owned_quietly(model, &solid_made);
+    hulfreep::erase_owned_quietly(model, &solid_made);
     if (frame.close(ier)) return failed();
-    if (face_built) erase_owned_quietly(model, &face);
+    if (face_built) hulfreep::erase_owned_quietly(model, &face);
     release();
     return host::kOk;
 }

@@ -7,6 +7,7 @@
 #include "host/endian.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
+#include "hulfreep/functional/neighbour_parts.h"
 
 namespace hulfreep {
 
@@ -27,6 +28,15 @@ inline int point_coordinates(const int* model, int point, double* xyz, int* ier)
     if (girmat(model, &point, &three, words, ier)) return host::kFailed;
     for (std::size_t k = 0; k < 3; ++k) xyz[k] = host::load_be_f64(words + 8 * k);
     return host::kOk;
+}
+
+// Erases an element with what it owns; a refusal is taken back and dropped.
+inline void erase_owned_quietly(const int* model, int* element) {
+    if (*element == 0) return;
+    int e = 0;
+    const int with_geometry = 1;
+    if (conv_sh2eras(model, element, &with_geometry, &e)) gj0rjo();
+    *element = 0;
 }
 
 }  // namespace hulfreep

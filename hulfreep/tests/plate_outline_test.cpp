@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/kernel/declared.h"

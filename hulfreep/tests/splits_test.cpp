@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/routines.h"
 #include "host/binder/binder.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
