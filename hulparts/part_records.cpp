@@ -261,7 +261,13 @@ int j70xrut(const int* model, const int* element, int* kind, int* pile, int* ier
             break;
         }
     }
-    return report(ier, "J70XRUT ");
+    // A damaged record that stands gives no pile: its shortened pile is not the caller's.
+    if (report(ier, "J70XRUT ")) {
+        hulparts::free_stack(pile);
+        *kind = 0;
+        return host::kFailed;
+    }
+    return host::kOk;
 }
 
 int j70xrua(const int* model, const int* element, const int* references, int* count, int* kinds, int* piles,

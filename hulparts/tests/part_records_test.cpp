@@ -394,6 +394,24 @@ TEST_F(PartRecords, ADamagedRecordInASetFailsTheSetAndLeavesNoStack) {
     EXPECT_EQ(host::live_lists(), before);
 }
 
+// The first record read damaged: the reading fails, and the pile goes with it.
+TEST_F(PartRecords, AFirstRecordReadDamagedGivesNoPile) {
+    int ier = 0;
+    const int k9 = 9;
+    gmuppl("J7ASMPV ", &ier, 8);
+    const std::vector<int> a1{3, 1, 0, 32};
+    const int n1 = 4, zero = 0;
+    const float none = 0;
+    ASSERT_EQ(gmdwri(&kModel, &part_, &k9, &n1, a1.data(), &zero, &none, &zero, nullptr, &zero, "", &ier, 8), 0);
+    const std::size_t before = host::live_lists();
+    int kind = -1, first = 0;
+    EXPECT_EQ(j70xrut(&kModel, &part_, &kind, &first, &ier), 1);
+    EXPECT_EQ(ier, 20004);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(host::live_lists(), before);
+}
+
 // Each host call failing in turn: the set fails with its code and leaves no stack behind.
 TEST_F(PartRecords, ASetReadFailingAtEachCallKeepsItsCodeAndLeavesNoStack) {
     int ier = 0;
