@@ -462,6 +462,7 @@ int flame_burnt_face(Face& w, const char* type, const int* web, const char* plan
                         &flag, &words[0], &words[1], &words[2], &words[3], &words[4], &words[5], ier, 8, 8))
                 return host::kFailed;
         }
+        w.lines_given = true;
         hulparts::free_stack(&w.existing_limits);
         hulparts::free_stack(&w.existing_geometry);
         const int zero = 0, one = 1;
@@ -483,8 +484,6 @@ int flame_burnt_face(Face& w, const char* type, const int* web, const char* plan
             if (k < lines.size() && gicsho(w.model, &lines[k], &hidden, ier)) return host::kFailed;
         }
     }
-    // The limits of an existing face keep copies of its sides.
-    if (!w.lines_given) erase_copies(w.model, &w.lines);
     hulparts::free_stack(&w.lines);
     // Which side of the web each long side lies on, by the construction plane's kind.
     const std::string_view kind(plane_cls + 2, 4);

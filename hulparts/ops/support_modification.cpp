@@ -135,14 +135,16 @@ struct Pass {
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
-    // The contour's lines as last known; a limit keeps a copy of its line, so every one is ours.
+    // The contour's lines as last known, and how many a limit took (those are the part's now).
     std::vector<int> lines;
+    std::size_t given = 0;
 
-    // The contour's stacks and lines go.
+    // The contour's stacks go, and the lines no limit took.
     void free_contour() {
         int own = 0;
-        for (int& line : lines) erase_element(model, &line, &own);
+        for (std::size_t i = given; i < lines.size(); ++i) erase_element(model, &lines[i], &own);
         lines.clear();
+        given = 0;
         for (int* h : {&objects, &contour, &further}) free_stack(h);
     }
     // The contour's lines as the contour service gave them; a read that fails is tried once more,
@@ -271,6 +273,7 @@ int move_limits(Pass& p, int* ier) {
         if (gj7mlim(p.model, &p.part, p.cls.data(), &limit, limit_cls.data(), &line, &flag, &w[0], &w[1], &w[2],
                     &w[3], &w[4], &w[5], ier, 8, 8))
             return host::kFailed;
+        p.given = at + 1;
         if (p.plane.restore(p.model, ier) || restore_stack(p.model, &p.contour, &lines.handle, ier) ||
             p.lines_again(ier) || restore_stack(p.model, &p.limiting, &limits.handle, ier))
             return host::kFailed;
