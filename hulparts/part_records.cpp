@@ -261,7 +261,13 @@ int j70xrut(const int* model, const int* element, int* kind, int* pile, int* ier
             break;
         }
     }
-    return report(ier, "J70XRUT ");
+    // A damaged record that stands gives no pile: its shortened pile is not the caller's.
+    if (report(ier, "J70XRUT ")) {
+        hulparts::free_stack(pile);
+        *kind = 0;
+        return host::kFailed;
+    }
+    return host::kOk;
 }
 
 int j70xrua(const int* model, const int* element, const int* references, int* count, int* kinds, int* piles,
@@ -272,13 +278,12 @@ int j70xrua(const int* model, const int* element, const int* references, int* co
     *piles = 0;
     // What was read is freed again on failure, the piles with the two stacks.
     auto fail = [&] {
-        int n = 0, size = 0;
-        if (*piles && !hulparts::stack_info(*piles, &size, &n, ier))
+        int n = 0, size = 0, e = 0;
+        if (*piles && !hulparts::stack_info(*piles, &size, &n, &e))
             for (int i = 1; i <= n; ++i) {
-                int p = 0, e = 0;
+                int p = 0;
                 if (!hulparts::read_word(*piles, i, &p, &e)) hulparts::free_stack(&p);
             }
-        int e = 0;
         j70xijx(kinds, &e);
         j70xijx(piles, &e);
         *count = 0;
@@ -289,9 +294,13 @@ int j70xrua(const int* model, const int* element, const int* references, int* co
         if (girtps(model, element, &type, &form, ier)) return fail();
         if (type != kSubElement) return raise(ier, hulparts::kErrBadRequest), report(ier, "J70XRUA ") ? fail() : host::kOk;
     }
+    // The next read clears the code of a damaged record: it is kept for the report, so that a
+    // set holding a shortened record is not taken as whole.
+    bool damaged = false;
     for (int kind = 1; kind <= kKinds; ++kind) {
         int pile = 0;
         if (j70xru(model, element, &kind, &pile, ier)) return fail();
+        damaged = damaged || *ier == hulparts::kErrBadRecord;
         if (!pile) continue;
         if (*references != 0) {
             if (*count > 0) {
@@ -319,6 +328,7 @@ int j70xrua(const int* model, const int* element, const int* references, int* co
         }
         ++*count;
     }
+    if (damaged && *ier == 0) raise(ier, hulparts::kErrBadRecord);
     if (report(ier, "J70XRUA ")) return fail();
     return host::kOk;
 }

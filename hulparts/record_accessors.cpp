@@ -183,6 +183,9 @@ int j70xnfi(const int* model, char* name, int* ier, std::size_t name_len) {
     int counter = 0, present = 0;
     if (j70xrlf(model, &counter, &present, ier)) return failed(ier, "J70XNFI ");
     if (!present) return raise(ier, hulparts::kErrBadRecord, "J70XNFI ");
+    // The next number must fit the eight columns of the name: past them every name would be the
+    // same, and the largest integer has no next one.
+    if (counter < -10000000 || counter >= 99999999) return raise(ier, hulparts::kErrBadRecord, "J70XNFI ");
     ++counter;
     if (j70xwfi(&counter, name, ier, name_len) || j70xwlf(model, &counter, ier)) return failed(ier, "J70XNFI ");
     return host::kOk;

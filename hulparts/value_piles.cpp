@@ -2,6 +2,7 @@
 // replacement in place, the update list of a part, the hidden name field and the release of
 // record sets with every pile in them.
 #include <cstring>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -317,19 +318,31 @@ int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* pile
     (void)scratch;
     (void)unused;
     *ier = 0;
-    if (j70xijx(stack1, ier) || j70xijx(stack2, ier)) return failed(ier, "J70XPU2 ");
+    // A stack or pile that cannot be freed does not keep the others: the first error is the one
+    // given once all that can go has gone.
+    int first = 0;
+    auto keep = [&first](int e) {
+        if (first == 0) first = e;
+    };
+    for (int* stack : {stack1, stack2}) {
+        int e = 0;
+        if (j70xijx(stack, &e)) keep(e);
+    }
     for (int* piles : {piles1, piles2}) {
         if (*piles == 0) continue;
-        int size = 0, count = 0;
-        if (hulparts::stack_info(*piles, &size, &count, ier)) return failed(ier, "J70XPU2 ");
-        for (int i = 1; i <= count; ++i) {
-            int pile = 0;
-            if (hulparts::read_word(*piles, i, &pile, ier)) return failed(ier, "J70XPU2 ");
-            if (pile != 0 && gusend(&pile, ier)) return failed(ier, "J70XPU2 ");
+        std::vector<int> held;
+        int e = 0;
+        if (hulparts::read_words(*piles, held, &e)) keep(e);
+        for (int pile : held) {
+            e = 0;
+            if (pile != 0 && gusend(&pile, &e)) keep(e);
         }
-        if (j70xijx(piles, ier)) return failed(ier, "J70XPU2 ");
+        e = 0;
+        if (j70xijx(piles, &e)) keep(e);
     }
-    return host::kOk;
+    if (first == 0) return host::kOk;
+    *ier = first;
+    return failed(ier, "J70XPU2 ");
 }
 
 double j70xsca(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }

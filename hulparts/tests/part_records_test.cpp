@@ -15,6 +15,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
 #include "host/model/model.h"
@@ -90,6 +91,19 @@ protected:
         return out;
     }
     static std::string pad48(const std::string& s) { return std::string(host::Fixed<48>(s).raw()); }
+    // Frees a stack of piles with every pile in it.
+    static void free_stack_of_piles(int* piles) {
+        if (!*piles) return;
+        int ier = 0, size = 0, n = 0;
+        gusinf(piles, &size, &n, &ier);
+        for (int i = 1; i <= n; ++i) {
+            unsigned char w[4];
+            gusrea(piles, &i, w, &ier);
+            int p = static_cast<int>(host::load_be32(w));
+            gusend(&p, &ier);
+        }
+        gusend(piles, &ier);
+    }
 
     int part_ = 0;
     std::deque<int> owned_;
@@ -356,6 +370,77 @@ TEST_F(PartRecords, RecordSetsComeInKindOrderAndWriteBackTheSame) {
     ASSERT_EQ(j70xrut(&kModel, &other, &kind, &first, &ier), 0);
     EXPECT_EQ(kind, 34);
     EXPECT_EQ(entries(first).size(), 2u);
+}
+
+// A damaged record among good ones fails the whole set: written back, it would lose its fields.
+TEST_F(PartRecords, ADamagedRecordInASetFailsTheSetAndLeavesNoStack) {
+    int ier = 0;
+    const int k34 = 34, k9 = 9;
+    int& a = pile({{1, std::string("PART")}});
+    ASSERT_EQ(j70xwu(&kModel, &part_, &k34, &a, &ier), 0);
+    gmuppl("J7ASMPV ", &ier, 8);
+    const std::vector<int> a1{3, 1, 0, 32};  // a text, then an integer with no value
+    const int n1 = 4, zero = 0;
+    const float none = 0;
+    ASSERT_EQ(gmdwri(&kModel, &part_, &k9, &n1, a1.data(), &zero, &none, &zero, nullptr, &zero, "", &ier, 8), 0);
+    const std::size_t before = host::live_lists();
+    const int refs = 0;
+    int count = 0, kinds = 0, piles = 0;
+    EXPECT_EQ(j70xrua(&kModel, &part_, &refs, &count, &kinds, &piles, &ier), 1);
+    EXPECT_EQ(ier, 20004);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(kinds, 0);
+    EXPECT_EQ(piles, 0);
+    EXPECT_EQ(host::live_lists(), before);
+}
+
+// The first record read damaged: the reading fails, and the pile goes with it.
+TEST_F(PartRecords, AFirstRecordReadDamagedGivesNoPile) {
+    int ier = 0;
+    const int k9 = 9;
+    gmuppl("J7ASMPV ", &ier, 8);
+    const std::vector<int> a1{3, 1, 0, 32};
+    const int n1 = 4, zero = 0;
+    const float none = 0;
+    ASSERT_EQ(gmdwri(&kModel, &part_, &k9, &n1, a1.data(), &zero, &none, &zero, nullptr, &zero, "", &ier, 8), 0);
+    const std::size_t before = host::live_lists();
+    int kind = -1, first = 0;
+    EXPECT_EQ(j70xrut(&kModel, &part_, &kind, &first, &ier), 1);
+    EXPECT_EQ(ier, 20004);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(host::live_lists(), before);
+}
+
+// Each host call failing in turn: the set fails with its code and leaves no stack behind.
+TEST_F(PartRecords, ASetReadFailingAtEachCallKeepsItsCodeAndLeavesNoStack) {
+    int ier = 0;
+    const int k34 = 34, k44 = 44;
+    int& a = pile({{1, std::string("PART")}, {118, 0}});
+    int& b = pile({{73, std::string("SUB")}});
+    ASSERT_EQ(j70xwu(&kModel, &part_, &k34, &a, &ier), 0);
+    ASSERT_EQ(j70xwu(&kModel, &part_, &k44, &b, &ier), 0);
+    each_call_failing([&](const std::string& routine, int nth) {
+        const std::size_t before = host::live_lists();
+        const int refs = 0;
+        int count = 0, kinds = 0, piles = 0, e = 0;
+        const int rc = j70xrua(&kModel, &part_, &refs, &count, &kinds, &piles, &e);
+        call_made();
+        if (routine.empty()) {
+            ASSERT_EQ(rc, 0);
+            ASSERT_EQ(count, 2);
+            free_stack_of_piles(&piles);
+            gusend(&kinds, &e);
+        } else if (rc) {
+            EXPECT_NE(e, 0) << routine << " " << nth;
+            EXPECT_EQ(kinds, 0) << routine << " " << nth;
+            EXPECT_EQ(piles, 0) << routine << " " << nth;
+        } else {
+            free_stack_of_piles(&piles);
+            if (kinds) gusend(&kinds, &e);
+        }
+        EXPECT_EQ(host::live_lists(), before) << routine << " " << nth;
+    });
 }
 
 TEST_F(PartRecords, PlaceholdersAreRestoredFromTheReferencedElements) {

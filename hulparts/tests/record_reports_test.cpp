@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,28 @@ TEST_F(RecordReports, GeneratedIdentifiersCountOnTheMasterWorkspace) {
     ASSERT_EQ(j70xtpn(&two, &sixteen, inner, &ier, 16), 0);
     EXPECT_EQ(std::string(inner, 16), "AB CD           ");
     EXPECT_EQ(j70xtpn(&three, &sixteen, inner, &ier, 16), 1);
+}
+
+// A stored counter at the end of what eight columns hold gives no name: every later name would be
+// the same row of asterisks, and the largest integer would not advance at all.
+TEST_F(RecordReports, ACounterThatCannotAdvanceGivesNoIdentifierAndStaysStored) {
+    for (const int stored : {99999999, std::numeric_limits<int>::max(), -10000001, std::numeric_limits<int>::min()}) {
+        char name[16];
+        int ier = 0;
+        ASSERT_EQ(j70xwlf(&kModel, &stored, &ier), 0);
+        EXPECT_EQ(j70xnfi(&kModel, name, &ier, 16), 1) << stored;
+        EXPECT_EQ(ier, 20004) << stored;
+        guerjo();
+        int counter = 0, present = 0;
+        ASSERT_EQ(j70xrlf(&kModel, &counter, &present, &ier), 0);
+        EXPECT_EQ(counter, stored);
+    }
+    const int last = 99999998;
+    char name[16];
+    int ier = 0;
+    ASSERT_EQ(j70xwlf(&kModel, &last, &ier), 0);
+    ASSERT_EQ(j70xnfi(&kModel, name, &ier, 16), 0);
+    EXPECT_EQ(std::string(name, 16), "J70PUAEF99999999");
 }
 
 TEST_F(RecordReports, RecordNamesComeFromTheNameFieldOfTheirKind) {

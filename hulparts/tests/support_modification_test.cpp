@@ -539,6 +539,11 @@ TEST_F(SupportMove, TheDependentPartsMoveFirstAndEveryPartTakesItsNewContour) {
             for (int l : p->limiting) lines.insert(host::ship::limit_geometry(kModel, l));
             EXPECT_EQ(lines.size(), p->limiting.size());
             EXPECT_EQ(lines.count(0), 0u);
+            // ...and the line is still in the model: the move does not erase what a limit took.
+            for (int line : lines) {
+                int type = 0, form = 0, e = 0;
+                EXPECT_EQ(girtps(&kModel, &line, &type, &form, &e), 0) << line;
+            }
             EXPECT_EQ(host::ship::regenerations(kModel, p->object), c.option);
             EXPECT_EQ(host::ship::dependents_followed(kModel, p->object), c.option);
         }

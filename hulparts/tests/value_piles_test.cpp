@@ -300,6 +300,22 @@ TEST_F(ValuePiles, ReleasingARecordSetFreesEveryPileInIt) {
     EXPECT_GT(host::live_lists(), lists_before_);
 }
 
+// A pile that cannot be freed (here one listed twice) fails the release, but every other pile and
+// both stacks of piles still go.
+TEST_F(ValuePiles, AReleaseFreesEverythingElseWhenOnePileCannotBeFreed) {
+    const int p = stack(52), q = stack(52), r = stack(52);
+    int first = stack(4), second = stack(4), one = stack(4), two = 0, scratch = 0;
+    for (int h : {p, p, q}) push_word(first, h);
+    push_word(second, r);
+    int ier = 0;
+    EXPECT_EQ(j70xpu2(&one, &two, &scratch, &first, &second, &scratch, &ier), 1);
+    EXPECT_NE(ier, 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(one, 0);
+    EXPECT_EQ(host::live_lists(), lists_before_);
+}
+
 // The host copies a stack's own item size: a record set or pile of other items than the module's
 // is refused before its items are read into the module's buffers or written from them.
 TEST_F(ValuePiles, StacksOfTheWrongItemSizeAreRefused) {
