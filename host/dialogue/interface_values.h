@@ -11,7 +11,8 @@ extern "C" {
 int ibikch(const int* name_len, const char* name, int* integer, int* text_len, char* text, int* ier,
            std::size_t name_size, std::size_t text_size);
 // The integer of element 1 of the variable named, as ibikch reads it, and how many values the
-// variable holds (0: unset, the integer then 0).
+// variable holds (0: unset, the integer then 0). A name no variable is declared for gives the
+// integer iboki4 last wrote under it (count 1).
 int ibiki4(const int* name_len, const char* name, int* count, int* integer, int* ier, std::size_t name_size);
 
 }  // extern "C"

@@ -52,14 +52,16 @@ int gj2ecx(const int* context, const int* n, const int* parts, const char* /*par
         *connection = 0;
         return host::fail(ier, e);
     }
-    // A structure connection given with no connector: the object is linked into it.
+    // A structure connection given with no connector: the object is linked into it as its slave.
     if (*n == 1 && *connectors == 0 && *connection != 0 && host::objects::find({*context, *connection})) {
         if (!host::objects::find({*context, *parts}))
             return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*parts, *context}));
-        for (const char* relation : {"HAS", "CONNECTR"})
-            if (int e = host::objects::link({*context, *connection}, relation, *relation == 'H' ? "LOG_LINK" : "",
-                                            {*context, *parts}))
+        for (const char* relation : {"HAS", "CONNECTR"}) {
+            const bool has = *relation == 'H';
+            if (int e = host::objects::link({*context, *connection}, relation, has ? "LOG_LINK" : "",
+                                            {*context, *parts}, has ? "SLAVE" : ""))
                 return host::fail(ier, e);
+        }
         return host::succeed(ier);
     }
     *connection = 0;

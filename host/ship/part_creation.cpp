@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
@@ -89,6 +90,11 @@ int gj7ahp(const int* model, const int* part, const char* cls, const char* libra
     int size = 0;
     if (*elements == 0 || gusinf(elements, &size, &p.elements, ier) || p.elements == 0)
         return host::fail(ier, host::post_error(host::err::kBadLength, {}, {p.elements}));
+    for (int i = 1; size == 4 && i <= p.elements; ++i) {
+        unsigned char w[4];
+        if (gusrea(elements, &i, w, ier)) return host::kFailed;
+        p.along.push_back(static_cast<int>(host::load_be32(w)));
+    }
     const auto it = state().library_classes.find(p.catalogue);
     if (it != state().library_classes.end()) {
         const int o = ob::create(*model, it->second, ier, {}, {}, p.cutout);

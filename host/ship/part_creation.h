@@ -45,6 +45,7 @@ void set_section_reference(std::string_view catalogue, std::string_view section,
 // What gj7ahp was asked, in order.
 struct LibraryPlacement {
     int part = 0, elements = 0;
+    std::vector<int> along;  // the elements given
     std::string cls, catalogue, reference, cutout;
     std::vector<int> objects;
 };

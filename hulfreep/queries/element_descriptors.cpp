@@ -72,12 +72,17 @@ int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, 
     const int in_member = *mode == kToDescriptor ? 4 : 16, out_member = *mode == kToDescriptor ? 16 : 4;
     const int out_size = members * out_member;
     if (gusini(&out_size, out, ier)) return b.fail();
+    // A failure hands back no half-made stack.
+    const auto fail = [&] {
+        hulfreep::free_list(out);
+        return b.fail();
+    };
     for (int i = 1; i <= count; ++i) {
         unsigned char entry[32] = {}, converted[32] = {};
-        if (gusrea(in, &i, entry, ier)) return b.fail();
+        if (gusrea(in, &i, entry, ier)) return fail();
         for (int m = 0; m < members; ++m) convert(model, *mode, entry + m * in_member, converted + m * out_member);
         int at = 0;
-        if (guspus(out, converted, &at, ier)) return b.fail();
+        if (guspus(out, converted, &at, ier)) return fail();
     }
     return b.ok();
 }
@@ -90,21 +95,29 @@ int sh2mpele(const int* model, const int* mode, int* element_lists, int* descrip
     *out = 0;
     std::vector<int> inner;
     if (*in == 0) return b.ok();
+    // A failure hands back no half-made list, nor any of the stacks already converted into it.
+    std::vector<int> made;
+    const auto fail = [&] {
+        for (int& m : made) hulfreep::free_list(&m);
+        hulfreep::free_list(out);
+        return b.fail();
+    };
     if (hulfreep::read_handles(*in, inner, ier)) return b.fail();
     for (int list : inner) {
         int converted = 0;
         // An absent inner list stays absent; every other is converted, an empty one too.
         if (list != 0) {
             int count = 0;
-            if (hulfreep::list_count(list, &count, ier)) return b.fail();
+            if (hulfreep::list_count(list, &count, ier)) return fail();
             int* elements = *mode == kToDescriptor ? &list : &converted;
             int* descriptors = *mode == kToDescriptor ? &converted : &list;
-            if (sh2mele(model, mode, elements, descriptors, ier)) return b.fail();
+            if (sh2mele(model, mode, elements, descriptors, ier)) return fail();
         }
         if (hulfreep::push_handle(out, converted, ier)) {
             hulfreep::free_list(&converted);
-            return b.fail();
+            return fail();
         }
+        made.push_back(converted);
     }
     return b.ok();
 }

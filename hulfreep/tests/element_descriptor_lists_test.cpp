@@ -1,5 +1,6 @@
 // Lists of element lists turned into lists of descriptor lists and back, through the session's
 // converter (here a stand-in that keeps the element in word 1 and marks word 4).
+#include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -75,6 +76,32 @@ TEST_F(DescriptorLists, EachInnerListIsConvertedInOrderAndBack) {
     for (int l : elements) free_list(&l);
     for (int* l : {&outer, &descriptors, &back}) free_list(l);
     for (int l : {first, second, third}) free_list(&l);
+}
+
+TEST_F(DescriptorLists, AFailedConversionHandsBackNoListAndKeepsNone) {
+    const int first = list_of({11, 12}), second = list_of({13});
+    int outer = list_of({first, second});
+    const int one = 1, two = 2;
+    int descriptors = 0, ier = 0;
+    ASSERT_EQ(sh2mpele(&kModel, &one, &outer, &descriptors, &ier), 0) << ier;
+    const std::size_t before = host::live_lists();
+    for (const int* mode : {&one, &two}) {
+        each_call_failing([&](const std::string& failing, int nth) {
+            int out = 0, given = *mode == 1 ? outer : descriptors, e = 0;
+            const int r = *mode == 1 ? sh2mpele(&kModel, mode, &given, &out, &e)
+                                     : sh2mpele(&kModel, mode, &out, &given, &e);
+            call_made();
+            if (r != 0) {
+                EXPECT_EQ(out, 0) << *mode << failing << nth;
+            }
+            for (int l : handles(out)) free_list(&l);
+            free_list(&out);
+            EXPECT_EQ(host::live_lists(), before) << *mode << failing << nth;
+        });
+    }
+    for (int l : handles(descriptors)) free_list(&l);
+    for (int* l : {&outer, &descriptors}) free_list(l);
+    for (int l : {first, second}) free_list(&l);
 }
 
 TEST_F(DescriptorLists, AnEmptyOrAbsentOuterListAndAnotherModeGiveNothing) {

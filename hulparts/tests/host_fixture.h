@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogue/information.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
@@ -35,6 +36,7 @@ protected:
         host::objects::clear();
         host::ship::reset();
         host::kernel::reset();  // answers declared by one test are not another's
+        host::dialogue::reset_information();
     }
     // Runs a call once as it succeeds, then again with each host call it made failing in turn
     // (run gets the failing routine and its occurrence, "" and 0 the first time). run calls

@@ -4,23 +4,28 @@
 // of a side in a definition.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "definition_record.h"
 #include "host/binder/binder.h"
+#include "host/dialogue/interface_values.h"
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 #include "host/objects/objects.h"
+#include "host/ship/cutout_services.h"
 #include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/part_creation.h"
+#include "host/ship/plate_family.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
@@ -41,21 +46,49 @@ const host::Bound<int(I, I, I, I, I, I, I, I, int*, int*, int*)> sh2xwsd{"HULPAR
 const host::Bound<int(I, I, I, I, I, I, int*, int*)> sh2cpil{"HULPARTS", "SH2CPIL"};
 const host::Bound<int(I, I, I, I, char*, int*, int*, int*, int*, std::size_t)> sh2xrli{"HULPARTS", "SH2XRLI"};
 const host::Bound<int(I, I, I, int*, int*)> sh2xgt2{"HULPARTS", "SH2XGT2"};
+const host::Bound<int(I, I, const char*, I, I, I, I, I, I, int*, int*, std::size_t)> sh2xpop{"HULPARTS", "SH2XPOP"};
 
 constexpr int kCode = 31;
 
-// The records of the elements' models stand in for the free-part module's: one model holds every
-// element here, so a record is a list of as many empty entries and a rebuilt list is empty.
-extern "C" int one_model_sh2mpele(const int*, const int* mode, int* elements, int* records, int* ier) {
+// The records of the elements' models stand in for the free-part module's: a record keeps the
+// elements, a rebuilt stack holds each as it is known once the plate is made (as it was, unless
+// renumbered).
+std::map<int, int>& renumbered() {
+    static std::map<int, int> r;
+    return r;
+}
+extern "C" int renumbering_sh2mpele(const int*, const int* mode, int* elements, int* records, int* ier) {
     *ier = 0;
     const int four = 4;
     int* out = *mode == 1 ? records : elements;
     const int in = *mode == 1 ? *elements : *records;
-    if (gusini(&four, out, ier)) return 1;
-    for (std::size_t i = 0; i < DefinitionRecord::words(in).size(); ++i) {
-        const unsigned char none[4] = {};
+    std::vector<int> made;
+    // As the free-part module does, a failure hands back nothing.
+    auto fail = [&] {
+        int e = 0;
+        for (int& m : made)
+            if (m) gusend(&m, &e);
+        if (*out) gusend(out, &e);
+        *out = 0;
+        return 1;
+    };
+    auto push = [&](int* stack, int word) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(word));
         int at = 0;
-        if (guspus(out, none, &at, ier)) return 1;
+        return guspus(stack, w, &at, ier);
+    };
+    if (gusini(&four, out, ier)) return fail();
+    for (int inner : DefinitionRecord::words(in)) {
+        made.push_back(0);
+        if (inner != 0) {
+            if (gusini(&four, &made.back(), ier)) return fail();
+            for (int e : DefinitionRecord::words(inner)) {
+                const auto it = renumbered().find(e);
+                if (push(&made.back(), *mode == 2 && it != renumbered().end() ? it->second : e)) return fail();
+            }
+        }
+        if (push(out, made.back())) return fail();
     }
     return 0;
 }
@@ -93,7 +126,8 @@ protected:
         unit_ = object("F8DES", "UNIT-1");
         host::ship::set_current_unit(unit_);
         deck_ = deck();
-        host::binder::register_routine("HULFREEP", "SH2MPELE", reinterpret_cast<void*>(&one_model_sh2mpele));
+        renumbered().clear();
+        host::binder::register_routine("HULFREEP", "SH2MPELE", reinterpret_cast<void*>(&renumbering_sh2mpele));
         objects::checkpoint();
     }
     void TearDown() override {
@@ -212,6 +246,25 @@ TEST_F(PartWriter, APlateIsMarkedItsLimitsRenamedAndItsHolesPlaced) {
         located |= l.to.object == h && l.role == "MASTER" && objects::find(l.from)->cls == "F2CXLOCR";
     EXPECT_TRUE(located);
     free_output(&output);
+}
+
+TEST_F(PartWriter, HolesGoAlongTheirElementsAsThePlatesMakingLeftThem) {
+    const int moved = hulparts_test::space_line({0, 0, 1}, {10, 0, 1});
+    renumbered() = {{welded_, moved}};
+    DefinitionRecord d;
+    d.group(34, {text(1, "NEW-PLATE")});
+    d.group(40, {text(11, "DECK1")});
+    hole(d, {welded_});
+    const std::size_t lists = host::live_lists();
+    int part = 0, output = 0, ier = -1;
+    ASSERT_EQ(write(1, d, &part, &output, &ier), 0) << ier;
+    const auto& placed = host::ship::library_placements();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].along, std::vector<int>{moved});
+    // The definition's own lists are the caller's, untouched; the rebuilt ones are released.
+    EXPECT_EQ(DefinitionRecord::words(DefinitionRecord::words(d.list1).back()), std::vector<int>{welded_});
+    free_output(&output);
+    EXPECT_EQ(host::live_lists(), lists);
 }
 
 TEST_F(PartWriter, ACompoundDefinitionOfASubPlateMakesAPlateUnderItsMainPart) {
@@ -339,6 +392,43 @@ TEST_F(PartWriter, ALimitCutoutWhoseLimitNamesNothingFails) {
     guerjo();
 }
 
+TEST_F(PartWriter, ALimitCutoutIsCutFromTheLimitsItNames) {
+    for (const char* c : {"F2UNSHOL", "F3DGRAPH"}) objects::define_class(c);
+    objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
+    host::ship::set_part_support(kModel, deck_.plate, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1});
+    // A square of side 100 on the deck, each side a named line.
+    const std::array<std::array<double, 3>, 4> p = {{{20, 30, 0}, {120, 30, 0}, {120, 130, 0}, {20, 130, 0}}};
+    DefinitionRecord d;
+    std::vector<DefField> names;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int e = hulparts_test::space_line(p[i], p[(i + 1) % 4]);
+        const std::string id = "CUT-SIDE-" + std::to_string(i + 1);
+        const int n = static_cast<int>(id.size());
+        int ier = 0;
+        ASSERT_EQ(gicide(&kModel, &e, &n, id.data(), &ier, id.size()), 0);
+        names.push_back(text(187, id.c_str()));
+    }
+    d.group(54, names);
+    const int zero = 0;
+    int output = -1, ier = -1;
+    ASSERT_EQ(sh2xpop(&kModel, &deck_.plate, "F2BPLATE", &kCode, &d.pile, &d.stack, &d.list1, &d.list2, &zero,
+                      &output, &ier, 8),
+              0)
+        << ier;
+    const std::vector<int> made = DefinitionRecord::words(output);
+    ASSERT_EQ(made.size(), 1u);
+    const objects::Object* cutout = objects::find({kModel, made[0]});
+    ASSERT_NE(cutout, nullptr);
+    EXPECT_EQ(cutout->cls, "F2UNSHOL");
+    EXPECT_EQ(objects::related({kModel, deck_.plate}, "HAS", "CONTAINS"),
+              (std::vector<objects::Ref>{{kModel, made[0]}}));
+    const std::vector<double> v = host::ship::placement_values(kModel, made[0]);
+    ASSERT_EQ(v.size(), 12u);
+    const double centre[3] = {70, 80, 0};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(v[k], centre[k], 1e-9) << k;
+    free_output(&output);
+}
+
 TEST_F(PartWriter, AFailingCallReleasesEveryStack) {
     host::ship::set_limit_word(kModel, deck_.fr10, "W1");
     DefinitionRecord d;
@@ -390,6 +480,33 @@ TEST_F(PartWriter, APillarMemberIsMadeOnItsTraceWithItsPlacementAndRemembered) {
     EXPECT_EQ(placement, 7);
     EXPECT_NEAR(orientation, 3 * std::numbers::pi / 2, 1e-15);
     EXPECT_EQ(objects::find({kModel, member})->type, "J7PILLA0");
+}
+
+TEST_F(PartWriter, APillarMadeToReplaceTheLastOneDeletesIt) {
+    DefinitionRecord first;
+    profile(first, "PIL-9", "J7PILLA0");
+    int last = 0, ier = -1;
+    ASSERT_EQ(sh2cpil(&kModel, &kCode, &first.pile, &first.stack, &first.list1, &first.list2, &last, &ier), 0) << ier;
+    // The member went with the trace it was laid on: the second placement has traces of its own.
+    host::ship::set_built_contour(kCode, {{"WELDED EDGE", hulparts_test::space_line({0, 0, 0}, {10, 0, 0})},
+                                          {"START", hulparts_test::space_line({0, 0, 0}, {0, 5, 0})},
+                                          {"END", hulparts_test::space_line({10, 0, 0}, {10, 5, 0})},
+                                          {"FREE EDGE", hulparts_test::space_line({0, 5, 0}, {10, 5, 0})}});
+    DefinitionRecord again;
+    again.group(34, {text(1, "PIL-9"), text(171, "J7PILLA0"), integer(245, 7), integer(32, 1)});
+    again.group(21, {text(231, "HP"), text(234, "HP200X10"), text(243, "REPLACE")});
+    again.group(40, {text(11, "DECK 3")});
+    int member = 0;
+    ASSERT_EQ(sh2cpil(&kModel, &kCode, &again.pile, &again.stack, &again.list1, &again.list2, &member, &ier), 0)
+        << ier;
+    EXPECT_NE(member, last);
+    EXPECT_EQ(objects::find({kModel, last}), nullptr);
+    ASSERT_NE(objects::find({kModel, member}), nullptr);
+    // The new one is remembered in its place.
+    const int seven = 7;
+    int count = 0, held = 0;
+    ASSERT_EQ(ibiki4(&seven, "OBJ_PTR ", &count, &held, &ier, 8), 0) << ier;
+    EXPECT_EQ(held, member);
 }
 
 TEST_F(PartWriter, TheLimitOfASideIsTheOneItsOrderNumberNames) {

@@ -92,6 +92,26 @@ TEST_F(PillarTransfer, EveryPlateLinkOfThePillarGoesToTheOther) {
     EXPECT_FALSE(holds(other, b));
 }
 
+TEST_F(PillarTransfer, TheTakingPillarIsTheSlaveSoTheLinksCanBeHandedBack) {
+    const std::vector<int> links = {plate_link(deck, a), plate_link(object("F2BPLATE"), a)};
+    int ier = -1;
+    ASSERT_EQ(transfer(a, b, &ier), 0) << ier;
+    for (int c : links) {
+        bool slave = false;
+        for (const auto& l : objects::links())
+            slave |= l.from.object == c && l.to.object == b && l.relation == "HAS" && l.role == "SLAVE";
+        EXPECT_TRUE(slave) << c;
+    }
+    // Found again as the slave, pillar B hands every link back.
+    hulparts_test::pillar_ends().pillar = b;
+    hulparts_test::pillar_ends().other = a;
+    ASSERT_EQ(transfer(b, a, &ier), 0) << ier;
+    for (int c : links) {
+        EXPECT_TRUE(holds(c, a)) << c;
+        EXPECT_FALSE(holds(c, b)) << c;
+    }
+}
+
 TEST_F(PillarTransfer, DoublerLinksGoToTheDoublerAtTheSameEnd) {
     const int a1 = object("F2BPLATE", "J7DOUBL0"), a2 = object("F2BPLATE", "J7DOUBL0");
     const int b1 = object("F2BPLATE", "J7DOUBL0");

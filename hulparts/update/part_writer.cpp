@@ -129,19 +129,24 @@ int place_library(const int* model, int part, const host::Name8& cls, const int*
     return host::kOk;
 }
 
-// The plate made from the definition; in full, its elements followed across models, its sketch
-// mark and its limit names in line.
+// The records of the elements' models, and the element stacks rebuilt from them: both are lists
+// of new stacks, released with every stack they hold.
+struct ElementLists {
+    int work = 0, rebuilt = 0;
+    ElementLists() = default;
+    ElementLists(const ElementLists&) = delete;
+    ElementLists& operator=(const ElementLists&) = delete;
+    ~ElementLists() {
+        hulparts::free_stack_of_stacks(&work);
+        hulparts::free_stack_of_stacks(&rebuilt);
+    }
+};
+
+// The plate made from the definition; in full, its elements followed across models (rebuilt into
+// lists.rebuilt as they are known once the plate is made), its sketch mark and its limit names in
+// line.
 int make_plate(const int* model, const int* pile, const int* stack, const int* list1, int* part, host::Name8& cls,
-               bool full, int* ier) {
-    // The records of the elements' models, and the element stacks rebuilt from them: both are
-    // lists of new stacks, released with every stack they hold.
-    struct Lists {
-        int work = 0, rebuilt = 0;
-        ~Lists() {
-            hulparts::free_stack_of_stacks(&work);
-            hulparts::free_stack_of_stacks(&rebuilt);
-        }
-    } lists;
+               bool full, ElementLists& lists, int* ier) {
     hulparts::OwnedStack limits;
     if (full && *list1 != 0) {
         const int mode = 1;
@@ -179,8 +184,11 @@ struct Writer {
         Value plane;
         if (read(pile, stack, 1, kPlaneKey, 1, kPlaneField, plane, ier)) return host::kFailed;
         minus = plane.type == 3 && plane.text.raw()[16] == '-' ? 1 : 0;
-        if (make_plate(model, pile, stack, list1, part, cls, true, ier)) return host::kFailed;
-        return place_library(model, *part, cls, context, pile, stack, list1, list2, request, true, ier);
+        ElementLists lists;
+        if (make_plate(model, pile, stack, list1, part, cls, true, lists, ier)) return host::kFailed;
+        // The library objects go along the elements as the plate's making left them.
+        const int* elements = lists.rebuilt != 0 ? &lists.rebuilt : list1;
+        return place_library(model, *part, cls, context, pile, stack, elements, list2, request, true, ier);
     }
 
     int pillar(int* ier) {
@@ -251,7 +259,8 @@ struct Writer {
         if (!sub_plate && count_of(pile, stack, 1, kPartKey, kSubPartName, &count, ier)) return host::kFailed;
         int target = 0;
         if (sub_plate || count > 0) {
-            if (make_plate(model, pile, stack, list1, part, cls, false, ier)) return host::kFailed;
+            ElementLists unused;
+            if (make_plate(model, pile, stack, list1, part, cls, false, unused, ier)) return host::kFailed;
             target = *part;
         } else {
             int made = 0;
