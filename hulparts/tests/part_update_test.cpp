@@ -226,6 +226,26 @@ TEST_F(PartUpdate, ASheetHasOnlyItsGraphicRebuiltAndASubPlateOfACompoundIsUpdate
     }
 }
 
+TEST_F(PartUpdate, TheMovedCheckUsesTheTolerancesOfThePartsOwnModel) {
+    // A second model whose distance tolerance is ten times the first's.
+    constexpr int kSecond = 2;
+    host::model::put(kSecond, host::model::make_model(1e5, 1.0));
+    double t[5] = {};
+    int ier = 0;
+    ASSERT_EQ(girtol(&kModel, &t[0], &t[1], &t[2], &t[3], &t[4], &ier), 0);
+    const double wide = 10 * t[1];
+    ASSERT_EQ(gictol(&kSecond, &t[0], &wide, &t[2], &t[3], &t[4], &ier), 0) << ier;
+    const int sheet = ob::create(kSecond, "F2BPLATE", &ier, {}, "S-1", "S-1");
+    ASSERT_NE(sheet, 0) << ier;
+    host::ship::set_part_type(kSecond, sheet, "J7SHETY0");
+    // Moved by more than the first model's tolerance, less than its own.
+    host::ship::set_centres(kSecond, sheet, {{0, 0, 0}, {0, 0, 5 * t[1]}});
+    int part = sheet;
+    host::Name8 cls("F2BPLATE");
+    ASSERT_EQ(sh2updt(&kSecond, &part, cls.data(), &ier, cls.size()), 0) << ier;
+    EXPECT_FALSE(ob::marked({kSecond, sheet}, "MODIFIED"));
+}
+
 TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
     host::extract::reset_piping_tables();
     ob::define_class("F2CXLPLA");
