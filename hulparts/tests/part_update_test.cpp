@@ -294,6 +294,61 @@ TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
     host::extract::reset_piping_tables();
 }
 
+TEST_F(PartUpdate, AnyHostCallFailingInAMembersEndsLeavesNoListAndDeltaAsItWas) {
+    host::extract::reset_piping_tables();
+    ob::define_class("F2CXLPLA");
+    for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
+    const Stiffener st = stiffener(d_);
+    recomputable(st);
+    host::ship::set_part_type(kModel, st.member, "J7LONGI");
+    host::ship::set_member_end(kModel, st.member, 1, 7, "AUTO_CUT");
+    host::ship::set_member_end(kModel, st.member, 2, 8, "SNIPED");
+    hk::Answer cut;
+    cut.creates.push_back({2, 1, {0, 0}});
+    hk::declare("SH2CUTB", hk::key_of({st.member, 1}), cut);
+    ob::checkpoint();
+    each_call_failing([&](const std::string& failing, int nth) {
+        ob::rollback();
+        const std::size_t lists = host::live_lists();
+        int part = st.member, ier = 0;
+        host::Name8 cls("F8MEMPHY");
+        const int r = update(part, cls, &ier);
+        call_made();
+        if (failing.empty()) {
+            EXPECT_EQ(r, 0) << ier;
+        }
+        EXPECT_EQ(r != 0, ier != 0) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(host::live_lists(), lists) << failing << nth;
+    });
+    host::extract::reset_piping_tables();
+}
+
+TEST_F(PartUpdate, AnyHostCallFailingInAFlangesRebuildLeavesNoListNoCurveAndDeltaAsItWas) {
+    contour_at(0);
+    const Stiffener st = stiffener(d_);
+    const int compound = object("F2CMPWEB", "T-2");
+    host::ship::set_compound_parts(kModel, d_.plate, compound, d_.plate, 0);
+    host::ship::set_compound_components(kModel, compound, {st.member});
+    host::ship::set_member_section_text(kModel, st.member, "HP 200x10       STD     IDX-7");
+    ob::define_class("F2CXLOCO");
+    const int connection = object("F2CXLOCO");
+    for (int o : {d_.plate, st.member}) ob::link({kModel, connection}, "HAS", "LOG_LINK", {kModel, o});
+    ob::checkpoint();
+    each_call_failing([&](const std::string& failing, int nth) {
+        ob::rollback();
+        const std::size_t lists = host::live_lists();
+        const int elements = live_elements();
+        int ier = 0;
+        const int r = update_deck(&ier);
+        call_made();
+        EXPECT_EQ(r != 0, ier != 0) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(host::live_lists(), lists) << failing << nth;
+        EXPECT_EQ(live_elements(), elements) << failing << nth;
+    });
+}
+
 TEST_F(PartUpdate, ASketchPlateHasItsSegmentsFollowAContourOfAnotherCountAndItsLimitEdgesMoved) {
     host::ship::set_sketch(kModel, d_.plate, 3, 4);
     struct Case {
@@ -363,5 +418,6 @@ TEST_F(PartUpdate, AFlangeIsRebuiltOnTheWebOnlyThroughALocationConnectionTheySha
         host::journal::reset();
     }
 }
+
 
 }  // namespace part_update_test
