@@ -33,12 +33,14 @@ using hulparts_test::space_line;
 const host::Bound<int(const int*, int*, char*, int*, std::size_t)> sh2updt{"HULPARTS", "SH2UPDT"};
 
 using Xyz = std::array<double, 3>;
+// Neither 0 nor 1: the update puts back the value it found, not a default.
+constexpr int kDeltaAtEntry = 3;
 
 class PartUpdate : public hulparts_test::ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        ob::set_work_mode("DELTA", 1);
+        ob::set_work_mode("DELTA", kDeltaAtEntry);
         d_ = deck();
     }
     // The deck's contour where its support now lies: its four sides at a height z.
@@ -92,7 +94,7 @@ TEST_F(PartUpdate, AfterTheSupportMovedTheLimitEdgesFollowAndTheDeckIsMarkedWhen
             EXPECT_EQ(host::ship::limit_shape(kModel, d_.edges[i]), (std::vector<Xyz>{sides[i].first, sides[i].second}))
                 << i;
         EXPECT_EQ(host::ship::regenerations(kModel, d_.plate), regenerated + 1);
-        EXPECT_EQ(ob::work_mode("DELTA"), 1);
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry);
     }
 }
 
@@ -118,7 +120,7 @@ TEST_F(PartUpdate, AFailureMidWayPutsDeltaBackAndLeavesTheDeckAsItWas) {
         EXPECT_EQ(update_deck(&ier), 1) << c.routine;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2updt sort en erreur :4711\n") << c.routine;
         EXPECT_EQ(ier, code) << c.routine;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1) << c.routine;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << c.routine;
         EXPECT_FALSE(ob::marked({kModel, d_.plate}, "MODIFIED")) << c.routine;
         for (int edge : d_.edges) EXPECT_TRUE(host::ship::limit_shape(kModel, edge).empty()) << c.routine;
         EXPECT_EQ(live_elements(), elements) << c.routine;
@@ -153,7 +155,7 @@ TEST_F(PartUpdate, AnyHostCallFailingLeavesNoListNoCurveAndDeltaAsItWas) {
             EXPECT_EQ(r, 0) << ier;
         }
         EXPECT_EQ(r != 0, ier != 0) << failing << nth;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << failing << nth;
         EXPECT_EQ(host::live_lists(), lists) << failing << nth;
         EXPECT_EQ(live_elements(), elements) << failing << nth;
     });
@@ -318,7 +320,7 @@ TEST_F(PartUpdate, AnyHostCallFailingInAMembersEndsLeavesNoListAndDeltaAsItWas) 
             EXPECT_EQ(r, 0) << ier;
         }
         EXPECT_EQ(r != 0, ier != 0) << failing << nth;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << failing << nth;
         EXPECT_EQ(host::live_lists(), lists) << failing << nth;
     });
     host::extract::reset_piping_tables();
@@ -343,7 +345,7 @@ TEST_F(PartUpdate, AnyHostCallFailingInAFlangesRebuildLeavesNoListNoCurveAndDelt
         const int r = update_deck(&ier);
         call_made();
         EXPECT_EQ(r != 0, ier != 0) << failing << nth;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << failing << nth;
         EXPECT_EQ(host::live_lists(), lists) << failing << nth;
         EXPECT_EQ(live_elements(), elements) << failing << nth;
     });
@@ -384,7 +386,7 @@ TEST_F(PartUpdate, ASketchPlateWhoseFirstEdgeIsHeldFailsNamingItAndLeavesNoCurve
     EXPECT_EQ(ier, 101400);
     EXPECT_EQ(live_elements(), elements);
     for (int edge : d_.edges) EXPECT_TRUE(host::ship::limit_shape(kModel, edge).empty());
-    EXPECT_EQ(ob::work_mode("DELTA"), 1);
+    EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry);
     guerjo();
 }
 
@@ -412,7 +414,7 @@ TEST_F(PartUpdate, AFlangeIsRebuiltOnTheWebOnlyThroughALocationConnectionTheySha
         EXPECT_EQ(update_deck(&ier), shared ? 1 : 0) << ier;
         EXPECT_EQ(host::journal::count("GWRATI"), 1) << shared;
         EXPECT_EQ(host::journal::count("GJ7RCT"), shared ? 1 : 0) << shared;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1);
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry);
         EXPECT_EQ(host::live_lists(), lists) << shared;
         guerjo();
         host::journal::reset();
