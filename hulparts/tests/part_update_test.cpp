@@ -98,6 +98,32 @@ TEST_F(PartUpdate, AfterTheSupportMovedTheLimitEdgesFollowAndTheDeckIsMarkedWhen
     }
 }
 
+TEST_F(PartUpdate, DeltaIsOffFromBeforeThePartIsReadUntilAfterItsLimitEdgesMoved) {
+    contour_at(100);
+    host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, 50}});
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(update_deck(&ier), 0) << ier;
+    std::vector<std::string> switches;
+    std::size_t off = 0, back = 0, first_read = 0, last_moved = 0, marked = 0;
+    const auto& calls = host::journal::calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::string& r = calls[i].routine;
+        if (r == "IBAWMM") {
+            switches.push_back(calls[i].key);
+            (off == 0 ? off : back) = i + 1;
+        }
+        if (r == "GJ7ICW1" && first_read == 0) first_read = i + 1;
+        if (r == "GJ7MLIM") last_moved = i + 1;
+        if (r == "IBHCMO") marked = i + 1;
+    }
+    EXPECT_EQ(switches, (std::vector<std::string>{"DELTA=0", "DELTA=" + std::to_string(kDeltaAtEntry)}));
+    EXPECT_LT(off, first_read);
+    EXPECT_LT(last_moved, back);
+    // The mark is made with the mode put back.
+    EXPECT_LT(back, marked);
+}
+
 TEST_F(PartUpdate, AFailureMidWayPutsDeltaBackAndLeavesTheDeckAsItWas) {
     contour_at(100);
     host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, 50}});
