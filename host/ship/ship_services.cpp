@@ -789,6 +789,7 @@ int sh2lts(const int* model, const char* name, const double* value, const char* 
     const std::string reference(host::CharArg(name, name_len).text());
     if (int e = host::journal::enter("SH2LTS", reference)) return host::fail(ier, e);
     if (!host::model::model_arg(model, ier)) return host::kFailed;
+    if (reference.empty()) return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
     if (host::CharArg(text, text_len).text().empty()) {
         // No context: the value is the link role the name is resolved in.
         char role[sizeof *value];
@@ -797,8 +798,7 @@ int sh2lts(const int* model, const char* name, const double* value, const char* 
         if (auto it = declared().role_names.find(key); it != declared().role_names.end()) *element = it->second;
         return host::succeed(ier);
     }
-    if (reference.empty() || !std::isfinite(*value))
-        return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
+    if (!std::isfinite(*value)) return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
     // Named after the reference, the offset kept whole within the 16 characters.
     char at[32];
     std::snprintf(at, sizeof at, "%+g", *value);

@@ -167,9 +167,9 @@ int gwrsgr(const int* model, const int* element, int* word, int* ier);
 // The element a 16-character name stands for. With a context text (80 characters, the
 // reference's identifier) it is a new plane parallel to the named reference at the offset: an
 // unspecified plane ("J7UNSPRF") named after the reference and the offset, undone by the
-// roll-back; a blank name or an offset that is not finite is refused. With a blank text the
-// 8-byte value is a link role (a text of 8, as sh2rcnxa reads it) and the element is the one the
-// name stands for in that role (0 when none is declared).
+// roll-back; an offset that is not finite is refused. With a blank text the 8-byte value is a
+// link role (a text of 8, as sh2rcnxa reads it) and the element is the one the name stands for in
+// that role (0 when none is declared). A blank name is refused in both.
 int sh2lts(const int* model, const char* name, const double* value, const char* text, int* element, int* ier,
            std::size_t name_len, std::size_t text_len);
 int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,

@@ -120,12 +120,17 @@ TEST_F(UpdateServices, APlaneAtAnOffsetIsNamedAfterItsReferenceAndTheOffset) {
         EXPECT_EQ(o->cls, "J7UNSPRF");
         EXPECT_EQ(o->name, c.name);
     }
+    // A blank name, with the reference's text or none.
     const host::Fixed<16> blank;
-    const host::Fixed<80> text("FR10");
-    const double offset = 1;
-    int plane = 0, ier = 0;
-    EXPECT_EQ(sh2lts(&kModel, blank.data(), &offset, text.data(), &plane, &ier, 16, 80), 1);
-    EXPECT_EQ(plane, 0);
+    for (const char* context : {"FR10", ""}) {
+        const host::Fixed<80> text(context);
+        const double offset = 1;
+        int plane = -1, ier = 0;
+        EXPECT_EQ(sh2lts(&kModel, blank.data(), &offset, text.data(), &plane, &ier, 16, 80), 1) << context;
+        EXPECT_NE(ier, 0) << context;
+        EXPECT_EQ(plane, 0) << context;
+        guerjo();
+    }
 }
 
 TEST_F(UpdateServices, WithoutAContextTheNameIsResolvedInTheLinkRoleTheValueHolds) {
