@@ -2,6 +2,7 @@
 // families, with their identifiers; and the pillar a pillar section belongs to.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -395,7 +396,14 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
             return fail();
         auto resolve = [&](const std::string& id) {
             int resolved = 0;
-            if (sh2lts(model, role.data(), id.data(), &resolved, ier, 8, kIdLen)) return host::kFailed;
+            // The role goes in the value's 8 bytes; no context text asks for the name's element.
+            double role_value = 0;
+            std::memcpy(&role_value, role.data(), sizeof role_value);
+            const host::Fixed<kIdLen> name(id);
+            const host::Fixed<80> no_context;
+            if (sh2lts(model, name.data(), &role_value, no_context.data(), &resolved, ier, name.size(),
+                       no_context.size()))
+                return host::kFailed;
             if (resolved == 0) return host::kOk;
             if (identifier16(model, resolved, &reference, ier)) return host::kFailed;
             int type = 0, form = 0;

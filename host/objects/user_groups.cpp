@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 
 #include "host/callconv.h"
@@ -316,8 +317,10 @@ int ibawqm(const int* which) {
 
 int ibawmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len) {
     *previous = 0;
-    if (int e = host::journal::enter("IBAWMM")) return host::fail(ier, e);
-    *previous = objects::set_work_mode(host::CharArg(mode, mode_len).text(), *value);
+    // Keyed by the mode and the value set, so that a journal shows when a mode was switched.
+    const std::string name(host::CharArg(mode, mode_len).text());
+    if (int e = host::journal::enter("IBAWMM", name + "=" + std::to_string(*value))) return host::fail(ier, e);
+    *previous = objects::set_work_mode(name, *value);
     return host::succeed(ier);
 }
 

@@ -759,17 +759,6 @@ int gwrsgr(const int* model, const int* element, int* word, int* ier) {
     return host::succeed(ier);
 }
 
-int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
-           std::size_t name_len) {
-    (void)model;
-    *element = 0;
-    if (int e = host::journal::enter("SH2LTS")) return host::fail(ier, e);
-    const auto key = std::pair{std::string(host::CharArg(role, role_len).text()),
-                               std::string(host::CharArg(name, name_len).text())};
-    if (auto it = declared().role_names.find(key); it != declared().role_names.end()) *element = it->second;
-    return host::succeed(ier);
-}
-
 int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
              const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
              std::size_t role_len) {
@@ -798,23 +787,34 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
 
 }  // extern "C"
 
-int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
+extern "C" {
+
+int sh2lts(const int* model, const char* name, const double* value, const char* text, int* element, int* ier,
            std::size_t name_len, std::size_t text_len) {
-    (void)text, (void)text_len;
-    *plane = 0;
+    *element = 0;
     const std::string reference(host::CharArg(name, name_len).text());
     if (int e = host::journal::enter("SH2LTS", reference)) return host::fail(ier, e);
     if (!host::model::model_arg(model, ier)) return host::kFailed;
-    if (reference.empty() || !std::isfinite(*offset))
-        return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
+    if (reference.empty()) return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
+    if (host::CharArg(text, text_len).text().empty()) {
+        // No context: the value is the link role the name is resolved in.
+        char role[sizeof *value];
+        std::memcpy(role, value, sizeof role);
+        const auto key = std::pair{std::string(host::CharArg(role, sizeof role).text()), reference};
+        if (auto it = declared().role_names.find(key); it != declared().role_names.end()) *element = it->second;
+        return host::succeed(ier);
+    }
+    if (!std::isfinite(*value)) return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
     // Named after the reference, the offset kept whole within the 16 characters.
     char at[32];
-    std::snprintf(at, sizeof at, "%+g", *offset);
+    std::snprintf(at, sizeof at, "%+g", *value);
     const std::string suffix(at);
     const std::string plane_name = reference.substr(0, suffix.size() < 16 ? 16 - suffix.size() : 0) + suffix;
-    *plane = host::objects::create(*model, "J7UNSPRF", ier, {}, plane_name.substr(0, 16), plane_name.substr(0, 16));
-    return *plane ? host::succeed(ier) : host::kFailed;
+    *element = host::objects::create(*model, "J7UNSPRF", ier, {}, plane_name.substr(0, 16), plane_name.substr(0, 16));
+    return *element ? host::succeed(ier) : host::kFailed;
 }
+
+}  // extern "C"
 
 namespace {
 

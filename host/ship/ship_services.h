@@ -148,9 +148,8 @@ void set_pillar(int model, int section, int pillar);
 // (gj7rct: copies of its elements in order, the caller's to erase, and, unless limits comes in as
 // -1, the limit objects they stand for), the reference context of an object (gj7acshp:
 // three parallel stacks of an element, an 8-character name and a second element), the geometry
-// word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
-// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-byte value
-// of a connection under a role for a part (a double, or a text of 8), untouched when it holds none;
+// word of an element (gwrsgr) and the element a name stands for (sh2lts). The stacks handed
+// out belong to the caller. sh2rcnxa reads the 8-byte value of a connection under a role for a part (a double, or a text of 8), untouched when it holds none;
 // a role field of several 8-character roles gives the value of the first that holds one. gj7acs
 // gives the limits of a limit object from the same context: the elements and their classes (blank
 // for an element that is no object); f2alev a point of a limit (declared, key "limit": 3 reals).
@@ -165,20 +164,20 @@ int gj7acs(const int* model, const int* object, int* limits, int* classes, int* 
 int f2alev(const int* model, const int* limit, const char* cls, double* x, double* y, double* z, int* ier,
            std::size_t cls_len);
 int gwrsgr(const int* model, const int* element, int* word, int* ier);
-int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
-           std::size_t name_len);
+// The element a 16-character name stands for. With a context text (80 characters, the
+// reference's identifier) it is a new plane parallel to the named reference at the offset: an
+// unspecified plane ("J7UNSPRF") named after the reference and the offset, undone by the
+// roll-back; an offset that is not finite is refused. With a blank text the 8-byte value is a
+// link role (a text of 8, as sh2rcnxa reads it) and the element is the one the name stands for in
+// that role (0 when none is declared). A blank name is refused in both.
+int sh2lts(const int* model, const char* name, const double* value, const char* text, int* element, int* ier,
+           std::size_t name_len, std::size_t text_len);
 int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
              const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
              std::size_t role_len);
 
 }  // extern "C"
 
-// The same service asked for a plane: a new plane parallel to a named reference (16 characters;
-// the 80-character text is the reference's identifier) at an offset, an unspecified plane
-// ("J7UNSPRF") named after the reference and the offset, undone by the roll-back. A blank name or
-// an offset that is not finite is refused.
-int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
-           std::size_t name_len, std::size_t text_len);
 
 namespace host::ship {
 

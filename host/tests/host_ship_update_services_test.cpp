@@ -3,6 +3,8 @@
 // text and a member's end operation done again.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -108,9 +110,9 @@ TEST_F(UpdateServices, APlaneAtAnOffsetIsNamedAfterItsReferenceAndTheOffset) {
         std::string name;
     };
     const Case cases[] = {{"FR10", 250, "FR10+250"}, {"A-VERY-LONG-NAME", -12.5, "A-VERY-LONG-12.5"}};
-    const host::Fixed<80> text;
     for (const Case& c : cases) {
         const host::Fixed<16> reference(c.reference);
+        const host::Fixed<80> text(c.reference);
         int plane = 0, ier = 0;
         ASSERT_EQ(sh2lts(&kModel, reference.data(), &c.offset, text.data(), &plane, &ier, 16, 80), 0) << ier;
         const host::objects::Object* o = host::objects::find({kModel, plane});
@@ -118,11 +120,37 @@ TEST_F(UpdateServices, APlaneAtAnOffsetIsNamedAfterItsReferenceAndTheOffset) {
         EXPECT_EQ(o->cls, "J7UNSPRF");
         EXPECT_EQ(o->name, c.name);
     }
+    // A blank name, with the reference's text or none.
     const host::Fixed<16> blank;
-    const double offset = 1;
-    int plane = 0, ier = 0;
-    EXPECT_EQ(sh2lts(&kModel, blank.data(), &offset, text.data(), &plane, &ier, 16, 80), 1);
-    EXPECT_EQ(plane, 0);
+    for (const char* context : {"FR10", ""}) {
+        const host::Fixed<80> text(context);
+        const double offset = 1;
+        int plane = -1, ier = 0;
+        EXPECT_EQ(sh2lts(&kModel, blank.data(), &offset, text.data(), &plane, &ier, 16, 80), 1) << context;
+        EXPECT_NE(ier, 0) << context;
+        EXPECT_EQ(plane, 0) << context;
+        guerjo();
+    }
+}
+
+TEST_F(UpdateServices, WithoutAContextTheNameIsResolvedInTheLinkRoleTheValueHolds) {
+    host::ship::set_role_name("SLAVE", "OTHER", 41);
+    struct Case {
+        const char* role;
+        const char* name;
+        int element;
+    };
+    const Case cases[] = {{"SLAVE", "OTHER", 41}, {"MASTER", "OTHER", 0}, {"SLAVE", "NONE", 0}};
+    const host::Fixed<80> no_context;
+    for (const Case& c : cases) {
+        const host::Name8 role(c.role);
+        double value = 0;
+        std::memcpy(&value, role.data(), sizeof value);
+        const host::Fixed<16> name(c.name);
+        int element = -1, ier = 0;
+        ASSERT_EQ(sh2lts(&kModel, name.data(), &value, no_context.data(), &element, &ier, 16, 80), 0) << ier;
+        EXPECT_EQ(element, c.element) << c.role << c.name;
+    }
 }
 
 TEST_F(UpdateServices, AMembersSectionTextAndAnEndDoneAgain) {

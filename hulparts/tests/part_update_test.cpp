@@ -33,12 +33,14 @@ using hulparts_test::space_line;
 const host::Bound<int(const int*, int*, char*, int*, std::size_t)> sh2updt{"HULPARTS", "SH2UPDT"};
 
 using Xyz = std::array<double, 3>;
+// Neither 0 nor 1: the update puts back the value it found, not a default.
+constexpr int kDeltaAtEntry = 3;
 
 class PartUpdate : public hulparts_test::ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        ob::set_work_mode("DELTA", 1);
+        ob::set_work_mode("DELTA", kDeltaAtEntry);
         d_ = deck();
     }
     // The deck's contour where its support now lies: its four sides at a height z.
@@ -92,8 +94,34 @@ TEST_F(PartUpdate, AfterTheSupportMovedTheLimitEdgesFollowAndTheDeckIsMarkedWhen
             EXPECT_EQ(host::ship::limit_shape(kModel, d_.edges[i]), (std::vector<Xyz>{sides[i].first, sides[i].second}))
                 << i;
         EXPECT_EQ(host::ship::regenerations(kModel, d_.plate), regenerated + 1);
-        EXPECT_EQ(ob::work_mode("DELTA"), 1);
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry);
     }
+}
+
+TEST_F(PartUpdate, DeltaIsOffFromBeforeThePartIsReadUntilAfterItsLimitEdgesMoved) {
+    contour_at(100);
+    host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, 50}});
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(update_deck(&ier), 0) << ier;
+    std::vector<std::string> switches;
+    std::size_t off = 0, back = 0, first_read = 0, last_moved = 0, marked = 0;
+    const auto& calls = host::journal::calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::string& r = calls[i].routine;
+        if (r == "IBAWMM") {
+            switches.push_back(calls[i].key);
+            (off == 0 ? off : back) = i + 1;
+        }
+        if (r == "GJ7ICW1" && first_read == 0) first_read = i + 1;
+        if (r == "GJ7MLIM") last_moved = i + 1;
+        if (r == "IBHCMO") marked = i + 1;
+    }
+    EXPECT_EQ(switches, (std::vector<std::string>{"DELTA=0", "DELTA=" + std::to_string(kDeltaAtEntry)}));
+    EXPECT_LT(off, first_read);
+    EXPECT_LT(last_moved, back);
+    // The mark is made with the mode put back.
+    EXPECT_LT(back, marked);
 }
 
 TEST_F(PartUpdate, AFailureMidWayPutsDeltaBackAndLeavesTheDeckAsItWas) {
@@ -118,7 +146,7 @@ TEST_F(PartUpdate, AFailureMidWayPutsDeltaBackAndLeavesTheDeckAsItWas) {
         EXPECT_EQ(update_deck(&ier), 1) << c.routine;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2updt sort en erreur :4711\n") << c.routine;
         EXPECT_EQ(ier, code) << c.routine;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1) << c.routine;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << c.routine;
         EXPECT_FALSE(ob::marked({kModel, d_.plate}, "MODIFIED")) << c.routine;
         for (int edge : d_.edges) EXPECT_TRUE(host::ship::limit_shape(kModel, edge).empty()) << c.routine;
         EXPECT_EQ(live_elements(), elements) << c.routine;
@@ -153,7 +181,7 @@ TEST_F(PartUpdate, AnyHostCallFailingLeavesNoListNoCurveAndDeltaAsItWas) {
             EXPECT_EQ(r, 0) << ier;
         }
         EXPECT_EQ(r != 0, ier != 0) << failing << nth;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << failing << nth;
         EXPECT_EQ(host::live_lists(), lists) << failing << nth;
         EXPECT_EQ(live_elements(), elements) << failing << nth;
     });
@@ -226,6 +254,26 @@ TEST_F(PartUpdate, ASheetHasOnlyItsGraphicRebuiltAndASubPlateOfACompoundIsUpdate
     }
 }
 
+TEST_F(PartUpdate, TheMovedCheckUsesTheTolerancesOfThePartsOwnModel) {
+    // A second model whose distance tolerance is ten times the first's.
+    constexpr int kSecond = 2;
+    host::model::put(kSecond, host::model::make_model(1e5, 1.0));
+    double t[5] = {};
+    int ier = 0;
+    ASSERT_EQ(girtol(&kModel, &t[0], &t[1], &t[2], &t[3], &t[4], &ier), 0);
+    const double wide = 10 * t[1];
+    ASSERT_EQ(gictol(&kSecond, &t[0], &wide, &t[2], &t[3], &t[4], &ier), 0) << ier;
+    const int sheet = ob::create(kSecond, "F2BPLATE", &ier, {}, "S-1", "S-1");
+    ASSERT_NE(sheet, 0) << ier;
+    host::ship::set_part_type(kSecond, sheet, "J7SHETY0");
+    // Moved by more than the first model's tolerance, less than its own.
+    host::ship::set_centres(kSecond, sheet, {{0, 0, 0}, {0, 0, 5 * t[1]}});
+    int part = sheet;
+    host::Name8 cls("F2BPLATE");
+    ASSERT_EQ(sh2updt(&kSecond, &part, cls.data(), &ier, cls.size()), 0) << ier;
+    EXPECT_FALSE(ob::marked({kSecond, sheet}, "MODIFIED"));
+}
+
 TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
     host::extract::reset_piping_tables();
     ob::define_class("F2CXLPLA");
@@ -274,6 +322,61 @@ TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
     host::extract::reset_piping_tables();
 }
 
+TEST_F(PartUpdate, AnyHostCallFailingInAMembersEndsLeavesNoListAndDeltaAsItWas) {
+    host::extract::reset_piping_tables();
+    ob::define_class("F2CXLPLA");
+    for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
+    const Stiffener st = stiffener(d_);
+    recomputable(st);
+    host::ship::set_part_type(kModel, st.member, "J7LONGI");
+    host::ship::set_member_end(kModel, st.member, 1, 7, "AUTO_CUT");
+    host::ship::set_member_end(kModel, st.member, 2, 8, "SNIPED");
+    hk::Answer cut;
+    cut.creates.push_back({2, 1, {0, 0}});
+    hk::declare("SH2CUTB", hk::key_of({st.member, 1}), cut);
+    ob::checkpoint();
+    each_call_failing([&](const std::string& failing, int nth) {
+        ob::rollback();
+        const std::size_t lists = host::live_lists();
+        int part = st.member, ier = 0;
+        host::Name8 cls("F8MEMPHY");
+        const int r = update(part, cls, &ier);
+        call_made();
+        if (failing.empty()) {
+            EXPECT_EQ(r, 0) << ier;
+        }
+        EXPECT_EQ(r != 0, ier != 0) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << failing << nth;
+        EXPECT_EQ(host::live_lists(), lists) << failing << nth;
+    });
+    host::extract::reset_piping_tables();
+}
+
+TEST_F(PartUpdate, AnyHostCallFailingInAFlangesRebuildLeavesNoListNoCurveAndDeltaAsItWas) {
+    contour_at(0);
+    const Stiffener st = stiffener(d_);
+    const int compound = object("F2CMPWEB", "T-2");
+    host::ship::set_compound_parts(kModel, d_.plate, compound, d_.plate, 0);
+    host::ship::set_compound_components(kModel, compound, {st.member});
+    host::ship::set_member_section_text(kModel, st.member, "HP 200x10       STD     IDX-7");
+    ob::define_class("F2CXLOCO");
+    const int connection = object("F2CXLOCO");
+    for (int o : {d_.plate, st.member}) ob::link({kModel, connection}, "HAS", "LOG_LINK", {kModel, o});
+    ob::checkpoint();
+    each_call_failing([&](const std::string& failing, int nth) {
+        ob::rollback();
+        const std::size_t lists = host::live_lists();
+        const int elements = live_elements();
+        int ier = 0;
+        const int r = update_deck(&ier);
+        call_made();
+        EXPECT_EQ(r != 0, ier != 0) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry) << failing << nth;
+        EXPECT_EQ(host::live_lists(), lists) << failing << nth;
+        EXPECT_EQ(live_elements(), elements) << failing << nth;
+    });
+}
+
 TEST_F(PartUpdate, ASketchPlateHasItsSegmentsFollowAContourOfAnotherCountAndItsLimitEdgesMoved) {
     host::ship::set_sketch(kModel, d_.plate, 3, 4);
     struct Case {
@@ -309,7 +412,7 @@ TEST_F(PartUpdate, ASketchPlateWhoseFirstEdgeIsHeldFailsNamingItAndLeavesNoCurve
     EXPECT_EQ(ier, 101400);
     EXPECT_EQ(live_elements(), elements);
     for (int edge : d_.edges) EXPECT_TRUE(host::ship::limit_shape(kModel, edge).empty());
-    EXPECT_EQ(ob::work_mode("DELTA"), 1);
+    EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry);
     guerjo();
 }
 
@@ -337,11 +440,12 @@ TEST_F(PartUpdate, AFlangeIsRebuiltOnTheWebOnlyThroughALocationConnectionTheySha
         EXPECT_EQ(update_deck(&ier), shared ? 1 : 0) << ier;
         EXPECT_EQ(host::journal::count("GWRATI"), 1) << shared;
         EXPECT_EQ(host::journal::count("GJ7RCT"), shared ? 1 : 0) << shared;
-        EXPECT_EQ(ob::work_mode("DELTA"), 1);
+        EXPECT_EQ(ob::work_mode("DELTA"), kDeltaAtEntry);
         EXPECT_EQ(host::live_lists(), lists) << shared;
         guerjo();
         host::journal::reset();
     }
 }
+
 
 }  // namespace part_update_test

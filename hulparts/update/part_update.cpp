@@ -98,8 +98,7 @@ int classify(Update& u, int* ier) {
     const int off = 0;
     if (ibawmm(kDelta.data(), &off, &u.saved_delta, ier, kDelta.size())) return host::kFailed;
     u.delta_off = true;
-    const int one = 1;
-    if (girtol(&one, &u.tolerances[0], &u.tolerances[1], &u.tolerances[2], &u.tolerances[3], &u.tolerances[4], ier))
+    if (girtol(&u.model, &u.tolerances[0], &u.tolerances[1], &u.tolerances[2], &u.tolerances[3], &u.tolerances[4], ier))
         return host::kFailed;
     if (gj7icw1(&u.model, &u.part, &u.compound, &u.web, &u.components, &u.component_count, ier))
         return host::kFailed;
