@@ -34,20 +34,21 @@ const host::Bound<int(const int*, const int*, char*, int*, void*, std::size_t)> 
 const host::Bound<int(const int*, int*, void*)> dbfocl{"PDSQLCOR", "DBFOCL"};
 const host::Bound<int(const int*, int*, void*)> dbfopu{"PDSQLCOR", "DBFOPU"};
 
-constexpr int kCursorCode = 21097, kNoBuffer = 21105, kBadText = 16412, kNotShown = 16410, kNoRow = 100;
+constexpr int kCursorCode = 21097, kNoBuffer = 21105, kBadTextFormattedObjectRead = 16412,
+              kNotShown = 16410, kNoRow = 100;
 constexpr std::size_t kSelect = 2000, kLine = 80, kFirst = 22;
 
 // What the layer reads, and the anchor the line buffers are counted from.
-struct Work {
+struct WorkFormattedObjectRead {
     char coid[8], compid[8];
     host::be_i16 indicator;
     alignas(8) char anchor[8];
 };
-Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
+WorkFormattedObjectRead& work() {
+    static WorkFormattedObjectRead* w = [] {
+        const host::A32 a = host::arena_alloc(sizeof(WorkFormattedObjectRead));
         if (a == 0) host::trap("pdqryobj: no host storage for the formatted read");
-        return new (host::ptr(a)) Work{};
+        return new (host::ptr(a)) WorkFormattedObjectRead{};
     }();
     return *w;
 }
@@ -94,7 +95,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
     pdsql::Trace t(b);
     pdsql::ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    WorkFormattedObjectRead& w = work();
     *ier = 0;
     dbfoin();
     Lines buffer;
@@ -138,7 +139,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
         const int mode = 2, whole = int(kSelect);
         int length = int(kSelect), err = 0;
         if (crksup(&mode, a.dmcord, &whole, text, &length, &err, kSelect, kSelect) != 0 || err != 0)
-            return *ier = host::post_error(kBadText, {}, {err}), failed();
+            return *ier = host::post_error(kBadTextFormattedObjectRead, {}, {err}), failed();
         length += 2;
         const std::string_view where = pass == 1 ? " WHERE $COID = ? " : " WHERE $COID = ? AND $COMPID = ? ";
         const int where_len = int(where.size());
@@ -147,7 +148,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
         if (crkcct(text, &length, where.data(), &where_len, a.dmcord, &joined, &err, sizeof text, where.size(),
                    kSelect) != 0 ||
             err != 0)
-            return *ier = host::post_error(kBadText, {}, {err}), failed();
+            return *ier = host::post_error(kBadTextFormattedObjectRead, {}, {err}), failed();
 
         int width = 0;
         dbfod2(a.dmcord, table, &width, &cursor, ier, &p, kSelect, 18);
