@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr std::size_t kQualified = 27, kPart = 53, kLiteral = 19;
+constexpr std::size_t kPart = 53;
+using pdsql::width::kQualified;
+using pdsql::width::kLiteral;
 using pdsql::width::kEnv;
 using pdsql::width::kId;
 using pdsql::width::kTable;

@@ -40,7 +40,8 @@ const host::Bound<int(const char*, const char*, const char*, const char*, const 
     dmstob{"PDSQLCOR", "DMSTOB"};
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
 
-constexpr std::size_t kTextObjectWrites = 512, kPlace = 263;
+constexpr std::size_t kTextObjectWrites = 512;
+using pdsql::width::kPlace;
 using pdsql::width::kName;
 constexpr int kRefusedName = 16410, kRefusedPosition = 16411, kRefusedText = 16412, kRefusedKind = 16420;
 constexpr char kStore[] = "B       ";

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::size_t kPlace = 263;
+using pdsql::width::kPlace;
 using pdsql::width::kEnv;
 using pdsql::width::kName;
 using pdsql::width::kValue;

@@ -37,7 +37,7 @@ struct WorkCatalogueVersion {
     host::be_i16 indicator;
     ErrorPair pair;
 };
-WorkCatalogueVersion& work() {
+WorkCatalogueVersion& workCatalogueVersion() {
     static WorkCatalogueVersion* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(WorkCatalogueVersion));
         if (a == 0) host::trap("pdqryobj: no host storage for the catalogue version read");
@@ -55,7 +55,7 @@ int dmibsg(const int* kind, const char* coid, const char* compid, int* version, 
     *ier = 0;
     // A kind without a catalogue table reads nothing.
     if (*kind < 0 || *kind > 2) return *ier = host::post_error(kBadKind, {}, {*kind}), 1;
-    WorkCatalogueVersion& w = work();
+    WorkCatalogueVersion& w = workCatalogueVersion();
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = w.pair;
     std::memcpy(&p.detail, dbca, kDbca);

@@ -225,7 +225,7 @@ bool plain_qualified(std::string_view q) {
     return plain_name(q.data(), dot) && plain_name(q.data() + dot + 1, q.size() - dot - 1);
 }
 
-// A 300-character statement of DMBDTB, runDescribe as the execution lock asks.
+// A 300-character statement of DMBDTB, run as the execution lock asks.
 int run_locked(bool locked, const char* text, pdsql::ErrorPair& p) {
     return locked ? dmexc(text, &p, kBuffer) : dmexec(text, &p, kBuffer);
 }

@@ -37,7 +37,7 @@ struct FetchedDistinctValues {
     host::be_i16 indicator;
 };
 static_assert(sizeof(FetchedDistinctValues) == 72);
-FetchedDistinctValues& fetched() {
+FetchedDistinctValues& fetchedDistinctValues() {
     static FetchedDistinctValues* f = [] {
         const host::A32 a = host::arena_alloc(sizeof(FetchedDistinctValues));
         if (a == 0) host::trap("pdqryobj: no host storage for the distinct values");
@@ -87,7 +87,7 @@ int distinct(const char* environment, const char* table, const char* column, int
         .put(60, " FROM &$VIEWS_")
         .put(74, {tab, kName});
     if (declaration.run(p) == 1) return failed();
-    FetchedDistinctValues& f = fetched();
+    FetchedDistinctValues& f = fetchedDistinctValues();
     qdb::Sqlda& d = head(a.dmcda2, 1, 1);
     if (label("VLK03SQDA2", a.dmcda2, int(qdb::sqlda_size(1)), p)) return failed();
     entry(d.var[0], 453, int(kValueDistinctValues), f.value, &f.indicator);

@@ -44,7 +44,7 @@ struct WorkFormattedObjectRead {
     host::be_i16 indicator;
     alignas(8) char anchor[8];
 };
-WorkFormattedObjectRead& work() {
+WorkFormattedObjectRead& workFormattedObjectRead() {
     static WorkFormattedObjectRead* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(WorkFormattedObjectRead));
         if (a == 0) host::trap("pdqryobj: no host storage for the formatted read");
@@ -62,9 +62,9 @@ public:
         count_ = width / 200 + 1;
         static constexpr int kKind = -200;
         int index = 0, e = 0;
-        if (altes(work().anchor, &kKind, &count_, &index, &handle_, &e) != 0 || e != 0) return handle_ = 0, false;
+        if (altes(workFormattedObjectRead().anchor, &kKind, &count_, &index, &handle_, &e) != 0 || e != 0) return handle_ = 0, false;
         // Counted in host addresses from the anchor: the table lies elsewhere in host storage.
-        const std::int64_t at = std::int64_t(host::a32(work().anchor)) + std::int64_t(index - 1) * 200;
+        const std::int64_t at = std::int64_t(host::a32(workFormattedObjectRead().anchor)) + std::int64_t(index - 1) * 200;
         text_ = static_cast<char*>(host::ptr(host::A32(at)));
         return true;
     }
@@ -95,7 +95,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
     pdsql::Trace t(b);
     pdsql::ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    WorkFormattedObjectRead& w = work();
+    WorkFormattedObjectRead& w = workFormattedObjectRead();
     *ier = 0;
     dbfoin();
     Lines buffer;

@@ -57,7 +57,7 @@ struct WorkLibraryLinkCheck {
     char stamp[kTimestamp];
     host::be_i16 indicator;
 };
-WorkLibraryLinkCheck& work() {
+WorkLibraryLinkCheck& workLibraryLinkCheck() {
     static WorkLibraryLinkCheck* w =
         host::arena_new<WorkLibraryLinkCheck>("pdqryobj: no host storage for the link check");
     return *w;
@@ -103,7 +103,7 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
     pdsql::Trace t(block);
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    WorkLibraryLinkCheck& w = work();
+    WorkLibraryLinkCheck& w = workLibraryLinkCheck();
     *ier = 0;
     host::gmacer().set_int_at(host::gm::kTextCount, 0);
     char member[kDetail], library[kFile], stamp_in[kStamp];

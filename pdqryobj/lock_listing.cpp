@@ -31,7 +31,7 @@ struct FetchedLockListing {
     char compref[kId];
     host::be_i16 indicator;
 };
-FetchedLockListing& fetched() {
+FetchedLockListing& fetchedLockListing() {
     static FetchedLockListing* f = [] {
         const host::A32 a = host::arena_alloc(sizeof(FetchedLockListing));
         if (a == 0) host::trap("pdqryobj: no host storage for the lock listing");
@@ -48,7 +48,7 @@ int runLockListing(std::string_view text, pdsql::ErrorPair& p) {
 // write past it.
 void over(qdb::SqlVar& v, std::string_view name, void* data, std::size_t room) {
     const int type = v.sqltype;
-    pdqry::entry(v, type, std::min<int>(v.sqllen, int(room)), data, &fetched().indicator, name);
+    pdqry::entry(v, type, std::min<int>(v.sqllen, int(room)), data, &fetchedLockListing().indicator, name);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
            int* ier, std::size_t environment_len, std::size_t, std::size_t, std::size_t) {
     pdsql::Areas& a = pdsql::areas();
     pdsql::ErrorPair& p = pdsql::pair(dbca);
-    FetchedLockListing& f = fetched();
+    FetchedLockListing& f = fetchedLockListing();
     f.indicator = 0;
     *ier = 0;
     *n = 0;

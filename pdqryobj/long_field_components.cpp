@@ -33,7 +33,7 @@ struct FetchedLongFieldComponents {
     char compid[8];
     std::int16_t indicator;
 };
-FetchedLongFieldComponents& fetched() {
+FetchedLongFieldComponents& fetchedLongFieldComponents() {
     static FetchedLongFieldComponents* f = [] {
         const host::A32 a = host::arena_alloc(sizeof(FetchedLongFieldComponents));
         if (a == 0) host::trap("pdqryobj: no host storage for the component fetch");
@@ -68,7 +68,7 @@ int bind(const char* label, std::size_t label_len, unsigned char* area, pdsql::E
     da->sqldabc = std::int32_t(qdb::sqlda_size(1));
     const int size = int(qdb::sqlda_size(1));
     if (dmlabw("DESCRIPTOR", label, area, &size, &p, 10, label_len, std::size_t(size))) return 1;
-    FetchedLongFieldComponents& f = fetched();
+    FetchedLongFieldComponents& f = fetchedLongFieldComponents();
     std::memset(f.compid, ' ', 8);
     f.indicator = 0;
     da->var[0].sqltype = 452;
@@ -122,7 +122,7 @@ int dmcompi(const char* coid, const char* father, const char* environment, char*
         *ier = host::post_error(kNoComponent);
         return failed(true);
     }
-    std::memcpy(compid, fetched().compid, 8);
+    std::memcpy(compid, fetchedLongFieldComponents().compid, 8);
     // The component found stays given when the cursor does not close.
     if (runLongFieldComponents("CLOSE CURS1 ;", p) == 1 ||
         runLongFieldComponents("PURGE CURS1 ;", p) == 1)
@@ -171,7 +171,7 @@ int dmlien(const char* coid, const char* compid, const char* environment, const 
         dmsysi(child, 8);
         *none = 1;
     } else {
-        std::memcpy(child, fetched().compid, 8);
+        std::memcpy(child, fetchedLongFieldComponents().compid, 8);
         *none = 0;
     }
     if (runLongFieldComponents("CLOSE CURS2 ;", p) == 1 ||

@@ -46,7 +46,7 @@ struct WorkMacroExpansion {
     char macro[kMacro];
     host::be_i16 indicator;
 };
-WorkMacroExpansion& work() {
+WorkMacroExpansion& workMacroExpansion() {
     static WorkMacroExpansion* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(WorkMacroExpansion));
         if (a == 0) host::trap("pdqryobj: no host storage for the macro name");
@@ -118,7 +118,7 @@ int dmcpro(const char* environment, int* ier, std::size_t environment_len) {
     pdsql::Trace trace(block);
     char env[kEnv];
     host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
-    WorkMacroExpansion& w = work();
+    WorkMacroExpansion& w = workMacroExpansion();
     *ier = dmcpr2(env, w.macro, kEnv, kMacro);
     if (*ier == 0) {
         trace.chars(5, "Macro name from ZPR", w.macro, int(kMacro));

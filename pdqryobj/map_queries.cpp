@@ -46,7 +46,7 @@ struct WorkMapQueries {
     char type[1];
     host::be_i16 indicator;
 };
-WorkMapQueries& work() {
+WorkMapQueries& workMapQueries() {
     static WorkMapQueries* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(WorkMapQueries));
         if (a == 0) host::trap("pdqryobj: no host storage for the map queries");
@@ -93,7 +93,7 @@ int dmevkw(const char* coname, const char* compname, const char* column, char* k
            std::size_t kwtext_len) {
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = pdsql::pair(dbca);
-    WorkMapQueries& w = work();
+    WorkMapQueries& w = workMapQueries();
     *ier = 0;
     host::pad(kwtext, kwtext_len);
     *found = 0;
@@ -178,7 +178,7 @@ int dmermd(const char* coname, const char* coid, const char* compid, char* cfile
            std::size_t cmember_len) {
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = pdsql::pair(dbca);
-    WorkMapQueries& w = work();
+    WorkMapQueries& w = workMapQueries();
     *ier = 0;
     w.indicator = 0;
     host::gmacer().set_int_at(host::gm::kTextCount, 0);
@@ -245,7 +245,7 @@ int dmebrt(const char* coid, const char* compid, char* ctype, void* dbca, int* i
            std::size_t compid_len, std::size_t ctype_len) {
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = pdsql::pair(dbca);
-    WorkMapQueries& w = work();
+    WorkMapQueries& w = workMapQueries();
     *ier = 0;
     w.indicator = 0;
     const auto failed = [&] {

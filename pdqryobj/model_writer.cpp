@@ -59,7 +59,9 @@ using pdsql::dbc2fv;
 constexpr int kStringRoutine = 16412, kBadCountsModelWriter = 16267, kOtherAssembly = 20707,
               kNoType = 430;
 using pdsql::width::kBadString;
-constexpr std::size_t kText = 4096, kHalf = 2048, kPlace = 263, kQualified = 27;
+constexpr std::size_t kText = 4096, kHalf = 2048;
+using pdsql::width::kPlace;
+using pdsql::width::kQualified;
 using pdsql::width::kEnv;
 using pdsql::width::kId;
 using pdsql::width::kLiteral;

@@ -58,7 +58,7 @@ struct WorkObjectDataRead {
     char byte[1];
     host::be_i16 indicator;
 };
-WorkObjectDataRead& work() {
+WorkObjectDataRead& workObjectDataRead() {
     static WorkObjectDataRead* w =
         host::arena_new<WorkObjectDataRead>("pdqryobj: no host storage for the data row");
     return *w;
@@ -68,7 +68,7 @@ WorkObjectDataRead& work() {
 int last_length = 0;
 
 // Names go into the statement text: only names are taken.
-bool name_ok(std::string_view name, int* ier) {
+bool name_ok_data_read(std::string_view name, int* ier) {
     const int len = int(name.size());
     int cls = 0, sig = 0, err = 0;
     if (crktst(name.data(), &len, &cls, &sig, &err, name.size()) == 0 && err == 0) return true;
@@ -114,9 +114,9 @@ ObjectData::~ObjectData() {
 bool ObjectData::open(const char* coid, const char* compid, const char* environment, const char* table, int* ier) {
     pdsql::Areas& a = pdsql::areas();
     pdsql::ErrorPair& p = a.dmcerr;
-    WorkObjectDataRead& w = work();
+    WorkObjectDataRead& w = workObjectDataRead();
     *ier = 0;
-    if (!name_ok({environment, kEnv}, ier) || !name_ok({table, kTable}, ier)) return false;
+    if (!name_ok_data_read({environment, kEnv}, ier) || !name_ok_data_read({table, kTable}, ier)) return false;
     char env[kEnv], tab[kTable];
     std::memcpy(env, environment, kEnv);
     std::memcpy(tab, table, kTable);
@@ -178,7 +178,7 @@ bool ObjectData::open(const char* coid, const char* compid, const char* environm
 
     // The data row's qualified table: the environment, a full stop and the stored name, which is
     // outside input: a name, or nothing is opened.
-    if (!name_ok({data_table, kTable}, ier)) return false;
+    if (!name_ok_data_read({data_table, kTable}, ier)) return false;
     char qualified[kQualified];
     {
         const std::string front = std::string(host::rtrim({env, kEnv})) + ".";

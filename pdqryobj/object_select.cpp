@@ -46,7 +46,7 @@ struct WorkObjectSelect {
     char buffer[256];
     host::be_i16 indicator;
 };
-WorkObjectSelect& work() {
+WorkObjectSelect& workObjectSelect() {
     static WorkObjectSelect* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(WorkObjectSelect));
         if (a == 0) host::trap("pdqryobj: no host storage for the object select");
@@ -57,7 +57,7 @@ WorkObjectSelect& work() {
 
 // Blanks where nothing is fetched, so that a null column does not read as the last call's value.
 WorkObjectSelect& fresh() {
-    WorkObjectSelect& w = work();
+    WorkObjectSelect& w = workObjectSelect();
     for (auto [at, n] : {std::pair{w.nickname, sizeof w.nickname}, {w.transfer, sizeof w.transfer},
                          {w.stamp, sizeof w.stamp}, {w.buffer, sizeof w.buffer}})
         std::memset(at, ' ', n);

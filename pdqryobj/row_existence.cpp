@@ -31,7 +31,7 @@ struct FetchedRowExistence {
     char value[kIdentifier];
     std::int16_t indicator;
 };
-FetchedRowExistence& fetched() {
+FetchedRowExistence& fetchedRowExistence() {
     static FetchedRowExistence* f = [] {
         const host::A32 a = host::arena_alloc(sizeof(FetchedRowExistence));
         if (a == 0) host::trap("pdqryobj: no host storage for the row test");
@@ -81,7 +81,7 @@ int row_exists(const char* qualified, const char* coid, const char* compid, int*
         return 1;
     }
 
-    FetchedRowExistence& f = fetched();
+    FetchedRowExistence& f = fetchedRowExistence();
     f.indicator = 0;
     std::string s = "DECLARE CURS2 CURSOR FOR SELECT $COID FROM " + std::string(table, kQualified) +
                     " WHERE $COID = " + std::string(coid_text.substr(0, kLiteral));

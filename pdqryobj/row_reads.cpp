@@ -62,7 +62,7 @@ struct WorkRowReads {
     char method[8];
     host::be_i16 indicator;
 };
-WorkRowReads& work() {
+WorkRowReads& workRowReads() {
     static WorkRowReads* w = [] {
         const host::A32 a = host::arena_alloc(sizeof(WorkRowReads));
         if (a == 0) host::trap("pdqryobj: no host storage for the row reads");
@@ -74,7 +74,7 @@ WorkRowReads& work() {
 // The outputs blanked (numbers 0) before a read: a column that is null then reads as blanks
 // rather than as what the last read left.
 WorkRowReads& fresh() {
-    WorkRowReads& w = work();
+    WorkRowReads& w = workRowReads();
     for (auto [at, n] : {std::pair{w.nickname, sizeof w.nickname}, {w.type, sizeof w.type},
                          {w.compid_data, sizeof w.compid_data}, {w.compname_data, sizeof w.compname_data},
                          {w.stamps[0], sizeof w.stamps}, {w.text, sizeof w.text}, {w.file, sizeof w.file},
@@ -87,11 +87,11 @@ WorkRowReads& fresh() {
 
 // An entry whose null indicator is the reads' shared word.
 void entry(qdb::SqlVar& v, int type, int len, void* data, std::string_view name = {}) {
-    pdqry::entry(v, type, len, data, &work().indicator, name);
+    pdqry::entry(v, type, len, data, &workRowReads().indicator, name);
 }
 // The identifiers as the input descriptor's two entries.
 void identifiers(void* area, const char* coid, const char* compid) {
-    WorkRowReads& w = work();
+    WorkRowReads& w = workRowReads();
     std::memcpy(w.coid, coid, kId);
     std::memcpy(w.compid, compid, kId);
     qdb::Sqlda& d = head(area, 2, 2);

@@ -37,13 +37,13 @@ using pdsql::width::kLiteral;
 using pdsql::width::kName;
 using pdsql::width::kValue;
 
-// The working texts: the fixed text runRowStatements, and the length-prefixed one it is assembled
+// The working texts: the fixed text run, and the length-prefixed one it is assembled
 // in.
 struct WorkRowStatements {
     char fixed[kText];
     char var[2 + kText];
 };
-WorkRowStatements& work() {
+WorkRowStatements& workRowStatements() {
     static WorkRowStatements w;
     return w;
 }
@@ -55,7 +55,7 @@ int not_built() {
 }
 
 int runRowStatements(pdsql::ErrorPair& p, int* ier) {
-    if (dmexec(work().fixed, &p, kText) == 1) {
+    if (dmexec(workRowStatements().fixed, &p, kText) == 1) {
         dmbver(&p, ier);
         return 1;
     }
@@ -108,7 +108,7 @@ int dmbins(const char* environment, const char* table, const int* ncol, const ch
         if (!name_ok(columns + kName * std::size_t(i), ier) || !value_ok(values + kValue * std::size_t(i), ier))
             return 1;
 
-    WorkRowStatements& w = work();
+    WorkRowStatements& w = workRowStatements();
     Text t(w.var, sizeof w.var, ier);
     opening(w.fixed, "INSERT INTO &$VIEWI_", tab, " ( $COID,$COMPID ");
     if (!t.open(w.fixed, kText)) return not_built();
@@ -136,7 +136,7 @@ int dmbupd(const char* environment, const char* table, const int* ncol, const ch
         if (!name_ok(columns + kName * std::size_t(i), ier) || !value_ok(values + kValue * std::size_t(i), ier))
             return 1;
 
-    WorkRowStatements& w = work();
+    WorkRowStatements& w = workRowStatements();
     Text t(w.var, sizeof w.var, ier);
     opening(w.fixed, "UPDATE &$VIEWU_", tab, " SET ");
     if (!t.open(w.fixed, kText)) return not_built();
@@ -156,7 +156,7 @@ int dmbdel(const char* environment, const char* table, const char* coid, const c
     host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
     host::copy_out({table, std::min(table_len, kName)}, tab, kName);
     if (frame(env, tab, "D", coid, compid, coid_hex, compid_hex, ier)) return 1;
-    WorkRowStatements& w = work();
+    WorkRowStatements& w = workRowStatements();
     Text t(w.var, kText, ier);
     opening(w.fixed, "DELETE FROM &$VIEWD_", tab, "");
     if (!t.open(w.fixed, kText) || !row_condition(t, coid_hex, compid_hex) || !t.close(w.fixed)) return not_built();
@@ -171,8 +171,8 @@ int dmbde2(const char* environment, const int* ntab, const char* tables, const c
     host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
     if (gdienv(env, ier, kEnv)) return 1;
     dbchhx(coid, coid_hex, kId, kLiteral);
-    WorkRowStatements& w = work();
-    // Each table in turn; the deletes already runRowStatements stay when a later one fails.
+    WorkRowStatements& w = workRowStatements();
+    // Each table in turn; the deletes already run stay when a later one fails.
     for (int i = 0; i < *ntab; ++i) {
         const char* tab = tables + kName * std::size_t(i);
         if (dmgcvu(env, tab, "D", ier, kEnv, kName, 1) == 1) return 1;

@@ -28,7 +28,7 @@ std::string_view trimmedStatementText(std::string_view s) {
     return s;
 }
 
-// 16410 with the test's code and the refusedStatementText text.
+// 16410 with the test's code and the refused text.
 bool refusedStatementText(int code, std::string_view text, int* ier) {
     *ier = host::post_error(kBadString, {text}, {code});
     return false;

@@ -34,7 +34,7 @@ Constants& update_constants() {
     return c;
 }
 
-// 16410 with the test's code and the refusedTableRowWrites text; false when the text passes.
+// 16410 with the test's code and the refused text; false when the text passes.
 bool refusedTableRowWrites(std::string_view text, bool name, int* ier) {
     const int len = int(text.size());
     int cls = 0, sig = 0, code = 0;

@@ -38,7 +38,7 @@ struct WorkUserQueryCursor {
     unsigned char row[kStaticRow + kSpill];
     host::be_i16 indicator;
 };
-WorkUserQueryCursor& work() {
+WorkUserQueryCursor& workUserQueryCursor() {
     static WorkUserQueryCursor* w =
         host::arena_new<WorkUserQueryCursor>("pdqryobj: no host storage for the user query");
     return *w;
@@ -80,7 +80,7 @@ int dmuqryc(const int* length, const char* select, const int* n, const int* leng
     const std::size_t t = std::size_t(total);
     pdsql::ErrorPair& p = layer_pair();
     pdsql::Areas& a = pdsql::areas();
-    WorkUserQueryCursor& w = work();
+    WorkUserQueryCursor& w = workUserQueryCursor();
 
     int handle = 0, e = 0;
     unsigned char* row = w.row;
