@@ -22,10 +22,10 @@
 namespace {
 
 constexpr std::size_t kPart = 53;
-using pdsql::width::kQualified;
-using pdsql::width::kLiteral;
 using pdsql::width::kEnv;
 using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kQualified;
 using pdsql::width::kTable;
 constexpr int kNoRow = 16278, kNoStructureDelete = 16289, kFrontEndRefused = 21135;
 

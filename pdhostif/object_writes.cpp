@@ -41,8 +41,8 @@ const host::Bound<int(const char*, const char*, const char*, const char*, const 
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
 
 constexpr std::size_t kTextObjectWrites = 512;
-using pdsql::width::kPlace;
 using pdsql::width::kName;
+using pdsql::width::kPlace;
 constexpr int kRefusedName = 16410, kRefusedPosition = 16411, kRefusedText = 16412, kRefusedKind = 16420;
 constexpr char kStore[] = "B       ";
 

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr std::size_t kListName = 100, kRecord = 80;
-using pdsql::width::kQualified;
 using pdsql::width::kEnv;
+using pdsql::width::kQualified;
 using pdsql::width::kTable;
 constexpr int kNoTable = 16510, kGrowth = 20;
 

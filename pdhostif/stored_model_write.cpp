@@ -23,9 +23,9 @@
 
 namespace {
 
-using pdsql::width::kPlace;
 using pdsql::width::kEnv;
 using pdsql::width::kName;
+using pdsql::width::kPlace;
 using pdsql::width::kValue;
 constexpr int kNoColumns = 16125, kNoTable = 16609, kCopyFailed = 16410;
 

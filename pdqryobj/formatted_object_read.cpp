@@ -62,9 +62,12 @@ public:
         count_ = width / 200 + 1;
         static constexpr int kKind = -200;
         int index = 0, e = 0;
-        if (altes(workFormattedObjectRead().anchor, &kKind, &count_, &index, &handle_, &e) != 0 || e != 0) return handle_ = 0, false;
+        if (altes(workFormattedObjectRead().anchor, &kKind, &count_, &index, &handle_, &e) != 0 ||
+            e != 0)
+            return handle_ = 0, false;
         // Counted in host addresses from the anchor: the table lies elsewhere in host storage.
-        const std::int64_t at = std::int64_t(host::a32(workFormattedObjectRead().anchor)) + std::int64_t(index - 1) * 200;
+        const std::int64_t at = std::int64_t(host::a32(workFormattedObjectRead().anchor)) +
+                                std::int64_t(index - 1) * 200;
         text_ = static_cast<char*>(host::ptr(host::A32(at)));
         return true;
     }

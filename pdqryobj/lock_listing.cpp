@@ -48,7 +48,8 @@ int runLockListing(std::string_view text, pdsql::ErrorPair& p) {
 // write past it.
 void over(qdb::SqlVar& v, std::string_view name, void* data, std::size_t room) {
     const int type = v.sqltype;
-    pdqry::entry(v, type, std::min<int>(v.sqllen, int(room)), data, &fetchedLockListing().indicator, name);
+    pdqry::entry(v, type, std::min<int>(v.sqllen, int(room)), data, &fetchedLockListing().indicator,
+                 name);
 }
 
 }  // namespace

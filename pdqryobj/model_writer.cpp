@@ -60,12 +60,12 @@ constexpr int kStringRoutine = 16412, kBadCountsModelWriter = 16267, kOtherAssem
               kNoType = 430;
 using pdsql::width::kBadString;
 constexpr std::size_t kText = 4096, kHalf = 2048;
-using pdsql::width::kPlace;
-using pdsql::width::kQualified;
 using pdsql::width::kEnv;
 using pdsql::width::kId;
 using pdsql::width::kLiteral;
 using pdsql::width::kName;
+using pdsql::width::kPlace;
+using pdsql::width::kQualified;
 using pdsql::width::kValue;
 constexpr char kNoIdentifier[kId] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 

@@ -116,7 +116,8 @@ bool ObjectData::open(const char* coid, const char* compid, const char* environm
     pdsql::ErrorPair& p = a.dmcerr;
     WorkObjectDataRead& w = workObjectDataRead();
     *ier = 0;
-    if (!name_ok_data_read({environment, kEnv}, ier) || !name_ok_data_read({table, kTable}, ier)) return false;
+    if (!name_ok_data_read({environment, kEnv}, ier) || !name_ok_data_read({table, kTable}, ier))
+        return false;
     char env[kEnv], tab[kTable];
     std::memcpy(env, environment, kEnv);
     std::memcpy(tab, table, kTable);
