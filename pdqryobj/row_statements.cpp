@@ -37,8 +37,7 @@ using pdsql::width::kLiteral;
 using pdsql::width::kName;
 using pdsql::width::kValue;
 
-// The working texts: the fixed text run, and the length-prefixed one it is assembled
-// in.
+// The working texts: the fixed text run, and the length-prefixed one it is assembled in.
 struct WorkRowStatements {
     char fixed[kText];
     char var[2 + kText];
