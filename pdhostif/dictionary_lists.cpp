@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kProject = 80, kEnvName = 27;
 constexpr int kNoStorage = 16109, kNoList = 16800;
-constexpr int kAreaExists = 591, kNoArea = 594;
+constexpr int kAreaExists = 591, kNoAreaDictionaryLists = 594;
 constexpr int kProjectRoom = 20, kEnvRoom = 40, kDbRoom = 10;
 
 const host::Bound<int(const void*, const int*, const int*, int*, int*)> oralte{"QDBFRONT", "ORALTE"};
@@ -52,7 +52,7 @@ int list_out(const char* counter, const char* lister, const char* area, int coun
     const int bytes = int(std::min<long long>(INT_MAX, 1LL * count * int(width))), offset = 0;
     int* ier = f.ier();
     if (giarea(name.data(), &bytes, &offset, names, ier, name.size())) {
-        if (*ier != kNoArea) return 1;
+        if (*ier != kNoAreaDictionaryLists) return 1;
         *ier = kNoList;
         const int none = 0, two = 2, lens[2] = {6, 6};
         char texts[12];

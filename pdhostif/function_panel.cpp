@@ -21,12 +21,16 @@
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdstream/pdstream.h"
 
 namespace {
 
 constexpr int kBadText = 16561, kNoTable = 16510, kNoRename = 16565;
-constexpr std::size_t kLine = 80, kValue = 1024, kEnv = 8, kTable = 18, kId = 8, kLabel = 19;
+constexpr std::size_t kLine = 80, kValueFunctionPanel = 1024, kLabelFunctionPanel = 19;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kTable;
 constexpr int kInPlaceLines = 12, kInPlaceChars = 960;
 const char kPool[] = "C_BATCH%";
 const char kOwnerQlma[] = "C_QLMA  ";
@@ -131,7 +135,7 @@ class Table {
 // value field that pool variables are written from, the rest of a split argument.
 struct Scratch {
     char lines[1024];
-    char value[kValue];
+    char value[kValueFunctionPanel];
     char rest[513];
 };
 Scratch& scratch() {
@@ -149,9 +153,10 @@ bool pool_read(std::string_view name, char* field, std::size_t n, int* ier) {
 // Written from the value field of the scratch, blank-padded, with the length word given.
 bool pool_write(std::string_view name, std::string_view value, int word, int* ier) {
     char* v = scratch().value;
-    host::copy_out(value, v, kValue);
+    host::copy_out(value, v, kValueFunctionPanel);
     const int direction = 1;
-    return dmstok(&direction, kPool, name.data(), &word, v, ier, 8, name.size(), kValue) == 0;
+    return dmstok(&direction, kPool, name.data(), &word, v, ier, 8, name.size(),
+                  kValueFunctionPanel) == 0;
 }
 
 // The panel's name of a list of a kind, in a field of n characters.
@@ -171,10 +176,10 @@ bool string_ok(int err, int* ier) {
 // string routine failed.
 int pack(std::string_view arg, int* ier) {
     char* v = scratch().value;
-    host::pad(v, kValue);
+    host::pad(v, kValueFunctionPanel);
     const int mode = 3, in = int(arg.size());
-    int length = int(kValue), err = 0;
-    crksup(&mode, arg.data(), &in, v, &length, &err, arg.size(), kValue);
+    int length = int(kValueFunctionPanel), err = 0;
+    crksup(&mode, arg.data(), &in, v, &length, &err, arg.size(), kValueFunctionPanel);
     if (!string_ok(err, ier)) return -1;
     return length;
 }
@@ -218,13 +223,14 @@ int store_setting(Trace& t, int* ier, const char* first, std::string_view arg,
 int run_query(Trace& t, int* ier, const char* first, std::string_view arg) {
     if (host::rtrim(arg).empty()) return refuse_line(t, ier, first);
     Scratch& s = scratch();
-    host::pad(s.value, kValue);
+    host::pad(s.value, kValueFunctionPanel);
     host::pad(s.rest, sizeof s.rest);
     const int in = int(arg.size());
-    int word = int(kValue), rest = int(sizeof s.rest), err = 0;
-    crkchn(arg.data(), &in, s.value, &word, s.rest, &rest, &err, arg.size(), kValue, sizeof s.rest);
+    int word = int(kValueFunctionPanel), rest = int(sizeof s.rest), err = 0;
+    crkchn(arg.data(), &in, s.value, &word, s.rest, &rest, &err, arg.size(), kValueFunctionPanel,
+           sizeof s.rest);
     if (!string_ok(err, ier)) return t.fail();
-    if (word <= 0 || std::size_t(word) > kLabel) return refuse_line(t, ier, first);
+    if (word <= 0 || std::size_t(word) > kLabelFunctionPanel) return refuse_line(t, ier, first);
     if (!pool_write("%CURRENT_TRANSACT", std::string_view(s.value, std::size_t(word)), word + 10,
                     ier))
         return t.fail();
@@ -440,7 +446,7 @@ int dqf5ru(int* ier) {
         if (gdidba(database, &roll, ier, sizeof database)) return t.fail();
         if (!pool_write("%CONNECT_DATABASE", "CONNECTION", 20, ier)) return t.fail();
     }
-    char env[kEnv], query[kLabel], work[kLabel];
+    char env[kEnv], query[kLabelFunctionPanel], work[kLabelFunctionPanel];
     if (!pool_read("%CURRENT_OWNER", env, sizeof env, ier)) return t.fail();
     if (gdienv(env, ier, sizeof env)) return t.fail();
     if (!pool_read("%CURRENT_TRANSACT", query, sizeof query, ier)) return t.fail();
@@ -513,7 +519,7 @@ int dqf5ru(int* ier) {
             return t.fail();
         k += std::size_t(n);
     }
-    char result[kLabel];
+    char result[kLabelFunctionPanel];
     if (gdqeql(query, work, result, ier, sizeof query, sizeof work, sizeof result)) return t.fail();
     if (!pool_write("%CURRENT_INST_RESU", std::string_view(result, sizeof result), 29, ier))
         return t.fail();
@@ -551,9 +557,9 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
         char owner[kEnv];
         char* label = scratch().value;
         if (!pool_read("%CURRENT_OWNER", owner, sizeof owner, ier)) return t.fail();
-        if (!pool_read("%CURRENT_INST_RESU", label, kValue, ier)) return t.fail();
+        if (!pool_read("%CURRENT_INST_RESU", label, kValueFunctionPanel, ier)) return t.fail();
         int parts = 0;
-        if (gdenip(label, &parts, ier, kLabel)) return t.fail();
+        if (gdenip(label, &parts, ier, kLabelFunctionPanel)) return t.fail();
         const pdhostif::In<kTable> k(kind, kind_len);
         const Kind* found = kind_of(host::rtrim(k.raw()), false);
         const host::Fixed<kTable> wanted(found ? found->table : "VELKA_MODEL");
@@ -562,10 +568,10 @@ int dqnext(int* position, const char* kind, char* env, char* table, char* coid, 
             !compids.size(99, ier))
             return t.fail();
         for (int p = 1; p <= parts; ++p) {
-            char part[kLabel], names[10][kTable];
+            char part[kLabelFunctionPanel], names[10][kTable];
             int rows[10] = {}, count = 0;
             const int capacity = 10;
-            if (gdeoip(label, &p, part, ier, kLabel, sizeof part)) return t.fail();
+            if (gdeoip(label, &p, part, ier, kLabelFunctionPanel, sizeof part)) return t.fail();
             if (gdenva(part, &capacity, &count, &names[0][0], rows, ier, sizeof part, sizeof names))
                 return t.fail();
             int n = 0;
@@ -649,7 +655,7 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
                      : (o == 1 || o == 257 || o == 513) ? 1
                                                         : 2;
 
-    char qualified[27], owner[kValue], master[kTable];
+    char qualified[27], owner[kValueFunctionPanel], master[kTable];
     if (dmbqms(e.data(), qualified, ier, kEnv, sizeof qualified)) return t.fail();
     int err = 0;
     if (dbc2ex(qualified, owner, master, &err, sizeof qualified, sizeof owner, sizeof master)) {
@@ -743,7 +749,7 @@ int dqrena(const char* env, const char* table, const char* coid, const char* com
         char* text = scratch().value;
         int text_length = 0;
         if (dmufov(&mode, &one, value, &types[i], &lengths[i], &indicators[i], text, &text_length,
-                   ier, sizeof value, kValue))
+                   ier, sizeof value, kValueFunctionPanel))
             return t.fail();
         std::memcpy(entry, text, width);
     }

@@ -20,13 +20,19 @@
 #include "host/strings/strings.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdqryobj/bindings.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdsql::ErrorPair;
 
-constexpr std::size_t kEnv = 8, kTable = 18, kId = 8, kHex = 19, kKey = 24, kNick = 80, kType = 8, kStamp = 19;
+constexpr std::size_t kHex = 19, kKey = 24, kNick = 80, kType = 8, kStamp = 19;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kTable;
 constexpr std::size_t kDestination = 100, kDate = 6, kTime = 8;
 constexpr int kStatementFailed = 9998, kBadTime = 9999, kNotWritten = 16188, kNoMatch = 430;
 constexpr int kNoComponent = 16278, kComponentSkipped = 16275;
@@ -35,12 +41,11 @@ constexpr int kNoComponent = 16278, kComponentSkipped = 16275;
 // buffer has room for the longest, so that no statement is ever cut.
 constexpr std::size_t kBuffer = 1024;
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexc{"PDSQLCOR", "DMEXC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+using pdqry::dmexc;
+using pdqry::dmlabd;
+using pdqry::dmlabw;
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmtim2{"PDSQLCOR", "DMTIM2"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 using Bdat = int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                  std::size_t);

@@ -14,14 +14,22 @@
 #include "host/strings/trim.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdqryobj/bindings.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kQualified = 27, kPart = 53, kLiteral = 19;
+constexpr std::size_t kPart = 53;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 constexpr int kNoRow = 16278, kNoStructureDelete = 16289, kFrontEndRefused = 21135;
 
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 const host::Bound<int(const char*, const char*, const char*, int*, int*, std::size_t, std::size_t, std::size_t)>
@@ -29,9 +37,10 @@ const host::Bound<int(const char*, const char*, const char*, int*, int*, std::si
 const host::Bound<int(const char*, const char*, const char*, const char*, void*, int*, std::size_t, std::size_t,
                       std::size_t, std::size_t)>
     dmgdob{"PDQRYOBJ", "DMGDOB"};
-const host::Bound<int(const char*, const int*, int*, int*, std::size_t)> dmbse1{"PDSTREAM", "DMBSE1"};
-const host::Bound<int(int*)> dmbde1{"PDSTREAM", "DMBDE1"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+const host::Bound<int(const char*, const int*, int*, int*, std::size_t)> bound_dmbse1{"PDSTREAM",
+                                                                                      "DMBSE1"};
+const host::Bound<int(int*)> bound_dmbde1{"PDSTREAM", "DMBDE1"};
+using pdqry::dmlabd;
 
 // The list the selection leaves: its area and labels given back whatever the outcome.
 struct SelectedList {
@@ -104,12 +113,13 @@ int gddobj(const char* coid_arg, const char* compid_arg, const char* env_arg, co
         dbc2vf(text, text, &status, pdsql::kStatementLen, pdsql::kStatementLen);
         const int one = 1;
         list.labelled = true;
-        if (dmbse1(text, &one, &list.handle, ier, pdsql::kStatementLen)) return f.fail();
+        if (bound_dmbse1(text, &one, &list.handle, ier, pdsql::kStatementLen)) return f.fail();
     }
     if (dmgdob(env.data(), table.data(), coid.data(), compid.data(), &pdsql::areas().dmcer1, ier, kEnv, kTable, kId,
                kId))
         return f.fail();
-    if (structured && dmbde1(ier)) return f.fail(*ier == kFrontEndRefused ? kNoStructureDelete : *ier);
+    if (structured && bound_dmbde1(ier))
+        return f.fail(*ier == kFrontEndRefused ? kNoStructureDelete : *ier);
     return f.ok();
 }
 

@@ -18,22 +18,26 @@
 #include "host/globals/globals.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdqryobj/bindings.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kRowId = 42, kProfile = 30, kArea = 720;
+constexpr std::size_t kRowId = 42, kProfile = 30, kArea = 720;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kTable;
 constexpr int kNoMemory = 16284;
 // The two areas of the session's error copy, by byte offset in "DATMGT02".
 constexpr std::size_t kFirstAt = 123, kSecondAt = 1681;
 constexpr int kModelRoom = 4009, kPartRoom = 3955;
-constexpr char kLabel[] = "LAB_GDROID2";
+constexpr char kLabelObjectIdentifiers[] = "LAB_GDROID2";
 
 using Exec = int(const char*, void*, std::size_t);
-const host::Bound<Exec> dmexc{"PDSQLCOR", "DMEXC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+const host::Bound<Exec> dmexcObjectIdentifiers{"PDSQLCOR", "DMEXC"};
+using pdqry::dmlabd;
+using pdqry::dmlabw;
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
                       std::size_t, std::size_t, std::size_t)>
     dmugid{"PDSQLCOR", "DMUGID"};
@@ -65,7 +69,7 @@ int run(std::string_view text) {
     char* buf = pdsql::areas().dmcord;
     std::memset(buf, ' ', pdsql::kStatementLen);
     std::memcpy(buf, text.data(), std::min(text.size(), pdsql::kStatementLen));
-    return dmexc(buf, &pdsql::areas().dmcerr, pdsql::kStatementLen);
+    return dmexcObjectIdentifiers(buf, &pdsql::areas().dmcerr, pdsql::kStatementLen);
 }
 
 }  // namespace
@@ -122,7 +126,8 @@ int gdroid2(const char* env_arg, const char* part_cond, const int* part_len, con
         host::copy_out(vars[i].name, v.name, sizeof v.name);
     }
     const int room = int(qdb::sqlda_size(2));
-    if (dmlabw("DESCRIPTOR", kLabel, a.dmcda1, &room, &a.dmcerr, 10, sizeof kLabel - 1, qdb::sqlda_size(2)))
+    if (dmlabw("DESCRIPTOR", kLabelObjectIdentifiers, a.dmcda1, &room, &a.dmcerr, 10,
+               sizeof kLabelObjectIdentifiers - 1, qdb::sqlda_size(2)))
         return failed();
     if (run("OPEN CUR_GDROID2 ;")) return failed();
     const auto fetch = [&] {
@@ -144,7 +149,8 @@ int gdroid2(const char* env_arg, const char* part_cond, const int* part_len, con
         if (r == 0) outcome = 1;
     }
     if (run("CLOSE CUR_GDROID2 ;") || run("PURGE CUR_GDROID2 ;")) return failed();
-    if (dmlabd(kLabel, &a.dmcerr, sizeof kLabel - 1)) return failed();
+    if (dmlabd(kLabelObjectIdentifiers, &a.dmcerr, sizeof kLabelObjectIdentifiers - 1))
+        return failed();
 
     // Kept for the rest of the session; its outcome does not matter to the caller.
     const host::Fixed<27> root("VLKQLMA");

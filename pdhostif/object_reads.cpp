@@ -9,19 +9,24 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmhost/data_areas.h"
+#include "host/dmhost/storage_references.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
-#include "host/dmhost/storage_references.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kValue = 512, kRead = 256, kName70 = 70, kReference = 256;
-constexpr int kNoArea = 16125, kBadKind = 16283;
+constexpr std::size_t kRead = 256, kName70 = 70, kReference = 256;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kTable;
+using pdsql::width::kValue;
+constexpr int kNoAreaObjectReads = 16125, kBadKind = 16283;
 constexpr int kStoredInDatabase = 2;
 
 using Ida = int(const unsigned char*, const int*, const int*, const char*, const char*, char*, std::int16_t*,
@@ -63,8 +68,8 @@ public:
         case kSessionModel: r = dmgspa(model, number, &words, ier); break;
         }
         if (owner == kSessionModel && r != 0) return false;
-        if (*ier != 0) return *ier = kNoArea, false;
-        if (words <= 0) return *ier = kNoArea, false;
+        if (*ier != 0) return *ier = kNoAreaObjectReads, false;
+        if (words <= 0) return *ier = kNoAreaObjectReads, false;
         int index = 0;
         if (gialr8(host::table_anchor(), &words, &handle_, &index, ier)) return false;
         area_ = static_cast<unsigned char*>(const_cast<void*>(host::table_anchor())) + 8 * std::ptrdiff_t(index);
@@ -116,7 +121,7 @@ int identifiers(bool by_reference, const int* model, const int* kind, const int*
             ldmraz(&i1, &i2, &i3, name, &i5, &w[0], &w[1], &w[2], &w[3], &ref_kind, reference, &item, ier, kName70,
                    kReference))
             return f.fail();
-        if (ref_kind != kStoredInDatabase) return f.fail(kNoArea);
+        if (ref_kind != kStoredInDatabase) return f.fail(kNoAreaObjectReads);
         std::memcpy(env.data(), reference, kEnv);
         std::memcpy(table.data(), reference + kEnv, kTable);
         std::memcpy(coid.data(), reference + kEnv + kTable, kId);

@@ -21,6 +21,7 @@
 #include "pdhostif/pdhostif.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ const host::Bound<int(const char*, const char*, const char*, const char*, const 
     dmstob{"PDSQLCOR", "DMSTOB"};
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
 
-constexpr std::size_t kName = 18, kText = 512, kPlace = 263;
+constexpr std::size_t kTextObjectWrites = 512;
+using pdsql::width::kName;
+using pdsql::width::kPlace;
 constexpr int kRefusedName = 16410, kRefusedPosition = 16411, kRefusedText = 16412, kRefusedKind = 16420;
 constexpr char kStore[] = "B       ";
 
@@ -65,7 +68,8 @@ bool columns_pass(int nmas, int nobj, const char* names, const char* texts, Colu
         if (!name_passes(name, int(kName), ier)) return false;
         if (what == Columns::kNamesOnly) continue;
         int code = 0;
-        if (host::text_refused(texts + std::size_t(k) * kText, int(kText), &code)) {
+        if (host::text_refused(texts + std::size_t(k) * kTextObjectWrites, int(kTextObjectWrites),
+                               &code)) {
             *ier = host::post_error(kRefusedText, {}, {code});
             return false;
         }
@@ -159,8 +163,8 @@ int gdwpmo(const int* model, const int* nmas, const int* nobj, const char* names
         !columns_pass(*nmas, *nobj, names, texts, Columns::kNamesAndTexts, ier))
         return f.fail();
     trace_place(f, place);
-    if (dmggwm_(model, nmas, nobj, names, texts, owner, master, object, kStore, place, flags, coid, compid, dmcerr(),
-                ier, kName, kText, 8, kName, kName, 8, kPlace, 8, 8))
+    if (dmggwm_(model, nmas, nobj, names, texts, owner, master, object, kStore, place, flags, coid,
+                compid, dmcerr(), ier, kName, kTextObjectWrites, 8, kName, kName, 8, kPlace, 8, 8))
         return f.fail();
     return f.ok();
 }
@@ -211,10 +215,10 @@ int gdpwmo(const char* table_arg, const int* capacity, char* master, char* objec
     if (dmqbre(&mode, name, base, &index, &length, handle, &status, ier, sizeof name, sizeof handle)) return p.fail();
     if (status != 0 || length / 10 - 2 <= 0) return no_description();
 
-    WorkTable first(4), value_names(kName), second(4), texts(kText);
+    WorkTable first(4), value_names(kName), second(4), texts(kTextObjectWrites);
     if (!first.make() || !value_names.make() || !second.make() || !texts.make()) return p.fail(kNoWorkTable);
-    const int lines = std::max(length / 10 - 2, 0), width = kLine, ccap = kSections, vcap = kEntries,
-              vwidth = int(kText);
+    const int lines = std::max(length / 10 - 2, 0), width = kLine, ccap = kSections,
+              vcap = kEntries, vwidth = int(kTextObjectWrites);
     const char* text = host::table_at<const char>(base, index, 8) + host::panel::kTextHeader;
     char names[kSections][kName];
     int per[kSections] = {}, sections = 0, total = 0;
@@ -248,14 +252,16 @@ int gdpwmo(const char* table_arg, const int* capacity, char* master, char* objec
     *nbobj = per[object_at];
     // The values of a section follow those of the sections before it.
     const auto first_of = [&](int section) { return section == 0 ? 0 : per[0]; };
-    const std::size_t room = std::min<std::size_t>(std::size_t(std::max(*capacity, 0)), values_len / kText);
+    const std::size_t room =
+        std::min<std::size_t>(std::size_t(std::max(*capacity, 0)), values_len / kTextObjectWrites);
     std::size_t written = 0;
     for (const int section : {master_at, object_at}) {
         for (int k = 0; k < per[section]; ++k) {
             if (written == room) return p.ok();
             const int at = first_of(section) + k;
             if (at >= total) break;
-            std::memcpy(values + written * kText, texts.data() + std::size_t(at) * kText, kText);
+            std::memcpy(values + written * kTextObjectWrites,
+                        texts.data() + std::size_t(at) * kTextObjectWrites, kTextObjectWrites);
             ++written;
         }
     }
@@ -285,8 +291,8 @@ int gdwppr(const int* nmas, const int* nobj, const char* names, const char* text
     if (!name_passes(owner, 8, ier) || gdienv(owner, ier, 8) || !tables_pass(master, object, ier) ||
         !columns_pass(*nmas, *nobj, names, texts, Columns::kNamesAndTexts, ier))
         return f.fail();
-    if (dmggwz_(nmas, nobj, names, texts, owner, master, object, flags, coid, compid, dmcerr(), ier, kName, kText, 8,
-                kName, kName, 8, 8))
+    if (dmggwz_(nmas, nobj, names, texts, owner, master, object, flags, coid, compid, dmcerr(), ier,
+                kName, kTextObjectWrites, 8, kName, kName, 8, 8))
         return f.fail();
     return f.ok();
 }
@@ -301,8 +307,8 @@ int gdwpdo(const int* nmas, const int* nobj, const char* names, const char* text
         !columns_pass(*nmas, *nobj, names, texts, Columns::kNamesOnly, ier) || gdienv(owner, ier, 8))
         return f.fail();
     trace_place(f, place);
-    if (dmggwc_(nmas, nobj, names, texts, owner, master, object, kStore, place, flags, coid, compid, dmcerr(), ier,
-                kName, kText, 8, kName, kName, 8, kPlace, 8, 8))
+    if (dmggwc_(nmas, nobj, names, texts, owner, master, object, kStore, place, flags, coid, compid,
+                dmcerr(), ier, kName, kTextObjectWrites, 8, kName, kName, 8, kPlace, 8, 8))
         return f.fail();
     return f.ok();
 }
@@ -318,7 +324,8 @@ int gdwpex(const int* model, const int* element, const int* nmas, const int* nob
     for (long long k = 0; k < (long long)*nmas + *nobj; ++k) {
         if (!name_passes(names + std::size_t(k) * kName, int(kName), ier)) return f.fail();
         int code = 0;
-        if (host::text_refused(texts + std::size_t(k) * kText, int(kText), &code))
+        if (host::text_refused(texts + std::size_t(k) * kTextObjectWrites, int(kTextObjectWrites),
+                               &code))
             return f.fail(host::post_error(kRefusedPosition, {}, {int(k + 1)}));
     }
     if (!name_passes(owner, 8, ier) || !tables_pass(master, object, ier)) return f.fail();
@@ -327,8 +334,9 @@ int gdwpex(const int* model, const int* element, const int* nmas, const int* nob
     if (host::text_refused(place, int(kPlace), &code)) guerjo();
     if (giuchg(model, ier) || gdienv(owner, ier, 8)) return f.fail();
     std::memcpy(work, place, kPlace);
-    if (dmggwd_(model, element, nmas, nobj, names, texts, owner, master, object, kStore, work, flags, coid, compid,
-                dmcerr(), ier, kName, kText, 8, kName, kName, 8, kPlace, 8, 8))
+    if (dmggwd_(model, element, nmas, nobj, names, texts, owner, master, object, kStore, work,
+                flags, coid, compid, dmcerr(), ier, kName, kTextObjectWrites, 8, kName, kName, 8,
+                kPlace, 8, 8))
         return f.fail();
     int ref = 0, type = 0, form = 0, fourth = 0;
     if (giucnv(element, &ref, &type, &form, &fourth, ier)) return f.fail();

@@ -16,10 +16,14 @@
 #include "host/strings/names.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kEnv = 8, kTable = 18, kListName = 100, kRecord = 80, kQualified = 27;
+constexpr std::size_t kListName = 100, kRecord = 80;
+using pdsql::width::kEnv;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 constexpr int kNoTable = 16510, kGrowth = 20;
 
 // A dynamic table of 80-character records, given back when the routine ends.

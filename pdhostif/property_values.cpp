@@ -10,8 +10,8 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
-#include "host/errors/errors.h"
 #include "host/dmdict/dmdict.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -20,6 +20,7 @@
 #include "host/strings/strings.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ using pdhostif::Frame;
 constexpr int kNoValues = 16607, kNoCopy = 16608, kNoTables = 16609, kNoCount = 16612, kNotAttribute = 16616,
               kTooFew = 16621, kTooMany = 16623, kNothingToDelete = 16625, kNoInstance = 16639;
 constexpr int kStatic = 100;
-constexpr std::size_t kRow = 42, kName = 18, kStored = 255, kText = 512;
+constexpr std::size_t kRow = 42, kStored = 255, kTextPropertyValues = 512;
+using pdsql::width::kName;
 
 const host::Bound<int(const char*, const int*, int*, std::size_t)> dmvwvz{"PDSQLCOR", "DMVWVZ"};
 const host::Bound<int(const char*, int*, int*, std::size_t)> dmvrvz{"PDSQLCOR", "DMVRVZ"};
@@ -117,15 +119,15 @@ bool texts_out(int mode, int n, const char* stored, const int* types, const int*
                 return false;
             }
         }
-        return dmufov(&mode, &n, stored, sql_types.data(), sql_lengths.data(), indicators, texts, text_lengths,
-                      f.ier(), kStored, kText) == 0;
+        return dmufov(&mode, &n, stored, sql_types.data(), sql_lengths.data(), indicators, texts,
+                      text_lengths, f.ier(), kStored, kTextPropertyValues) == 0;
     }
     for (std::size_t i = 0; i < std::size_t(std::max(n, 0)); ++i) {
-        char* t = texts + i * kText;
-        std::memset(t, ' ', kText);
+        char* t = texts + i * kTextPropertyValues;
+        std::memset(t, ' ', kTextPropertyValues);
         const int len = int(kStored);
         int moved = 0, e = 0;
-        if (crkcop(stored + i * kStored, &len, t, &moved, &e, kStored, kText)) {
+        if (crkcop(stored + i * kStored, &len, t, &moved, &e, kStored, kTextPropertyValues)) {
             if (via_crkgeo)
                 crkgeo(&e, f.ier());
             else
@@ -340,7 +342,9 @@ int gpilvr(int* mode, const int* n, const char* names, const char* row, const ch
     for (int i = 0; i < *n && f.level() >= 3; ++i) {
         const std::string of = std::to_string(i + 1) + "/" + std::to_string(*n);
         f.line(3, "<== GPILVR OUT I  ==" + of);
-        f.text(3, "<==            VAL==", host::rtrim(std::string_view(texts + std::size_t(i) * kText, kText)));
+        f.text(3, "<==            VAL==",
+               host::rtrim(std::string_view(texts + std::size_t(i) * kTextPropertyValues,
+                                            kTextPropertyValues)));
         f.text(3, "<==            RAN==", std::to_string(ranges[i]));
     }
     return f.ok();

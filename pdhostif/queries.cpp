@@ -17,11 +17,14 @@
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "qdbfront/dbca.h"
 
 namespace {
 
-constexpr std::size_t kEnv = 8, kOwner = 8, kQuery = 19, kName = 18, kText = 512;
+constexpr std::size_t kOwner = 8, kQuery = 19, kTextQueries = 512;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
 constexpr int kNotFound = 16558, kInUse = 16559;
 const int kMode = 1, kReadMode = 2;
 constexpr int kScratchInts = 256;
@@ -395,11 +398,11 @@ int gdqidt(const char* env, const char* first, const char* second, const char* t
     pdhostif::HostCall r("GDQIDT", "%GDQIDT", ier);
     const EnvIn e(env, env_len);
     const NameIn t1(first, first_len), t2(second, second_len);
-    const pdhostif::In<kText> t(text, text_len);
+    const pdhostif::In<kTextQueries> t(text, text_len);
     const pdhostif::In<8> n1(a, a_len), n2(b, b_len);
     if (!environment(e.data(), ier)) return r.fail();
-    if (dmqidt(e.data(), t1.data(), t2.data(), t.data(), n1.data(), n2.data(), i, j, &pdsql::areas().dmcerr, ier,
-               kEnv, kName, kName, kText, 8, 8))
+    if (dmqidt(e.data(), t1.data(), t2.data(), t.data(), n1.data(), n2.data(), i, j,
+               &pdsql::areas().dmcerr, ier, kEnv, kName, kName, kTextQueries, 8, 8))
         return r.fail();
     return r.ok();
 }

@@ -7,11 +7,13 @@
 #include "host/panel/panel.h"
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kLabel = 19, kTable = 18;
-using Label = pdhostif::In<kLabel>;
+constexpr std::size_t kLabelQueryResults = 19;
+using pdsql::width::kTable;
+using Label = pdhostif::In<kLabelQueryResults>;
 
 bool blank(std::string_view s) { return host::rtrim(s).empty(); }
 
@@ -27,7 +29,7 @@ int gdenip(const char* result, int* count, int* ier, std::size_t result_len) {
     r.in(label.raw());
     if (blank(label.raw())) return r.refuse("DATA RESULT LABEL");
     const int mode = 0;
-    if (dqqnip(&mode, label.data(), count, ier, kLabel)) return r.fail();
+    if (dqqnip(&mode, label.data(), count, ier, kLabelQueryResults)) return r.fail();
     r.out(*count);
     return r.ok();
 }
@@ -36,12 +38,13 @@ int gdeoip(const char* result, const int* part, char* label, int* ier, std::size
            std::size_t label_len) {
     pdhostif::HostCall r("GDEOIP", "%GDEOIP", ier);
     const Label in(result, result_len);
-    pdhostif::Out<kLabel> out(label, label_len);
+    pdhostif::Out<kLabelQueryResults> out(label, label_len);
     r.in(in.raw());
     r.in(*part);
     if (blank(in.raw())) return r.refuse("DATA RESULT LABEL");
     if (*part < 0) return r.refuse("CURRENT NUMBER");
-    if (dqqoip(in.data(), part, out.data(), ier, kLabel, kLabel)) return r.fail();
+    if (dqqoip(in.data(), part, out.data(), ier, kLabelQueryResults, kLabelQueryResults))
+        return r.fail();
     r.out(out.raw());
     return r.ok();
 }
@@ -53,7 +56,8 @@ int gdenva(const char* part, const int* capacity, int* count, char* tables, int*
     r.in(label.raw());
     r.in(*capacity);
     if (blank(label.raw())) return r.refuse("DATA RESULT LABEL");
-    if (dqqnva(label.data(), capacity, count, tables, rows, ier, kLabel, kTable)) return r.fail();
+    if (dqqnva(label.data(), capacity, count, tables, rows, ier, kLabelQueryResults, kTable))
+        return r.fail();
     r.out(*count);
     const int n = std::min(*count, *capacity);
     for (int i = 0; i < n; ++i) {
@@ -78,8 +82,8 @@ int gderva(const char* part, const int* format, const int* items, const int* wid
     r.in(*row);
     if (blank(label.raw())) return r.refuse("DATA PART LABEL");
     if (!format_ok(*format)) return r.refuse("FORMAT");
-    if (dqqrva(label.data(), format, items, width, tab.data(), row, written, col.data(), mark.data(), length,
-               reserved, value, ier, kLabel, kTable, kTable, 1))
+    if (dqqrva(label.data(), format, items, width, tab.data(), row, written, col.data(),
+               mark.data(), length, reserved, value, ier, kLabelQueryResults, kTable, kTable, 1))
         return r.fail();
     r.out(*written);
     return r.ok();

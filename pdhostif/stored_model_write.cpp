@@ -19,10 +19,14 @@
 #include "pdhostif/frame.h"
 #include "pdhostif/pdhostif.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kPlace = 263;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
+using pdsql::width::kPlace;
+using pdsql::width::kValue;
 constexpr int kNoColumns = 16125, kNoTable = 16609, kCopyFailed = 16410;
 
 using Ird = int(const unsigned char*, const int*, const int*, const int*, const int*, char*, char*, char*, int*, int*,

@@ -12,12 +12,15 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/view_description.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-constexpr int kDescriptorImage = 1993, kImageRoom = 11280, kMaxWords = 1410;
-constexpr std::size_t kEnv = 8, kTable = 18, kItem = 100;
+constexpr int kDescriptorImageAttributeListCache = 1993, kImageRoom = 11280, kMaxWords = 1410;
+constexpr std::size_t kItem = 100;
+using pdsql::width::kEnv;
+using pdsql::width::kTable;
 
 }  // namespace
 
@@ -54,8 +57,9 @@ int dmqlpc(const int* code, const char* environment, const char* table, const in
     } else {
         int bytes = 0;
         const int room = kImageRoom;
-        if (dmsatt(&kDescriptorImage, env, tab, &room, reinterpret_cast<char*>(image), nullptr, nullptr, &bytes,
-                   &pdsql::areas().dmcerr, ier, kEnv, kTable, kImageRoom))
+        if (dmsatt(&kDescriptorImageAttributeListCache, env, tab, &room,
+                   reinterpret_cast<char*>(image), nullptr, nullptr, &bytes, &pdsql::areas().dmcerr,
+                   ier, kEnv, kTable, kImageRoom))
             return t.failed(*ier);
         const int size = std::min(bytes / 8 + 1, kMaxWords);
         char stored[60];

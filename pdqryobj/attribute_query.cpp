@@ -17,21 +17,31 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/integer_tables.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 const host::Bound<int(const int*, const std::int16_t*, const std::int16_t*, const std::int16_t*, const void*, int*,
                       char*, int*, std::size_t)>
     dbfojj{"PDSQLCOR", "DBFOJJ"};
 
-constexpr int kBadString = 16410, kNoWorkTable = 16263, kNoRow = 16278, kContext = 16423, kFormat = 16425;
+constexpr int kNoWorkTableAttributeQuery = 16263, kNoRow = 16278, kContext = 16423, kFormat = 16425;
+using pdsql::width::kBadString;
 constexpr int kCapacity = 256;
-constexpr std::size_t kEnv = 8, kName = 18, kId = 8, kLiteral = 19, kValue = 512, kQualified = 27;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kName;
+using pdsql::width::kQualified;
+using pdsql::width::kValue;
 constexpr char kRoutine[] = "DMQATT  ";
 constexpr char kEmpty[] = "NETTOIE CONTEXTE";
 
-std::string_view trimmed(const char* s, std::size_t n) { return host::rtrim(std::string_view(s, n)); }
+std::string_view trimmedAttributeQuery(const char* s, std::size_t n) {
+    return host::rtrim(std::string_view(s, n));
+}
 
 // The types, lengths and null indicators of the attributes.
 enum { kTypes, kLengths, kIndicators };
@@ -95,7 +105,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
     if (dmdese(qualified, identifiers[0], identifiers[1], &found, ier, kQualified, kLiteral, kLiteral))
         return failed();
     if (found != 1) {
-        *ier = host::post_error(kNoRow, {trimmed(qualified, kQualified)});
+        *ier = host::post_error(kNoRow, {trimmedAttributeQuery(qualified, kQualified)});
         return failed();
     }
 
@@ -124,7 +134,8 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
         }
         std::memcpy(master, part, kName);
     }
-    const int criteria = trimmed(master, kName) == trimmed(table, kName) ? 1 : 2;
+    const int criteria =
+        trimmedAttributeQuery(master, kName) == trimmedAttributeQuery(table, kName) ? 1 : 2;
 
     // Is what the environment holds this object's row, selected for this list? Another list of as
     // many attributes would pop values of other columns under the names asked for.
@@ -163,7 +174,7 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
 
     pdqry::IntegerTables<3> w;
     if (!w.allocate(kTypes, kCapacity) || !w.allocate(kLengths, kCapacity) || !w.allocate(kIndicators, kCapacity)) {
-        *ier = host::post_error(kNoWorkTable, {}, {0, 0, 0, 0, 0, 0});
+        *ier = host::post_error(kNoWorkTableAttributeQuery, {}, {0, 0, 0, 0, 0, 0});
         return failed();
     }
     int count = 0;

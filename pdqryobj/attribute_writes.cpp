@@ -18,20 +18,27 @@
 #include "host/errors/errors.h"
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
 #include "pdqryobj/write_context.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdqry::dmsysi;
+using pdsql::dbchhx;
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
 
-constexpr int kBadText = 16410;
-constexpr std::size_t kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = pdsql::kStatementLen;
+constexpr int kBadTextAttributeWrites = 16410;
+constexpr std::size_t kText = pdsql::kStatementLen;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kName;
+using pdsql::width::kValue;
 constexpr char kNullId[] = "00000000";
 
 // Where the trace print stands in the statement buffer; an error of this routine names the piece
@@ -49,7 +56,7 @@ int failure_16410(int code) {
     const char* buffer = pdsql::areas().dmcord;
     const std::size_t at = std::size_t(std::clamp(t.offset, 0, int(kText)));
     const std::size_t n = std::min(std::size_t(std::max(t.chunk, 0)), kText - at);
-    return host::post_error(kBadText, {std::string_view(buffer + at, n)}, {code});
+    return host::post_error(kBadTextAttributeWrites, {std::string_view(buffer + at, n)}, {code});
 }
 
 // The first 480 characters of the statement buffer, 53 to a line.
@@ -277,7 +284,8 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
     // Checked once the old context is gone, so that a refused call leaves no queue to run.
     const bool second = !part_only && (modes[1] == 1 || !second_update(c).empty());
     if (second && !pdqry::plain_table(table_of(table2)))
-        return *ier = host::post_error(kBadText, {host::rtrim(table_of(table2))}), failed();
+        return *ier = host::post_error(kBadTextAttributeWrites, {host::rtrim(table_of(table2))}),
+               failed();
     for (int i = c.first.from; i < c.second.to; ++i)
         if (!pdqry::name_ok(names + std::size_t(i) * kName, ier) ||
             !pdqry::value_ok(values + std::size_t(i) * kValue, ier))
@@ -285,7 +293,10 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
 
     char* buffer = pdsql::areas().dmcord;
     const auto queue = [&](const std::string& text) {
-        if (text.size() > kText) return *ier = host::post_error(kBadText, {text.substr(0, 80)}, {int(text.size())}), false;
+        if (text.size() > kText)
+            return *ier = host::post_error(kBadTextAttributeWrites, {text.substr(0, 80)},
+                                           {int(text.size())}),
+                   false;
         std::memset(buffer, ' ', kText);
         std::memcpy(buffer, text.data(), text.size());
         return !pdqry::queue_statement(q, ier);
@@ -297,7 +308,9 @@ int dmgiwa(const char* mode, const int* n1, const int* n2, const char* names, co
         if (modes[0] == 1) {
             if (!first_insert(c, flags1, text, ier)) {
                 if (*ier != 0) return failed();
-                return *ier = host::post_error(kBadText, {host::rtrim(table_of(table1))}), failed();
+                return *ier = host::post_error(kBadTextAttributeWrites,
+                                               {host::rtrim(table_of(table1))}),
+                       failed();
             }
         } else {
             text = first_update(c, flags1);

@@ -21,5 +21,9 @@ inline const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)
 // The nickname pair the model storage keeps for the next storing of a model.
 inline const host::Bound<int(const int*, const int*, const char*, const char*, int*, std::size_t, std::size_t)>
     dmnick{"PDMODSTO", "DMNICK"};
+inline const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
+inline const host::Bound<int(int*)> dmqurm{"PDSQLCOR", "DMQURM"};
+inline const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+inline const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
 
 }  // namespace pdqry

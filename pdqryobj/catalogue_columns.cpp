@@ -12,12 +12,13 @@
 #include "pdqryobj/statement_buffer.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::run_in_buffer, pdqry::dmexec, pdqry::dmlabw, pdqry::plain_table;
 
-constexpr std::size_t kName = 18;
+using pdsql::width::kName;
 // In the order of the flags.
 constexpr std::string_view kCatalogue[7] = {"C_CREATE",  "C_CREATE_USER", "C_LASTMOD", "C_LASTMOD_USER",
                                             "C_VERSION", "C_RESPONSIBLE", "C_MATURITY"};

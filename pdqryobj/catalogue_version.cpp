@@ -28,7 +28,7 @@ constexpr int kBadKind = 16267;
 constexpr std::size_t kDbca = 720;
 constexpr std::array<std::string_view, 3> kTables = {"VELKA_DETAIL", "VELKA_MODEL", "VELKA_PLOT"};
 
-struct Work {
+struct WorkCatalogueVersion {
     alignas(8) unsigned char sqlda5[qdb::sqlda_size(pdsql::kDa6Entries)];
     char coid[8], compid[8];
     host::be_i32 version;
@@ -37,11 +37,11 @@ struct Work {
     host::be_i16 indicator;
     ErrorPair pair;
 };
-Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
+WorkCatalogueVersion& workCatalogueVersion() {
+    static WorkCatalogueVersion* w = [] {
+        const host::A32 a = host::arena_alloc(sizeof(WorkCatalogueVersion));
         if (a == 0) host::trap("pdqryobj: no host storage for the catalogue version read");
-        return new (host::ptr(a)) Work{};
+        return new (host::ptr(a)) WorkCatalogueVersion{};
     }();
     return *w;
 }
@@ -55,7 +55,7 @@ int dmibsg(const int* kind, const char* coid, const char* compid, int* version, 
     *ier = 0;
     // A kind without a catalogue table reads nothing.
     if (*kind < 0 || *kind > 2) return *ier = host::post_error(kBadKind, {}, {*kind}), 1;
-    Work& w = work();
+    WorkCatalogueVersion& w = workCatalogueVersion();
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = w.pair;
     std::memcpy(&p.detail, dbca, kDbca);

@@ -20,21 +20,25 @@
 #include "pdqryobj/integer_tables.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                      "DMPARW"};
 const host::Bound<int(const int*, const char*, int*, std::size_t)> dmpard{"PDVARVWS", "DMPARD"};
-const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+using pdqry::gdienv;
 const host::Bound<int(const char*, const char*, int*, int*, std::size_t, std::size_t)> gpinpa{"PDHOSTIF", "GPINPA"};
 const host::Bound<int(const char*, int*, int*, std::size_t)> gpinpr{"PDHOSTIF", "GPINPR"};
 const host::Bound<int(int*, char*, int*, int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t,
                       std::size_t)>
     gpilpr{"PDHOSTIF", "GPILPR"};
 
-constexpr int kBadString = 16410, kNoStorage = 36, kGlobalPool = 2, kOwnArrays = 20;
-constexpr std::size_t kName = 18, kQualified = 27, kLink = 8, kPset = 70;
+constexpr int kNoStorage = 36, kGlobalPool = 2, kOwnArrays = 20;
+using pdsql::width::kBadString;
+constexpr std::size_t kLink = 8, kPset = 70;
+using pdsql::width::kName;
+using pdsql::width::kQualified;
 constexpr std::size_t kNameVar = 52, kSynonymVar = 52, kSelectVar = 1026;
 
 // The table part of a qualified name: what follows its point, cut to 18 characters.

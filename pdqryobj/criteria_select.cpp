@@ -12,25 +12,31 @@
 #include "host/lists/lists.h"
 #include "host/strings/names.h"
 #include "host/strings/strings.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/descriptor_areas.h"
 #include "pdqryobj/integer_tables.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/view_description.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+using pdqry::gdienv;
 const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const char*, const int*,
                       const char*, char*, int*, int*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                       std::size_t)>
     dmmvco{"PDSQLCOR", "DMMVCO"};
 
-constexpr int kBadArgument = 16410, kNoWorkTable = 16263, kNoColumn = 16274;
-constexpr std::size_t kEnv = 8, kName = 18, kValue = 512;
+constexpr int kBadArgument = 16410, kNoWorkTableCriteriaSelect = 16263, kNoColumn = 16274;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
+using pdsql::width::kValue;
 constexpr char kSele[] = "DMSELE  ", kQatl[] = "DMQATL  ";
 
-std::string_view trimmed(const char* s, std::size_t n) { return host::rtrim(std::string_view(s, n)); }
+std::string_view trimmedCriteriaSelect(const char* s, std::size_t n) {
+    return host::rtrim(std::string_view(s, n));
+}
 
 }  // namespace
 
@@ -67,9 +73,10 @@ int dmqatl(const char* environment, const char* table, const int* n, const char*
         char name[pdqry::kDescribedName];
         int e = 0;
         if (!pdqry::described_name(v, name, &e)) return *ier = e, dberab(), 1;
-        const std::string_view described_name = trimmed(name, sizeof name);
+        const std::string_view described_name = trimmedCriteriaSelect(name, sizeof name);
         for (int k = 0; k < *n; ++k) {
-            if (trimmed(names + std::size_t(k) * kName, kName) != described_name) continue;
+            if (trimmedCriteriaSelect(names + std::size_t(k) * kName, kName) != described_name)
+                continue;
             types[k] = v.sqltype;
             lengths[k] = v.sqllen;
             break;
@@ -77,7 +84,9 @@ int dmqatl(const char* environment, const char* table, const int* n, const char*
     }
     for (int k = 0; k < *n; ++k)
         if (types[k] == 0) {
-            *ier = host::post_error(kNoColumn, {trimmed(names + std::size_t(k) * kName, kName), trimmed(tab, kName)});
+            *ier = host::post_error(kNoColumn,
+                                    {trimmedCriteriaSelect(names + std::size_t(k) * kName, kName),
+                                     trimmedCriteriaSelect(tab, kName)});
             return failed();
         }
     // The description restored the environment it made current: a second restore here would
@@ -105,7 +114,7 @@ int dmsele(const char* environment, const char* table, const int* memory_env, co
     pdqry::IntegerTables<4> t;
     for (int k = 0; k < 4; ++k)
         if (!t.allocate(k, k < kResultTypes ? *n1 : *n2)) {
-            *ier = host::post_error(kNoWorkTable, {}, {0, 0, 0, 0, 0, 0});
+            *ier = host::post_error(kNoWorkTableCriteriaSelect, {}, {0, 0, 0, 0, 0, 0});
             return failed();
         }
     char env[kEnv], tab[kName];

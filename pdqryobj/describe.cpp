@@ -13,14 +13,18 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/view_description.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
 
-constexpr int kCannotDescribe = 110, kBadString = 16410;
-constexpr std::size_t kEnv = 8, kName = 18, kBuffer = 300;
+constexpr int kCannotDescribe = 110;
+using pdsql::width::kBadString;
+constexpr std::size_t kBuffer = 300;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
 
 // A name that goes into the statement text as it is: letters, digits and $ _ # @, then blanks
 // only. Anything else would change the statement, so it is refused before any statement runs.
@@ -44,7 +48,9 @@ void field(char* at, std::string_view s, std::size_t width) {
     std::memcpy(at, s.data(), std::min(s.size(), width));
 }
 
-int run(const char* text, pdsql::ErrorPair& p) { return dmexec(text, &p, kBuffer); }
+int runDescribe(const char* text, pdsql::ErrorPair& p) {
+    return dmexec(text, &p, kBuffer);
+}
 
 // The body of DMBDE3 and DMBDES: the failure is reported as 110, or as the layer reported it.
 int describe_column(bool layer_code, const char* environment, const char* table, const char* column, int* type,
@@ -78,14 +84,14 @@ int describe_column(bool layer_code, const char* environment, const char* table,
     field(buffer + 59, env, kEnv);
     buffer[67] = '.';
     field(buffer + 68, tab, kName);
-    failed = run(buffer, p) != 0;
+    failed = runDescribe(buffer, p) != 0;
     if (!failed) {
         const int room = int(qdb::sqlda_size(1));
         failed = dmlabw("DESCRIPTOR", "LAB_DMBDES", a.dmcda2, &room, &p, 10, 10, pdsql::kDa2LabelLen) != 0;
     }
     if (!failed) {
         field(buffer, "DESCRIBE FTRCURS1 INTO DESCRIPTOR :LAB_DMBDES", kBuffer);
-        failed = run(buffer, p) != 0;
+        failed = runDescribe(buffer, p) != 0;
     }
     // A describe that left no entry would hand back the stale one.
     if (!failed && da->sqld < 1) failed = true;
@@ -93,13 +99,13 @@ int describe_column(bool layer_code, const char* environment, const char* table,
         *type = da->var[0].sqltype;
         *length = da->var[0].sqllen;
         field(buffer, kPurge, kBuffer);
-        failed = run(buffer, p) != 0;
+        failed = runDescribe(buffer, p) != 0;
     }
     if (failed) {
         if (layer_code) dmbver(&p, ier);
         else *ier = kCannotDescribe;
         field(buffer, kPurge, kBuffer);
-        run(buffer, p);
+        runDescribe(buffer, p);
         return 1;
     }
     dmlabd("LAB_DMBDES", &p, 10);
@@ -126,10 +132,9 @@ int dmbdes(const char* environment, const char* table, const char* column, int* 
 
 namespace {
 
+constexpr int kDescriptorImageDescribe = 1993;
 
-constexpr int kDescriptorImage = 1993;
-
-std::string_view trimmed(const char* s, std::size_t n) {
+std::string_view trimmedDescribe(const char* s, std::size_t n) {
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     return {s, n};
 }
@@ -157,19 +162,19 @@ int attribute_list(std::string_view routine, const int* code, const char* env, c
     const unsigned char* area = pdqry::descriptor_areas().dmcfda;
     const qdb::Sqlda* da = pdqry::da(const_cast<unsigned char*>(area));
     const int described = std::clamp<int>(da->sqld, 0, pdqry::kLabelledEntries);
-    if (*code == kDescriptorImage) {
+    if (*code == kDescriptorImageDescribe) {
         // The descriptor itself, when it fits the room given in bytes.
         *count = int(qdb::sqlda_size(std::size_t(described)));
         if (*count <= *room && names != reinterpret_cast<const char*>(area)) std::memcpy(names, area, std::size_t(*count));
         return t.ok();
     }
-    const std::string_view table_name = trimmed(tab, kName);
+    const std::string_view table_name = trimmedDescribe(tab, kName);
     for (int i = 0; i < described; ++i) {
         const qdb::SqlVar& v = da->var[i];
         char buffer[pdqry::kDescribedName];
         int e = 0;
         if (!pdqry::described_name(v, buffer, &e)) return text_failed();
-        const std::string_view name = trimmed(buffer, sizeof buffer);
+        const std::string_view name = trimmedDescribe(buffer, sizeof buffer);
         if (!pdqry::list_admits(*code, name, table_name)) continue;
         // Columns past the room are counted, not stored.
         if (++*count > *room) continue;
@@ -209,7 +214,7 @@ namespace {
 using pdqry::dmexc, pdqry::dmexqu;
 
 constexpr int kTableNotListed = 30415, kColumnNotListed = 30412;
-constexpr std::size_t kQualified = 27;
+using pdsql::width::kQualified;
 
 // A qualified table name as it goes into a statement: an environment and a table that are plain
 // names, joined by a full stop.

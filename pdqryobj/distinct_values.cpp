@@ -18,26 +18,30 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::Buffer, pdqry::head, pdqry::label, pdqry::entry, pdqry::dmgcvu;
 
-constexpr int kBadString = 16410;
-constexpr std::size_t kEnv = 8, kName = 18, kQualified = 27, kValue = 70, kStatement = 500;
+using pdsql::width::kBadString;
+constexpr std::size_t kValueDistinctValues = 70, kStatement = 500;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
+using pdsql::width::kQualified;
 
 // dmcbi2: the value the fetch writes and its null indicator, in host storage since the layer is
 // handed their addresses.
-struct Fetched {
-    char value[kValue];
+struct FetchedDistinctValues {
+    char value[kValueDistinctValues];
     host::be_i16 indicator;
 };
-static_assert(sizeof(Fetched) == 72);
-Fetched& fetched() {
-    static Fetched* f = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Fetched));
+static_assert(sizeof(FetchedDistinctValues) == 72);
+FetchedDistinctValues& fetchedDistinctValues() {
+    static FetchedDistinctValues* f = [] {
+        const host::A32 a = host::arena_alloc(sizeof(FetchedDistinctValues));
         if (a == 0) host::trap("pdqryobj: no host storage for the distinct values");
-        return new (host::ptr(a)) Fetched{};
+        return new (host::ptr(a)) FetchedDistinctValues{};
     }();
     return *f;
 }
@@ -83,18 +87,20 @@ int distinct(const char* environment, const char* table, const char* column, int
         .put(60, " FROM &$VIEWS_")
         .put(74, {tab, kName});
     if (declaration.run(p) == 1) return failed();
-    Fetched& f = fetched();
+    FetchedDistinctValues& f = fetchedDistinctValues();
     qdb::Sqlda& d = head(a.dmcda2, 1, 1);
     if (label("VLK03SQDA2", a.dmcda2, int(qdb::sqlda_size(1)), p)) return failed();
-    entry(d.var[0], 453, int(kValue), f.value, &f.indicator);
+    entry(d.var[0], 453, int(kValueDistinctValues), f.value, &f.indicator);
     if (run("OPEN CURS2", p) == 1) return failed();
     for (;;) {
-        std::memset(f.value, ' ', kValue);
+        std::memset(f.value, ' ', kValueDistinctValues);
         const int r = run("FETCH CURS2 USING DESCRIPTOR :VLK03SQDA2", p);
         if (r == 2) break;
         if (r == 1) return failed();
         ++*count;
-        if (count_only == 0) std::memcpy(values + std::size_t(*count - 1) * kValue, f.value, kValue);
+        if (count_only == 0)
+            std::memcpy(values + std::size_t(*count - 1) * kValueDistinctValues, f.value,
+                        kValueDistinctValues);
     }
     if (run("CLOSE CURS2", p) == 1 || run("PURGE CURS2", p) == 1) return failed();
     return *ier != 0;

@@ -8,14 +8,15 @@
 #include "host/callconv.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
-#include "host/endian.h"
 #include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-const host::Bound<int(int*)> dmqurm{"PDSQLCOR", "DMQURM"};
+using pdqry::dmqurm;
 
 // The access row's answer when the data were stored without their codes.
 constexpr int kNoStoredCodes = 5020, kConversionRefused = 928, kNoCodesStored = -2;

@@ -26,6 +26,7 @@
 #include "pdqryobj/statement_buffer.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 #include "qdbfront/sql/sql.h"
 
@@ -84,15 +85,19 @@ const host::Bound<int(const char*, const char*, const char*, const char*, const 
     dmstob{"PDSQLCOR", "DMSTOB"};
 const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
                                                                                                       "DMRVLF"};
-const host::Bound<int(int*)> dmqurm{"PDSQLCOR", "DMQURM"};
+using pdqry::dmqurm;
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                      "DMPARW"};
 const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const int*, const int*,
                       const int*, const char*, qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
     orwrif{"QDBFRONT", "ORWRIF"};
 
-constexpr int kNoContext = 16128, kBadText = 16410, kNoStorage = 16263, kBadCounts = 16267;
-constexpr std::size_t kMethodData = 256, kQualified = 27, kEnv = 8, kTable = 18;
+constexpr int kNoContext = 16128, kBadTextDocumentWrites = 16410, kNoStorage = 16263,
+              kBadCountsDocumentWrites = 16267;
+constexpr std::size_t kMethodData = 256;
+using pdsql::width::kEnv;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 
 // The identifiers the deletion of the old access row binds: in host storage, where the layer
 // reads them.
@@ -297,7 +302,7 @@ bool DocumentWrite::rewrite_repository(const char* saved) {
     const int pool = 2;
     if (dmparw(&pool, name, value.data(), ier_, sizeof name, value.size())) {
         const int code = *ier_;
-        *ier_ = host::post_error(kBadText, {std::string_view(owner_, 8)}, {code});
+        *ier_ = host::post_error(kBadTextDocumentWrites, {std::string_view(owner_, 8)}, {code});
         return false;
     }
     return true;
@@ -314,7 +319,9 @@ bool DocumentWrite::run(const pdsql::Trace& trace) {
         return true;
     // The owner is a text, not a name: the double-byte check, which a blank owner passes.
     if (int code = 0; host::text_refused(owner_, 8, &code))
-        return *ier_ = host::post_error(kBadText, {std::string_view(owner_, 8)}, {code}), true;
+        return *ier_ =
+                   host::post_error(kBadTextDocumentWrites, {std::string_view(owner_, 8)}, {code}),
+               true;
     if (level >= 4) {
         const int len = 8;
         dmtwch(&len, kind_, "CIDENT", 8, 6);
@@ -324,7 +331,7 @@ bool DocumentWrite::run(const pdsql::Trace& trace) {
     // length of 0 or less stands for a whole line.
     if (nlines_ < 0 || linelen_ < 0 || lastlen_ > linelen_ ||
         (long long)nlines_ * linelen_ > 0x7fffffff)
-        return *ier_ = host::post_error(kBadCounts, {}, {nlines_, linelen_}), true;
+        return *ier_ = host::post_error(kBadCountsDocumentWrites, {}, {nlines_, linelen_}), true;
     if (!describe_object()) return true;
     const int release = 1;
     if (metadata == 0 && dmgrop(&release, &err, ier_)) return true;

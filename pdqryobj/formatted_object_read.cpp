@@ -34,20 +34,21 @@ const host::Bound<int(const int*, const int*, char*, int*, void*, std::size_t)> 
 const host::Bound<int(const int*, int*, void*)> dbfocl{"PDSQLCOR", "DBFOCL"};
 const host::Bound<int(const int*, int*, void*)> dbfopu{"PDSQLCOR", "DBFOPU"};
 
-constexpr int kCursorCode = 21097, kNoBuffer = 21105, kBadText = 16412, kNotShown = 16410, kNoRow = 100;
+constexpr int kCursorCode = 21097, kNoBuffer = 21105, kBadTextFormattedObjectRead = 16412,
+              kNotShown = 16410, kNoRow = 100;
 constexpr std::size_t kSelect = 2000, kLine = 80, kFirst = 22;
 
 // What the layer reads, and the anchor the line buffers are counted from.
-struct Work {
+struct WorkFormattedObjectRead {
     char coid[8], compid[8];
     host::be_i16 indicator;
     alignas(8) char anchor[8];
 };
-Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
+WorkFormattedObjectRead& workFormattedObjectRead() {
+    static WorkFormattedObjectRead* w = [] {
+        const host::A32 a = host::arena_alloc(sizeof(WorkFormattedObjectRead));
         if (a == 0) host::trap("pdqryobj: no host storage for the formatted read");
-        return new (host::ptr(a)) Work{};
+        return new (host::ptr(a)) WorkFormattedObjectRead{};
     }();
     return *w;
 }
@@ -61,9 +62,12 @@ public:
         count_ = width / 200 + 1;
         static constexpr int kKind = -200;
         int index = 0, e = 0;
-        if (altes(work().anchor, &kKind, &count_, &index, &handle_, &e) != 0 || e != 0) return handle_ = 0, false;
+        if (altes(workFormattedObjectRead().anchor, &kKind, &count_, &index, &handle_, &e) != 0 ||
+            e != 0)
+            return handle_ = 0, false;
         // Counted in host addresses from the anchor: the table lies elsewhere in host storage.
-        const std::int64_t at = std::int64_t(host::a32(work().anchor)) + std::int64_t(index - 1) * 200;
+        const std::int64_t at = std::int64_t(host::a32(workFormattedObjectRead().anchor)) +
+                                std::int64_t(index - 1) * 200;
         text_ = static_cast<char*>(host::ptr(host::A32(at)));
         return true;
     }
@@ -94,7 +98,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
     pdsql::Trace t(b);
     pdsql::ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    WorkFormattedObjectRead& w = workFormattedObjectRead();
     *ier = 0;
     dbfoin();
     Lines buffer;
@@ -138,7 +142,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
         const int mode = 2, whole = int(kSelect);
         int length = int(kSelect), err = 0;
         if (crksup(&mode, a.dmcord, &whole, text, &length, &err, kSelect, kSelect) != 0 || err != 0)
-            return *ier = host::post_error(kBadText, {}, {err}), failed();
+            return *ier = host::post_error(kBadTextFormattedObjectRead, {}, {err}), failed();
         length += 2;
         const std::string_view where = pass == 1 ? " WHERE $COID = ? " : " WHERE $COID = ? AND $COMPID = ? ";
         const int where_len = int(where.size());
@@ -147,7 +151,7 @@ int dmgrid(const char* sel1, const char* sel2, const char* table1, const char* t
         if (crkcct(text, &length, where.data(), &where_len, a.dmcord, &joined, &err, sizeof text, where.size(),
                    kSelect) != 0 ||
             err != 0)
-            return *ier = host::post_error(kBadText, {}, {err}), failed();
+            return *ier = host::post_error(kBadTextFormattedObjectRead, {}, {err}), failed();
 
         int width = 0;
         dbfod2(a.dmcord, table, &width, &cursor, ier, &p, kSelect, 18);

@@ -24,21 +24,28 @@
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/generic_object_writer.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdsqlcor/routine_trace.h"
 #include "pdqryobj/statement_buffer.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
+#include "pdsqlcor/routine_trace.h"
 
 // Apart from the other files of a unity batch.
 namespace pdqry::object_search {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw, pdqry::run_in_buffer;
 
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 
-constexpr int kBadText = 16410, kPartNotFound = 16895, kTwoObjects = 16274, kRefused = 16761, kBadCounts = 16267,
-              kOtherAssembly = 20708, kLinked = 20709, kNoAssembly = 430;
-constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kPlace = 263, kDataTab = 27;
+constexpr int kBadTextGenericObjectWriter = 16410, kPartNotFound = 16895, kTwoObjects = 16274,
+              kRefused = 16761, kBadCountsGenericObjectWriter = 16267, kOtherAssembly = 20708,
+              kLinked = 20709, kNoAssembly = 430;
+constexpr std::size_t kDataTab = 27;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
+using pdsql::width::kPlace;
+using pdsql::width::kValue;
 constexpr const char* kPurge = "PURGE CURS1";
 constexpr const char* kClose = "CLOSE CURS1";
 
@@ -154,7 +161,9 @@ private:
     // with the first value as parameter).
     int string_failed(bool value) {
         if (level >= 2) dmtwco(value ? "3020" : "3001", 4);
-        *ier_ = value ? host::post_error(kBadText, {std::string_view(vals_, kValue)}) : host::post_error(kBadText);
+        *ier_ =
+            value ? host::post_error(kBadTextGenericObjectWriter, {std::string_view(vals_, kValue)})
+                  : host::post_error(kBadTextGenericObjectWriter);
         return 1;
     }
 
@@ -175,7 +184,7 @@ private:
 bool Writer::run(const std::string& s, int& result) {
     // A search that would be cut does not run.
     if (s.size() > pdsql::kStatementLen - 2) {
-        *ier_ = host::post_error(kBadText, {"STATEMENT"}, {int(s.size())});
+        *ier_ = host::post_error(kBadTextGenericObjectWriter, {"STATEMENT"}, {int(s.size())});
         return false;
     }
     result = run_in_buffer(s, p_);
@@ -212,7 +221,7 @@ bool Writer::condition(std::string& s, int i, bool object, int stage, int& n) {
     // Eight identifier bytes between apostrophes are bound; an identifier literal stands as it is.
     const bool bindable = stage == 1 ? identifier_column(name) : (!object && nmas_ == 1 && name == "$COID");
     if (bindable && v.size() < 19) {
-        if (n >= 2) return code(kBadText), false;
+        if (n >= 2) return code(kBadTextGenericObjectWriter), false;
         std::memset(fetch().ids[n], ' ', 8);
         std::memcpy(fetch().ids[n], v.data() + std::min<std::size_t>(1, v.size()),
                     std::min<std::size_t>(8, v.size() > 1 ? v.size() - 1 : 0));
@@ -520,7 +529,7 @@ bool Writer::version_clause(std::string& s) {
     char p2_hex[19], coid_hex[19];
     if (dbchhx(p2_, p2_hex, 8, 19) || dbchhx(coid_, coid_hex, 8, 19)) {
         if (level >= 2) dmtwco("9500", 4);
-        *ier_ = host::post_error(kBadText);
+        *ier_ = host::post_error(kBadTextGenericObjectWriter);
         return false;
     }
     std::string c = "EXISTS ( SELECT ITEM_COMPID FROM ";
@@ -588,7 +597,8 @@ int dmggwr(const int* mode, const char* kind, const int* volkey, const int* ia, 
         const int len = int(kPlace);
         dmtwch(&len, place, "file", kPlace, 4);
     }
-    if (*mode < 1 || *mode > 3 || *nmas < 0 || *nobj < 0) return *ier = host::post_error(kBadCounts), failed();
+    if (*mode < 1 || *mode > 3 || *nmas < 0 || *nobj < 0)
+        return *ier = host::post_error(kBadCountsGenericObjectWriter), failed();
     // The names the searches and views are built from; a part alone has no object table.
     if (!pdqry::name_ok(mastab, ier) || (*mode != 3 && !pdqry::name_ok(objtab, ier))) return failed();
     for (const char* m : {"S", "U", "I"})

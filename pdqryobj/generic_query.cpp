@@ -18,6 +18,7 @@
 #include "pdqryobj/descriptor_areas.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
@@ -25,9 +26,13 @@ using pdqry::dmexec, pdqry::dmlabw;
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
     "PDVARVWS", "DMGCVV"};
 
-constexpr int kBadArgument = 16410, kNoWorkTable = 16263, kPushFailed = 16423, kNoResultColumn = 16424;
+constexpr int kBadArgument = 16410, kNoWorkTableGenericQuery = 16263, kPushFailed = 16423,
+              kNoResultColumn = 16424;
 constexpr int kMaxEntries = pdqry::kLabelledEntries;
-constexpr std::size_t kEnv = 8, kTable = 18, kOwner = 27, kValue = 512, kShort = 100;
+constexpr std::size_t kOwner = 27, kShort = 100;
+using pdsql::width::kEnv;
+using pdsql::width::kTable;
+using pdsql::width::kValue;
 constexpr char kRoutine[] = "DMQUER  ";
 constexpr char kDeclare[] = "DECLARE CURS1 CURSOR FOR  ";
 constexpr int kDeclareLen = 26;
@@ -125,7 +130,7 @@ int dmquer(const char* environment, const char* table, const int* memory_env, co
         int index = 0, e = 0;
         if (altes(host::table_anchor(), &value_kind, &value_count, &index, &w.values, &e) ||
             altes(host::table_anchor(), &indicator_kind, n2, &index, &w.indicators, &e)) {
-            *ier = host::post_error(kNoWorkTable);
+            *ier = host::post_error(kNoWorkTableGenericQuery);
             return failed();
         }
     }

@@ -6,11 +6,12 @@
 
 #include "host/errors/errors.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 constexpr int kKeptColumn = 21127;
-constexpr std::size_t kName = 18;
+using pdsql::width::kName;
 
 // The database folds the case of a name: c_maturity is C_MATURITY.
 bool same_letters(std::string_view text, std::string_view upper) {

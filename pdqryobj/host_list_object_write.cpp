@@ -12,12 +12,17 @@
 #include "host/lists/lists.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
 constexpr int kNoArrays = 16609, kBadCount = 16267;
-constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kPlace = 263, kId = 8;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kName;
+using pdsql::width::kPlace;
+using pdsql::width::kValue;
 
 using PartWriter = int(const int*, const int*, const char*, const char*, const char*, const char*, const char*, int*,
                        char*, char*, int*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,

@@ -22,6 +22,7 @@
 #include "pdqryobj/library_list.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
@@ -35,15 +36,18 @@ const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::si
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                      "DMPARW"};
 
-constexpr int kNoMapRow = 16115, kStale = 16117, kBadString = 16410, kMissingVariable = 16277;
+constexpr int kNoMapRow = 16115, kStale = 16117, kMissingVariable = 16277;
+using pdsql::width::kBadString;
 constexpr int kToleratedFactor = -17851;
-constexpr std::size_t kDetail = 16, kFile = 48, kLibrary = 44, kStamp = 16, kConame = 27, kId = 8, kEnv = 8,
+constexpr std::size_t kDetail = 16, kFile = 48, kLibrary = 44, kStamp = 16, kConame = 27,
                       kTable = 18, kMapFile = 80, kTimestamp = 19, kHostDate = 14;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
 // The label names are kept in 20-character fields.
 constexpr std::string_view kIn = "SQLDIN              ", kOut = "SQLDOUT             ";
 
 // What the layer reads and fills: in host storage, since it is handed the addresses.
-struct Work {
+struct WorkLibraryLinkCheck {
     alignas(8) unsigned char sqlda5[qdb::sqlda_size(1)];
     char member[kDetail];
     char coname[kConame];
@@ -53,8 +57,9 @@ struct Work {
     char stamp[kTimestamp];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = host::arena_new<Work>("pdqryobj: no host storage for the link check");
+WorkLibraryLinkCheck& workLibraryLinkCheck() {
+    static WorkLibraryLinkCheck* w =
+        host::arena_new<WorkLibraryLinkCheck>("pdqryobj: no host storage for the link check");
     return *w;
 }
 
@@ -98,7 +103,7 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
     pdsql::Trace t(block);
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    WorkLibraryLinkCheck& w = workLibraryLinkCheck();
     *ier = 0;
     host::gmacer().set_int_at(host::gm::kTextCount, 0);
     char member[kDetail], library[kFile], stamp_in[kStamp];

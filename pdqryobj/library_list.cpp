@@ -10,6 +10,7 @@
 #include "host/lists/lists.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace pdqry {
 
@@ -22,7 +23,8 @@ LibraryList& library_list() {
 
 namespace {
 
-constexpr int kServiceFailed = 5, kNoRoom = 30190, kBadString = 16410;
+constexpr int kServiceFailed = 5, kNoRoom = 30190;
+using pdsql::width::kBadString;
 
 void forget(pdqry::LibraryList& l) {
     int ignored = 0;

@@ -13,31 +13,34 @@
 #include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::Buffer, pdqry::head, pdqry::label, pdqry::dmgcvu;
-const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+using pdsql::dbc2fv;
 
-constexpr std::size_t kName = 27, kId = 8;
+constexpr std::size_t kNameLockListing = 27;
+using pdsql::width::kId;
 
 // What the fetch writes: in host storage, since the layer is handed its address.
-struct Fetched {
+struct FetchedLockListing {
     char coid[kId];
-    char name[2 + kName];  // a VARCHAR
+    char name[2 + kNameLockListing];  // a VARCHAR
     char compref[kId];
     host::be_i16 indicator;
 };
-Fetched& fetched() {
-    static Fetched* f = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Fetched));
+FetchedLockListing& fetchedLockListing() {
+    static FetchedLockListing* f = [] {
+        const host::A32 a = host::arena_alloc(sizeof(FetchedLockListing));
         if (a == 0) host::trap("pdqryobj: no host storage for the lock listing");
-        return new (host::ptr(a)) Fetched{};
+        return new (host::ptr(a)) FetchedLockListing{};
     }();
     return *f;
 }
 
-int run(std::string_view text, pdsql::ErrorPair& p) {
+int runLockListing(std::string_view text, pdsql::ErrorPair& p) {
     return Buffer(pdsql::areas().dmcord, pdsql::kStatementLen).put(1, text).run(p);
 }
 
@@ -45,7 +48,8 @@ int run(std::string_view text, pdsql::ErrorPair& p) {
 // write past it.
 void over(qdb::SqlVar& v, std::string_view name, void* data, std::size_t room) {
     const int type = v.sqltype;
-    pdqry::entry(v, type, std::min<int>(v.sqllen, int(room)), data, &fetched().indicator, name);
+    pdqry::entry(v, type, std::min<int>(v.sqllen, int(room)), data, &fetchedLockListing().indicator,
+                 name);
 }
 
 }  // namespace
@@ -56,13 +60,13 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
            int* ier, std::size_t environment_len, std::size_t, std::size_t, std::size_t) {
     pdsql::Areas& a = pdsql::areas();
     pdsql::ErrorPair& p = pdsql::pair(dbca);
-    Fetched& f = fetched();
+    FetchedLockListing& f = fetchedLockListing();
     f.indicator = 0;
     *ier = 0;
     *n = 0;
     const auto cleanup = [&] {
-        run("CLOSE CURS1", a.dmcer1);
-        run("PURGE CURS1", a.dmcer1);
+        runLockListing("CLOSE CURS1", a.dmcer1);
+        runLockListing("PURGE CURS1", a.dmcer1);
         return 1;
     };
     const auto failed = [&] {
@@ -73,29 +77,32 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
     host::copy_out({environment, std::min<std::size_t>(environment_len, 8)}, env, 8);
     if (dmgcvu(env, "$LOCK             ", "D", ier, 8, 18, 1) == 1) return cleanup();
     qdb::Sqlda& d = head(a.dmcda2, 3, 3);
-    if (run("DECLARE CURS1 CURSOR FOR SELECT DISTINCT $COID,                C_COMPNAME,$COMPREF FROM "
-            "&$VIEWD_$LOCK ORDER BY C_COMPNAME",
-            p) == 1)
+    if (runLockListing("DECLARE CURS1 CURSOR FOR SELECT DISTINCT $COID,                "
+                       "C_COMPNAME,$COMPREF FROM "
+                       "&$VIEWD_$LOCK ORDER BY C_COMPNAME",
+                       p) == 1)
         return failed();
     if (label("VLK_SQDA1", a.dmcda2, int(qdb::sqlda_size(3)), p)) return failed();
-    if (run("DESCRIBE CURS1 INTO DESCRIPTOR :VLK_SQDA1", p) == 1) return failed();
+    if (runLockListing("DESCRIBE CURS1 INTO DESCRIPTOR :VLK_SQDA1", p) == 1) return failed();
     over(d.var[0], "$COID", f.coid, kId);
     d.var[1].sqltype = 448;
-    over(d.var[1], "C_COMPNAME", f.name, kName);
+    over(d.var[1], "C_COMPNAME", f.name, kNameLockListing);
     over(d.var[2], "$COMPREF", f.compref, kId);
-    if (run("OPEN CURS1", p) == 1) return failed();
+    if (runLockListing("OPEN CURS1", p) == 1) return failed();
     const int room = std::max(*maxn, 0);
     for (;;) {
         std::memset(f.coid, ' ', kId);
         std::memset(f.compref, ' ', kId);
         host::store_be16(f.name, 0);
-        const int r = run("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1", p);
+        const int r = runLockListing("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1", p);
         if (r == 2) break;
         if (r == 1) return failed();
         if (*n + 1 > room) break;
         const std::size_t i = std::size_t(*n);
         // The conversion's code is the failure's: true with IER 0 would read as no failure.
-        if (dbc2fv(names + i * kName, f.name, ier, kName, sizeof f.name) != 0 || *ier != 0) {
+        if (dbc2fv(names + i * kNameLockListing, f.name, ier, kNameLockListing, sizeof f.name) !=
+                0 ||
+            *ier != 0) {
             dberab();
             return cleanup();
         }
@@ -103,7 +110,8 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
         std::memcpy(comprefs + i * kId, f.compref, kId);
         ++*n;
     }
-    if (run("CLOSE CURS1", p) == 1 || run("PURGE CURS1", p) == 1) return failed();
+    if (runLockListing("CLOSE CURS1", p) == 1 || runLockListing("PURGE CURS1", p) == 1)
+        return failed();
     return 0;
 }
 

@@ -16,31 +16,35 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw;
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdqry::dmsysi;
+using pdsql::dbchhx;
 
 constexpr int kNoComponent = 16176, kBadName = 16410;
 constexpr std::size_t kStatement = 300;
 
 // What the fetch writes: in host storage, since the layer is handed its address.
-struct Fetched {
+struct FetchedLongFieldComponents {
     char compid[8];
     std::int16_t indicator;
 };
-Fetched& fetched() {
-    static Fetched* f = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Fetched));
+FetchedLongFieldComponents& fetchedLongFieldComponents() {
+    static FetchedLongFieldComponents* f = [] {
+        const host::A32 a = host::arena_alloc(sizeof(FetchedLongFieldComponents));
         if (a == 0) host::trap("pdqryobj: no host storage for the component fetch");
-        return new (host::ptr(a)) Fetched{};
+        return new (host::ptr(a)) FetchedLongFieldComponents{};
     }();
     return *f;
 }
 
-int run(std::string_view s, pdsql::ErrorPair& p) { return dmexec(s.data(), &p, s.size()); }
+int runLongFieldComponents(std::string_view s, pdsql::ErrorPair& p) {
+    return dmexec(s.data(), &p, s.size());
+}
 
 // The statement from its pieces, blank-padded to the buffer's 300 characters.
 const char* statement(std::initializer_list<std::string_view> parts) {
@@ -64,7 +68,7 @@ int bind(const char* label, std::size_t label_len, unsigned char* area, pdsql::E
     da->sqldabc = std::int32_t(qdb::sqlda_size(1));
     const int size = int(qdb::sqlda_size(1));
     if (dmlabw("DESCRIPTOR", label, area, &size, &p, 10, label_len, std::size_t(size))) return 1;
-    Fetched& f = fetched();
+    FetchedLongFieldComponents& f = fetchedLongFieldComponents();
     std::memset(f.compid, ' ', 8);
     f.indicator = 0;
     da->var[0].sqltype = 452;
@@ -75,8 +79,8 @@ int bind(const char* label, std::size_t label_len, unsigned char* area, pdsql::E
 }
 
 void close_cursor(const char* name, pdsql::ErrorPair& p) {
-    run(std::string("CLOSE ") + name + " ;", p);
-    run(std::string("PURGE ") + name + " ;", p);
+    runLongFieldComponents(std::string("CLOSE ") + name + " ;", p);
+    runLongFieldComponents(std::string("PURGE ") + name + " ;", p);
 }
 
 }  // namespace
@@ -110,16 +114,19 @@ int dmcompi(const char* coid, const char* father, const char* environment, char*
     const char* s = statement({"DECLARE CURS1 CURSOR FOR SELECT $COMPID FROM &$VIEWS_", {table, 18}, " WHERE $COID=",
                                {coid_hex, 19}, " AND $COMPID_FATHER=", {father_hex, 19}, " ; "});
     if (dmexec(s, &p, kStatement) == 1) return failed(false);
-    if (bind("VLK_SQDA1", 9, a.dmcda1, p) || run("OPEN CURS1", p) == 1) return failed(false);
-    const int r = run("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1", p);
+    if (bind("VLK_SQDA1", 9, a.dmcda1, p) || runLongFieldComponents("OPEN CURS1", p) == 1)
+        return failed(false);
+    const int r = runLongFieldComponents("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1", p);
     if (r == 1) return failed(false);
     if (r == 2) {
         *ier = host::post_error(kNoComponent);
         return failed(true);
     }
-    std::memcpy(compid, fetched().compid, 8);
+    std::memcpy(compid, fetchedLongFieldComponents().compid, 8);
     // The component found stays given when the cursor does not close.
-    if (run("CLOSE CURS1 ;", p) == 1 || run("PURGE CURS1 ;", p) == 1) return failed(false);
+    if (runLongFieldComponents("CLOSE CURS1 ;", p) == 1 ||
+        runLongFieldComponents("PURGE CURS1 ;", p) == 1)
+        return failed(false);
     dmlabd("VLK_SQDA1", &p, 9);
     dmktou("DMCOMPI ", " ", 8, 1);
     return 0;
@@ -155,17 +162,21 @@ int dmlien(const char* coid, const char* compid, const char* environment, const 
         dmbver(&p, ier);
         return 1;
     };
-    if (bind("SQLDA2            ", 18, a.dmcda2, p) || run("OPEN CURS2 ;", p) == 1) return failed();
-    const int r = run("FETCH CURS2 USING DESCRIPTOR :SQLDA2 ;", p);
+    if (bind("SQLDA2            ", 18, a.dmcda2, p) ||
+        runLongFieldComponents("OPEN CURS2 ;", p) == 1)
+        return failed();
+    const int r = runLongFieldComponents("FETCH CURS2 USING DESCRIPTOR :SQLDA2 ;", p);
     if (r == 1) return failed();
     if (r == 2) {
         dmsysi(child, 8);
         *none = 1;
     } else {
-        std::memcpy(child, fetched().compid, 8);
+        std::memcpy(child, fetchedLongFieldComponents().compid, 8);
         *none = 0;
     }
-    if (run("CLOSE CURS2 ;", p) == 1 || run("PURGE CURS2 ;", p) == 1) return dmbver(&p, ier), 1;
+    if (runLongFieldComponents("CLOSE CURS2 ;", p) == 1 ||
+        runLongFieldComponents("PURGE CURS2 ;", p) == 1)
+        return dmbver(&p, ier), 1;
     dmlabd("SQLDA2            ", &p, 18);
     return 0;
 }
@@ -183,7 +194,8 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
     "PDSQLCOR", "DMBDLF"};
 
 constexpr int kWrongColumn = 16651;
-constexpr std::size_t kColumn = 18, kValue = 512;
+constexpr std::size_t kColumn = 18;
+using pdsql::width::kValue;
 
 // The first two columns must name the object: "$COID" and "$COMPID"; 16651 with the first 8
 // characters of the column that does not.
@@ -380,8 +392,9 @@ int dmwlof2(const char* environment, const int* n, const char* names, const char
         return failed(false);
     }
     if (run_fixed(s, p) == 1) return failed(true);
-    if (bind("SQDA1", 5, a.dmcda1, p) || run("OPEN CURS2 ;", p) == 1) return failed(true);
-    const int r = run("FETCH CURS2 USING DESCRIPTOR :SQDA1 ;", p);
+    if (bind("SQDA1", 5, a.dmcda1, p) || runLongFieldComponents("OPEN CURS2 ;", p) == 1)
+        return failed(true);
+    const int r = runLongFieldComponents("FETCH CURS2 USING DESCRIPTOR :SQDA1 ;", p);
     if (r == 1) return failed(true);
     int result = 0;
     if (r == 2) {
@@ -390,7 +403,9 @@ int dmwlof2(const char* environment, const int* n, const char* names, const char
         result = dmwlof1(environment, n, names, values, table, coid, compid, lfid, ier, environment_len, names_len,
                          values_len, table_len, 8, 8, 8);
     } else {
-        if (run("CLOSE CURS2 ;", p) == 1 || run("PURGE CURS2 ;", p) == 1) return failed(true);
+        if (runLongFieldComponents("CLOSE CURS2 ;", p) == 1 ||
+            runLongFieldComponents("PURGE CURS2 ;", p) == 1)
+            return failed(true);
         dmlabd("SQDA1", &p, 5);
         // The row found only decides the way: the existing row is that of the second value.
         result = dmwlof3(environment, table, n, names, values, coid, compid, lfid, ier, environment_len, table_len,

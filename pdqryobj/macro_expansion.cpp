@@ -21,6 +21,7 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
@@ -33,21 +34,23 @@ const host::Bound<Stream> dmxfet{"PDSQLCOR", "DMXFET"};
 const host::Bound<Stream> dmxeye{"PDSQLCOR", "DMXEYE"};
 const host::Bound<Stream> dmxclo{"PDSQLCOR", "DMXCLO"};
 
-constexpr int kBadString = 16410, kEndOfStream = 40;
-constexpr std::size_t kMacro = 27, kEnv = 8, kOwner = 8, kCommand = 200;
+constexpr int kEndOfStream = 40;
+using pdsql::width::kBadString;
+constexpr std::size_t kMacro = 27, kOwner = 8, kCommand = 200;
+using pdsql::width::kEnv;
 constexpr char kStream[] = ":INTERNA";
 
 // The macro-name buffer the profile fetch fills, and its null indicator: in host storage, since
 // the layer is handed their addresses.
-struct Work {
+struct WorkMacroExpansion {
     char macro[kMacro];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
+WorkMacroExpansion& workMacroExpansion() {
+    static WorkMacroExpansion* w = [] {
+        const host::A32 a = host::arena_alloc(sizeof(WorkMacroExpansion));
         if (a == 0) host::trap("pdqryobj: no host storage for the macro name");
-        return new (host::ptr(a)) Work{};
+        return new (host::ptr(a)) WorkMacroExpansion{};
     }();
     return *w;
 }
@@ -115,7 +118,7 @@ int dmcpro(const char* environment, int* ier, std::size_t environment_len) {
     pdsql::Trace trace(block);
     char env[kEnv];
     host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
-    Work& w = work();
+    WorkMacroExpansion& w = workMacroExpansion();
     *ier = dmcpr2(env, w.macro, kEnv, kMacro);
     if (*ier == 0) {
         trace.chars(5, "Macro name from ZPR", w.macro, int(kMacro));

@@ -25,15 +25,18 @@
 #include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+using pdqry::dmsysi;
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvv{
     "PDVARVWS", "DMGCVV"};
 
 constexpr int kBadLength = 16267;
-constexpr std::size_t kUser = 8, kSubject = 50, kQualified = 27, kId = 8;
+constexpr std::size_t kUser = 8, kSubject = 50;
+using pdsql::width::kId;
+using pdsql::width::kQualified;
 // The most a descriptor entry's length can say.
 constexpr int kLongestMessage = 32767;
 // Registered over the descriptor area's first entries.

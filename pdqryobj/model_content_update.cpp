@@ -23,13 +23,20 @@
 #include "pdqryobj/statement_text.h"
 #include "pdqryobj/write_context.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 
 constexpr int kTwoRows = 16274;
-constexpr std::size_t kName = 18, kEnv = 8, kId = 8, kLiteral = 19, kPlace = 263, kDataTab = 27;
+constexpr std::size_t kDataTab = 27;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kName;
+using pdsql::width::kPlace;
 constexpr int kEntries = 5;
 
 // The null indicator the five entries share: in host storage, since the layer is handed it.

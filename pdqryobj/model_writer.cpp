@@ -29,14 +29,16 @@
 #include "pdqryobj/statement_text.h"
 #include "pdqryobj/write_context.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 #include "qdbfront/sql/sql.h"
 
 namespace {
 
 using pdqry::Text, pdqry::dmgcvu, pdqry::value_ok;
 
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdqry::dmsysi;
+using pdsql::dbchhx;
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbhxch{"QDBFRONT", "DBHXCH"};
 const host::Bound<int(const char*, const char*, const char*, const char*, const char*, char*, int*, char*, int*,
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
@@ -52,12 +54,19 @@ const host::Bound<int(const char*, const char*, const int*, int*, int*, std::siz
     "QDBFRONT", "DBC2FI"};
 const host::Bound<int(char*, const char*, const int*, const int*, int*, std::size_t, std::size_t)> dbc2el{
     "QDBFRONT", "DBC2EL"};
-const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+using pdsql::dbc2fv;
 
-constexpr int kBadString = 16410, kStringRoutine = 16412, kBadCounts = 16267,
-              kOtherAssembly = 20707, kNoType = 430;
-constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = 4096, kHalf = 2048,
-                      kPlace = 263, kQualified = 27;
+constexpr int kStringRoutine = 16412, kBadCountsModelWriter = 16267, kOtherAssembly = 20707,
+              kNoType = 430;
+using pdsql::width::kBadString;
+constexpr std::size_t kText = 4096, kHalf = 2048;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kName;
+using pdsql::width::kPlace;
+using pdsql::width::kQualified;
+using pdsql::width::kValue;
 constexpr char kNoIdentifier[kId] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 bool same_name(std::string_view a, std::string_view b) { return host::rtrim(a) == host::rtrim(b); }
@@ -546,7 +555,8 @@ int dmgiwm(const char* kind, const int* volkey, const int* ia, const char* text8
         return 1;
     };
 
-    if (*ncat < 0 || *nmod < 0 || *ncat > 0x7fffff || *nmod > 0x7fffff) return *ier = host::post_error(kBadCounts), 1;
+    if (*ncat < 0 || *nmod < 0 || *ncat > 0x7fffff || *nmod > 0x7fffff)
+        return *ier = host::post_error(kBadCountsModelWriter), 1;
     const int n = *ncat + *nmod;
     c.coid_given = std::memcmp(coid, kNoIdentifier, kId) == 0 ? 0 : -1;
     c.compid_given = std::memcmp(compid, kNoIdentifier, kId) == 0 ? 0 : -1;

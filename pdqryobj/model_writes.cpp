@@ -30,9 +30,9 @@ const host::Bound<int(const char*, const char*, const char*, const char*, char*,
                       std::size_t, std::size_t, std::size_t)>
     dmugid{"PDSQLCOR", "DMUGID"};
 
-constexpr int kBadCounts = 16267, kNoTables = 21105, kNoPropertyContext = 16602, kDetailInUse = 16646,
-              kDetailRenamed = 16173;
-constexpr std::size_t kRow = 42, kPropertyName = 70, kDetailName = 80;
+constexpr int kBadCountsModelWrites = 16267, kNoTables = 21105, kNoPropertyContext = 16602,
+              kDetailInUse = 16646, kDetailRenamed = 16173;
+constexpr std::size_t kRowModelWrites = 42, kPropertyName = 70, kDetailNameModelWrites = 80;
 
 // The caller's columns in two host tables with three spare entries, so that the columns the host
 // adds never reach the caller's arrays.
@@ -70,7 +70,7 @@ private:
 
 bool counts_ok(const int* nmas, const int* nobj, int* ier) {
     if (*nmas >= 0 && *nobj >= 0) return true;
-    *ier = host::post_error(kBadCounts);
+    *ier = host::post_error(kBadCountsModelWrites);
     return false;
 }
 
@@ -94,10 +94,11 @@ int refresh_count(const char* env, const char* master, const int* flags, const c
     char name[kPropertyName];
     host::pad(name, sizeof name);
     if (flags[0] == 0) {
-        char row[kRow];
-        if (dmugid(coid, "00000000", env, master, row, ier, 8, 8, 8, kColumnLen, kRow)) return 1;
+        char row[kRowModelWrites];
+        if (dmugid(coid, "00000000", env, master, row, ier, 8, 8, 8, kColumnLen, kRowModelWrites))
+            return 1;
         int v1 = 0, v2 = 0;
-        if (gpiqpp(row, name, &v1, &v2, ier, kRow, sizeof name)) return 1;
+        if (gpiqpp(row, name, &v1, &v2, ier, kRowModelWrites, sizeof name)) return 1;
         if (v1 == 0 || v2 == 0) host::pad(name, sizeof name);
     }
     char link[8];
@@ -109,7 +110,7 @@ int refresh_count(const char* env, const char* master, const int* flags, const c
 // An existing detail may be written only while its stored nickname is still its name in the host.
 int same_name(const int* model, const int* detref, const char* env, const char* object, const char* coid,
               const char* compid, void* pair, int* ier) {
-    char name[kDetailName];
+    char name[kDetailNameModelWrites];
     host::pad(name, sizeof name);
     int word = 0;
     if (dmjiri(model, detref, &word, name, ier, sizeof name)) return 1;
@@ -124,14 +125,15 @@ int same_name(const int* model, const int* detref, const char* env, const char* 
         *ier = err;
         return 1;
     }
-    char nickname[kDetailName], type[1], compid_data[8], compname_data[kColumnLen];
+    char nickname[kDetailNameModelWrites], type[1], compid_data[8], compname_data[kColumnLen];
     host::pad(nickname, sizeof nickname);
     int version = 0;
     if (dmbrid(coid, compid, nomtab, nickname, &version, type, compid_data, compname_data, pair, ier, 8, 8,
                sizeof nomtab, sizeof nickname, sizeof type, sizeof compid_data, sizeof compname_data))
         return 1;
-    if (std::memcmp(nickname, name, kDetailName) == 0) return 0;
-    *ier = host::post_error(kDetailRenamed, {{nickname, kDetailName}, {name, kDetailName}});
+    if (std::memcmp(nickname, name, kDetailNameModelWrites) == 0) return 0;
+    *ier = host::post_error(kDetailRenamed,
+                            {{nickname, kDetailNameModelWrites}, {name, kDetailNameModelWrites}});
     return 1;
 }
 
@@ -198,9 +200,12 @@ int dmggwd(const int* model, const int* detref, const int* nmas, const int* nobj
     WorkTables work;
     if (!work.make(*nmas, *nobj, names, texts)) return *ier = host::post_error(kNoTables), 1;
     int n1 = *nmas, n2 = *nobj;
-    char row[kRow];
-    if (dmugid(coid, compid, owner, object, row, ier, 8, 8, 8, kColumnLen, kRow)) return 1;
-    if (dmgaad(model, &n1, &n2, work.names(), work.texts(), detref, row, ier, kColumnLen, kTextLen, kRow)) return 1;
+    char row[kRowModelWrites];
+    if (dmugid(coid, compid, owner, object, row, ier, 8, 8, 8, kColumnLen, kRowModelWrites))
+        return 1;
+    if (dmgaad(model, &n1, &n2, work.names(), work.texts(), detref, row, ier, kColumnLen, kTextLen,
+               kRowModelWrites))
+        return 1;
     const int mode = 1, ia[3] = {*detref, 0, 0};
     const char text8[8] = {};
     if (dmggwr(&mode, "WRTDETAI", model, ia, text8, &n1, &n2, work.names(), work.texts(), owner, master, object, store,

@@ -22,7 +22,8 @@ namespace {
 using pdqry::kColumnLen, pdqry::kTextLen;
 
 constexpr int kStringFailed = 16410, kNicknameGiven = 16271, kNoTypeLetter = 16272;
-constexpr std::size_t kNick = 80, kDetailName = 16, kRow = 42;
+constexpr std::size_t kNick = 80, kDetailNameNicknameAndTypeColumns = 16,
+                      kRowNicknameAndTypeColumns = 42;
 
 std::string_view column(const char* names, int i) { return {names + std::size_t(i) * kColumnLen, kColumnLen}; }
 
@@ -140,7 +141,7 @@ int dmgaad(const int* model, const int* nmas, int* nobj, char* names, char* text
             return string_failed(ier, err, column(names, i));
         if (moved == 10 && std::string_view(head, 10) == "C_NICKNAME") return *ier = host::post_error(kNicknameGiven), 1;
     }
-    char name[kDetailName];
+    char name[kDetailNameNicknameAndTypeColumns];
     std::memset(name, ' ', sizeof name);
     int word = 0;
     if (dmjiri(model, detref, &word, name, ier, sizeof name)) return 1;
@@ -149,7 +150,7 @@ int dmgaad(const int* model, const int* nmas, int* nobj, char* names, char* text
     if (dmjtps(model, detref, &type, &sub1, &sub2, ier)) return 1;
     if (type == 1000 && (sub1 == 3 || sub1 == 4)) {
         int x = 0;
-        if (dmgeos(model, detref, row, &geometry, &x, ier, kRow)) return 1;
+        if (dmgeos(model, detref, row, &geometry, &x, ier, kRowNicknameAndTypeColumns)) return 1;
     }
     const char letter = type_letter(type, sub1, geometry);
     if (letter == 0) return *ier = host::post_error(kNoTypeLetter), 1;

@@ -24,19 +24,26 @@
 #include "pdqryobj/object_data.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kQualified = 27, kLiteral = 19, kStatement = 300;
+constexpr std::size_t kStatement = 300;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 constexpr int kBadName = 16410, kEndOfField = 16554, kTooFew = 16278, kRemoteFailed = 16200, kNotDone = 5000;
 
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbirf{
     "PDSQLCOR", "DMBIRF"};
-const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
+using pdqry::dmbrlf;
 const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
 const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
-const host::Bound<int(int*)> dmqurm{"PDSQLCOR", "DMQURM"};
+using pdqry::dmqurm;
 const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
                                                                                                      "DMRVLF"};
 const host::Bound<int(const char*, char*, int*, const int*, const char*, const int*, const int*, int*, char*,
@@ -45,14 +52,15 @@ const host::Bound<int(const char*, char*, int*, const int*, const char*, const i
 
 // What the data row's cursor fills, and the one byte a walk reads: host storage, where the
 // descriptor points.
-struct Work {
+struct WorkObjectDataRead {
     char table[2 + kTable];  // the VARCHAR C_COMPNAME_DATA
     char compid[kId];
     char byte[1];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = host::arena_new<Work>("pdqryobj: no host storage for the data row");
+WorkObjectDataRead& workObjectDataRead() {
+    static WorkObjectDataRead* w =
+        host::arena_new<WorkObjectDataRead>("pdqryobj: no host storage for the data row");
     return *w;
 }
 
@@ -60,7 +68,7 @@ Work& work() {
 int last_length = 0;
 
 // Names go into the statement text: only names are taken.
-bool name_ok(std::string_view name, int* ier) {
+bool name_ok_data_read(std::string_view name, int* ier) {
     const int len = int(name.size());
     int cls = 0, sig = 0, err = 0;
     if (crktst(name.data(), &len, &cls, &sig, &err, name.size()) == 0 && err == 0) return true;
@@ -106,9 +114,10 @@ ObjectData::~ObjectData() {
 bool ObjectData::open(const char* coid, const char* compid, const char* environment, const char* table, int* ier) {
     pdsql::Areas& a = pdsql::areas();
     pdsql::ErrorPair& p = a.dmcerr;
-    Work& w = work();
+    WorkObjectDataRead& w = workObjectDataRead();
     *ier = 0;
-    if (!name_ok({environment, kEnv}, ier) || !name_ok({table, kTable}, ier)) return false;
+    if (!name_ok_data_read({environment, kEnv}, ier) || !name_ok_data_read({table, kTable}, ier))
+        return false;
     char env[kEnv], tab[kTable];
     std::memcpy(env, environment, kEnv);
     std::memcpy(tab, table, kTable);
@@ -170,7 +179,7 @@ bool ObjectData::open(const char* coid, const char* compid, const char* environm
 
     // The data row's qualified table: the environment, a full stop and the stored name, which is
     // outside input: a name, or nothing is opened.
-    if (!name_ok({data_table, kTable}, ier)) return false;
+    if (!name_ok_data_read({data_table, kTable}, ier)) return false;
     char qualified[kQualified];
     {
         const std::string front = std::string(host::rtrim({env, kEnv})) + ".";

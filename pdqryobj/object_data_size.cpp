@@ -6,15 +6,18 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/object_data.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
+using pdqry::dmbrlf;
 
 constexpr int kEnd = 16554;
-constexpr std::size_t kEnv = 8, kName = 18;
+using pdsql::width::kEnv;
+using pdsql::width::kName;
 
 // The one byte a walk reads, in host storage.
 char* walk_byte() {

@@ -13,6 +13,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/strings/strings.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 
 namespace {
@@ -25,7 +26,7 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 const host::Bound<int(const int*, const int*, int*)> dmbwlf{"PDSQLCOR", "DMBWLF"};
 const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
 const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
-const host::Bound<int(int*)> dmqurm{"PDSQLCOR", "DMQURM"};
+using pdqry::dmqurm;
 
 constexpr int kRemoteFailed = 16200, kNotDone = 5000;
 

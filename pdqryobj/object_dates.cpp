@@ -6,6 +6,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
@@ -13,7 +14,9 @@ namespace {
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
 const host::Bound<int(int*)> dmbrw{"PDSQLCOR", "DMBRW"};
 
-constexpr std::size_t kEnv = 8, kTable = 18, kId = 8;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kTable;
 
 }  // namespace
 

@@ -13,15 +13,22 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kLiteral = 19, kQualified = 27, kStatement = 150;
+constexpr std::size_t kStatement = 150;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 constexpr int kBadName = 16410, kNoRow = 16278, kNotReached = 16292;
 // The component identifier a bounding box's row is tested under.
 constexpr char kBoxCompid[] = "CSB ENC ";
 
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 const host::Bound<int(const char*, const char*, char*, int*, std::size_t, std::size_t, std::size_t)> dbcpvu{
     "PDVARVWS", "DBCPVU"};
 

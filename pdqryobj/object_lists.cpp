@@ -14,6 +14,7 @@
 #include "host/globals/globals.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ const host::Bound<int(const int*, char*, char*, char*, int*, std::size_t, std::s
 constexpr int kNoLibrary = 16279, kOtherTable = 16280, kNotListed = 16281, kNoRoom = 16263, kEnvKind = 3;
 constexpr int kUnit = 30, kHeadWords = 18, kEntryWords = 18, kStep = 100;
 constexpr char kListName[] = "DATMGT04";
-constexpr std::size_t kKey = 8, kEnv = 8, kTable = 18, kQualified = 27, kDescription = 80, kId = 8,
-                      kDescriptor = 44;
+constexpr std::size_t kKey = 8, kDescription = 80, kDescriptor = 44;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 
 // Word w of `ensor` (8 bytes, counted from 1).
 std::size_t at(int w) { return 8 * std::size_t(w - 1); }

@@ -20,19 +20,25 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::dmgcvu, pdqry::quoted;
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmtim1{"PDSQLCOR", "DMTIM1"};
 
-constexpr int kBadString = 16410, kNotObjectTable = 30253;
-constexpr std::size_t kMember = 82, kEnv = 8, kTable = 18, kQualified = 27, kLiteral = 19, kStamp = 19,
-                      kFile = 44, kHostDate = 14;
+constexpr int kNotObjectTable = 30253;
+using pdsql::width::kBadString;
+constexpr std::size_t kMember = 82, kStamp = 19, kFile = 44, kHostDate = 14;
+using pdsql::width::kEnv;
+using pdsql::width::kLiteral;
+using pdsql::width::kQualified;
+using pdsql::width::kTable;
 
 // What the fetch writes: in host storage, since the layer is handed its address.
-struct Work {
+struct WorkObjectSelect {
     char nickname[80];
     host::be_i32 version;
     char transfer[1];
@@ -40,18 +46,18 @@ struct Work {
     char buffer[256];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
+WorkObjectSelect& workObjectSelect() {
+    static WorkObjectSelect* w = [] {
+        const host::A32 a = host::arena_alloc(sizeof(WorkObjectSelect));
         if (a == 0) host::trap("pdqryobj: no host storage for the object select");
-        return new (host::ptr(a)) Work{};
+        return new (host::ptr(a)) WorkObjectSelect{};
     }();
     return *w;
 }
 
 // Blanks where nothing is fetched, so that a null column does not read as the last call's value.
-Work& fresh() {
-    Work& w = work();
+WorkObjectSelect& fresh() {
+    WorkObjectSelect& w = workObjectSelect();
     for (auto [at, n] : {std::pair{w.nickname, sizeof w.nickname}, {w.transfer, sizeof w.transfer},
                          {w.stamp, sizeof w.stamp}, {w.buffer, sizeof w.buffer}})
         std::memset(at, ' ', n);
@@ -64,7 +70,7 @@ bool one_of(std::string_view table, std::initializer_list<std::string_view> name
     return std::find(names.begin(), names.end(), host::rtrim(table)) != names.end();
 }
 
-int run(std::string_view text, pdsql::ErrorPair& p) {
+int runObjectSelect(std::string_view text, pdsql::ErrorPair& p) {
     return Buffer(pdsql::areas().dmcord, pdsql::kStatementLen).put(1, text).run(p);
 }
 
@@ -76,7 +82,7 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
            char* created, int* version, char* transfer, char* lastmod, char* lastmod14, const void*, int* ier,
            std::size_t name_len, std::size_t, std::size_t, std::size_t environment_len, std::size_t table_len,
            std::size_t created_len, std::size_t transfer_len, std::size_t lastmod_len, std::size_t lastmod14_len) {
-    Work& w = fresh();
+    WorkObjectSelect& w = fresh();
     // The routine's own communication area: its statements and reports leave the module's alone.
     static pdsql::ErrorPair& p = pdsql::new_error_pair();
     qdb::Sqlda& out = head(pdsql::areas().sqlda6, 4, 4);
@@ -112,8 +118,8 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
 
     const auto failed = [&] {
         dmbver(&p, ier);
-        run("CLOSE CURS4 ;;", p);
-        run("PURGE CURS4 ;;", p);
+        runObjectSelect("CLOSE CURS4 ;;", p);
+        runObjectSelect("PURGE CURS4 ;;", p);
         drop("SQLDOUT", p);
         int scratch = 0;
         dmcrev(&one, &scratch);
@@ -139,7 +145,7 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
             " AND C_MEMBER     = '" + quoted({member, kMember}) + "' AND S_CONAME LIKE '" + quoted(env_text) +
             "%' ;;";
     }
-    if (run(s, p) == 1) return failed();
+    if (runObjectSelect(s, p) == 1) return failed();
     const auto column = [&](int i, std::string_view column, int type, int len, void* data) {
         pdqry::entry(out.var[i], type, len, data, &w.indicator, column);
     };
@@ -154,8 +160,8 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
         column(2, "C_TRANSFER", 452, 1, w.transfer);
         column(3, "C_TIMESTAMP", 392, int(kStamp), w.stamp);
     }
-    if (run("OPEN CURS4 ;;", p) == 1) return failed();
-    const int r = run("FETCH CURS4 USING DESCRIPTOR :SQLDOUT ;;", p);
+    if (runObjectSelect("OPEN CURS4 ;;", p) == 1) return failed();
+    const int r = runObjectSelect("FETCH CURS4 USING DESCRIPTOR :SQLDOUT ;;", p);
     if (r == 1) return failed();
     if (r != 2) {
         *found = 1;
@@ -165,7 +171,8 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
         *version = w.version;
         host::copy_out({w.stamp, kStamp}, lastmod, lastmod_len);
     }
-    if (run("CLOSE CURS4 ;;", p) == 1 || run("PURGE CURS4 ;;", p) == 1) return failed();
+    if (runObjectSelect("CLOSE CURS4 ;;", p) == 1 || runObjectSelect("PURGE CURS4 ;;", p) == 1)
+        return failed();
     drop("SQLDOUT", p);
     int scratch = 0;
     dmcrev(&one, &scratch);

@@ -16,13 +16,15 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/write_context.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
 
 namespace {
 
 const host::Bound<int(char*, char*, int*, int*, std::size_t, std::size_t)> gpiqpa{"PDHOSTIF", "GPIQPA"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdsql::dbchhx;
 
-constexpr int kNoContext = 16128, kNotPartWrite = 16268, kContextKind = 3, kMinCells = 18;
+constexpr int kNoContext = 16128, kNotPartWrite = 16268, kContextKind = 3,
+              kMinCellsPartWriteCompletion = 18;
 constexpr char kPartList[] = "PART_LIST         ";
 static_assert(sizeof kPartList == 19);
 
@@ -51,8 +53,8 @@ int dmgwz(void* pair, int* ier) {
 int dmgwuo(int* ier) {
     *ier = 0;
     int kind = 0, size = 0, pos = 0, e = 0;
-    if (envinq(pdqry::kWriteContextName, &kind, &size, &pos, &e, 8) || e != 0 || kind != kContextKind ||
-        size < kMinCells)
+    if (envinq(pdqry::kWriteContextName, &kind, &size, &pos, &e, 8) || e != 0 ||
+        kind != kContextKind || size < kMinCellsPartWriteCompletion)
         return *ier = host::post_error(kNoContext), 1;
     // The queue is walked from the area itself; one that reaches past it is no context to add to.
     const int s = 2 * pos - 1, words = 2 * size, used = pdqry::words_in_use(s, size);

@@ -26,7 +26,7 @@ const host::Bound<int(const char*, const char*, const char*, const char*, char*,
                       std::size_t, std::size_t, std::size_t)>
     dmugid_{"PDSQLCOR", "DMUGID"};
 
-constexpr int kBadCounts = 16267, kRefused = 16410, kNoPropertyContext = 16602;
+constexpr int kBadCountsPartWrites = 16267, kRefused = 16410, kNoPropertyContext = 16602;
 
 // The project property of an existing part counts its attribute instances again; an environment
 // without project properties has none to count.
@@ -75,7 +75,7 @@ int dmggwz(const int* nmas, const int* nobj, const char* names, const char* text
     *ier = 0;
     pdsql::Trace trace(block);
     const auto failed = [&] { return trace.failed(*ier); };
-    if (*nmas < 1 || *nobj < 0) return *ier = host::post_error(kBadCounts), failed();
+    if (*nmas < 1 || *nobj < 0) return *ier = host::post_error(kBadCountsPartWrites), failed();
     const int mode = *nobj == 0 ? 3 : 2;
     const char* kind = mode == 3 ? "WRTPART " : "WRTTABLE";
     trace.chars(2, "type d ecriture", kind, 8);

@@ -18,6 +18,7 @@
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -25,9 +26,11 @@ namespace {
 const host::Bound<int(const char*, int*, const int*, int*, int*, int*, int*, int*, void*, std::size_t, std::size_t)>
     dbanle{"QDBFRONT", "DBANLE"};
 
-constexpr int kBadString = 16410, kComma = 106, kOpen = 104;
+constexpr int kComma = 106, kOpen = 104;
+using pdsql::width::kBadString;
 constexpr int kFirstKeyword = 500, kLastKeyword = 665;
-constexpr std::size_t kVarcharRoom = 32767, kParam = 80, kHeader = 52, kView = 35, kViewTable = 27, kValue = 512;
+constexpr std::size_t kVarcharRoom = 32767, kParam = 80, kHeader = 52, kView = 35, kViewTable = 27;
+using pdsql::width::kValue;
 
 // The words of a statement: text positions from 1, lengths and kinds.
 struct Words {
@@ -50,7 +53,7 @@ struct Words {
     }
 };
 
-int refused(int* ier, std::string_view text, int code = 0) {
+int refusedPreparedStatements(int* ier, std::string_view text, int code = 0) {
     *ier = host::post_error(kBadString, {text}, {code});
     return 1;
 }
@@ -58,7 +61,8 @@ int refused(int* ier, std::string_view text, int code = 0) {
 // The statement's words, at most cap of them; false with ier set when it cannot be analysed.
 bool analyse(const char* statement, std::size_t statement_len, int cap, Words& w, int* ier) {
     w.text = host::rtrim({statement, statement_len});
-    if (w.text.size() > kVarcharRoom) return refused(ier, w.text.substr(0, kParam)), false;
+    if (w.text.size() > kVarcharRoom)
+        return refusedPreparedStatements(ier, w.text.substr(0, kParam)), false;
     std::string var(w.text.size() + 2, ' ');
     if (dbc2vf(var.data(), statement, ier, var.size(), statement_len) || *ier != 0) {
         dberab();
@@ -73,7 +77,7 @@ bool analyse(const char* statement, std::size_t statement_len, int cap, Words& w
     const int stop = -1;
     dbanle(var.data(), &pos, &stop, w.start.data(), w.len.data(), w.kind.data(), &count, &status, &ca, var.size(),
            sizeof ca);
-    if (status > 1) return refused(ier, w.from(0)), false;
+    if (status > 1) return refusedPreparedStatements(ier, w.from(0)), false;
     w.n = std::clamp(count, 0, cap);
     return true;
 }
@@ -91,7 +95,7 @@ bool significant(const std::string& f, std::string& out, int* ier) {
     int n = int(f.size()), e = 0;
     out.assign(f.size(), ' ');
     if (crksup(&mode, f.data(), &in, out.data(), &n, &e, f.size(), out.size()) || e != 0)
-        return refused(ier, f, e), false;
+        return refusedPreparedStatements(ier, f, e), false;
     out.resize(std::size_t(std::clamp(n, 0, in)));
     return true;
 }
@@ -123,14 +127,14 @@ int dmmxor(const char* statement, const char* name, char* result, int* kind, int
     } else if (is(1, "UPDATE")) {
         table = 2, k = 2;
     }
-    if (k == 0 || table > w.n) return refused(ier, w.from(0));
+    if (k == 0 || table > w.n) return refusedPreparedStatements(ier, w.from(0));
     // The name stands in the statement: it must be a name.
     char nm[8];
     host::copy_out({name, std::min<std::size_t>(name_len, 8)}, nm, sizeof nm);
     const int eight = 8;
     int cls = 0, sig = 0, code = 0;
     if (crktst(nm, &eight, &cls, &sig, &code, sizeof nm) || code != 0)
-        return refused(ier, host::rtrim({nm, sizeof nm}), code);
+        return refusedPreparedStatements(ier, host::rtrim({nm, sizeof nm}), code);
 
     const std::string header =
         field(std::string(immediate ? "EXECUTE IMMEDIATE PREPARE " : "PREPARE ") + std::string(nm, sizeof nm) +
@@ -147,7 +151,7 @@ int dmmxor(const char* statement, const char* name, char* result, int* kind, int
     const std::string_view rest =
         table < w.n ? w.text.substr(std::size_t(w.start[std::size_t(table)] - 1)) : std::string_view{};
     const std::string out = head + " " + tab + " " + std::string(rest);
-    if (out.size() > result_len) return refused(ier, w.from(0));
+    if (out.size() > result_len) return refusedPreparedStatements(ier, w.from(0));
     host::copy_out(out, result, result_len);
     *kind = k;
     return 0;
@@ -166,7 +170,7 @@ int dmmord(const char* statement, const char* column, char* result, char* value,
         const std::string_view v = w.word(i);
         *verb = v == "INSERT" ? 1 : v == "UPDATE" ? 2 : v == "SELECT" ? 3 : v == "DELETE" ? 4 : 0;
     }
-    if (*verb == 0) return refused(ier, w.from(0));
+    if (*verb == 0) return refusedPreparedStatements(ier, w.from(0));
     const std::string_view col = host::rtrim({column, std::min<std::size_t>(column_len, 18)});
     const auto is_column = [&](int i) { return w.named(i) && !col.empty() && w.word(i) == col; };
 
@@ -176,7 +180,7 @@ int dmmord(const char* statement, const char* column, char* result, char* value,
         while (set <= w.n && !(w.named(set) && w.word(set) == "SET")) ++set;
         for (int j = set + 1; j <= w.n && at == 0; ++j)
             if (is_column(j)) {
-                if (j + 2 > w.n) return refused(ier, w.from(j));
+                if (j + 2 > w.n) return refusedPreparedStatements(ier, w.from(j));
                 at = j + 2;
             }
     } else if (*verb == 1) {
@@ -188,7 +192,7 @@ int dmmord(const char* statement, const char* column, char* result, char* value,
         if (c != 0) {
             int values = c + 1;
             while (values <= w.n && !(w.named(values) && w.word(values) == "VALUES")) ++values;
-            if (values > w.n) return refused(ier, w.from(c));
+            if (values > w.n) return refusedPreparedStatements(ier, w.from(c));
             int j = values + 1, seen = 0;
             if (commas == 0) {
                 while (j <= w.n && w.kind_of(j) != kOpen) ++j;
@@ -196,16 +200,16 @@ int dmmord(const char* statement, const char* column, char* result, char* value,
                 for (; j <= w.n; ++j)
                     if (w.kind_of(j) == kComma && ++seen == commas) break;
             }
-            if (j >= w.n) return refused(ier, w.from(values));
+            if (j >= w.n) return refusedPreparedStatements(ier, w.from(values));
             at = j + 1;
         }
     }
     const std::string_view text = w.text;
-    if (text.size() > result_len) return refused(ier, w.from(0));
+    if (text.size() > result_len) return refusedPreparedStatements(ier, w.from(0));
     host::copy_out(text, result, result_len);
     if (at == 0) return 0;
     const std::string_view v = w.word(at);
-    if (v.size() > std::min(value_len, kValue)) return refused(ier, w.from(at));
+    if (v.size() > std::min(value_len, kValue)) return refusedPreparedStatements(ier, w.from(at));
     host::copy_out(v, value, std::min(value_len, kValue));
     char* p = result + (w.start[std::size_t(at - 1)] - 1);
     std::memset(p, ' ', v.size());

@@ -15,24 +15,27 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_buffer.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::run_in_buffer, pdqry::dmlabw;
 
-constexpr int kBadString = 16410;
-constexpr std::size_t kQualified = 27, kLiteral = 19, kIdentifier = 8;
+using pdsql::width::kBadString;
+constexpr std::size_t kIdentifier = 8;
+using pdsql::width::kLiteral;
+using pdsql::width::kQualified;
 
 // What the fetch writes: in host storage, since the layer is handed its address.
-struct Fetched {
+struct FetchedRowExistence {
     char value[kIdentifier];
     std::int16_t indicator;
 };
-Fetched& fetched() {
-    static Fetched* f = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Fetched));
+FetchedRowExistence& fetchedRowExistence() {
+    static FetchedRowExistence* f = [] {
+        const host::A32 a = host::arena_alloc(sizeof(FetchedRowExistence));
         if (a == 0) host::trap("pdqryobj: no host storage for the row test");
-        return new (host::ptr(a)) Fetched{};
+        return new (host::ptr(a)) FetchedRowExistence{};
     }();
     return *f;
 }
@@ -78,7 +81,7 @@ int row_exists(const char* qualified, const char* coid, const char* compid, int*
         return 1;
     }
 
-    Fetched& f = fetched();
+    FetchedRowExistence& f = fetchedRowExistence();
     f.indicator = 0;
     std::string s = "DECLARE CURS2 CURSOR FOR SELECT $COID FROM " + std::string(table, kQualified) +
                     " WHERE $COID = " + std::string(coid_text.substr(0, kLiteral));

@@ -24,25 +24,31 @@
 #include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
 using pdqry::Buffer, pdqry::drop, pdqry::head, pdqry::label, pdqry::run, pdqry::dmgcvu, pdqry::dmlabd;
+using pdqry::gdienv;
+using pdsql::dbc2fv;
+using pdsql::dbchhx;
 using pdsql::ErrorPair;
-const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
-const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmtim1{"PDSQLCOR", "DMTIM1"};
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                      "DMPARW"};
 
-constexpr int kBadString = 16410, kNoRowRid = 16176, kNoType = 16285, kNoRow = 16278, kNoFile = 16166,
-              kNoModel = 30380;
-constexpr std::size_t kEnv = 8, kName = 18, kQualified = 27, kId = 8, kLiteral = 19;
+constexpr int kNoRowRid = 16176, kNoType = 16285, kNoRow = 16278, kNoFile = 16166, kNoModel = 30380;
+using pdsql::width::kBadString;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kName;
+using pdsql::width::kQualified;
 
 // What the layer reads and fills.
-struct Work {
+struct WorkRowReads {
     alignas(8) unsigned char sqlda5[qdb::sqlda_size(5)];
     alignas(8) unsigned char dates_in[qdb::sqlda_size(2)];  // the date read's own input descriptor
     char coid[kId], compid[kId];
@@ -56,19 +62,19 @@ struct Work {
     char method[8];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
+WorkRowReads& workRowReads() {
+    static WorkRowReads* w = [] {
+        const host::A32 a = host::arena_alloc(sizeof(WorkRowReads));
         if (a == 0) host::trap("pdqryobj: no host storage for the row reads");
-        return new (host::ptr(a)) Work{};
+        return new (host::ptr(a)) WorkRowReads{};
     }();
     return *w;
 }
 
 // The outputs blanked (numbers 0) before a read: a column that is null then reads as blanks
 // rather than as what the last read left.
-Work& fresh() {
-    Work& w = work();
+WorkRowReads& fresh() {
+    WorkRowReads& w = workRowReads();
     for (auto [at, n] : {std::pair{w.nickname, sizeof w.nickname}, {w.type, sizeof w.type},
                          {w.compid_data, sizeof w.compid_data}, {w.compname_data, sizeof w.compname_data},
                          {w.stamps[0], sizeof w.stamps}, {w.text, sizeof w.text}, {w.file, sizeof w.file},
@@ -81,11 +87,11 @@ Work& fresh() {
 
 // An entry whose null indicator is the reads' shared word.
 void entry(qdb::SqlVar& v, int type, int len, void* data, std::string_view name = {}) {
-    pdqry::entry(v, type, len, data, &work().indicator, name);
+    pdqry::entry(v, type, len, data, &workRowReads().indicator, name);
 }
 // The identifiers as the input descriptor's two entries.
 void identifiers(void* area, const char* coid, const char* compid) {
-    Work& w = work();
+    WorkRowReads& w = workRowReads();
     std::memcpy(w.coid, coid, kId);
     std::memcpy(w.compid, compid, kId);
     qdb::Sqlda& d = head(area, 2, 2);
@@ -97,7 +103,7 @@ std::string_view rtrim(const char* s, std::size_t n) { return host::rtrim({s, n}
 
 void fixed(char* out, std::size_t n, std::string_view s) { host::copy_out(s, out, n); }
 
-int refused(int* ier, std::string_view text, int code = 0) {
+int refusedRowReads(int* ier, std::string_view text, int code = 0) {
     *ier = code ? host::post_error(kBadString, {text}, {code}) : host::post_error(kBadString, {text});
     return 1;
 }
@@ -153,7 +159,7 @@ int dmbrid(const char* coid, const char* compid, const char* nomtab, char* nickn
         const int n = int(kName);
         int cls = 0, sig = 0, code = 0;
         if (crktst(table, &n, &cls, &sig, &code, kName) != 0 || code != 0 || std::memchr(table, '.', kName))
-            return refused(ier, rtrim(nom, kQualified), code ? code : 3), t.failed(*ier);
+            return refusedRowReads(ier, rtrim(nom, kQualified), code ? code : 3), t.failed(*ier);
         std::memcpy(view, nom, kQualified);
     } else {
         char env[kEnv], table[kName];
@@ -177,7 +183,7 @@ int dmbrid(const char* coid, const char* compid, const char* nomtab, char* nickn
         restore(switched);
         return t.failed(*ier);
     };
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     if (label("LAB_IN_DMBRID", w.sqlda5, 104, p) || label("LAB_OUT_DMBRID", a.sqlda6, 236, p)) return failed(true);
     Buffer s(a.dmcord, pdsql::kStatementLen);
     s.put(1, "DECLARE CURS7 CURSOR FOR SELECT C_NICKNAME , C_VERSION, C_TYPE,  C_COMPID_DATA, C_COMPNAME_DATA  FROM ")
@@ -237,7 +243,7 @@ int dmbrdt(const char* environment, const char* table, const char* coid, const c
         run("PURGE CURS2;   ", p);
         return t.failed(*ier);
     }
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     qdb::Sqlda& out = head(a.dmcda2, 1, 1);
     entry(out.var[0], 452, 1, w.type, "C_TYPE");
     if (run("OPEN CURS2;    ", p) == 1) return dmbver(&p, ier), t.failed(*ier);
@@ -268,7 +274,7 @@ int dmbqna(const char* qname, const char* coid, const char* compid, char* nickna
     const int zero = 0;
     if (dmccev(&zero, q, ier, kQualified)) return 1;
     char env[kEnv], tab[kName];
-    if (!split(qname, qname_len, env, tab)) return refused(ier, rtrim(q, kQualified));
+    if (!split(qname, qname_len, env, tab)) return refusedRowReads(ier, rtrim(q, kQualified));
     if (dmgcvu(env, tab, "S", ier, kEnv, kName, 1) == 1) return 1;
     Buffer s(buffer, sizeof buffer);
     s.put(1, "DECLARE CURS2 CURSOR FOR SELECT C_NICKNAME, C_VERSION FROM &$VIEWS_")
@@ -284,7 +290,7 @@ int dmbqna(const char* qname, const char* coid, const char* compid, char* nickna
         run("PURGE CURS2", p);
         return 1;
     }
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     // The value of the version variable: two zero bytes, then the version as fetched.
     static char value[2 + 6];
     host::store_be16(value, 6);
@@ -327,7 +333,7 @@ int dmbdat(const char* environment, const char* table, const char* coid, const c
         const int n = int(kEnv);
         int cls = 0, sig = 0, code = 0;
         if (crktst(env, &n, &cls, &sig, &code, kEnv) != 0 || code != 0)
-            return refused(ier, rtrim(env, kEnv), code), t.failed(*ier);
+            return refusedRowReads(ier, rtrim(env, kEnv), code), t.failed(*ier);
     }
     char q[kQualified];
     fixed(q, kQualified, std::string(rtrim(env, kEnv)) + ".");
@@ -345,7 +351,7 @@ int dmbdat(const char* environment, const char* table, const char* coid, const c
     s.put(1, "DECLARE CURS2 CURSOR FOR SELECT C_CREATE, C_LASTMOD FROM &$VIEWS_")
         .put(66, {tab, kName})
         .put(84, " WHERE $COID= ? AND $COMPID= ? ");
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     identifiers(w.dates_in, coid, compid);
     if (label({kIn, sizeof kIn}, w.dates_in, 104, a.dmcer1)) {
         dmbver(&a.dmcer1, ier);
@@ -388,7 +394,7 @@ int dmbloc(const char* coid, const char* compid, char* file, char* member, void*
            std::size_t, std::size_t file_len, std::size_t member_len) {
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     *ier = 0;
     const auto failed = [&] {
         dmbver(&p, ier);
@@ -428,7 +434,7 @@ int dmbwmd(const char* qname, const char* coid, const char* compid, char* nickna
            int* ier, std::size_t qname_len, std::size_t, std::size_t, std::size_t nickname_len) {
     ErrorPair& p = pdsql::pair(dbca);
     pdsql::Areas& a = pdsql::areas();
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     *ier = 0;
     char q[kQualified], current[kQualified];
     fixed(q, kQualified, {qname, std::min(qname_len, kQualified)});
@@ -440,7 +446,8 @@ int dmbwmd(const char* qname, const char* coid, const char* compid, char* nickna
         switched = true;
     }
     char env[kEnv], tab[kName];
-    if (!split(qname, qname_len, env, tab)) return refused(ier, rtrim(q, kQualified)), restore(switched), 1;
+    if (!split(qname, qname_len, env, tab))
+        return refusedRowReads(ier, rtrim(q, kQualified)), restore(switched), 1;
     if (dmgcvu(env, "VELKA_MODEL       ", "S", ier, kEnv, kName, 1) == 1) return restore(switched), 1;
     const auto failed = [&] {
         dmbver(&p, ier);
@@ -481,11 +488,11 @@ int dmbrmc(const char* coid, const char* compid, const char* qname, char* accmet
     static char buffer[200];
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = a.dmcerr;
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     *ier = 0;
     char env[kEnv], tab[kName];
     if (!split(qname, qname_len, env, tab))
-        return refused(ier, rtrim(qname, std::min(qname_len, std::size_t(80))));
+        return refusedRowReads(ier, rtrim(qname, std::min(qname_len, std::size_t(80))));
     if (dmgcvu(env, tab, "S", ier, kEnv, kName, 1) == 1) return 1;
     Buffer s(buffer, sizeof buffer);
     s.put(1, "DECLARE CURS1 CURSOR FOR SELECT $CUR_ACC_MET, $CUR_ACC_MET_DATA FROM &$VIEWS_")
@@ -530,7 +537,7 @@ int dmbbft(const char* environment, const char* table, const char* coid, const c
            std::size_t nickname_len) {
     pdsql::Areas& a = pdsql::areas();
     ErrorPair& p = a.dmcer1;
-    Work& w = fresh();
+    WorkRowReads& w = fresh();
     *ier = 0;
     *found = 0;
     char env[kEnv], tab[kName], coid_hex[kLiteral], compid_hex[kLiteral];

@@ -19,24 +19,31 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_text.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/literal.h"
 
 namespace {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::Text, pdqry::name_ok, pdqry::value_ok;
-const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdqry::dmsysi;
+using pdqry::gdienv;
+using pdsql::dbchhx;
 
-constexpr std::size_t kEnv = 8, kName = 18, kValue = 512, kId = 8, kLiteral = 19, kText = 4096;
+constexpr std::size_t kText = 4096;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kLiteral;
+using pdsql::width::kName;
+using pdsql::width::kValue;
 
 // The working texts: the fixed text run, and the length-prefixed one it is assembled in.
-struct Work {
+struct WorkRowStatements {
     char fixed[kText];
     char var[2 + kText];
 };
-Work& work() {
-    static Work w;
+WorkRowStatements& workRowStatements() {
+    static WorkRowStatements w;
     return w;
 }
 
@@ -46,8 +53,8 @@ int not_built() {
     return 1;
 }
 
-int run(pdsql::ErrorPair& p, int* ier) {
-    if (dmexec(work().fixed, &p, kText) == 1) {
+int runRowStatements(pdsql::ErrorPair& p, int* ier) {
+    if (dmexec(workRowStatements().fixed, &p, kText) == 1) {
         dmbver(&p, ier);
         return 1;
     }
@@ -100,7 +107,7 @@ int dmbins(const char* environment, const char* table, const int* ncol, const ch
         if (!name_ok(columns + kName * std::size_t(i), ier) || !value_ok(values + kValue * std::size_t(i), ier))
             return 1;
 
-    Work& w = work();
+    WorkRowStatements& w = workRowStatements();
     Text t(w.var, sizeof w.var, ier);
     opening(w.fixed, "INSERT INTO &$VIEWI_", tab, " ( $COID,$COMPID ");
     if (!t.open(w.fixed, kText)) return not_built();
@@ -112,7 +119,7 @@ int dmbins(const char* environment, const char* table, const int* ncol, const ch
     for (int i = 0; i < n; ++i)
         if (!t.constant(",") || !t.piece(values + kValue * std::size_t(i), kValue)) return not_built();
     if (!t.constant(");") || !t.close(w.fixed)) return not_built();
-    return run(pdsql::areas().dmcer1, ier);
+    return runRowStatements(pdsql::areas().dmcer1, ier);
 }
 
 int dmbupd(const char* environment, const char* table, const int* ncol, const char* columns, const char* values,
@@ -128,7 +135,7 @@ int dmbupd(const char* environment, const char* table, const int* ncol, const ch
         if (!name_ok(columns + kName * std::size_t(i), ier) || !value_ok(values + kValue * std::size_t(i), ier))
             return 1;
 
-    Work& w = work();
+    WorkRowStatements& w = workRowStatements();
     Text t(w.var, sizeof w.var, ier);
     opening(w.fixed, "UPDATE &$VIEWU_", tab, " SET ");
     if (!t.open(w.fixed, kText)) return not_built();
@@ -138,7 +145,7 @@ int dmbupd(const char* environment, const char* table, const int* ncol, const ch
             return not_built();
     }
     if (!row_condition(t, coid_hex, compid_hex) || !t.close(w.fixed)) return not_built();
-    return run(pdsql::areas().dmcer1, ier);
+    return runRowStatements(pdsql::areas().dmcer1, ier);
 }
 
 int dmbdel(const char* environment, const char* table, const char* coid, const char* compid, int* ier,
@@ -148,11 +155,11 @@ int dmbdel(const char* environment, const char* table, const char* coid, const c
     host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
     host::copy_out({table, std::min(table_len, kName)}, tab, kName);
     if (frame(env, tab, "D", coid, compid, coid_hex, compid_hex, ier)) return 1;
-    Work& w = work();
+    WorkRowStatements& w = workRowStatements();
     Text t(w.var, kText, ier);
     opening(w.fixed, "DELETE FROM &$VIEWD_", tab, "");
     if (!t.open(w.fixed, kText) || !row_condition(t, coid_hex, compid_hex) || !t.close(w.fixed)) return not_built();
-    return run(pdsql::areas().dmcer1, ier);
+    return runRowStatements(pdsql::areas().dmcer1, ier);
 }
 
 int dmbde2(const char* environment, const int* ntab, const char* tables, const char* coid, int* ier,
@@ -163,7 +170,7 @@ int dmbde2(const char* environment, const int* ntab, const char* tables, const c
     host::copy_out({environment, std::min(environment_len, kEnv)}, env, kEnv);
     if (gdienv(env, ier, kEnv)) return 1;
     dbchhx(coid, coid_hex, kId, kLiteral);
-    Work& w = work();
+    WorkRowStatements& w = workRowStatements();
     // Each table in turn; the deletes already run stay when a later one fails.
     for (int i = 0; i < *ntab; ++i) {
         const char* tab = tables + kName * std::size_t(i);
@@ -173,7 +180,7 @@ int dmbde2(const char* environment, const int* ntab, const char* tables, const c
         if (!t.open(w.fixed, kText) || !t.constant(" WHERE $COID = ") || !t.piece(coid_hex, kLiteral) ||
             !t.constant(";") || !t.close(w.fixed))
             return not_built();
-        if (run(pdsql::areas().dmcer1, ier)) return 1;
+        if (runRowStatements(pdsql::areas().dmcer1, ier)) return 1;
     }
     return 0;
 }

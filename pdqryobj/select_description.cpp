@@ -13,12 +13,15 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/statement_buffer.h"
 #include "pdsqlcor/areas.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 using pdqry::run_in_buffer, pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabw;
 
-constexpr std::size_t kEnv = 8, kTable = 18, kOwner = 27, kTaken = 4071;
+constexpr std::size_t kOwner = 27, kTaken = 4071;
+using pdsql::width::kEnv;
+using pdsql::width::kTable;
 constexpr char kRoutine[] = "DMCRIB  ";
 constexpr char kDeclare[] = "DECLARE CURS1 CURSOR FOR ";
 

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int kNoArea = 21110, kDuplicate = 16264, kAreaKind = 3, kMinCells = 18;
+constexpr int kNoArea = 21110, kDuplicateStatementReplay = 16264, kAreaKind = 3,
+              kMinCellsStatementReplay = 18;
 constexpr int kExecuteFailed = 36600, kRefused = 410, kDuplicateKey = -803;
 // The list starts 128 bytes after the 8 bytes of the area's position cell.
 constexpr std::size_t kListOffset = 136;
@@ -76,7 +77,8 @@ extern "C" {
 int dmbrop(const int* free, int* ier) {
     *ier = 0;
     int kind = 0, size = 0, pos = 0, e = 0;
-    if (envinq(pdqry::kWriteContextName, &kind, &size, &pos, &e, 8) || e != 0 || kind != kAreaKind || size < kMinCells)
+    if (envinq(pdqry::kWriteContextName, &kind, &size, &pos, &e, 8) || e != 0 ||
+        kind != kAreaKind || size < kMinCellsStatementReplay)
         return *ier = host::post_error(kNoArea), 1;
     auto ensor = host::ensor().bytes();
     const std::size_t first = std::size_t(pos - 1) * 8, bytes = std::size_t(size) * 8;
@@ -99,7 +101,7 @@ int dmbrop(const int* free, int* ier) {
         if (pdqry::dmexec(buffer, &p, pdsql::kStatementLen) == 1 ||
             pdqry::run_in_buffer("EXECUTE VLK_STAT1", p) == 1 || pdqry::run_in_buffer("PURGE VLK_STAT1", p) == 1) {
             if (duplicate_key(p))
-                *ier = host::post_error(kDuplicate);
+                *ier = host::post_error(kDuplicateStatementReplay);
             else
                 dmbver(&p, ier);
             return 1;

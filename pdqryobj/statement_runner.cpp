@@ -22,8 +22,9 @@ namespace {
 
 const host::Bound<int(char*, int*, std::size_t)> dbqdbe{"QDBFRONT", "DBQDBE"};
 
-constexpr int kNoContext = 16268, kDuplicate = 16258, kCheck = 16257, kLayout = 16410, kContextKind = 3;
-constexpr int kMinCells = 18;
+constexpr int kNoContext = 16268, kDuplicateStatementRunner = 16258, kCheck = 16257,
+              kLayout = 16410, kContextKind = 3;
+constexpr int kMinCellsStatementRunner = 18;
 constexpr std::size_t kDbca = 720, kStatement = pdsql::kStatementLen;
 
 // The failure of the run named from the DBCA's message: 0 when it is none that is analysed.
@@ -94,10 +95,10 @@ void analyse(pdsql::ErrorPair& pair, int* ier) {
     Analysis an(dbca);
     if (kind == 1 && error != 0 && sqlcode == -803) {
         if (!an.after_sqlca(ier) || !an.between("\xFC\xDD", "\xFF", ier)) return;
-        *ier = host::post_error(kDuplicate, {an.a()});
+        *ier = host::post_error(kDuplicateStatementRunner, {an.a()});
     } else if (kind == 2 && error != 0 && sqlcode == -1) {
         if (!an.after_sqlca(ier) || !an.between("(", ")", ier)) return;
-        *ier = host::post_error(kDuplicate, {an.a()});
+        *ier = host::post_error(kDuplicateStatementRunner, {an.a()});
     } else if (kind == 2 && error == 410 && sqlcode == -2290) {
         if (!an.after_sqlca(ier) || !an.message(ier)) return;
         *ier = host::post_error(kCheck, {an.d()}, {sqlcode});
@@ -121,8 +122,8 @@ int dmgrop(const int* release, void* dbca, int* ier) {
         return result;
     };
     int kind = 0, size = 0, pos = 0, e = 0;
-    if (envinq(pdqry::kWriteContextName, &kind, &size, &pos, &e, 8) || e != 0 || kind != kContextKind ||
-        size < kMinCells)
+    if (envinq(pdqry::kWriteContextName, &kind, &size, &pos, &e, 8) || e != 0 ||
+        kind != kContextKind || size < kMinCellsStatementRunner)
         return *ier = host::post_error(kNoContext), leave(1);
     // A queue whose count or records reach past the area is not run at all.
     const int s = 2 * pos - 1;

@@ -9,23 +9,27 @@
 #include "host/errors/errors.h"
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 #include "pdsqlcor/literal.h"
 
 namespace {
 
-const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+using pdsql::dbc2fv;
 
-constexpr int kBadString = 16410, kNotName = 3;
-constexpr std::size_t kValue = 512, kText = 4096;
+constexpr int kNotName = 3;
+using pdsql::width::kBadString;
+constexpr std::size_t kText = 4096;
+using pdsql::width::kValue;
 
-std::string_view trimmed(std::string_view s) {
+std::string_view trimmedStatementText(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return s;
 }
 
 // 16410 with the test's code and the refused text.
-bool refused(int code, std::string_view text, int* ier) {
+bool refusedStatementText(int code, std::string_view text, int* ier) {
     *ier = host::post_error(kBadString, {text}, {code});
     return false;
 }
@@ -46,7 +50,8 @@ std::string quoted(std::string_view s) {
 bool name_ok(const char* name, int* ier, std::size_t len) {
     const int n = int(len);
     int cls = 0, sig = 0, code = 0;
-    if (crktst(name, &n, &cls, &sig, &code, len) != 0 || code != 0) return refused(code, host::rtrim({name, len}), ier);
+    if (crktst(name, &n, &cls, &sig, &code, len) != 0 || code != 0)
+        return refusedStatementText(code, host::rtrim({name, len}), ier);
     return true;
 }
 
@@ -62,8 +67,8 @@ bool statement_value(std::string_view v) {
 }
 
 bool value_ok(const char* value, int* ier) {
-    const std::string_view v = trimmed({value, kValue});
-    return statement_value(v) || refused(kNotName, v.substr(0, 80), ier);
+    const std::string_view v = trimmedStatementText({value, kValue});
+    return statement_value(v) || refusedStatementText(kNotName, v.substr(0, 80), ier);
 }
 
 bool plain_table(std::string_view s) {

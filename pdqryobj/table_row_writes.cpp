@@ -8,11 +8,15 @@
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 constexpr int kBadCount = 16267, kRefused = 16410;
-constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kId = 8;
+using pdsql::width::kEnv;
+using pdsql::width::kId;
+using pdsql::width::kName;
+using pdsql::width::kValue;
 
 // What each writer hands the attribute writer besides the caller's arguments.
 struct Constants {
@@ -31,7 +35,7 @@ Constants& update_constants() {
 }
 
 // 16410 with the test's code and the refused text; false when the text passes.
-bool refused(std::string_view text, bool name, int* ier) {
+bool refusedTableRowWrites(std::string_view text, bool name, int* ier) {
     const int len = int(text.size());
     int cls = 0, sig = 0, code = 0;
     const bool bad = name ? crktst(text.data(), &len, &cls, &sig, &code, text.size()) != 0
@@ -59,10 +63,12 @@ int dmggin(const int* n, const char* names, const char* values, const char* env,
     *ier = 0;
     if (*n < 1) return *ier = host::post_error(kBadCount), 1;
     for (int i = 0; i < *n; ++i) {
-        if (refused({names + std::size_t(i) * kName, kName}, true, ier)) return 1;
-        if (refused({values + std::size_t(i) * kValue, kValue}, false, ier)) return 1;
+        if (refusedTableRowWrites({names + std::size_t(i) * kName, kName}, true, ier)) return 1;
+        if (refusedTableRowWrites({values + std::size_t(i) * kValue, kValue}, false, ier)) return 1;
     }
-    if (refused({env, kEnv}, true, ier) || refused({table, kName}, true, ier)) return 1;
+    if (refusedTableRowWrites({env, kEnv}, true, ier) ||
+        refusedTableRowWrites({table, kName}, true, ier))
+        return 1;
     for (const char* mode : {"I", "S"})
         if (pdqry::dmgcvu(env, table, mode, ier, kEnv, kName, 1) == 1) return 1;
     // The new row always gets a new component identifier.

@@ -10,14 +10,18 @@
 #include "host/strings/strings.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdsqlcor/bindings.h"
+#include "pdsqlcor/field_widths.h"
 
 namespace {
 
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
-const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+using pdsql::dbc2fv;
 
-constexpr int kBadString = 16410, kMissing = 16277;
-constexpr std::size_t kName = 18, kVariable = 90, kValue = 1024;
+constexpr int kMissing = 16277;
+using pdsql::width::kBadString;
+constexpr std::size_t kVariable = 90, kValueTableSynonym = 1024;
+using pdsql::width::kName;
 
 }  // namespace
 
@@ -47,10 +51,10 @@ int dmqsyt(const char* table, char* synonym, int* ier, std::size_t table_len, st
     if (dbc2vf(var, variable, ier, sizeof var, kVariable) != 0 || *ier != 0) return 1;
 
     const int pool = 2;
-    char value[kValue];
+    char value[kValueTableSynonym];
     int e = 0;
-    if (dmparr(&pool, var, value, &e, sizeof var, kValue) == 0 && e == 0) {
-        const int r = dbc2fv(synonym, value, ier, std::min(synonym_len, kName), kValue);
+    if (dmparr(&pool, var, value, &e, sizeof var, kValueTableSynonym) == 0 && e == 0) {
+        const int r = dbc2fv(synonym, value, ier, std::min(synonym_len, kName), kValueTableSynonym);
         return r != 0 || *ier != 0 ? 1 : 0;
     }
     // Only a variable that is not there means "no synonym": any other failure is the caller's to see.

@@ -26,7 +26,7 @@ const host::Bound<Exec> dbexec{"QDBFRONT", "DBEXEC"};
 const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
 const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
 
-constexpr int kNoStorage = 36, kBadCounts = 16267, kNoMoreRows = 430, kTaken = 440;
+constexpr int kNoStorage = 36, kBadCountsUserQueryCursor = 16267, kNoMoreRows = 430, kTaken = 440;
 constexpr std::size_t kStaticRow = 80, kPrefix = 27, kMaxSelect = 4069, kMaxColumns = 256;
 // The layer writes a number at its full width and a VARCHAR with its length word, also where the
 // caller gave the column fewer bytes: the row buffer has room for that past its last column.
@@ -34,12 +34,13 @@ constexpr std::size_t kSpill = 8;
 // Label names are 18 characters.
 constexpr std::string_view kLabel = "VLK_SQDA1         ";
 
-struct Work {
+struct WorkUserQueryCursor {
     unsigned char row[kStaticRow + kSpill];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = host::arena_new<Work>("pdqryobj: no host storage for the user query");
+WorkUserQueryCursor& workUserQueryCursor() {
+    static WorkUserQueryCursor* w =
+        host::arena_new<WorkUserQueryCursor>("pdqryobj: no host storage for the user query");
     return *w;
 }
 
@@ -69,16 +70,17 @@ int dmuqryc(const int* length, const char* select, const int* n, const int* leng
     *ier = 0;
     const int columns = *n;
     // The descriptor area has room for 256 entries and a length must fit its entry.
-    if (columns < 1 || std::size_t(columns) > kMaxColumns) return host::fail(ier, kBadCounts);
+    if (columns < 1 || std::size_t(columns) > kMaxColumns)
+        return host::fail(ier, kBadCountsUserQueryCursor);
     std::int64_t total = 0;
     for (int k = 0; k < columns; ++k) {
-        if (lengths[k] < 1 || lengths[k] > 32767) return host::fail(ier, kBadCounts);
+        if (lengths[k] < 1 || lengths[k] > 32767) return host::fail(ier, kBadCountsUserQueryCursor);
         total += lengths[k];
     }
     const std::size_t t = std::size_t(total);
     pdsql::ErrorPair& p = layer_pair();
     pdsql::Areas& a = pdsql::areas();
-    Work& w = work();
+    WorkUserQueryCursor& w = workUserQueryCursor();
 
     int handle = 0, e = 0;
     unsigned char* row = w.row;

@@ -19,7 +19,7 @@ const host::Bound<int(const char*, int*, int*, std::size_t)> gdqnev{"PDHOSTIF", 
 const host::Bound<int(const int*, char*, int*, std::size_t)> gdqlev{"PDHOSTIF", "GDQLEV"};
 const host::Bound<int(int*, int*, int*)> gdqldb{"PDHOSTIF", "GDQLDB"};
 
-std::string pad(std::string s, std::size_t n) {
+std::string padDictionaryLists(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
@@ -62,7 +62,7 @@ protected:
     }
     // The environments of a project, through the count and the list.
     static std::string environments(const std::string& project, int* count, int* ier) {
-        const std::string p = pad(project, 80);
+        const std::string p = padDictionaryLists(project, 80);
         if (gdqnev(p.data(), count, ier, 80)) return "";
         std::string out(std::size_t(*count) * 27, '#');
         if (gdqlev(count, out.data(), ier, 27)) return "";
@@ -153,7 +153,7 @@ TEST_F(DictionaryLists, ACountPastWhatTheAreaHoldsCopiesNothing) {
     dict::set_environments("TWO", names("E", 2, 27));
     int count = 0, ier = -1;
     ASSERT_EQ(gdqnpr(&count, &ier), 0);
-    const std::string p = pad("TWO", 80);
+    const std::string p = padDictionaryLists("TWO", 80);
     ASSERT_EQ(gdqnev(p.data(), &count, &ier, 80), 0);
     // Counts whose bytes pass the range of a length word, one of them wrapping to the two names.
     for (const auto& [list, width] : {std::pair{gdqlpr, 80}, {gdqlev, 27}}) {
@@ -184,7 +184,9 @@ TEST_F(DictionaryLists, AtMostTenDatabasesAreStacked) {
         for (int i = 1; i <= elements; ++i) {
             char e[26];
             ASSERT_EQ(gusrea(&stack, &i, e, &ier), 0);
-            EXPECT_EQ(std::string(e, 26), pad(dbs[std::size_t(i) - 1].first, 18) + pad(dbs[std::size_t(i) - 1].second, 8));
+            EXPECT_EQ(std::string(e, 26),
+                      padDictionaryLists(dbs[std::size_t(i) - 1].first, 18) +
+                          padDictionaryLists(dbs[std::size_t(i) - 1].second, 8));
         }
         gusend(&stack, &ier);
     }

@@ -17,6 +17,7 @@
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
 #include "pdhostif/tests/stored_rows_stub.h"
+#include "pdqryobj/bindings.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ using qdb::Dbca;
 namespace journal = host::journal;
 namespace panel = host::panel;
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+using pdqry::dmexec;
 const host::Bound<decltype(gdnext)> next_entry{"PDHOSTIF", "GDNEXT"};
 
 // The module's own routines that are not entries of it.
@@ -37,7 +38,7 @@ F* routine(const char* symbol) {
     return m ? reinterpret_cast<F*>(dlsym(m->handle, symbol)) : nullptr;
 }
 
-std::string pad(std::string s, std::size_t n) {
+std::string padFunctionPanel(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
@@ -53,13 +54,16 @@ const std::string kQuery = "BATCH_QUERY_OF_19_C";
 
 // COID and COMPID of an object, as a row of a result part keeps them.
 std::string object(int i) {
-    return pad("CO" + std::to_string(i), 8) + pad("CP" + std::to_string(i), 8);
+    return padFunctionPanel("CO" + std::to_string(i), 8) +
+           padFunctionPanel("CP" + std::to_string(i), 8);
 }
 
-host::dmareas::Column chars(const std::string& name, const std::string& text, int length) {
+host::dmareas::Column charsFunctionPanel(const std::string& name, const std::string& text,
+                                         int length) {
     return {name, 453, length, host::dmareas::fixed(text, length), 0};
 }
-host::dmareas::Column varchar(const std::string& name, const std::string& text, int length = 20) {
+host::dmareas::Column varcharFunctionPanel(const std::string& name, const std::string& text,
+                                           int length = 20) {
     return {name, 449, length, host::dmareas::varchar(text, length), 0};
 }
 host::dmareas::Column integer(const std::string& name, int v) {
@@ -112,7 +116,7 @@ class FunctionPanel : public HostSession {
     // A function text of lines of width characters.
     int text(const std::vector<std::string>& lines, int width = 80) {
         std::string t;
-        for (const std::string& l : lines) t += pad(l, std::size_t(width));
+        for (const std::string& l : lines) t += padFunctionPanel(l, std::size_t(width));
         const int count = int(lines.size());
         int ier = -1;
         const int r = ft5_(t.data(), &width, &count, &ier, t.size());
@@ -147,7 +151,7 @@ class FunctionPanel : public HostSession {
                std::string(18, '#'),
                std::string(8, '#'),
                std::string(8, '#')};
-        const std::string k = pad(kind, 18);
+        const std::string k = padFunctionPanel(kind, 18);
         const int r =
             entry ? next_entry(&n.position, k.data(), n.env.data(), n.table.data(), n.coid.data(),
                                n.compid.data(), &n.remaining, &n.ier, 18, 8, 18, 8, 8)
@@ -157,7 +161,7 @@ class FunctionPanel : public HostSession {
         return n;
     }
 
-    std::string env8() const { return pad(env_, 8); }
+    std::string env8() const { return padFunctionPanel(env_, 8); }
 
     struct Attributes {
         int ier = -1, count1 = -9, count2 = -9;
@@ -171,7 +175,7 @@ class FunctionPanel : public HostSession {
         a.types.assign(n, -9);
         a.lengths.assign(n, -9);
         a.indicators.assign(n, -9);
-        const std::string t = pad(table, 18);
+        const std::string t = padFunctionPanel(table, 18);
         const int r = rena_(env8().data(), t.data(), "OBJ00001", "CMP00001", &capacity, &option,
                             &a.count1, &a.count2, names.data(), a.types.data(), a.lengths.data(),
                             a.indicators.data(), values.data(), &a.ier, 8, 18, 8, 8, 18, width);
@@ -189,13 +193,15 @@ class FunctionPanel : public HostSession {
         Row part{env_ + ".PART_LIST",
                  "OBJ00001",
                  "PRT00001",
-                 {chars("$COID", "OBJ00001", 8), chars("S_PART_NUMBER", "P-1", 20),
-                  varchar("C_REVISION", "B", 4)}};
+                 {charsFunctionPanel("$COID", "OBJ00001", 8),
+                  charsFunctionPanel("S_PART_NUMBER", "P-1", 20),
+                  varcharFunctionPanel("C_REVISION", "B", 4)}};
         Row model{env_ + ".VELKA_MODEL",
                   "OBJ00001",
                   "CMP00001",
-                  {chars("$COID", "OBJ00001", 8), varchar("C_NICKNAME", "O'HARA &$VIEWS_"),
-                   integer("C_SIZE", 42), chars("C_TYPE", "MODEL", 8)}};
+                  {charsFunctionPanel("$COID", "OBJ00001", 8),
+                   varcharFunctionPanel("C_NICKNAME", "O'HARA &$VIEWS_"), integer("C_SIZE", 42),
+                   charsFunctionPanel("C_TYPE", "MODEL", 8)}};
         stored_rows() = {part, model};
         std::vector<std::string> part_names = {"C_REVISION", "S_PART_NUMBER"},
                                  model_names = {"C_NICKNAME", "C_SIZE", "C_TYPE"};
@@ -243,7 +249,7 @@ TEST_P(FunctionPanel, EachFunctionWordStoresItsSettingOrIsRefused) {
         guerjo();
         EXPECT_EQ(line(c.line), c.ier);
         if (c.ier) {
-            EXPECT_EQ(parameter(80), pad(c.line, 80));
+            EXPECT_EQ(parameter(80), padFunctionPanel(c.line, 80));
         }
         for (const auto& [name, value] : c.pool) EXPECT_EQ(pooled(name), value) << name;
     }
@@ -256,7 +262,7 @@ TEST_P(FunctionPanel, EveryLineIsCheckedBeforeTheFirstIsCarriedOut) {
     for (const std::string bad : {"*SOMETHING", "* TEXT"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(text({"*DATABASE PROD", "*ENV OWN1", bad}), 16561);
-        EXPECT_EQ(parameter(80), pad(bad, 80));
+        EXPECT_EQ(parameter(80), padFunctionPanel(bad, 80));
         EXPECT_EQ(pooled("%CURRENT_DATABASE"), "(none)");
         guerjo();
     }
@@ -283,7 +289,7 @@ TEST_P(FunctionPanel, AQueryTextIsStoredFromTheFunctionTextOrALibraryMember) {
         EXPECT_EQ(journal::count("ALTES"), c.tables);
         std::vector<std::string> want;
         for (const std::string& l : lines)
-            want.push_back(pad(l.substr(0, std::size_t(c.width)), 80));
+            want.push_back(padFunctionPanel(l.substr(0, std::size_t(c.width)), 80));
         EXPECT_EQ(panel::stored_text(name), want);
     }
     EXPECT_EQ(tables(), 0u);
@@ -293,7 +299,7 @@ TEST_P(FunctionPanel, AQueryTextIsStoredFromTheFunctionTextOrALibraryMember) {
         SCOPED_TRACE(size);
         std::vector<std::string> member;
         for (int i = 1; i <= size; ++i)
-            member.push_back(pad("M" + std::to_string(i) + " 'Q' &$VIEWS_X", 80));
+            member.push_back(padFunctionPanel("M" + std::to_string(i) + " 'Q' &$VIEWS_X", 80));
         panel::set_member("MEMB", member);
         journal::reset();
         journal::record(true);
@@ -308,7 +314,7 @@ TEST_P(FunctionPanel, AQueryTextIsStoredFromTheFunctionTextOrALibraryMember) {
 TEST_P(FunctionPanel, RenameEntriesAreAppendedToThePanelsList) {
     const std::string name = panel::list_name(5);
     ASSERT_EQ(line("*DBRENAME T1 A B"), 0);
-    EXPECT_EQ(panel::records(name), std::vector<std::string>{pad(" T1 A B", 80)});
+    EXPECT_EQ(panel::records(name), std::vector<std::string>{padFunctionPanel(" T1 A B", 80)});
     // 19 entries are read in one go; the 21st needs the list read again into a larger table.
     for (int n = 2; n <= 21; ++n) {
         journal::reset();
@@ -318,8 +324,8 @@ TEST_P(FunctionPanel, RenameEntriesAreAppendedToThePanelsList) {
     }
     const auto kept = panel::records(name);
     ASSERT_EQ(kept.size(), 21u);
-    EXPECT_EQ(kept[20], pad(" E21 'Q'", 80));
-    EXPECT_EQ(kept[0], pad(" T1 A B", 80));
+    EXPECT_EQ(kept[20], padFunctionPanel(" E21 'Q'", 80));
+    EXPECT_EQ(kept[0], padFunctionPanel(" T1 A B", 80));
 }
 
 TEST_P(FunctionPanel, ABatchRunLeavesItsResultWhoseObjectsComeOutOneByOne) {
@@ -354,7 +360,7 @@ TEST_P(FunctionPanel, ABatchRunLeavesItsResultWhoseObjectsComeOutOneByOne) {
             EXPECT_EQ(n.position, i);
             EXPECT_EQ(n.remaining, 3 - i);
             EXPECT_EQ(n.env, env8());
-            EXPECT_EQ(n.table, pad("VELKA_MODEL", 18));
+            EXPECT_EQ(n.table, padFunctionPanel("VELKA_MODEL", 18));
             EXPECT_EQ(n.coid + n.compid, object(i));
             position = n.position;
         }
@@ -406,7 +412,7 @@ TEST_P(FunctionPanel, TheEntryRefusesABadPositionOrKind) {
         journal::record(true);
         const Next n = next(c.position, c.kind, true);
         EXPECT_EQ(n.ier, 16552);
-        EXPECT_EQ(parameter(80), pad(c.parameter, 80));
+        EXPECT_EQ(parameter(80), padFunctionPanel(c.parameter, 80));
         EXPECT_EQ(n.remaining, -1);
         EXPECT_EQ(n.env, std::string(8, ' '));
         EXPECT_EQ(journal::count("DMSTOK"), 0);
@@ -499,9 +505,10 @@ TEST_P(FunctionPanel, AFailingHostCallFailsWithItsCodeAndKeepsWhatWasStored) {
 
 TEST_P(FunctionPanel, AttributesComeInRenameListOrderInTheFormTheOptionAsks) {
     store_object();
-    const std::vector<std::string> names = {pad("C_REVISION", 18), pad("S_PART_NUMBER", 18),
-                                            pad("C_NICKNAME", 18), pad("C_SIZE", 18),
-                                            pad("C_TYPE", 18)};
+    const std::vector<std::string> names = {
+        padFunctionPanel("C_REVISION", 18), padFunctionPanel("S_PART_NUMBER", 18),
+        padFunctionPanel("C_NICKNAME", 18), padFunctionPanel("C_SIZE", 18),
+        padFunctionPanel("C_TYPE", 18)};
     struct Case {
         int option;
         std::vector<std::string> values;
@@ -544,7 +551,7 @@ TEST_P(FunctionPanel, PastTheCapacityOnlyTheCountsAndTheNamesThatFitComeBack) {
     ASSERT_EQ(cut.ier, 0);
     EXPECT_EQ(cut.count1, 5);
     EXPECT_EQ(cut.count2, 7);
-    EXPECT_EQ(cut.names[4], pad("$COID", 18));
+    EXPECT_EQ(cut.names[4], padFunctionPanel("$COID", 18));
     EXPECT_EQ(cut.names[5], std::string(18, '#'));
     EXPECT_EQ(cut.values[0], std::string(256, '#'));
     EXPECT_EQ(cut.types[0], -9);
@@ -563,13 +570,13 @@ TEST_P(FunctionPanel, ATableWithoutRenameListIsNamedInTheError) {
     store_object();
     panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_SIZE"}}});
     EXPECT_EQ(attributes(5, 0).ier, 16565);
-    EXPECT_EQ(parameter(27, 0), pad("$RENAME_VELKA_MODEL", 27));
+    EXPECT_EQ(parameter(27, 0), padFunctionPanel("$RENAME_VELKA_MODEL", 27));
     EXPECT_EQ(parameter(8, 1), env8());
-    EXPECT_EQ(parameter(27, 2), pad(env_ + ".PART_LIST", 27));
+    EXPECT_EQ(parameter(27, 2), padFunctionPanel(env_ + ".PART_LIST", 27));
     guerjo();
     panel::set_rename_lists(env_, {{"PART_LIST", {"C_REVISION"}}});
     EXPECT_EQ(attributes(5, 0).ier, 16565);
-    EXPECT_EQ(parameter(27, 2), pad("VELKA_MODEL", 27));
+    EXPECT_EQ(parameter(27, 2), padFunctionPanel("VELKA_MODEL", 27));
     EXPECT_EQ(tables(), 0u);
 }
 
@@ -643,8 +650,9 @@ TEST_P(FunctionPanel, AttributesOfRowsStoredInTheDatabaseAreReadThroughTheStream
         ASSERT_EQ(a.ier, 0);
         EXPECT_EQ(a.count1, 1);
         EXPECT_EQ(a.count2, 2);
-        EXPECT_EQ(a.names, (std::vector<std::string>{pad("S_PART_NUMBER", 18), pad("C_VERSION", 18),
-                                                     pad("C_NICKNAME", 18)}));
+        EXPECT_EQ(a.names, (std::vector<std::string>{padFunctionPanel("S_PART_NUMBER", 18),
+                                                     padFunctionPanel("C_VERSION", 18),
+                                                     padFunctionPanel("C_NICKNAME", 18)}));
         const std::vector<std::string> want =
             option == 1 ? std::vector<std::string>{"WHEEL-7", "      3", "O'HARA &$VIEWS_"}
                         : std::vector<std::string>{"'WHEEL-7'", "      3", "'O''HARA &$VIEWS_'"};
@@ -660,7 +668,8 @@ TEST_P(FunctionPanel, AFailingReadOfTheRenameListKeepsTheList) {
     journal::fail("DQFREN", 9401);
     EXPECT_EQ(line("*DBRENAME T3 C"), 9401);
     journal::reset();
-    EXPECT_EQ(panel::records(name), (std::vector<std::string>{pad(" T1 A", 80), pad(" T2 B", 80)}));
+    EXPECT_EQ(panel::records(name), (std::vector<std::string>{padFunctionPanel(" T1 A", 80),
+                                                              padFunctionPanel(" T2 B", 80)}));
     EXPECT_EQ(tables(), 0u);
 }
 
@@ -670,7 +679,7 @@ TEST_P(FunctionPanel, ANameLongerThanTheRunReadsIsRefused) {
                                   "*DBQUERY " + kQuery + "X"}) {
         SCOPED_TRACE(l);
         EXPECT_EQ(line(l), 16561);
-        EXPECT_EQ(parameter(80), pad(l, 80));
+        EXPECT_EQ(parameter(80), padFunctionPanel(l, 80));
         guerjo();
     }
     EXPECT_EQ(pooled("%CURRENT_DATABASE"), "(none)");

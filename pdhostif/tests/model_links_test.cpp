@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_links.h"
-#include "host/dmdict/dmdict.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/bindings.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
@@ -30,7 +31,7 @@ using qdb::Dbca;
 namespace journal = host::journal;
 namespace mml = host::mml;
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+using pdqry::dmexec;
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
     dmlabw{"PDSQLCOR", "DMLABW"};
 const host::Bound<decltype(gdvstrt)> vstrt{"PDHOSTIF", "GDVSTRT"};
@@ -40,27 +41,31 @@ const host::Bound<decltype(gdvend)> vend{"PDHOSTIF", "GDVEND"};
 const host::Bound<decltype(gdvsln)> vsln{"PDHOSTIF", "GDVSLN"};
 const host::Bound<decltype(gdmwri)> mwri{"PDHOSTIF", "GDMWRI"};
 
-constexpr int kModel = 7;
+constexpr int kModelModelLinks = 7;
 const std::string kTable = "VELKA_MODEL", kCoid = "PARTC001", kCompid = "MODELC01";
 
-std::string pad(std::string s, std::size_t n) {
+std::string padModelLinks(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
 
 mml::Item entity(const std::string& id, const std::string& nickname, int date = 20260105, int time = 101500) {
-    return {pad(id + "ENT1", 8) + pad(id + "ENT2", 8) + pad("KEY" + id, 8), nickname, date, time, ""};
+    return {padModelLinks(id + "ENT1", 8) + padModelLinks(id + "ENT2", 8) +
+                padModelLinks("KEY" + id, 8),
+            nickname, date, time, ""};
 }
 mml::Item link(const std::string& id, const std::string& type, int date = 20260105, int time = 101500) {
-    return {pad(id + "LNK1", 8) + pad(id + "LNK2", 8) + pad("KEY" + id, 8), "", date, time, type};
+    return {padModelLinks(id + "LNK1", 8) + padModelLinks(id + "LNK2", 8) +
+                padModelLinks("KEY" + id, 8),
+            "", date, time, type};
 }
 
 // One stored row of MML_LINK or MML_ENTITY.
-struct Row {
+struct LinkRow {
     std::string id, key, text, ts;
     bool marked;
-    bool operator==(const Row&) const = default;
-    friend void PrintTo(const Row& r, std::ostream* os) {
+    bool operator==(const LinkRow&) const = default;
+    friend void PrintTo(const LinkRow& r, std::ostream* os) {
         *os << "{" << r.id << "|" << r.key << "|" << r.text << "|" << r.ts << "|" << r.marked << "}";
     }
 };
@@ -104,8 +109,8 @@ int fake_dmbdat(const char* env, const char* table, const char* coid, const char
     *ier = it->second.ier;
     std::memcpy(cdate, "25.001", 6);
     std::memcpy(ctime, "08.00.00", 8);
-    std::memcpy(mdate, pad(it->second.date, 6).data(), 6);
-    std::memcpy(mtime, pad(it->second.time, 8).data(), 8);
+    std::memcpy(mdate, padModelLinks(it->second.date, 6).data(), 6);
+    std::memcpy(mtime, padModelLinks(it->second.time, 8).data(), 8);
     return *ier != 0;
 }
 
@@ -149,7 +154,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
         std::memcpy(pair_ + 720, "DBCA", 4);
-        mml::set_destination(kModel, env_, kTable, kCoid, kCompid);
+        mml::set_destination(kModelModelLinks, env_, kTable, kCoid, kCompid);
     }
     void TearDown() override {
         pdtest::clear_taps();
@@ -164,8 +169,8 @@ protected:
     int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
 
     // The rows of the model in a link table, by their first identifier.
-    std::vector<Row> rows(const std::string& table, const std::string& text_column) {
-        std::vector<Row> out;
+    std::vector<LinkRow> rows(const std::string& table, const std::string& text_column) {
+        std::vector<LinkRow> out;
         qdbtest::Da da(5);
         da.type(0, 452, 8);
         da.type(1, 452, 8);
@@ -189,8 +194,8 @@ protected:
         exec("PURGE MR");
         return out;
     }
-    std::vector<Row> links() { return rows("MML_LINK", "TYPE"); }
-    std::vector<Row> entities() { return rows("MML_ENTITY", "ENTITY_NICKNAME"); }
+    std::vector<LinkRow> links() { return rows("MML_LINK", "TYPE"); }
+    std::vector<LinkRow> entities() { return rows("MML_ENTITY", "ENTITY_NICKNAME"); }
 
     // One batch of entities and links through the confirmation entry.
     int confirm(const std::vector<mml::Item>& ents, const std::vector<mml::Item>& lnks, int* ier) {
@@ -198,9 +203,9 @@ protected:
         std::vector<int> dates, times;
         for (const auto* g : {&ents, &lnks})
             for (const mml::Item& i : *g) {
-                keys += pad(i.key, 24);
-                nicks += pad(i.nickname, 80);
-                types += pad(i.type, 8);
+                keys += padModelLinks(i.key, 24);
+                nicks += padModelLinks(i.nickname, 80);
+                types += padModelLinks(i.type, 8);
                 dates.push_back(i.date);
                 times.push_back(i.time);
             }
@@ -208,16 +213,16 @@ protected:
         times.push_back(0);
         const int c1 = int(ents.size()), c2 = int(lnks.size());
         *ier = -1;
-        return vsln3(&kModel, &c1, &c2, keys.data(), nicks.data(), dates.data(), times.data(), types.data(), ier, 24,
-                     80, 8);
+        return vsln3(&kModelModelLinks, &c1, &c2, keys.data(), nicks.data(), dates.data(),
+                     times.data(), types.data(), ier, 24, 80, 8);
     }
     // A whole write: start, one batch, end.
     void write(const std::vector<mml::Item>& ents, const std::vector<mml::Item>& lnks) {
         int ier = -1;
-        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        ASSERT_EQ(vstrt(&kModelModelLinks, &ier), 0);
         ASSERT_EQ(confirm(ents, lnks, &ier), 0);
         ASSERT_EQ(ier, 0);
-        ASSERT_EQ(vend(&kModel, &ier), 0);
+        ASSERT_EQ(vend(&kModelModelLinks, &ier), 0);
     }
 
     char pair_[1440] = {};
@@ -227,26 +232,29 @@ TEST_P(ModelLinks, ASecondWriteLeavesExactlyItsOwnLinks) {
     write({entity("E1", "FIRST"), entity("E2", "SECOND")},
           {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "VALVE")});
     ASSERT_EQ(links().size(), 3u);
-    EXPECT_EQ(links()[0], (Row{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}));
+    EXPECT_EQ(links()[0], (LinkRow{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}));
     ASSERT_EQ(entities().size(), 2u);
 
     // Kept with a new time (and E1 with a blank nickname, which leaves its nickname), dropped, added.
     write({entity("E1", "", 20260210, 80000), entity("E3", "O'HARA 50% &$VIEWS_X $PROJECT")},
           {link("L1", "PIPE", 20260210, 80000), link("L3", "VALVE"), link("L4", "PI'PE")});
-    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-02-10-08.00.00", false},
-                                         {"L3LNK1  ", "KEYL3   ", "VALVE", "2026-01-05-10.15.00", false},
-                                         {"L4LNK1  ", "KEYL4   ", "PI'PE", "2026-01-05-10.15.00", false}}));
-    EXPECT_EQ(entities(), (std::vector<Row>{{"E1ENT1  ", "KEYE1   ", "FIRST", "2026-02-10-08.00.00", false},
-                                            {"E3ENT1  ", "KEYE3   ", "O'HARA 50% &$VIEWS_X $PROJECT",
-                                             "2026-01-05-10.15.00", false}}));
+    EXPECT_EQ(links(), (std::vector<LinkRow>{
+                           {"L1LNK1  ", "KEYL1   ", "PIPE", "2026-02-10-08.00.00", false},
+                           {"L3LNK1  ", "KEYL3   ", "VALVE", "2026-01-05-10.15.00", false},
+                           {"L4LNK1  ", "KEYL4   ", "PI'PE", "2026-01-05-10.15.00", false}}));
+    EXPECT_EQ(entities(),
+              (std::vector<LinkRow>{{"E1ENT1  ", "KEYE1   ", "FIRST", "2026-02-10-08.00.00", false},
+                                    {"E3ENT1  ", "KEYE3   ", "O'HARA 50% &$VIEWS_X $PROJECT",
+                                     "2026-01-05-10.15.00", false}}));
 }
 
 // The row of a link is found by its identifiers and key, its mark cleared by its type as well.
 TEST_P(ModelLinks, ALinkGivenAgainWithAnotherTypeKeepsItsRow) {
     write({}, {link("L1", "PIPE"), link("L2", "PIPE")});
     write({}, {link("L1", "VALVE", 20260210, 80000), link("L2", "PIPE")});
-    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "VALVE", "2026-02-10-08.00.00", false},
-                                         {"L2LNK1  ", "KEYL2   ", "PIPE", "2026-01-05-10.15.00", false}}));
+    EXPECT_EQ(links(), (std::vector<LinkRow>{
+                           {"L1LNK1  ", "KEYL1   ", "VALVE", "2026-02-10-08.00.00", false},
+                           {"L2LNK1  ", "KEYL2   ", "PIPE", "2026-01-05-10.15.00", false}}));
 }
 
 TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
@@ -262,17 +270,17 @@ TEST_P(ModelLinks, TheExportModeDecidesWhetherTheStartMarks) {
         if (&c == &cases[std::size(cases) - 1]) journal::fail("G7AQUV", 9, 1);
         int mode = -1;
         char text[100];
-        EXPECT_EQ(vmod(&kModel, text, &mode, sizeof text), 0);
+        EXPECT_EQ(vmod(&kModelModelLinks, text, &mode, sizeof text), 0);
         EXPECT_EQ(mode, c.mode) << (c.declaration ? c.declaration : "none");
         int ier = -1;
         if (&c == &cases[std::size(cases) - 1]) journal::fail("G7AQUV", 9, 1);
-        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        ASSERT_EQ(vstrt(&kModelModelLinks, &ier), 0);
         const bool marks = c.mode >= 2;
         EXPECT_EQ(links().at(0).marked, marks) << mode;
         EXPECT_EQ(entities().at(0).marked, marks) << mode;
         // The end deletes what is marked, whatever the mode: with export off that is nothing.
         ASSERT_EQ(confirm({}, {}, &ier), 0);
-        ASSERT_EQ(vend(&kModel, &ier), 0);
+        ASSERT_EQ(vend(&kModelModelLinks, &ier), 0);
         EXPECT_EQ(links().empty(), marks) << mode;
         if (marks) write({entity("E1", "N")}, {link("L1", "PIPE")});
     }
@@ -298,18 +306,20 @@ TEST_P(ModelLinks, ItemsGoToTheLinkTableOnlyWithLinksCountedAndATypeGiven) {
 // A batch reads the types only when it counts links, and nicknames only of entities: the caller's
 // arrays here hold nothing more.
 TEST_P(ModelLinks, ABatchReadsNoTypesWithoutLinksAndNoNicknamesOfLinks) {
-    const std::string keys = pad(entity("E1", "").key, 24) + pad(entity("E2", "").key, 24);
+    const std::string keys =
+        padModelLinks(entity("E1", "").key, 24) + padModelLinks(entity("E2", "").key, 24);
     const std::vector<int> dates{20260105, 20260105}, times{101500, 101500};
     const auto none = std::make_unique<char[]>(1);
-    const std::string nicks = pad("A", 80) + pad("B", 80), types = pad("PIPE", 8) + pad("VALVE", 8);
+    const std::string nicks = padModelLinks("A", 80) + padModelLinks("B", 80),
+                      types = padModelLinks("PIPE", 8) + padModelLinks("VALVE", 8);
     const int two = 2, zero = 0;
     int ier = -1;
-    ASSERT_EQ(vsln3(&kModel, &two, &zero, keys.data(), nicks.data(), dates.data(), times.data(), none.get(), &ier,
-                    24, 80, 8),
+    ASSERT_EQ(vsln3(&kModelModelLinks, &two, &zero, keys.data(), nicks.data(), dates.data(),
+                    times.data(), none.get(), &ier, 24, 80, 8),
               0);
     EXPECT_EQ(ier, 0);
-    ASSERT_EQ(vsln3(&kModel, &zero, &two, keys.data(), none.get(), dates.data(), times.data(), types.data(), &ier,
-                    24, 80, 8),
+    ASSERT_EQ(vsln3(&kModelModelLinks, &zero, &two, keys.data(), none.get(), dates.data(),
+                    times.data(), types.data(), &ier, 24, 80, 8),
               0);
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(entities().size(), 2u);
@@ -336,7 +346,7 @@ TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
         exec("DELETE FROM " + env_ + ".MML_LINK");
         write({}, {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "PIPE")});
         int ier = -1;
-        ASSERT_EQ(vstrt(&kModel, &ier), 0);
+        ASSERT_EQ(vstrt(&kModelModelLinks, &ier), 0);
         const auto hit = [&](std::string_view s) {
             return s.find(c.statement) != s.npos && s.find(c.hex) != s.npos;
         };
@@ -355,14 +365,18 @@ TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
             EXPECT_EQ(out, "") << c.what;
         } else {
             EXPECT_EQ(ier, 16188) << c.what;
-            EXPECT_NE(out.find(" *             ENVIRONMENT " + pad(env_, 8) + "               *\n"), out.npos) << out;
+            EXPECT_NE(out.find(" *             ENVIRONMENT " + padModelLinks(env_, 8) +
+                               "               *\n"),
+                      out.npos)
+                << out;
             EXPECT_NE(out.find(" * ERROR WRITING MML INFORMATION IN THE DATABASE  *\n"), out.npos) << c.what;
         }
         // The later items were not written: still marked, the end drops them with the failed one.
-        ASSERT_EQ(vend(&kModel, &ier), 0);
+        ASSERT_EQ(vend(&kModelModelLinks, &ier), 0);
         const auto left = links();
         ASSERT_EQ(left.size(), 1u) << c.what;
-        EXPECT_EQ(left[0], (Row{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-03-01-10.15.00", false})) << c.what;
+        EXPECT_EQ(left[0], (LinkRow{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-03-01-10.15.00", false}))
+            << c.what;
     }
 }
 
@@ -388,11 +402,11 @@ TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
             if (hit(s)) summary->dbcod = 15, detail->dbcod = 5006;
         };
         int ier = -1;
-        EXPECT_EQ(vstrt(&kModel, &ier), 0) << c.statement;
+        EXPECT_EQ(vstrt(&kModelModelLinks, &ier), 0) << c.statement;
         EXPECT_EQ(ier, 0) << c.statement;
         EXPECT_EQ(entities().at(0).marked, c.entity_marked) << c.statement;
         EXPECT_EQ(links().at(0).marked, c.link_marked) << c.statement;
-        EXPECT_EQ(vend(&kModel, &ier), 0) << c.statement;
+        EXPECT_EQ(vend(&kModelModelLinks, &ier), 0) << c.statement;
         EXPECT_EQ(ier, 0) << c.statement;
         pdtest::clear_taps();
         EXPECT_EQ(entities().size(), c.entities_left) << c.statement;
@@ -403,15 +417,17 @@ TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
 TEST_P(ModelLinks, AnItemWithoutAValidTimeIsNotWrittenButItsMarkIsCleared) {
     write({}, {link("L1", "PIPE")});
     int ier = -1;
-    ASSERT_EQ(vstrt(&kModel, &ier), 0);
+    ASSERT_EQ(vstrt(&kModelModelLinks, &ier), 0);
     // A day that is none, an hour that is none, a conversion that fails.
     journal::fail("DATCHN", 5, 3);
     ASSERT_EQ(confirm({}, {link("L1", "PIPE", 20260231), link("L2", "PIPE", 20260101, 246000), link("L3", "PIPE")},
                       &ier),
               0);
     EXPECT_EQ(ier, 0);
-    ASSERT_EQ(vend(&kModel, &ier), 0);
-    EXPECT_EQ(links(), (std::vector<Row>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}}));
+    ASSERT_EQ(vend(&kModelModelLinks, &ier), 0);
+    EXPECT_EQ(
+        links(),
+        (std::vector<LinkRow>{{"L1LNK1  ", "KEYL1   ", "PIPE", "2026-01-05-10.15.00", false}}));
 }
 
 TEST_P(ModelLinks, ADestinationThatCannotBeHadFailsBeforeAnyStatement) {
@@ -426,7 +442,8 @@ TEST_P(ModelLinks, ADestinationThatCannotBeHadFailsBeforeAnyStatement) {
         {"job item", [] { journal::fail("G7MCJN", 41); }, 41},
         {"destination item", [] { journal::fail("G7MCJO", 42); }, 42},
         {"destination text", [] { journal::fail("G7MDEST", 43); }, 43},
-        {"environment that is no name", [] { mml::set_destination(kModel, "A'B", kTable, kCoid, kCompid); }, -1},
+        {"environment that is no name",
+         [] { mml::set_destination(kModelModelLinks, "A'B", kTable, kCoid, kCompid); }, -1},
     };
     const int zero = 0;
     for (const Case& c : cases) {
@@ -435,21 +452,26 @@ TEST_P(ModelLinks, ADestinationThatCannotBeHadFailsBeforeAnyStatement) {
             pdtest::tap("dbexc").texts.clear();
             int ier = 0;
             int r = 0;
-            std::string type = pad("VLKASS", 8);
+            std::string type = padModelLinks("VLKASS", 8);
             switch (routine) {
-            case 0: r = vstrt(&kModel, &ier); break;
-            case 1: r = confirm({}, {link("L2", "PIPE")}, &ier); break;
-            case 2: r = vend(&kModel, &ier); break;
-            case 3:
-                r = vsln(&kModel, type.data(), &zero, "", "", "", "", "", "", &ier, 8, 8, 8, 8, 18, 6, 8);
-                break;
+                case 0:
+                    r = vstrt(&kModelModelLinks, &ier);
+                    break;
+                case 1: r = confirm({}, {link("L2", "PIPE")}, &ier); break;
+                case 2:
+                    r = vend(&kModelModelLinks, &ier);
+                    break;
+                case 3:
+                    r = vsln(&kModelModelLinks, type.data(), &zero, "", "", "", "", "", "", &ier, 8,
+                             8, 8, 8, 18, 6, 8);
+                    break;
             }
             EXPECT_EQ(r, 1) << c.what << " " << routine;
             if (c.ier > 0) EXPECT_EQ(ier, c.ier) << c.what << " " << routine;
             else EXPECT_NE(ier, 0) << c.what << " " << routine;
             EXPECT_TRUE(pdtest::tap("dbexc").texts.empty()) << c.what << " " << routine;
             journal::reset();
-            mml::set_destination(kModel, env_, kTable, kCoid, kCompid);
+            mml::set_destination(kModelModelLinks, env_, kTable, kCoid, kCompid);
         }
     }
     EXPECT_EQ(links().size(), 1u);
@@ -457,10 +479,10 @@ TEST_P(ModelLinks, ADestinationThatCannotBeHadFailsBeforeAnyStatement) {
 
 TEST_P(ModelLinks, TheHostWriterConfirmsTheLinksOfAModelWrittenToTheDatabase) {
     write({entity("E1", "A")}, {link("L1", "PIPE"), link("L2", "PIPE")});
-    mml::set_links(kModel, {entity("E2", "B")}, {link("L2", "PIPE")});
+    mml::set_links(kModelModelLinks, {entity("E2", "B")}, {link("L2", "PIPE")});
     const int value = 5;
     int ier = -1;
-    ASSERT_EQ(mwri(&kModel, &value, &ier), 0);
+    ASSERT_EQ(mwri(&kModelModelLinks, &value, &ier), 0);
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(links().size(), 1u);
     EXPECT_EQ(links()[0].id, "L2LNK1  ");
@@ -489,11 +511,11 @@ TEST_P(ModelLinks, AFailingWriterIsAbandonedAndItsPileFreed) {
     };
     for (const Case& c : cases) {
         mml::reset();
-        mml::set_destination(kModel, env_, kTable, kCoid, kCompid);
+        mml::set_destination(kModelModelLinks, env_, kTable, kCoid, kCompid);
         journal::fail(c.routine, 77, 1, c.key);
         const int value = 0;
         int ier = -1;
-        EXPECT_EQ(mwri(&kModel, &value, &ier), 1) << c.routine << c.key;
+        EXPECT_EQ(mwri(&kModelModelLinks, &value, &ier), 1) << c.routine << c.key;
         EXPECT_EQ(ier, 77) << c.routine << c.key;
         std::vector<int> phases;
         for (const auto& w : mml::writer_calls()) phases.push_back(w.phase);
@@ -577,18 +599,18 @@ protected:
     int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier, const std::string& table = "PART_LIST") {
         std::string coids, compids, envs, tables, dates, times;
         for (const auto& [coid, date, time] : comps) {
-            coids += pad(coid, 8);
-            compids += pad("CP" + coid.substr(4), 8);
-            envs += pad(env_, 8);
-            tables += pad(table, 18);
-            dates += pad(date, 6);
-            times += pad(time, 8);
+            coids += padModelLinks(coid, 8);
+            compids += padModelLinks("CP" + coid.substr(4), 8);
+            envs += padModelLinks(env_, 8);
+            tables += padModelLinks(table, 18);
+            dates += padModelLinks(date, 6);
+            times += padModelLinks(time, 8);
         }
         const int n = int(comps.size());
-        const std::string type = pad("VLKASS", 8);
+        const std::string type = padModelLinks("VLKASS", 8);
         *ier = -1;
-        return vsln(&kModel, type.data(), &n, coids.data(), compids.data(), envs.data(), tables.data(), dates.data(),
-                    times.data(), ier, 8, 8, 8, 8, 18, 6, 8);
+        return vsln(&kModelModelLinks, type.data(), &n, coids.data(), compids.data(), envs.data(),
+                    tables.data(), dates.data(), times.data(), ier, 8, 8, 8, 8, 18, 6, 8);
     }
 };
 
@@ -633,10 +655,12 @@ TEST_P(InstanceRows, TheComponentsOwnRowsGiveTheirDates) {
 }
 
 TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheTypeButANegativeCountIsRefused) {
-    const std::string type = pad("VLKASS", 8);
+    const std::string type = padModelLinks("VLKASS", 8);
     const int negative = -1;
     int ier = 0;
-    EXPECT_EQ(vsln(&kModel, type.data(), &negative, "", "", "", "", "", "", &ier, 8, 8, 8, 8, 18, 6, 8), 1);
+    EXPECT_EQ(vsln(&kModelModelLinks, type.data(), &negative, "", "", "", "", "", "", &ier, 8, 8, 8,
+                   8, 18, 6, 8),
+              1);
     EXPECT_EQ(ier, 16552);
     EXPECT_EQ(instances().size(), 5u);
 

@@ -17,7 +17,7 @@ namespace {
 using pdqtest::pad;
 
 const host::Bound<decltype(gdpwmo)> pwmo{"PDHOSTIF", "GDPWMO"};
-const host::Bound<decltype(gdienv)> make_current{"PDHOSTIF", "GDIENV"};
+const host::Bound<decltype(::gdienv)> make_current{"PDHOSTIF", "GDIENV"};
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                      "DMPARW"};
 

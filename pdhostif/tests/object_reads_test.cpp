@@ -25,16 +25,16 @@ const host::Bound<decltype(gdroid)> roid{"PDHOSTIF", "GDROID"};
 const host::Bound<decltype(gdroid1)> roid1{"PDHOSTIF", "GDROID1"};
 const host::Bound<decltype(gdrval)> rval{"PDHOSTIF", "GDRVAL"};
 
-constexpr int kModel = 4;
+constexpr int kModelObjectReads = 4;
 
-std::string pad(std::string s, std::size_t n) {
+std::string padObjectReads(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
-Column chars(const std::string& name, const std::string& text, int length) {
+Column charsObjectReads(const std::string& name, const std::string& text, int length) {
     return {name, 452, length, da::fixed(text, length), 0};
 }
-Column varchar(const std::string& name, const std::string& text, int length) {
+Column varcharObjectReads(const std::string& name, const std::string& text, int length) {
     return {name, 449, length, da::varchar(text, length), 0};
 }
 
@@ -53,19 +53,26 @@ protected:
         const double dimension = 1000, unit = 1;
         const int zero = 0;
         int ier = 0;
-        ASSERT_EQ(gimcrd(&kModel, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
+        ASSERT_EQ(gimcrd(&kModelObjectReads, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
         // The model's own rows, its detail 2 and model 3 of the session, each under its own identifiers.
-        da::put(da::Owner::model, kModel, 0, area("ENVM", "VELKA_MODEL", "MODCOID1", "MODCOMP1"));
-        da::put(da::Owner::detail, kModel, 2, area("ENVD", "VELKA_DETAIL", "DETCOID2", "DETCOMP2"));
-        da::put(da::Owner::session_model, kModel, 3, area("ENVS", "VELKA_MODEL", "SESCOID3", "SESCOMP3"));
-        host::storage_refs::set_number(0, kModel);
+        da::put(da::Owner::model, kModelObjectReads, 0,
+                area("ENVM", "VELKA_MODEL", "MODCOID1", "MODCOMP1"));
+        da::put(da::Owner::detail, kModelObjectReads, 2,
+                area("ENVD", "VELKA_DETAIL", "DETCOID2", "DETCOMP2"));
+        da::put(da::Owner::session_model, kModelObjectReads, 3,
+                area("ENVS", "VELKA_MODEL", "SESCOID3", "SESCOMP3"));
+        host::storage_refs::set_number(0, kModelObjectReads);
         host::storage_refs::set_number(3, 13);
-        host::storage_refs::set_reference(kModel, 2, pad("ENVR", 8) + pad("VELKA_MODEL", 18) + "REFCOID0REFCOMP0");
-        host::storage_refs::set_reference(13, 2, pad("ENVR3", 8) + pad("VELKA_MODEL", 18) + "REFCOID3REFCOMP3");
+        host::storage_refs::set_reference(
+            kModelObjectReads, 2,
+            padObjectReads("ENVR", 8) + padObjectReads("VELKA_MODEL", 18) + "REFCOID0REFCOMP0");
+        host::storage_refs::set_reference(
+            13, 2,
+            padObjectReads("ENVR3", 8) + padObjectReads("VELKA_MODEL", 18) + "REFCOID3REFCOMP3");
     }
     void TearDown() override {
         int ier = 0;
-        gimdel(&kModel, &ier);
+        gimdel(&kModelObjectReads, &ier);
         da::clear();
         host::storage_refs::clear();
         journal::reset();
@@ -74,20 +81,29 @@ protected:
 
     static std::vector<unsigned char> area(const std::string& env, const std::string& object, const std::string& coid,
                                            const std::string& compid) {
-        Row part{env + ".PART_LIST", coid, "00000000",
-                 {chars("$COID", coid, 8), chars("$COMPID", "00000000", 8), varchar("S_PART_NUMBER", "A-'1%", 20),
+        Row part{env + ".PART_LIST",
+                 coid,
+                 "00000000",
+                 {charsObjectReads("$COID", coid, 8),
+                  charsObjectReads("$COMPID", "00000000", 8),
+                  varcharObjectReads("S_PART_NUMBER", "A-'1%", 20),
                   {"XMIN", 481, 8, da::real8(-2.5), 0}}};
-        Row obj{env + "." + object, coid, compid,
-                {chars("$COID", coid, 8), chars("$COMPID", compid, 8), chars("S_TYPE_REP", "VLKMODEL", 8),
-                 varchar("C_NICKNAME", "wheel", 80), {"C_REVISION", 497, 4, da::int4(7), 0}}};
+        Row obj{env + "." + object,
+                coid,
+                compid,
+                {charsObjectReads("$COID", coid, 8),
+                 charsObjectReads("$COMPID", compid, 8),
+                 charsObjectReads("S_TYPE_REP", "VLKMODEL", 8),
+                 varcharObjectReads("C_NICKNAME", "wheel", 80),
+                 {"C_REVISION", 497, 4, da::int4(7), 0}}};
         return da::area_of({part, obj});
     }
 
     static Ids ids(bool first, int kind, int number) {
         Ids x;
         const auto& call = first ? roid1 : roid;
-        x.r = call(&kModel, &kind, &number, x.coid.data(), x.compid.data(), x.env.data(), x.table.data(), &x.ier, 8, 8,
-                   8, 18);
+        x.r = call(&kModelObjectReads, &kind, &number, x.coid.data(), x.compid.data(), x.env.data(),
+                   x.table.data(), &x.ier, 8, 8, 8, 18);
         return x;
     }
 };
@@ -115,7 +131,8 @@ TEST_F(ObjectReads, IdentifiersComeFromTheAreaOrFromTheStorageReference) {
 }
 
 TEST_F(ObjectReads, RefusedKindsMissingAreasAndFailingServicesLeaveTheOutputsBlank) {
-    const std::string blank = pad("", 8) + "|" + pad("", 8) + "|" + pad("", 8) + "|" + pad("", 18);
+    const std::string blank = padObjectReads("", 8) + "|" + padObjectReads("", 8) + "|" +
+                              padObjectReads("", 8) + "|" + padObjectReads("", 18);
     struct Case {
         const char* what;
         int kind, number;
@@ -143,7 +160,9 @@ TEST_F(ObjectReads, RefusedKindsMissingAreasAndFailingServicesLeaveTheOutputsBla
         } else {
             EXPECT_NE(x.ier, 0);
         }
-        EXPECT_EQ(x.all(), c.fail && std::string(c.fail) == "DMMOPE" ? blank.substr(0, 27) + pad("VELKA_MODEL", 18) : blank);
+        EXPECT_EQ(x.all(), c.fail && std::string(c.fail) == "DMMOPE"
+                               ? blank.substr(0, 27) + padObjectReads("VELKA_MODEL", 18)
+                               : blank);
         journal::reset();
         guerjo();
     }
@@ -162,8 +181,9 @@ TEST_F(ObjectReads, RefusedKindsMissingAreasAndFailingServicesLeaveTheOutputsBla
 }
 
 TEST_F(ObjectReads, ValuesOfThePartAndObjectRowsFillOneEntryEach) {
-    const std::string names = pad("S_PART_NUMBER", 18) + pad("XMIN", 18) + pad("C_NICKNAME", 18) +
-                              pad("C_REVISION", 18) + pad("$COMPID", 18);
+    const std::string names = padObjectReads("S_PART_NUMBER", 18) + padObjectReads("XMIN", 18) +
+                              padObjectReads("C_NICKNAME", 18) + padObjectReads("C_REVISION", 18) +
+                              padObjectReads("$COMPID", 18);
     struct Case {
         int kind, number;
         const char* env;
@@ -177,38 +197,39 @@ TEST_F(ObjectReads, ValuesOfThePartAndObjectRowsFillOneEntryEach) {
         const int p = 2, o = 3;
         std::string env(8, 'x'), part(18, 'x'), object(18, 'x'), values(5 * 512, 'x');
         int ier = -1;
-        ASSERT_EQ(rval(&kModel, &c.kind, &c.number, &p, &o, names.data(), env.data(), part.data(), object.data(),
-                       values.data(), &ier, 18, 8, 18, 18, 512),
+        ASSERT_EQ(rval(&kModelObjectReads, &c.kind, &c.number, &p, &o, names.data(), env.data(),
+                       part.data(), object.data(), values.data(), &ier, 18, 8, 18, 18, 512),
                   0)
             << ier;
-        EXPECT_EQ(env, pad(c.env, 8));
-        EXPECT_EQ(part, pad("PART_LIST", 18));
-        EXPECT_EQ(object, pad(c.object, 18));
-        EXPECT_EQ(values.substr(0, 512), pad("A-'1%", 512));  // a VARCHAR as its text
+        EXPECT_EQ(env, padObjectReads(c.env, 8));
+        EXPECT_EQ(part, padObjectReads("PART_LIST", 18));
+        EXPECT_EQ(object, padObjectReads(c.object, 18));
+        EXPECT_EQ(values.substr(0, 512), padObjectReads("A-'1%", 512));  // a VARCHAR as its text
         EXPECT_EQ(values.substr(512, 8), da::real8(-2.5));     // other types as their bytes
         EXPECT_EQ(values.substr(520, 504), std::string(504, ' '));
-        EXPECT_EQ(values.substr(1024, 512), pad("wheel", 512));
+        EXPECT_EQ(values.substr(1024, 512), padObjectReads("wheel", 512));
         EXPECT_EQ(values.substr(1536, 4), da::int4(7));
-        EXPECT_EQ(values.substr(2048, 512), pad(c.compid, 512));
+        EXPECT_EQ(values.substr(2048, 512), padObjectReads(c.compid, 512));
     }
     // No names: only the tables; an attribute the row does not have fails the read.
     const int none = 0, one = 1, kind = 1, number = 0;
     std::string env(8, 'x'), part(18, 'x'), object(18, 'x'), values(512, 'x');
     int ier = -1;
-    EXPECT_EQ(rval(&kModel, &kind, &number, &none, &none, names.data(), env.data(), part.data(), object.data(),
-                   values.data(), &ier, 18, 8, 18, 18, 512),
+    EXPECT_EQ(rval(&kModelObjectReads, &kind, &number, &none, &none, names.data(), env.data(),
+                   part.data(), object.data(), values.data(), &ier, 18, 8, 18, 18, 512),
               0);
-    EXPECT_EQ(object, pad("VELKA_MODEL", 18));
+    EXPECT_EQ(object, padObjectReads("VELKA_MODEL", 18));
     EXPECT_EQ(values, std::string(512, 'x'));
-    EXPECT_EQ(rval(&kModel, &kind, &number, &none, &one, pad("U_NOT_THERE", 18).data(), env.data(), part.data(),
-                   object.data(), values.data(), &ier, 18, 8, 18, 18, 512),
+    EXPECT_EQ(rval(&kModelObjectReads, &kind, &number, &none, &one,
+                   padObjectReads("U_NOT_THERE", 18).data(), env.data(), part.data(), object.data(),
+                   values.data(), &ier, 18, 8, 18, 18, 512),
               1);
     EXPECT_EQ(ier, 16157);
     EXPECT_EQ(values, std::string(512, ' '));
     guerjo();
     const int bad = 5;
-    EXPECT_EQ(rval(&kModel, &bad, &number, &none, &one, names.data(), env.data(), part.data(), object.data(),
-                   values.data(), &ier, 18, 8, 18, 18, 512),
+    EXPECT_EQ(rval(&kModelObjectReads, &bad, &number, &none, &one, names.data(), env.data(),
+                   part.data(), object.data(), values.data(), &ier, 18, 8, 18, 18, 512),
               1);
     EXPECT_EQ(ier, 16283);
 }

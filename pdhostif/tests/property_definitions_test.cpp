@@ -6,6 +6,10 @@
 namespace {
 
 using namespace pdhostif_test;
+// The bound entries, not the module's own declarations of the same names.
+using pdhostif_test::gpiqpt, pdhostif_test::gpiqpa, pdhostif_test::gpiqpp, pdhostif_test::gpinpt,
+    pdhostif_test::gpinpr, pdhostif_test::gpilpa, pdhostif_test::gpiwpa, pdhostif_test::gpidpa,
+    pdhostif_test::gpiapr;
 namespace journal = host::journal;
 
 TEST_F(Properties, CountingLoadsOnceForTheSameSetAndAgainForAnother) {

@@ -5,6 +5,9 @@
 namespace {
 
 using namespace pdhostif_test;
+// The bound entries, not the module's own declarations of the same names.
+using pdhostif_test::gpisas, pdhostif_test::gpicom, pdhostif_test::gpirol, pdhostif_test::gpiqpj,
+    pdhostif_test::gpicpj, pdhostif_test::gpiqpp, pdhostif_test::gpinpr;
 namespace journal = host::journal;
 
 // A module that no session was ever opened in: only a process running this one test has it.

@@ -81,16 +81,20 @@ const host::Bound<Dvr> gpidvr{"PDHOSTIF", "GPIDVR"};
 const host::Bound<Cvv> gpicvv{"PDHOSTIF", "GPICVV"};
 
 // A value list as the writer takes it and the reader gives it.
-struct Values {
+struct ValuesPropertyValues {
     std::string names, texts;  // 18 and 255 (or 512 when read) per value
     std::vector<int> lengths, types, indicators, ranges;
-    explicit Values(int n, std::size_t text_width = 255)
-        : names(std::size_t(n) * 18, '?'), texts(std::size_t(n) * text_width, '?'), lengths(std::size_t(n), -9),
-          types(std::size_t(n), -9), indicators(std::size_t(n), -9), ranges(std::size_t(n), 0) {}
+    explicit ValuesPropertyValues(int n, std::size_t text_width = 255)
+        : names(std::size_t(n) * 18, '?'),
+          texts(std::size_t(n) * text_width, '?'),
+          lengths(std::size_t(n), -9),
+          types(std::size_t(n), -9),
+          indicators(std::size_t(n), -9),
+          ranges(std::size_t(n), 0) {}
 };
 
-Values sample(int n) {
-    Values v(n);
+ValuesPropertyValues sample(int n) {
+    ValuesPropertyValues v(n);
     for (int i = 0; i < n; ++i) {
         const std::string t = i == 0 ? std::string("O'K \x01\xff", 6) : "VALUE-" + std::to_string(i);
         v.names.replace(std::size_t(i) * 18, 18, fixed("ATTR" + std::to_string(i), 18));
@@ -116,14 +120,14 @@ protected:
         Properties::TearDown();
     }
     static std::string row(const std::string& coid) { return fixed(coid + "COMPID01ENVA    PARTS", 42); }
-    static int write(const std::string& r, Values& v) {
+    static int write(const std::string& r, ValuesPropertyValues& v) {
         const int n = int(v.lengths.size());
         int ier = -1;
         gpiwvv(r.data(), &n, v.names.data(), v.texts.data(), v.lengths.data(), v.types.data(), v.indicators.data(),
                v.ranges.data(), &ier, 42, 18, 255);
         return ier;
     }
-    static int read(const std::string& r, int* mode, Values& out) {
+    static int read(const std::string& r, int* mode, ValuesPropertyValues& out) {
         const int n = int(out.lengths.size());
         int ier = -1;
         gpirvv(r.data(), mode, &n, out.names.data(), out.texts.data(), out.lengths.data(), out.types.data(),
@@ -142,11 +146,11 @@ TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
                          Case{101, 0, 0, 3}}) {
         SCOPED_TRACE(testing::Message() << "n " << k.n << " mode " << k.mode);
         const std::string r = row("OBJ" + std::to_string(k.n) + std::string(5, '0'));
-        Values v = sample(k.n);
+        ValuesPropertyValues v = sample(k.n);
         ASSERT_EQ(write(r, v), 0);
         host::journal::record(true);
         const std::size_t tables = host::live_tables();
-        Values back(k.n, 512);
+        ValuesPropertyValues back(k.n, 512);
         int mode = k.mode;
         ASSERT_EQ(read(r, &mode, back), 0);
         EXPECT_EQ(mode, k.mode_after);
@@ -169,9 +173,9 @@ TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
 // table the values would overrun.
 TEST_F(PropertyValues, WorkTablesPastTheHostsCountRefused) {
     const std::string r = row("OBJBIG01");
-    Values v = sample(1);
+    ValuesPropertyValues v = sample(1);
     ASSERT_EQ(write(r, v), 0);
-    Values back(1, 512);
+    ValuesPropertyValues back(1, 512);
     const int n = 16843010;  // 255 * n wraps to 254 in 32 bits
     int mode = 0, ier = -1;
     gpirvv(r.data(), &mode, &n, back.names.data(), back.texts.data(), back.lengths.data(), back.types.data(),
@@ -182,11 +186,11 @@ TEST_F(PropertyValues, WorkTablesPastTheHostsCountRefused) {
 // A second write replaces the values; the reader sees the new ones.
 TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
     const std::string r = row("OBJREW01");
-    Values a = sample(2), b = sample(1);
+    ValuesPropertyValues a = sample(2), b = sample(1);
     b.texts.replace(0, 255, fixed("NEW", 255));
     ASSERT_EQ(write(r, a), 0);
     ASSERT_EQ(write(r, b), 0);
-    Values back(2, 512);
+    ValuesPropertyValues back(2, 512);
     int mode = 0;
     ASSERT_EQ(read(r, &mode, back), 0);
     EXPECT_EQ(back.texts.substr(0, 4), "NEW ");
@@ -195,12 +199,12 @@ TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
 
 TEST_F(PropertyValues, LiteralModeFormatsTheValues) {
     const std::string r = row("OBJLIT01");
-    Values v = sample(1);
+    ValuesPropertyValues v = sample(1);
     v.texts.replace(0, 255, fixed("O'K", 255));
     v.lengths[0] = 3;
     v.types[0] = 13;  // text of 3
     ASSERT_EQ(write(r, v), 0);
-    Values back(1, 512);
+    ValuesPropertyValues back(1, 512);
     int mode = 2;
     ASSERT_EQ(read(r, &mode, back), 0);
     EXPECT_EQ(trimmed(back.texts), "'O''K'");
@@ -209,7 +213,7 @@ TEST_F(PropertyValues, LiteralModeFormatsTheValues) {
 
 TEST_F(PropertyValues, DescribedAndDeleted) {
     const std::string r = row("OBJDES01");
-    Values v = sample(3);  // the third is null
+    ValuesPropertyValues v = sample(3);  // the third is null
     ASSERT_EQ(write(r, v), 0);
     char attribute[70], link[8];
     int count = -1, second = -1, ier = -1;
@@ -224,7 +228,7 @@ TEST_F(PropertyValues, DescribedAndDeleted) {
     ASSERT_EQ(gpidvv(r.data(), &found, &ier, 42), 0);
     EXPECT_EQ(found, 0);
     // Gone: the readers name the row.
-    Values back(3, 512);
+    ValuesPropertyValues back(3, 512);
     int mode = 0;
     EXPECT_EQ(read(r, &mode, back), 16607);
     EXPECT_EQ(text_param().substr(0, 42), r);
@@ -238,7 +242,7 @@ TEST_F(PropertyValues, DescribedAndDeleted) {
 // before still there.
 TEST_F(PropertyValues, FailuresLoseNothingStoredBefore) {
     const std::string r = row("OBJFAI01");
-    Values v = sample(2);
+    ValuesPropertyValues v = sample(2);
     ASSERT_EQ(write(r, v), 0);
     const std::string before = fields().at(r);
     struct Case {
@@ -250,14 +254,14 @@ TEST_F(PropertyValues, FailuresLoseNothingStoredBefore) {
                          Case{"DMVRVZ", false, 16410, 0}, Case{"PMILFZ", false, 16622, 1},
                          Case{"ALTES", false, 16609, 1}}) {
         SCOPED_TRACE(k.routine);
-        Values w = sample(k.on_write ? 3 : 101);
+        ValuesPropertyValues w = sample(k.on_write ? 3 : 101);
         host::journal::record(true);
         host::journal::fail(k.routine, k.code);
         int ier = 0;
         if (k.on_write) {
             ier = write(r, w);
         } else {
-            Values back(101, 512);
+            ValuesPropertyValues back(101, 512);
             int mode = 0;
             ier = read(r, &mode, back);
         }
@@ -272,7 +276,7 @@ TEST_F(PropertyValues, FailuresLoseNothingStoredBefore) {
 TEST_F(PropertyValues, NoCurrentProject) {
     host::propmem::state().project.clear();
     const std::string r = row("OBJNOP01");
-    Values v = sample(1);
+    ValuesPropertyValues v = sample(1);
     EXPECT_EQ(write(r, v), 16602);
     int mode = 0, found = -1, ier = 0;
     EXPECT_EQ(read(r, &mode, v), 16602);
@@ -414,7 +418,7 @@ protected:
         PropertyValues::SetUp();
         auto m = hm::make_model(10000, 1, true);
         const hm::Word w{};
-        Values v = sample(3);
+        ValuesPropertyValues v = sample(3);
         const int n = 3;
         int zone = 0, ier = -1;
         ASSERT_EQ(pmicfz(&n, v.names.data(), v.texts.data(), v.lengths.data(), v.types.data(), v.indicators.data(),
@@ -440,7 +444,7 @@ protected:
         hm::clear_all();
         PropertyValues::TearDown();
     }
-    int read_element(int elem, int mode, Values& out) {
+    int read_element(int elem, int mode, ValuesPropertyValues& out) {
         const int n = int(out.lengths.size());
         int ier = -1;
         gpirvd(&elem, &mode, &n, out.names.data(), out.texts.data(), out.lengths.data(), out.types.data(),
@@ -448,7 +452,7 @@ protected:
         return ier;
     }
     std::vector<int> elems;  // of types 94, 78, 79, 1000, 80 (with a block), 94 (without)
-    Values stored{0};
+    ValuesPropertyValues stored{0};
 };
 
 // Each carrying type read back as stored (a mode above 2 as mode 0) and described; the zones made
@@ -458,7 +462,7 @@ TEST_F(ElementPropertyValues, ReadAndDescribedForEachCarryingType) {
         for (const int mode : {0, 5}) {
             SCOPED_TRACE(testing::Message() << "element " << elems[i] << " mode " << mode);
             host::journal::record(true);
-            Values back(3, 512);
+            ValuesPropertyValues back(3, 512);
             ASSERT_EQ(read_element(elems[i], mode, back), 0);
             EXPECT_EQ(host::journal::count("DMZCOP"), host::journal::count("DMZDEL"));
             host::journal::reset();
@@ -480,13 +484,13 @@ TEST_F(ElementPropertyValues, ReadAndDescribedForEachCarryingType) {
 // The mode is the caller's to keep, unlike the row read; mode 2 formats literals.
 TEST_F(ElementPropertyValues, ModeLeftAsGiven) {
     const int mode = 7, n = 3;
-    Values back(3, 512);
+    ValuesPropertyValues back(3, 512);
     int ier = -1;
     gpirvd(&elems[0], &mode, &n, back.names.data(), back.texts.data(), back.lengths.data(), back.types.data(),
            back.indicators.data(), &ier, 18, 512);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(mode, 7);
-    Values literal(3, 512);
+    ValuesPropertyValues literal(3, 512);
     ASSERT_EQ(read_element(elems[1], 2, literal), 0);
     EXPECT_EQ(literal.texts.substr(0, 4), "'O''");  // the quote doubled inside the literal
 }
@@ -513,7 +517,7 @@ TEST_F(ElementPropertyValues, Refusals) {
             EXPECT_EQ(gpipvd(&elems[k.elem], attribute, link, &count, &present, &ier, 70, 8), 1);
             EXPECT_EQ(count, 0);
         } else {
-            Values back(3, 512);
+            ValuesPropertyValues back(3, 512);
             EXPECT_EQ(read_element(elems[k.elem], 0, back), 1726);
             ier = 1726;
         }
@@ -570,7 +574,7 @@ TEST_F(ElementPropertyValues, InjectedHostFailures) {
                 int count = -1, present = -1;
                 gpipvd(&elems[0], attribute, link, &count, &present, &ier, 70, 8);
             } else {
-                Values back(3, 512);
+                ValuesPropertyValues back(3, 512);
                 ier = read_element(elems[0], 0, back);
             }
             const bool called = host::journal::count(routine) > 0;

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
-#include "host/dmtrace/dmtrace.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/panel/panel.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/bindings.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ using qdb::Dbca;
 namespace journal = host::journal;
 namespace panel = host::panel;
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+using pdqry::dmexec;
 const host::Bound<decltype(gdqwud)> wud{"PDHOSTIF", "GDQWUD"};
 const host::Bound<decltype(gdqwva)> wva{"PDHOSTIF", "GDQWVA"};
 const host::Bound<decltype(gdqcva)> cva{"PDHOSTIF", "GDQCVA"};
@@ -41,7 +42,7 @@ const host::Bound<decltype(gdenip)> enip{"PDHOSTIF", "GDENIP"};
 const host::Bound<decltype(gdqnev)> nev{"PDHOSTIF", "GDQNEV"};
 const host::Bound<decltype(gdqlev)> lev{"PDHOSTIF", "GDQLEV"};
 
-std::string pad(std::string s, std::size_t n) {
+std::string padQueries(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
@@ -51,17 +52,17 @@ std::string parameter(std::size_t n) { return std::string(host::gmacer().text(ho
 const std::string kQuery = "QUERY_OF_NINETEEN_C", kTable = "TABLE_OF_EIGHTEEN_";
 
 // One condition with its values, as the caller lays them out.
-struct Values {
+struct ValuesQueries {
     std::vector<std::string> values;
     int width = 512;
     std::string names, first, second, texts;
     std::vector<int> lengths;
-    explicit Values(std::vector<std::string> v) : values(std::move(v)) {
+    explicit ValuesQueries(std::vector<std::string> v) : values(std::move(v)) {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            names += pad("V" + std::to_string(i + 1), 18);
+            names += padQueries("V" + std::to_string(i + 1), 18);
             first += "EQ  ";
             second += "AND ";
-            texts += pad(values[i], std::size_t(width));
+            texts += padQueries(values[i], std::size_t(width));
             lengths.push_back(int(values[i].size()));
         }
     }
@@ -90,7 +91,7 @@ protected:
         host::dmdict::set_environment("VELKA", env_);
         exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')");
         ASSERT_EQ(exec("COMMIT WORK"), 0);
-        env8_ = pad(env_, 8);
+        env8_ = padQueries(env_, 8);
     }
     void TearDown() override {
         close_session();
@@ -110,22 +111,24 @@ public:
     std::pair<std::string, int> work(const std::string& owner, const std::string& query) {
         std::string w(19, 'x');
         int ier = -1;
-        const int r = wud(env8_.data(), pad(owner, 8).data(), pad(query, 19).data(), w.data(), &ier, 8, 8, 19, 19);
+        const int r = wud(env8_.data(), padQueries(owner, 8).data(), padQueries(query, 19).data(),
+                          w.data(), &ier, 8, 8, 19, 19);
         EXPECT_EQ(r != 0, ier != 0);
         return {r ? std::string() : w, ier};
     }
-    int write(const std::string& w, const std::string& condition, const Values& v) {
+    int write(const std::string& w, const std::string& condition, const ValuesQueries& v) {
         const int per = 2, count = v.count();
         int ier = -1;
-        const int r = wva(w.data(), &per, pad(condition, 18).data(), &count, &v.width, v.names.data(), v.first.data(),
-                          v.second.data(), v.lengths.data(), v.texts.data(), &ier, 19, 18, 18, 4, 4, v.texts.size());
+        const int r = wva(w.data(), &per, padQueries(condition, 18).data(), &count, &v.width,
+                          v.names.data(), v.first.data(), v.second.data(), v.lengths.data(),
+                          v.texts.data(), &ier, 19, 18, 18, 4, 4, v.texts.size());
         EXPECT_EQ(r != 0, ier != 0);
         return ier;
     }
     int run(const std::string& query, const std::string& w, std::string* result) {
         result->assign(19, ' ');
         int ier = -1;
-        const int r = eql(pad(query, 19).data(), w.data(), result->data(), &ier, 19, 19, 19);
+        const int r = eql(padQueries(query, 19).data(), w.data(), result->data(), &ier, 19, 19, 19);
         EXPECT_EQ(r != 0, ier != 0);
         return ier;
     }
@@ -145,11 +148,12 @@ TEST_P(Queries, AQueryIsRunWithTheConditionsWrittenUnderItsWorkIdentifier) {
     int err = -1;
     ASSERT_EQ(cud(w.data(), e.data(), o.data(), q.data(), &err, 19, 8, 8, 19), 0);
     EXPECT_EQ(e, env8_);
-    EXPECT_EQ(o, pad("OWN1", 8));
+    EXPECT_EQ(o, padQueries("OWN1", 8));
     EXPECT_EQ(q, kQuery);
 
     // Values reach the panel as given: the host binds them, no text of ours is built from them.
-    const Values hostile({"O'HARA", "50%", "&$VIEWS_MODEL", "$PROJECT", std::string(512, 'Z')});
+    const ValuesQueries hostile(
+        {"O'HARA", "50%", "&$VIEWS_MODEL", "$PROJECT", std::string(512, 'Z')});
     ASSERT_EQ(write(w, "S_NAME", hostile), 0);
     const auto conditions = panel::conditions(w);
     ASSERT_EQ(conditions.size(), 1u);
@@ -158,11 +162,11 @@ TEST_P(Queries, AQueryIsRunWithTheConditionsWrittenUnderItsWorkIdentifier) {
     EXPECT_EQ(conditions[0].value_names[4], "V5");
 
     // A condition replaced in place, then all dropped and written again.
-    const Values one({"ABC"});
+    const ValuesQueries one({"ABC"});
     const int per = 2, count = 1, position = 1;
-    ASSERT_EQ(cva(w.data(), &per, pad("N_SIZE", 18).data(), &count, &one.width, one.names.data(), one.first.data(),
-                  one.second.data(), one.lengths.data(), one.texts.data(), &position, &err, 19, 18, 18, 4, 4,
-                  one.texts.size()),
+    ASSERT_EQ(cva(w.data(), &per, padQueries("N_SIZE", 18).data(), &count, &one.width,
+                  one.names.data(), one.first.data(), one.second.data(), one.lengths.data(),
+                  one.texts.data(), &position, &err, 19, 18, 18, 4, 4, one.texts.size()),
               0);
     EXPECT_EQ(panel::conditions(w).at(0).name, "N_SIZE");
     ASSERT_EQ(dva(w.data(), &err, 19), 0);
@@ -219,13 +223,13 @@ TEST_P(Queries, AQueryMissingOrInUseGetsNoWorkIdentifier) {
         const auto [w, ier] = work("OWN1", c.query);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(ier, c.ier);
-        EXPECT_EQ(parameter(19), pad(c.query, 19));
+        EXPECT_EQ(parameter(19), padQueries(c.query, 19));
         EXPECT_NE(out.find(" GDQWUD : FIN PB\n"), std::string::npos);
         EXPECT_EQ(journal::count("DQQWUD"), 0);
         guerjo();
     }
     // An environment that is not the project's fails before any look-up.
-    env8_ = pad("NOTHERE", 8);
+    env8_ = padQueries("NOTHERE", 8);
     journal::reset();
     journal::record(true);
     testing::internal::CaptureStdout();
@@ -238,14 +242,14 @@ TEST_P(Queries, RefusedArgumentsAndInjectedFailuresLoseNothingWritten) {
     panel::set_query(env_, "OWN1", 'B', kQuery, {});
     const auto [w, ier] = work("OWN1", kQuery);
     ASSERT_EQ(ier, 0);
-    const Values kept({"KEPT"});
+    const ValuesQueries kept({"KEPT"});
     ASSERT_EQ(write(w, "S_NAME", kept), 0);
 
     // No values: refused before the work identifier is decoded.
     journal::reset();
     journal::record(true);
-    EXPECT_EQ(write(w, "S_NAME", Values({})), 16552);
-    EXPECT_EQ(parameter(17), pad("NBR_COND", 17));
+    EXPECT_EQ(write(w, "S_NAME", ValuesQueries({})), 16552);
+    EXPECT_EQ(parameter(17), padQueries("NBR_COND", 17));
     EXPECT_EQ(journal::count("DQQWIW"), 0);
 
     // A failing host step of each routine gives its own code; the condition already written stays.
@@ -253,19 +257,26 @@ TEST_P(Queries, RefusedArgumentsAndInjectedFailuresLoseNothingWritten) {
         const char* routine;
         int (*call)(Queries&, const std::string&);
     } cases[] = {
-        {"DQQWIW", [](Queries& t, const std::string& id) { return t.write(id, "X", Values({"A"})); }},
-        {"DQQRIW", [](Queries& t, const std::string& id) { return t.write(id, "X", Values({"A"})); }},
-        {"DMCCEV", [](Queries& t, const std::string& id) { return t.write(id, "X", Values({"A"})); }},
-        {"DQQWVA", [](Queries& t, const std::string& id) { return t.write(id, "X", Values({"A"})); }},
-        {"DMQBSE", [](Queries& t, const std::string& id) {
+        {"DQQWIW",
+         [](Queries& t, const std::string& id) { return t.write(id, "X", ValuesQueries({"A"})); }},
+        {"DQQRIW",
+         [](Queries& t, const std::string& id) { return t.write(id, "X", ValuesQueries({"A"})); }},
+        {"DMCCEV",
+         [](Queries& t, const std::string& id) { return t.write(id, "X", ValuesQueries({"A"})); }},
+        {"DQQWVA",
+         [](Queries& t, const std::string& id) { return t.write(id, "X", ValuesQueries({"A"})); }},
+        {"DMQBSE",
+         [](Queries& t, const std::string& id) {
              std::string r;
              return t.run(kQuery, id, &r);
          }},
-        {"DQQEQL", [](Queries& t, const std::string& id) {
+        {"DQQEQL",
+         [](Queries& t, const std::string& id) {
              std::string r;
              return t.run(kQuery, id, &r);
          }},
-        {"DQFDWC", [](Queries& t, const std::string&) {
+        {"DQFDWC",
+         [](Queries& t, const std::string&) {
              testing::internal::CaptureStdout();
              const int e = t.work("OWN1", kQuery).second;
              testing::internal::GetCapturedStdout();
@@ -282,7 +293,7 @@ TEST_P(Queries, RefusedArgumentsAndInjectedFailuresLoseNothingWritten) {
         guerjo();
     }
     // An identifier the panel never gave.
-    EXPECT_EQ(write(pad("W000009999", 19), "X", kept), panel::kNoWork);
+    EXPECT_EQ(write(padQueries("W000009999", 19), "X", kept), panel::kNoWork);
 }
 
 TEST_P(Queries, TheVisibilityOfAStoredListIsChecked) {
@@ -291,18 +302,19 @@ TEST_P(Queries, TheVisibilityOfAStoredListIsChecked) {
         const char* owner;
         int ier;
     } cases[] = {{"P", "C_QLMA", 0}, {"P", "OWN1", 16552}, {"X", "C_QLMA", 16552}, {"A", "OWN1", 0}, {"B", "OWN1", 0}};
-    const std::string names = pad("S_NAME", 18) + pad("N_SIZE", 18);
+    const std::string names = padQueries("S_NAME", 18) + padQueries("N_SIZE", 18);
     const int types[2] = {1, 2}, lengths[2] = {27, 4}, kind = 0, count = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.visibility) + " " + c.owner);
         int third = 0, ier = -1;
         guerjo();
-        EXPECT_EQ(ilo(env8_.data(), pad(c.owner, 8).data(), c.visibility, &kind, kQuery.data(), kTable.data(), &count,
-                      names.data(), types, lengths, &third, &ier, 8, 8, 1, 19, 18, 18),
+        EXPECT_EQ(ilo(env8_.data(), padQueries(c.owner, 8).data(), c.visibility, &kind,
+                      kQuery.data(), kTable.data(), &count, names.data(), types, lengths, &third,
+                      &ier, 8, 8, 1, 19, 18, 18),
                   c.ier ? 1 : 0);
         EXPECT_EQ(ier, c.ier);
         if (c.ier) {
-            EXPECT_EQ(parameter(17), pad("VISIBILITY", 17));
+            EXPECT_EQ(parameter(17), padQueries("VISIBILITY", 17));
         }
         EXPECT_EQ(panel::query_objects(env_, c.owner, c.visibility[0], kQuery).size(), c.ier ? 0u : 1u);
     }
@@ -311,7 +323,7 @@ TEST_P(Queries, TheVisibilityOfAStoredListIsChecked) {
 TEST_P(Queries, TheObjectsAndAttributesOfAQueryAreListedToTheRoomGiven) {
     panel::set_query(env_, "OWN1", 'B', kQuery,
                      {{kTable, {{"S_NAME", 1, 27}, {"N_SIZE", 2, 4}}}, {"VELKA_PLOT", {{"S_TITLE", 1, 80}}}});
-    const std::string o = pad("OWN1", 8);
+    const std::string o = padQueries("OWN1", 8);
     int count = -1, ier = -1;
     char flag = '?';
     ASSERT_EQ(noq(env8_.data(), o.data(), kQuery.data(), &count, &flag, &ier, 8, 8, 19, 1), 0);
@@ -342,20 +354,22 @@ TEST_P(Queries, TheObjectsAndAttributesOfAQueryAreListedToTheRoomGiven) {
                   lens, &ier, 8, 8, 19, 18, 1, 18),
               0);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(names, pad("S_NAME", 18) + pad("N_SIZE", 18));
+    EXPECT_EQ(names, padQueries("S_NAME", 18) + padQueries("N_SIZE", 18));
     EXPECT_EQ(types[1], 2);
     EXPECT_EQ(lens[0], 27);
 
     // Not there: the panel's error, the outputs cleared beforehand.
     flag = '?';
-    EXPECT_EQ(noq(env8_.data(), o.data(), pad("NOSUCH", 19).data(), &count, &flag, &ier, 8, 8, 19, 1), 1);
+    EXPECT_EQ(noq(env8_.data(), o.data(), padQueries("NOSUCH", 19).data(), &count, &flag, &ier, 8,
+                  8, 19, 1),
+              1);
     EXPECT_EQ(ier, panel::kNoQuery);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(flag, ' ');
 }
 
 TEST_P(Queries, AttributeCountsAndTheRelationModule) {
-    const std::string table = pad("ITEMS", 18);
+    const std::string table = padQueries("ITEMS", 18);
     int count = -1, ier = -1;
     using Gcvu = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
     static const host::Bound<Gcvu> dmgcvu{"PDVARVWS", "DMGCVU"};
@@ -366,19 +380,21 @@ TEST_P(Queries, AttributeCountsAndTheRelationModule) {
     EXPECT_EQ(count, 4);
     // Both entries run under the first one's name.
     EXPECT_EQ(std::string(host::gmacer().text(host::gm::kName, 8)), "GDQNAT  ");
-    EXPECT_EQ(nat(pad("NOTHERE", 8).data(), table.data(), &count, &ier, 8, 18), 1);
+    EXPECT_EQ(nat(padQueries("NOTHERE", 8).data(), table.data(), &count, &ier, 8, 18), 1);
     EXPECT_EQ(ier, 16275);
     guerjo();
 
     panel::set_relation("VELKA_MODEL", "PART_LIST");
     const std::string text(512, ' '), a(8, ' ');
     const int i = 0, j = 0;
-    EXPECT_EQ(idt(env8_.data(), pad("VELKA_MODEL", 18).data(), pad("PART_LIST", 18).data(), text.data(), a.data(),
-                  a.data(), &i, &j, &ier, 8, 18, 18, 512, 8, 8),
-              0);
-    EXPECT_EQ(idt(env8_.data(), pad("PART_LIST", 18).data(), pad("VELKA_MODEL", 18).data(), text.data(), a.data(),
-                  a.data(), &i, &j, &ier, 8, 18, 18, 512, 8, 8),
-              1);
+    EXPECT_EQ(
+        idt(env8_.data(), padQueries("VELKA_MODEL", 18).data(), padQueries("PART_LIST", 18).data(),
+            text.data(), a.data(), a.data(), &i, &j, &ier, 8, 18, 18, 512, 8, 8),
+        0);
+    EXPECT_EQ(
+        idt(env8_.data(), padQueries("PART_LIST", 18).data(), padQueries("VELKA_MODEL", 18).data(),
+            text.data(), a.data(), a.data(), &i, &j, &ier, 8, 18, 18, 512, 8, 8),
+        1);
     EXPECT_EQ(ier, panel::kNoRelation);
     journal::fail("DMMEXT", 9402);
     EXPECT_EQ(mext(a.data(), &ier, 8), 1);
@@ -393,8 +409,8 @@ TEST_P(Queries, TheAttributesOfARowNeedACurrentEnvironment) {
     const int count = 1;
     int ier = -1;
     journal::record(true);
-    EXPECT_EQ(att3(pad("NOTHERE", 8).data(), pad("ITEMS", 18).data(), id.data(), id.data(), &count, names.data(),
-                   values.data(), &ier, 8, 18, 8, 8, 18, 512),
+    EXPECT_EQ(att3(padQueries("NOTHERE", 8).data(), padQueries("ITEMS", 18).data(), id.data(),
+                   id.data(), &count, names.data(), values.data(), &ier, 8, 18, 8, 8, 18, 512),
               1);
     EXPECT_EQ(ier, 16275);
     EXPECT_EQ(journal::count("GUMCHN"), 0);
@@ -405,7 +421,7 @@ TEST_P(Queries, TheAttributesOfARowNeedACurrentEnvironment) {
 TEST_P(Queries, TheAttributesOfAStoredRow) {
     ASSERT_EQ(exec("INSERT INTO " + env_ + ".OBJS VALUES ('OBJ00001', 'C0000001', 'O''Brien', 'nick', 7)"), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    const std::string coid("OBJ00001"), compid("C0000001"), table = pad("OBJS", 18);
+    const std::string coid("OBJ00001"), compid("C0000001"), table = padQueries("OBJS", 18);
     const auto value = [](const std::string& values, int i) {
         std::string v = values.substr(std::size_t(i) * 512, 512);
         v.erase(v.find_last_not_of(' ') + 1);
@@ -476,9 +492,10 @@ TEST_P(Queries, TheCountOfPartsIsKeptInTheGlobalPool) {
 TEST_P(Queries, TheEndOfTheSessionLeavesNoOverflowListOfEnvironmentsCached) {
     std::vector<std::string> many;
     std::string all;
-    for (int i = 1; i <= 41; ++i) all += many.emplace_back(pad("ENV_" + std::to_string(i), 27));
+    for (int i = 1; i <= 41; ++i)
+        all += many.emplace_back(padQueries("ENV_" + std::to_string(i), 27));
     host::dmdict::set_environments("ENDED_SESSION", many);
-    const std::string project = pad("ENDED_SESSION", 80);
+    const std::string project = padQueries("ENDED_SESSION", 80);
     const auto listed = [&] {
         int count = -1, ier = -1;
         if (nev(project.data(), &count, &ier, 80)) return std::string("failed");

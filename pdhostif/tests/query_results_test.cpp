@@ -23,16 +23,22 @@ const host::Bound<Oip> gdeoip{"PDHOSTIF", "GDEOIP"};
 const host::Bound<Nva> gdenva{"PDHOSTIF", "GDENVA"};
 const host::Bound<Rva> gderva{"PDHOSTIF", "GDERVA"};
 
-std::string pad(std::string s, std::size_t n) {
+std::string padQueryResults(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
-std::string label(const std::string& s) { return pad(s, 19); }
-std::string table(const std::string& s) { return pad(s, 18); }
+std::string label(const std::string& s) {
+    return padQueryResults(s, 19);
+}
+std::string table(const std::string& s) {
+    return padQueryResults(s, 18);
+}
 std::string parameter() { return std::string(host::gmacer().text(host::gm::kTexts, 17)); }
 
 // The object pair of a row: COID then COMPID.
-std::string pair(const char* coid, const char* compid) { return pad(coid, 8) + pad(compid, 8); }
+std::string pair(const char* coid, const char* compid) {
+    return padQueryResults(coid, 8) + padQueryResults(compid, 8);
+}
 
 struct Value {
     int r, ier, written = -1, length = -1;
@@ -124,7 +130,7 @@ TEST_F(QueryResults, FieldsShorterOrLongerThanTheirWidthAreTakenAtTheirLength) {
     ASSERT_EQ(gdeoip(shortest.data(), &one, cut.data(), &ier, shortest.size(), cut.size()), 0);
     EXPECT_EQ(cut, "RES1.");
     ASSERT_EQ(gdeoip(shortest.data(), &one, wide.data(), &ier, shortest.size(), wide.size()), 0);
-    EXPECT_EQ(wide, pad("RES1.P1", 24));
+    EXPECT_EQ(wide, padQueryResults("RES1.P1", 24));
 }
 
 TEST_F(QueryResults, RefusedArgumentsFailBeforeThePanelIsAsked) {
@@ -139,7 +145,7 @@ TEST_F(QueryResults, RefusedArgumentsFailBeforeThePanelIsAsked) {
         ier = -1;
         EXPECT_EQ(call(), 1) << what;
         EXPECT_EQ(ier, 16552) << what;
-        EXPECT_EQ(parameter(), pad(param, 17)) << what;
+        EXPECT_EQ(parameter(), padQueryResults(param, 17)) << what;
         EXPECT_EQ(journal::count(host_routine), 0) << what;
     };
     check("GDENIP blank", [&] { return gdenip(blank.data(), &count, &ier, 19); }, "DATA RESULT LABEL", "DQQNIP");

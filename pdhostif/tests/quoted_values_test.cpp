@@ -9,14 +9,14 @@
 
 namespace {
 
-std::string pad(std::string s, std::size_t n = 512) {
+std::string padQuotedValues(std::string s, std::size_t n = 512) {
     s.resize(n, ' ');
     return s;
 }
 
 // The value as the attribute read quotes it: its non-blank span found first.
 std::string quoted(std::string v) {
-    v = pad(v);
+    v = padQuotedValues(v);
     const int len = 512;
     int first = -1, last = -1, ier = -1;
     EXPECT_EQ(gumchn(v.data(), &len, &first, &last, &ier, v.size()), 0);
@@ -42,7 +42,7 @@ TEST(QuotedValues, QuotesAreDoubledAndTheSpanKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.substr(0, 20));
-        EXPECT_EQ(quoted(c.in), pad(c.out));
+        EXPECT_EQ(quoted(c.in), padQuotedValues(c.out));
     }
 }
 

@@ -12,11 +12,14 @@
 #include "host/endian.h"
 #include "host/lists/memory.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/bindings.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace {
 
 using namespace pdhostif_test;
+// The bound entries, not the module's own declarations of the same names.
+using pdhostif_test::gdedba, pdhostif_test::gdienv;
 using qdb::Dbca;
 namespace journal = host::journal;
 
@@ -24,7 +27,7 @@ namespace journal = host::journal;
 constexpr int kFrontEndStorage = 4;
 
 const host::Bound<int(int*)> layer_connected{"QDBFRONT", "DBQUIN"};
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+using pdqry::dmexec;
 
 bool connected() {
     int flag = -1;

@@ -10,6 +10,9 @@
 namespace {
 
 using namespace pdhostif_test;
+// The bound entries, not the module's own declarations of the same names.
+using pdhostif_test::gdedba, pdhostif_test::gdienv, pdhostif_test::gdcsta, pdhostif_test::gdcnxt,
+    pdhostif_test::gdcerr;
 namespace journal = host::journal;
 
 class SessionServices : public ::testing::Test {

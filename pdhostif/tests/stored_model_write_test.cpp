@@ -18,6 +18,7 @@
 #include "host/model/routines.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/bindings.h"
 #include "pdqryobj/pdqryobj.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -30,7 +31,7 @@ namespace da = host::dmareas;
 using da::Column;
 using da::Row;
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+using pdqry::dmexec;
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
     dmlabw{"PDSQLCOR", "DMLABW"};
 const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
@@ -42,13 +43,14 @@ const host::Bound<decltype(gdvsln3)> vsln3{"PDHOSTIF", "GDVSLN3"};
 const host::Bound<decltype(gdvend)> vend{"PDHOSTIF", "GDVEND"};
 const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
 
-constexpr int kModel = 3;
+constexpr int kModelStoredModelWrite = 3;
 const std::string kPartId = "PRT00001", kNoComponent = "00000000", kObjectId = "OBJ00001";
 
-Column chars(const std::string& name, const std::string& text, int length) {
+Column charsStoredModelWrite(const std::string& name, const std::string& text, int length) {
     return {name, 453, length, da::fixed(text, length), 0};
 }
-Column varchar(const std::string& name, const std::string& text, int length, int indicator = 0) {
+Column varcharStoredModelWrite(const std::string& name, const std::string& text, int length,
+                               int indicator = 0) {
     return {name, 449, length, da::varchar(text, length), indicator};
 }
 Column integer(const std::string& name, int v) { return {name, 497, 4, da::int4(v), 0}; }
@@ -59,13 +61,22 @@ struct Description {
     int revision = 3;
     std::vector<Column> more;
     std::vector<unsigned char> area() const {
-        Row part{env + ".PART_LIST", kPartId, kNoComponent,
-                 {chars("$COID", kPartId, 8), chars("$COMPID", kNoComponent, 8),
-                  chars("S_PART_NUMBER", part_number, 20), {"XMIN", 481, 8, da::real8(0), 0}}};
-        Row model{env + "." + object, kPartId, kObjectId,
-                  {chars("$COID", kPartId, 8), chars("$COMPID", kObjectId, 8), chars("S_TYPE_REP", "VLKMODEL", 8),
-                   varchar("C_NICKNAME", nickname, 80), integer("C_REVISION", revision),
-                   chars("C_MATURITY", "DRAFT", 8), varchar("C_LAST_REPOSITORY", repository, 254)}};
+        Row part{env + ".PART_LIST",
+                 kPartId,
+                 kNoComponent,
+                 {charsStoredModelWrite("$COID", kPartId, 8),
+                  charsStoredModelWrite("$COMPID", kNoComponent, 8),
+                  charsStoredModelWrite("S_PART_NUMBER", part_number, 20),
+                  {"XMIN", 481, 8, da::real8(0), 0}}};
+        Row model{env + "." + object,
+                  kPartId,
+                  kObjectId,
+                  {charsStoredModelWrite("$COID", kPartId, 8),
+                   charsStoredModelWrite("$COMPID", kObjectId, 8),
+                   charsStoredModelWrite("S_TYPE_REP", "VLKMODEL", 8),
+                   varcharStoredModelWrite("C_NICKNAME", nickname, 80),
+                   integer("C_REVISION", revision), charsStoredModelWrite("C_MATURITY", "DRAFT", 8),
+                   varcharStoredModelWrite("C_LAST_REPOSITORY", repository, 254)}};
         model.columns.insert(model.columns.end(), more.begin(), more.end());
         return da::area_of({part, model}, "TESTDB");
     }
@@ -107,14 +118,14 @@ protected:
         const double dimension = 1000, unit = 1;
         const int zero = 0;
         int ier = 0;
-        ASSERT_EQ(gimcrd(&kModel, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
+        ASSERT_EQ(gimcrd(&kModelStoredModelWrite, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
         // The size the model write records for the host's model.
-        host::dm::set_model_size(kModel, 0.0);
+        host::dm::set_model_size(kModelStoredModelWrite, 0.0);
         desc_.env = env_;
     }
     void TearDown() override {
         int ier = 0;
-        gimdel(&kModel, &ier);
+        gimdel(&kModelStoredModelWrite, &ier);
         da::clear();
         close_session();
         host::mml::reset();
@@ -148,11 +159,12 @@ protected:
     }
 
     Written write(const Description& d, bool older = false) {
-        EXPECT_TRUE(da::put(da::Owner::model, kModel, 0, d.area()));
+        EXPECT_TRUE(da::put(da::Owner::model, kModelStoredModelWrite, 0, d.area()));
         Written w;
         int flags[4] = {-1, -1, -1, -1};
         char coid[8], compid[8];
-        w.r = (older ? write_dm : write_gd)(&kModel, flags, coid, compid, &w.ier, 8, 8);
+        w.r = (older ? write_dm : write_gd)(&kModelStoredModelWrite, flags, coid, compid, &w.ier, 8,
+                                            8);
         EXPECT_EQ(w.r != 0, w.ier != 0);
         if (w.r == 0) {
             EXPECT_EQ(complete(), 0);
@@ -201,16 +213,17 @@ TEST_P(StoredModelWrite, AModelWrittenFromItsDescriptionIsCommittedFoundAgainAnd
     EXPECT_EQ(first.coid, kPartId);
     EXPECT_EQ(first.compid, kObjectId);
     // The links of the model as its writer confirms them, under the object row just written.
-    host::mml::set_destination(kModel, env_, "VELKA_MODEL", first.coid, first.compid);
+    host::mml::set_destination(kModelStoredModelWrite, env_, "VELKA_MODEL", first.coid,
+                               first.compid);
     int ier = -1;
-    ASSERT_EQ(vstrt(&kModel, &ier), 0) << ier;
+    ASSERT_EQ(vstrt(&kModelStoredModelWrite, &ier), 0) << ier;
     const std::string keys = "PIPE0001PIPE0002KEYPIPE ", nickname(80, ' '), type = "PIPE    ";
     const int dates[] = {20260105, 0}, times[] = {101500, 0}, entities = 0, links = 1;
-    ASSERT_EQ(vsln3(&kModel, &entities, &links, keys.data(), nickname.data(), dates, times, type.data(), &ier, 24, 80,
-                    8),
+    ASSERT_EQ(vsln3(&kModelStoredModelWrite, &entities, &links, keys.data(), nickname.data(), dates,
+                    times, type.data(), &ier, 24, 80, 8),
               0)
         << ier;
-    ASSERT_EQ(vend(&kModel, &ier), 0) << ier;
+    ASSERT_EQ(vend(&kModelStoredModelWrite, &ier), 0) << ier;
     ASSERT_EQ(dmbcw(&ier), 0) << ier;
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     EXPECT_EQ(rows("SELECT ENTITY_ID_1, TYPE, OBJECT_COMPID FROM " + env_ + ".MML_LINK WHERE OBJECT_COID = '" +
@@ -277,24 +290,32 @@ TEST_P(StoredModelWrite, ValuesThatLookLikeStatementTextAreStoredAsGiven) {
 TEST_P(StoredModelWrite, NamesAtTheirWidthsAreWrittenAndNamesPastThemWriteNothing) {
     Description d = desc_;
     d.object = "VELKA_WIDTHS_OF_18";
-    d.more = {varchar("C_NICKNAME_OF_18_X", "at its width", 80)};
+    d.more = {varcharStoredModelWrite("C_NICKNAME_OF_18_X", "at its width", 80)};
     // The model row has no C_NICKNAME, C_REVISION nor C_MATURITY: only what the table holds.
     d.nickname = "";
     const auto area_of = [&](const Description& x) {
-        Row part{env_ + ".PART_LIST", kPartId, kNoComponent,
-                 {chars("$COID", kPartId, 8), chars("$COMPID", kNoComponent, 8), chars("S_PART_NUMBER", "W-1", 20)}};
-        Row model{env_ + "." + x.object, kPartId, kObjectId,
-                  {chars("$COID", kPartId, 8), chars("$COMPID", kObjectId, 8), chars("S_TYPE_REP", "VLKMODEL", 8),
-                   varchar("C_LAST_REPOSITORY", "LF_WHEEL", 254)}};
+        Row part{env_ + ".PART_LIST",
+                 kPartId,
+                 kNoComponent,
+                 {charsStoredModelWrite("$COID", kPartId, 8),
+                  charsStoredModelWrite("$COMPID", kNoComponent, 8),
+                  charsStoredModelWrite("S_PART_NUMBER", "W-1", 20)}};
+        Row model{env_ + "." + x.object,
+                  kPartId,
+                  kObjectId,
+                  {charsStoredModelWrite("$COID", kPartId, 8),
+                   charsStoredModelWrite("$COMPID", kObjectId, 8),
+                   charsStoredModelWrite("S_TYPE_REP", "VLKMODEL", 8),
+                   varcharStoredModelWrite("C_LAST_REPOSITORY", "LF_WHEEL", 254)}};
         model.columns.insert(model.columns.end(), x.more.begin(), x.more.end());
         return da::area_of({part, model});
     };
     stored_before("W-1", "VELKA_WIDTHS_OF_18");
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, area_of(d)));
+    ASSERT_TRUE(da::put(da::Owner::model, kModelStoredModelWrite, 0, area_of(d)));
     int flags[4], ier = -1;
     char coid[8], compid[8];
-    ASSERT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 0) << ier;
+    ASSERT_EQ(write_gd(&kModelStoredModelWrite, flags, coid, compid, &ier, 8, 8), 0) << ier;
     ASSERT_EQ(complete(), 0);
     EXPECT_EQ(rows("SELECT C_NICKNAME_OF_18_X FROM " + env_ + ".VELKA_WIDTHS_OF_18", 1),
               (std::vector<std::vector<std::string>>{{"at its width"}}));
@@ -302,9 +323,9 @@ TEST_P(StoredModelWrite, NamesAtTheirWidthsAreWrittenAndNamesPastThemWriteNothin
 
     // A column name past its width reaches the write cut to 18 characters, which the table does
     // not have: the write fails when it is completed and, rolled back, leaves the rows as they were.
-    d.more = {varchar("C_NICKNAME_OTHER_NAME", "past its width", 80)};
-    ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, area_of(d)));
-    ASSERT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 0) << ier;
+    d.more = {varcharStoredModelWrite("C_NICKNAME_OTHER_NAME", "past its width", 80)};
+    ASSERT_TRUE(da::put(da::Owner::model, kModelStoredModelWrite, 0, area_of(d)));
+    ASSERT_EQ(write_gd(&kModelStoredModelWrite, flags, coid, compid, &ier, 8, 8), 0) << ier;
     EXPECT_NE(complete(), 0);
     guerjo();
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -318,9 +339,13 @@ TEST_P(StoredModelWrite, DamagedDescriptionsAndFailingServicesWriteNothingAndFre
     auto bad_count = good;
     const std::string s(good.begin(), good.end());
     host::store_be16(bad_count.data() + s.find("DBDA") + 28, 30000);
-    Row keeps_nothing{env_ + ".PART_LIST", kPartId, kNoComponent, {chars("C_MATURITY", "X", 8)}};
-    Row keeps_nothing_either{env_ + ".VELKA_MODEL", kPartId, kObjectId,
-                             {chars("C_MATURITY", "X", 8), varchar("C_LAST_REPOSITORY", "", 254)}};
+    Row keeps_nothing{
+        env_ + ".PART_LIST", kPartId, kNoComponent, {charsStoredModelWrite("C_MATURITY", "X", 8)}};
+    Row keeps_nothing_either{env_ + ".VELKA_MODEL",
+                             kPartId,
+                             kObjectId,
+                             {charsStoredModelWrite("C_MATURITY", "X", 8),
+                              varcharStoredModelWrite("C_LAST_REPOSITORY", "", 254)}};
     struct Case {
         const char* what;
         std::vector<unsigned char> area;
@@ -341,11 +366,11 @@ TEST_P(StoredModelWrite, DamagedDescriptionsAndFailingServicesWriteNothingAndFre
     const host::HostStorageCounts before = host::host_storage_counts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, c.area));
+        ASSERT_TRUE(da::put(da::Owner::model, kModelStoredModelWrite, 0, c.area));
         if (c.fault) journal::fail(c.fault, 77, c.nth);
         int flags[4], ier = -1;
         char coid[8], compid[8];
-        EXPECT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 1);
+        EXPECT_EQ(write_gd(&kModelStoredModelWrite, flags, coid, compid, &ier, 8, 8), 1);
         EXPECT_EQ(ier, c.ier);
         journal::reset();
         guerjo();
@@ -358,7 +383,7 @@ TEST_P(StoredModelWrite, DamagedDescriptionsAndFailingServicesWriteNothingAndFre
     da::clear();
     int flags[4], ier = -1;
     char coid[8], compid[8];
-    EXPECT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 1);
+    EXPECT_EQ(write_gd(&kModelStoredModelWrite, flags, coid, compid, &ier, 8, 8), 1);
     EXPECT_EQ(ier, da::kNoArea);
     guerjo();
 }

@@ -9,24 +9,24 @@
 
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
-#include "host/journal/journal.h"
 #include "host/endian.h"
 #include "host/globals/globals.h"
+#include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/write_context_support.h"
+#include "pdsqlcor/bindings.h"
 
 namespace {
 
 using pdqtest::pad;
 
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                     "DMPARW"};
 
 using pdqrytest::attribute_writer, pdqrytest::ensor_word, pdqrytest::open_context;
-const auto hex = pdqrytest::identifier_literal;
+using pdqtest::hex;
 
 class AttributeWrites : public pdqtest::HostSession {
 protected:

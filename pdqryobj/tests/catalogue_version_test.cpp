@@ -9,14 +9,14 @@
 #include "host/endian.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/bindings.h"
 
 namespace {
 
 using pdqtest::pad;
 
 const host::Bound<decltype(dmibsg)> ibsg{"PDQRYOBJ", "DMIBSG"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 
 struct Read {
     int result = -1, ier = -1, version = -7;

@@ -25,7 +25,9 @@ const host::Bound<Lookup> dmadct{"PDQRYOBJ", "DMADCT"};
 
 std::string name_of(const qdb::SqlVar& v) { return std::string(v.name, std::size_t(std::int16_t(v.namelen))); }
 
-std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+std::string fixedColumnDescription(const std::string& s, std::size_t n) {
+    return (s + std::string(n, ' ')).substr(0, n);
+}
 
 class ColumnDescription : public qdbtest::Connected {
 protected:
@@ -36,7 +38,8 @@ protected:
     }
     // The call as a caller makes it: blank-padded fields of 8 and 18.
     int describe(const std::string& env, const std::string& table, const std::string& column) {
-        const std::string e = fixed(env, 8), t = fixed(table, 18), c = fixed(column, 18);
+        const std::string e = fixedColumnDescription(env, 8), t = fixedColumnDescription(table, 18),
+                          c = fixedColumnDescription(column, 18);
         type = length = -1;
         return dmbde3(e.data(), t.data(), c.data(), &type, &length, &ier, 8, 18, 18);
     }
@@ -84,23 +87,25 @@ TEST_P(ColumnDescription, WhatCannotBeDescribedGives110AndLeavesNoCursor) {
 }
 
 TEST_P(ColumnDescription, TheSecondEntryReportsTheLayersCode) {
-    const std::string e = fixed(env_, 8), t = fixed("KINDS", 18), c = fixed("NOSUCH", 18), bad = fixed("S;", 18);
+    const std::string e = fixedColumnDescription(env_, 8), t = fixedColumnDescription("KINDS", 18),
+                      c = fixedColumnDescription("NOSUCH", 18),
+                      bad = fixedColumnDescription("S;", 18);
     EXPECT_EQ(dmbdes(e.data(), t.data(), c.data(), &type, &length, &ier, 8, 18, 18), 1);
     EXPECT_NE(ier, 0);
     EXPECT_NE(ier, 110);
     EXPECT_EQ(dmbdes(e.data(), t.data(), bad.data(), &type, &length, &ier, 8, 18, 18), 1);
     EXPECT_EQ(ier, 16410);
-    const std::string v = fixed("V", 18);
+    const std::string v = fixedColumnDescription("V", 18);
     ASSERT_EQ(dmbdes(e.data(), t.data(), v.data(), &type, &length, &ier, 8, 18, 18), 0) << ier;
     EXPECT_EQ(type, 449);
     EXPECT_EQ(length, 32);
 }
 
 TEST_P(TableDescription, OneColumnInTheFirstEntryTheTableAfterIt) {
-    const std::string e = fixed(env_, 8), t = fixed("KINDS", 18);
+    const std::string e = fixedColumnDescription(env_, 8), t = fixedColumnDescription("KINDS", 18);
     for (const char* column : {"F", "S"}) {
         SCOPED_TRACE(column);
-        const std::string c = fixed(column, 18);
+        const std::string c = fixedColumnDescription(column, 18);
         ASSERT_EQ(dmbdtb(e.data(), t.data(), c.data(), &ier, 8, 18, 18), 0) << ier;
         const qdb::Sqlda* da = pdqrytest::table_area();
         EXPECT_EQ(da->sqld, 1);
@@ -114,16 +119,19 @@ TEST_P(TableDescription, OneColumnInTheFirstEntryTheTableAfterIt) {
     for (const auto& [table, column] : std::vector<std::pair<const char*, const char*>>{
              {"KINDS", "NOSUCH"}, {"NOSUCH", "S"}, {"KINDS", "S FROM X"}, {"KINDS;", "S"}}) {
         SCOPED_TRACE(std::string(table) + "/" + column);
-        const std::string tb = fixed(table, 18), c = fixed(column, 18);
+        const std::string tb = fixedColumnDescription(table, 18),
+                          c = fixedColumnDescription(column, 18);
         EXPECT_EQ(dmbdtb(e.data(), tb.data(), c.data(), &ier, 8, 18, 18), 1);
         EXPECT_EQ(ier, 110);
         // Nothing stays declared.
-        ASSERT_EQ(dmbdtb(e.data(), t.data(), fixed("I", 18).data(), &ier, 8, 18, 18), 0) << ier;
+        ASSERT_EQ(
+            dmbdtb(e.data(), t.data(), fixedColumnDescription("I", 18).data(), &ier, 8, 18, 18), 0)
+            << ier;
     }
 }
 
 TEST_P(TableDescription, AllColumnsInTheirOrder) {
-    const std::string q = fixed(env_ + ".KINDS", 27);
+    const std::string q = fixedColumnDescription(env_ + ".KINDS", 27);
     int ncol = -1;
     std::string names(18 * 255, 'x');
     std::vector<int> types(255, -1), lengths(255, -1);
@@ -132,14 +140,17 @@ TEST_P(TableDescription, AllColumnsInTheirOrder) {
     const std::vector<std::string> want = {"S", "I", "F", "C", "V"};
     const std::vector<int> want_types = {500, 496, 480, 452, 448}, want_lengths = {2, 4, 8, 20, 32};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(names.substr(std::size_t(i) * 18, 18), fixed(want[std::size_t(i)], 18));
+        EXPECT_EQ(names.substr(std::size_t(i) * 18, 18),
+                  fixedColumnDescription(want[std::size_t(i)], 18));
         EXPECT_EQ(types[std::size_t(i)] & ~1, want_types[std::size_t(i)]);
         EXPECT_EQ(lengths[std::size_t(i)], want_lengths[std::size_t(i)]);
     }
     EXPECT_EQ(names[5 * 18], 'x');
     // A name that is none is refused before it reaches a statement; a table that is not there
     // gives the layer's code; neither leaves the cursor declared.
-    for (const std::string& bad : {fixed(env_ + ".KINDS;--", 27), fixed("KINDS", 27), fixed(env_ + ".NOSUCH", 27)}) {
+    for (const std::string& bad :
+         {fixedColumnDescription(env_ + ".KINDS;--", 27), fixedColumnDescription("KINDS", 27),
+          fixedColumnDescription(env_ + ".NOSUCH", 27)}) {
         SCOPED_TRACE(bad);
         ncol = -1;
         EXPECT_EQ(dmaddt(bad.data(), &ncol, names.data(), types.data(), lengths.data(), &ier, 27, 18), 1);
@@ -152,7 +163,7 @@ TEST_P(TableDescription, AllColumnsInTheirOrder) {
 TEST_P(TableDescription, AColumnNameLongerThanTheListsIsRefused) {
     const int n = qdb::drv::run_script("CREATE TABLE &ENV.LONGNAMES (A INTEGER, A_NAME_OF_NINETEEN_C INTEGER);\n", env_, &ca);
     ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << ": " << first_param(ca);
-    const std::string q = fixed(env_ + ".LONGNAMES", 27);
+    const std::string q = fixedColumnDescription(env_ + ".LONGNAMES", 27);
     int ncol = -1;
     std::string names(18 * 255, 'x');
     std::vector<int> types(255, -1), lengths(255, -1);
@@ -160,13 +171,15 @@ TEST_P(TableDescription, AColumnNameLongerThanTheListsIsRefused) {
     EXPECT_EQ(ier, 16410);
     EXPECT_EQ(ncol, 0);
     // The cursor is gone: the next description declares it again.
-    const std::string kinds = fixed(env_ + ".KINDS", 27);
+    const std::string kinds = fixedColumnDescription(env_ + ".KINDS", 27);
     ASSERT_EQ(dmaddt(kinds.data(), &ncol, names.data(), types.data(), lengths.data(), &ier, 27, 18), 0) << ier;
     EXPECT_EQ(ncol, 5);
 }
 
 TEST(NamesInLists, TablesAndColumnsAreFoundByAllTheirCharacters) {
-    const std::string tables = fixed("VELKA.PART_LIST", 27) + fixed("MODEL", 27) + fixed("P1.PART", 27);
+    const std::string tables = fixedColumnDescription("VELKA.PART_LIST", 27) +
+                               fixedColumnDescription("MODEL", 27) +
+                               fixedColumnDescription("P1.PART", 27);
     struct Case {
         const char* table;
         int n, result, ier;
@@ -176,21 +189,28 @@ TEST(NamesInLists, TablesAndColumnsAreFoundByAllTheirCharacters) {
                           Case{"MODEL", 0, 1, 30415}}) {
         SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.n));
         int ier = -1;
-        EXPECT_EQ(dmadte(&c.n, tables.data(), fixed(c.table, 18).data(), &ier, 27, 18), c.result);
+        EXPECT_EQ(
+            dmadte(&c.n, tables.data(), fixedColumnDescription(c.table, 18).data(), &ier, 27, 18),
+            c.result);
         EXPECT_EQ(ier, c.ier);
     }
     // A table part longer than a table name cannot be cut to one.
-    const std::string long_part = fixed("E.PART_LIST_AND_MORE_X", 27);
+    const std::string long_part = fixedColumnDescription("E.PART_LIST_AND_MORE_X", 27);
     int one = 1, ier = 0;
-    EXPECT_EQ(dmadte(&one, long_part.data(), fixed("PART_LIST_AND_MORE", 18).data(), &ier, 27, 18), 1);
+    EXPECT_EQ(dmadte(&one, long_part.data(),
+                     fixedColumnDescription("PART_LIST_AND_MORE", 18).data(), &ier, 27, 18),
+              1);
     EXPECT_EQ(ier, 16410);
 
-    const std::string columns = fixed("C_NICKNAME", 18) + fixed("S_NAME", 18);
+    const std::string columns =
+        fixedColumnDescription("C_NICKNAME", 18) + fixedColumnDescription("S_NAME", 18);
     for (const Case& c : {Case{"S_NAME", 2, 0, 0}, Case{"S_NAM", 2, 1, 30412}, Case{"S_NAME", 1, 1, 30412},
                           Case{"C_NICKNAME", 0, 1, 30412}}) {
         SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.n));
         ier = -1;
-        EXPECT_EQ(dmadct(&c.n, columns.data(), fixed(c.table, 18).data(), &ier, 18, 18), c.result);
+        EXPECT_EQ(
+            dmadct(&c.n, columns.data(), fixedColumnDescription(c.table, 18).data(), &ier, 18, 18),
+            c.result);
         EXPECT_EQ(ier, c.ier);
     }
 }

@@ -19,6 +19,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/tests/object_write_request.h"
@@ -34,7 +35,7 @@ const host::Bound<decltype(dmggwc)> gwc{"PDQRYOBJ", "DMGGWC"};
 const host::Bound<decltype(dmgwdo2)> wdo2{"PDQRYOBJ", "DMGWDO2"};
 const host::Bound<decltype(dmgwdo)> wdo{"PDQRYOBJ", "DMGWDO"};
 const host::Bound<decltype(dmgrdm)> grdm{"PDQRYOBJ", "DMGRDM"};
-const host::Bound<decltype(dmggwr)> gwr{"PDQRYOBJ", "DMGGWR"};
+using pdqtest::gwr;
 
 // Lines in host storage, where the long-field layer reads them.
 struct Lines {
@@ -107,7 +108,7 @@ protected:
     }
 };
 
-const Cols kPart = {{"S_PART_NUMBER", "'MANUAL'"}};
+const Cols kPartDocumentWrite = {{"S_PART_NUMBER", "'MANUAL'"}};
 
 TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
     struct Case {
@@ -126,7 +127,8 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Values with a quote, a percent sign and a view macro are stored as given.
-        const Written w = prepare(kPart, {{"S_DOC_NAME", "'O''HARA 50% &$VIEWS_DW_DOC'"}});
+        const Written w =
+            prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'O''HARA 50% &$VIEWS_DW_DOC'"}});
         ASSERT_EQ(w.r, 0) << w.ier;
         EXPECT_EQ((std::vector<int>(w.flags, w.flags + 4)), (std::vector<int>{1, 1, 1, 1}));
         // Nothing is written before the document.
@@ -154,7 +156,7 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
 
 TEST_P(DocumentWrite, EveryByteValueIsStoredAndReadBack) {
     // Zero bytes and bytes above 127 included, in lines of 64.
-    const Written w = prepare(kPart, {{"S_DOC_NAME", "'b'"}});
+    const Written w = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'b'"}});
     ASSERT_EQ(w.r, 0) << w.ier;
     std::string text;
     for (int c = 0; c < 256; ++c) text += char(255 - c);
@@ -169,7 +171,7 @@ TEST_P(DocumentWrite, ADocumentEntryChecksItsTextsBeforeAnythingIsSearched) {
     // code and the text.
     pdtest::Tap& tap = pdtest::tap("dbexec");
     tap.texts.clear();
-    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}}, "A-B");
+    const Written w = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}, "A-B");
     EXPECT_EQ(w.ier, 16410);
     EXPECT_EQ(pdtest::error_params().texts, (std::vector<std::string>{pad("A-B", 8)}));
     EXPECT_EQ(pdtest::error_params().ints, (std::vector<int>{3}));
@@ -181,7 +183,7 @@ TEST_P(DocumentWrite, OnlyAPendingDocumentIsWritten) {
     // No write context at all, and the context of a model write.
     EXPECT_EQ(store("line", 1, 4, 0), 16128);
     guerjo();
-    Request q(kPart, {{"S_DOC_NAME", "'m'"}});
+    Request q(kPartDocumentWrite, {{"S_DOC_NAME", "'m'"}});
     int flags[4], ier = -1;
     std::string coid(8, ' '), compid(8, ' ');
     const int mode = 1, volkey = 0, ia[3] = {0, 0, 0};
@@ -201,7 +203,7 @@ TEST_P(DocumentWrite, OnlyAPendingDocumentIsWritten) {
 }
 
 TEST_P(DocumentWrite, CountsThatCannotDescribeTheLinesRunNothing) {
-    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+    ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
     struct Counts {
         int n, width, last;
     };
@@ -224,7 +226,7 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
                                           "\n"));
         for (bool again : {false, true}) {
             if (again) {
-                ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+                ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
                 ASSERT_EQ(store("first", 1, 5, 0), 0);
                 ASSERT_EQ(exec("COMMIT WORK"), 0);
             }
@@ -232,7 +234,9 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
             for (int failing = 1;; ++failing) {
                 SCOPED_TRACE(std::string(metadata) + (again ? ", again" : ", new") + ", statement " +
                              std::to_string(failing));
-                ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+                ASSERT_EQ(
+                    prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r,
+                    0);
                 int seen = 0;
                 // A purge's outcome is not looked at.
                 pdtest::tap("dbexec").outcome = [&](std::string_view t, qdb::Dbca* summary, qdb::Dbca* detail) {
@@ -251,7 +255,7 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
             }
         }
         // The document written again keeps one access row.
-        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
         ASSERT_EQ(store("third", 1, 5, 0), 0);
         EXPECT_EQ(count("$EXT_LF"), 1u);
         ASSERT_EQ(exec("DELETE FROM " + env_ + ".DW_PART"), 0);
@@ -266,9 +270,9 @@ TEST_P(DocumentWrite, TheOldAccessRowGoesOnlyWhenTheQueueRunsLast) {
         SCOPED_TRACE(metadata);
         ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL ") + metadata +
                                           "\n"));
-        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
         ASSERT_EQ(store("first", 1, 5, 0), 0);
-        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+        ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
         pdtest::Tap& tap = pdtest::tap("dbexec");
         tap.texts.clear();
         ASSERT_EQ(store("second", 1, 6, 0), 0);
@@ -293,13 +297,13 @@ TEST_P(DocumentWrite, TheOldAccessRowGoesOnlyWhenTheQueueRunsLast) {
 TEST_P(DocumentWrite, TheRepositoryColumnTakesTheAccessMethodTheWriteUsed) {
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL TRUE\n"));
     // Without the rewrite the column keeps the storage place.
-    const Written place = prepare(kPart, {{"S_DOC_NAME", "'p'"}});
+    const Written place = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'p'"}});
     ASSERT_EQ(place.r, 0) << place.ier;
     ASSERT_EQ(store("line", 1, 4, 0), 0);
     EXPECT_EQ(rows("DW_DOC", {"C_LAST_REPOSITORY"}, 263, place.coid)[0][1], "DBLFAIX.BIN PATH DOCS");
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL TRUE\n"));
-    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}});
+    const Written w = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}});
     ASSERT_EQ(w.r, 0) << w.ier;
     ASSERT_EQ(store("line", 1, 4, 0), 0);
     const auto row = rows("DW_DOC", {"C_LAST_REPOSITORY"}, 263, w.coid);
@@ -322,7 +326,7 @@ TEST_P(DocumentWrite, LinesAreStoredInTheStoredPageCodeWithTheirCodesAndThePartn
         told = std::string(message) + ":" + std::string(payload);
         return std::optional<std::string>("");
     });
-    const Written w = prepare(kPart, {{"S_DOC_NAME", "'t'"}});
+    const Written w = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'t'"}});
     ASSERT_EQ(w.r, 0) << w.ier;
     Lines l("first lineline two ");
     int n = 2, width = 10, last = 9, ier = -1;
@@ -346,7 +350,7 @@ TEST_P(DocumentWrite, AFailingHostServiceEndsTheWriteAndKeepsTheDocumentPending)
     host::dm::set_storage_codes({2, 1, 1});
     host::dm::set_translation(1, 2, same);
     host::dm::set_translation(2, 1, same);
-    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'h'"}}).r, 0);
+    ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'h'"}}).r, 0);
     for (const char* routine : {"ORCPTR", "TRCTAB", "TRCTRC"}) {
         SCOPED_TRACE(routine);
         host::journal::fail(routine, 9, 1);
@@ -365,7 +369,7 @@ TEST_P(DocumentWrite, ARewriteFailingAtAnyHostCallKeepsTheStoredDocument) {
     // The order that deletes the old access row first, with the repository rewritten.
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL TRUE\n"
                                       "VLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL TRUE\n"));
-    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}});
+    const Written w = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}});
     ASSERT_EQ(w.r, 0) << w.ier;
     ASSERT_EQ(store("first", 1, 5, 0), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
@@ -375,7 +379,7 @@ TEST_P(DocumentWrite, ARewriteFailingAtAnyHostCallKeepsTheStoredDocument) {
     };
     const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
     // The host calls of a rewrite that succeeds, each made to fail in turn.
-    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+    ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
     host::journal::record(true);
     ASSERT_EQ(store("second", 1, 6, 0), 0);
     const std::vector<host::journal::Call> calls = host::journal::calls();
@@ -387,7 +391,7 @@ TEST_P(DocumentWrite, ARewriteFailingAtAnyHostCallKeepsTheStoredDocument) {
     for (const host::journal::Call& c : calls) {
         const int nth = ++seen[c.routine];
         SCOPED_TRACE(c.routine + " " + std::to_string(nth));
-        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
         host::journal::fail(c.routine, 9, nth);
         const int ier = store("second", 1, 6, 0);
         host::journal::reset();
@@ -427,7 +431,7 @@ TEST_P(DocumentWrite, TheSitesExitHearsOfTheDocumentOnlyWhenTheSiteAsksForIt) {
         ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.CALL_TO_DMUSLF_FOR_DOCUMENT STRING \"") +
                                           value + "\"\n"));
         exit_calls.clear();
-        const Written w = prepare(kPart, {{"S_DOC_NAME", "'x'"}});
+        const Written w = prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'x'"}});
         ASSERT_EQ(w.r, 0) << w.ier;
         ASSERT_EQ(store("line", 1, 4, 0), 0);
         // The document's environment and row.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using pdqtest::pad;
 
-const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
+using pdqtest::ins;
 const host::Bound<decltype(dmgrid)> grid{"PDQRYOBJ", "DMGRID"};
 
 struct Shown {

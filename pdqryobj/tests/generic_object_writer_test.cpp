@@ -13,11 +13,12 @@
 #include "host/binder/binder.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
-#include "host/errors/errors.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/error_params.h"
@@ -30,11 +31,11 @@ namespace {
 using objtest::Cols, objtest::Request, objtest::Rows, objtest::hex, objtest::pad;
 using Flags = std::array<int, 4>;
 
-const host::Bound<decltype(dmggwr)> gwr{"PDQRYOBJ", "DMGGWR"};
+using pdqtest::gwr;
 const host::Bound<int(const char*, void*, std::size_t)> statement{"PDSQLCOR", "DMEXEC"};
 
 const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
-const host::Bound<decltype(dmggwz)> gwz{"PDQRYOBJ", "DMGGWZ"};
+const host::Bound<decltype(dmggwz)> gwzGenericObjectWriter{"PDQRYOBJ", "DMGGWZ"};
 
 class GenericObjectWriter : public qdbtest::Connected {
 protected:
@@ -141,7 +142,7 @@ protected:
     pdsql::ErrorPair pair_{};
 };
 
-const Cols kPart = {{"S_PART_NUMBER", "'A-100'"}};
+const Cols kPartGenericObjectWriter = {{"S_PART_NUMBER", "'A-100'"}};
 const std::string kNew = "new";
 
 TEST_P(GenericObjectWriter, PartAndObjectAreFoundOrNew) {
@@ -155,37 +156,133 @@ TEST_P(GenericObjectWriter, PartAndObjectAreFoundOrNew) {
     };
     const Case cases[] = {
         // A new part has a new object, in every mode.
-        {"new part, part only", 3, {{"S_PART_NUMBER", "'B-200'"}, {"C_NOTE", "'x'"}}, {}, {1, 1, 1, 1}, kNew,
-         "00000000", 2, 4},
-        {"new part, model", 1, {{"S_PART_NUMBER", "'B-200'"}}, {{"S_TYPE_REP", "'CATPART'"}}, {1, 1, 1, 1}, kNew,
-         kNew, 2, 5},
+        {"new part, part only",
+         3,
+         {{"S_PART_NUMBER", "'B-200'"}, {"C_NOTE", "'x'"}},
+         {},
+         {1, 1, 1, 1},
+         kNew,
+         "00000000",
+         2,
+         4},
+        {"new part, model",
+         1,
+         {{"S_PART_NUMBER", "'B-200'"}},
+         {{"S_TYPE_REP", "'CATPART'"}},
+         {1, 1, 1, 1},
+         kNew,
+         kNew,
+         2,
+         5},
         // Only significant columns and the version: no part columns written.
-        {"existing part, version only", 3, {{"S_PART_NUMBER", "'A-100'"}, {"C_PART_VERSION", "'002'"}}, {},
-         {0, 0, 0, 0}, "PARTCOID", "00000000", 1, 4},
-        {"existing part, one more column", 3, {{"S_PART_NUMBER", "'A-100'"}, {"C_NOTE", "'n'"}}, {}, {0, 0, 0, 1},
-         "PARTCOID", "00000000", 1, 4},
+        {"existing part, version only",
+         3,
+         {{"S_PART_NUMBER", "'A-100'"}, {"C_PART_VERSION", "'002'"}},
+         {},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "00000000",
+         1,
+         4},
+        {"existing part, one more column",
+         3,
+         {{"S_PART_NUMBER", "'A-100'"}, {"C_NOTE", "'n'"}},
+         {},
+         {0, 0, 0, 1},
+         "PARTCOID",
+         "00000000",
+         1,
+         4},
         // In mode 1 an existing part never has its columns written.
-        {"existing model, revision only", 1, {{"S_PART_NUMBER", "'A-100'"}, {"C_NOTE", "'n'"}},
-         {{"S_TYPE_REP", "'CATPART'"}, {"C_REVISION", "'B03'"}}, {0, 0, 0, 0}, "PARTCOID", "MODELID1", 1, 4},
-        {"existing model, nickname", 1, kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'N'"}}, {0, 0, 1, 0},
-         "PARTCOID", "MODELID1", 1, 4},
-        {"new model of an existing part", 1, kPart, {{"S_TYPE_REP", "'DRAWING'"}}, {0, 1, 1, 0}, "PARTCOID", kNew,
-         1, 5},
+        {"existing model, revision only",
+         1,
+         {{"S_PART_NUMBER", "'A-100'"}, {"C_NOTE", "'n'"}},
+         {{"S_TYPE_REP", "'CATPART'"}, {"C_REVISION", "'B03'"}},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "MODELID1",
+         1,
+         4},
+        {"existing model, nickname",
+         1,
+         kPartGenericObjectWriter,
+         {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'N'"}},
+         {0, 0, 1, 0},
+         "PARTCOID",
+         "MODELID1",
+         1,
+         4},
+        {"new model of an existing part",
+         1,
+         kPartGenericObjectWriter,
+         {{"S_TYPE_REP", "'DRAWING'"}},
+         {0, 1, 1, 0},
+         "PARTCOID",
+         kNew,
+         1,
+         5},
         // A significant object column that is NULL is searched with IS NULL.
-        {"object by a null column", 1, kPart, {{"S_TYPE_REP", "NULL"}}, {0, 0, 0, 0}, "PARTCOID", "MODELID4", 1, 4},
+        {"object by a null column",
+         1,
+         kPartGenericObjectWriter,
+         {{"S_TYPE_REP", "NULL"}},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "MODELID4",
+         1,
+         4},
         // Without significant master columns that match but with both identifiers: found by them.
-        {"part by its identifiers", 3, {{"S_PART_NUMBER", "'NONE'"}, {"$COID", hex("PARTCOID")},
-                                        {"$COMPID", "'00000000'"}, {"C_PART_VERSION", "'999'"}},
-         {}, {0, 0, 0, 0}, "PARTCOID", "00000000", 1, 4},
+        {"part by its identifiers",
+         3,
+         {{"S_PART_NUMBER", "'NONE'"},
+          {"$COID", hex("PARTCOID")},
+          {"$COMPID", "'00000000'"},
+          {"C_PART_VERSION", "'999'"}},
+         {},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "00000000",
+         1,
+         4},
         // Nothing to search the part by: new, not whichever part comes first.
-        {"no column to search by", 3, {{"C_NOTE", "'n'"}}, {}, {1, 1, 1, 1}, kNew, "00000000", 2, 4},
+        {"no column to search by",
+         3,
+         {{"C_NOTE", "'n'"}},
+         {},
+         {1, 1, 1, 1},
+         kNew,
+         "00000000",
+         2,
+         4},
         // A single "$COID" column, bound or as a literal.
-        {"single COID bound", 3, {{"$COID", "'PARTCOID'"}}, {}, {0, 0, 0, 0}, "PARTCOID", "00000000", 1, 4},
-        {"single COID literal", 3, {{"$COID", hex("PARTCOID")}}, {}, {0, 0, 0, 0}, "PARTCOID", "00000000", 1, 4},
+        {"single COID bound",
+         3,
+         {{"$COID", "'PARTCOID'"}},
+         {},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "00000000",
+         1,
+         4},
+        {"single COID literal",
+         3,
+         {{"$COID", hex("PARTCOID")}},
+         {},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "00000000",
+         1,
+         4},
         // An object found by its two identifiers under the part.
-        {"object by its identifiers", 2, kPart,
-         {{"S_TYPE_REP", "'none'"}, {"$COID", "'PARTCOID'"}, {"$COMPID", hex("MODELID1")}}, {0, 0, 0, 0},
-         "PARTCOID", "MODELID1", 1, 4},
+        {"object by its identifiers",
+         2,
+         kPartGenericObjectWriter,
+         {{"S_TYPE_REP", "'none'"}, {"$COID", "'PARTCOID'"}, {"$COMPID", hex("MODELID1")}},
+         {0, 0, 0, 0},
+         "PARTCOID",
+         "MODELID1",
+         1,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,11 +347,16 @@ TEST_P(GenericObjectWriter, AModelWithoutADataRecordDropsNoneOfAnother) {
     for (const char* nulls : {"C_COMPID_DATA = NULL, C_VERSION = NULL, C_RESPONSIBLE = NULL",
                               "C_COMPNAME_DATA = NULL, C_COMPID_DATA = NULL"}) {
         SCOPED_TRACE(nulls);
-        ASSERT_EQ(write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'a'"}}).r, 0);
+        ASSERT_EQ(
+            write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'a'"}})
+                .r,
+            0);
         ASSERT_EQ(complete(), 0);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         ASSERT_EQ(exec("UPDATE " + env_ + ".GW_MODEL SET " + nulls + " WHERE $COMPID = " + hex("MODELID4")), 0);
-        if (write(1, kPart, {{"S_TYPE_REP", "NULL"}, {"C_NICKNAME", "'b'"}}).r == 0) complete();
+        if (write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "NULL"}, {"C_NICKNAME", "'b'"}}).r ==
+            0)
+            complete();
         guerjo();
         EXPECT_EQ(objtest::rows(&pair_, "SELECT $COMPID FROM " + env_ + ".GW_DATA ORDER BY $COMPID", 1),
                   (Rows{{"DATAID01"}, {"DATAID04"}}));
@@ -264,7 +366,8 @@ TEST_P(GenericObjectWriter, AModelWithoutADataRecordDropsNoneOfAnother) {
 
 TEST_P(GenericObjectWriter, AModelWrittenAgainDropsItsPreviousDataRecord) {
     // The data record the model row names (GW_DATA, DATAID01) goes; the other stays.
-    const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'again'"}});
+    const Result r = write(1, kPartGenericObjectWriter,
+                           {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'again'"}});
     ASSERT_EQ(r.r, 0) << r.ier;
     ASSERT_EQ(complete(), 0);
     EXPECT_EQ(objtest::rows(&pair_, "SELECT $COMPID FROM " + env_ + ".GW_DATA", 1), (Rows{{"DATAID04"}}));
@@ -281,13 +384,16 @@ TEST_P(GenericObjectWriter, FailuresGiveTheirCodeAndWriteNothing) {
         int ier;
     };
     const Case cases[] = {
-        {"two objects match", 1, kPart, {{"S_TYPE_REP", "'TWICE'"}}, 16274},
-        {"part not found by its identifiers", 3,
-         {{"S_PART_NUMBER", "'NONE'"}, {"$COID", "'NOSUCHID'"}, {"$COMPID", "'00000000'"}}, {}, 16895},
+        {"two objects match", 1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'TWICE'"}}, 16274},
+        {"part not found by its identifiers",
+         3,
+         {{"S_PART_NUMBER", "'NONE'"}, {"$COID", "'NOSUCHID'"}, {"$COMPID", "'00000000'"}},
+         {},
+         16895},
         // Neither a value nor a name may change the search.
         {"value that is no literal", 3, {{"S_PART_NUMBER", "'A' OR 1=1"}}, {}, 16410},
         {"name that is none", 3, {{"S_PART;DROP", "'A'"}}, {}, 16410},
-        {"mode out of range", 4, kPart, {}, 16267},
+        {"mode out of range", 4, kPartGenericObjectWriter, {}, 16267},
     };
     const std::vector<Rows> before = all();
     for (const Case& c : cases) {
@@ -299,27 +405,27 @@ TEST_P(GenericObjectWriter, FailuresGiveTheirCodeAndWriteNothing) {
         EXPECT_EQ(all(), before);
     }
     // The cursor is not left behind: the next write runs.
-    const Result ok = write(3, kPart, {});
+    const Result ok = write(3, kPartGenericObjectWriter, {});
     EXPECT_EQ(ok.r, 0) << ok.ier;
 }
 
 TEST_P(GenericObjectWriter, TheHostMayRefuseAWriteToAnExistingPart) {
     host::dm::refuse_writes("GW_MODEL");
     // The existing object's table is checked; a new part is never checked.
-    Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+    Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
     EXPECT_EQ(r.ier, 16761);
     guerjo();
     r = write(1, {{"S_PART_NUMBER", "'NEW'"}}, {{"S_TYPE_REP", "'CATPART'"}});
     EXPECT_EQ(r.r, 0) << r.ier;
     // A new object of an existing part: the master row is checked.
-    r = write(1, kPart, {{"S_TYPE_REP", "'OTHER'"}});
+    r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'OTHER'"}});
     EXPECT_EQ(r.r, 0) << r.ier;
     host::dm::refuse_writes("GW_PART");
-    r = write(1, kPart, {{"S_TYPE_REP", "'OTHER'"}});
+    r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'OTHER'"}});
     EXPECT_EQ(r.ier, 16761);
     guerjo();
     // A document model is not checked.
-    r = write(1, kPart, {{"S_DOC_NAME", "'d'"}}, "DOC_GW");
+    r = write(1, kPartGenericObjectWriter, {{"S_DOC_NAME", "'d'"}}, "DOC_GW");
     EXPECT_EQ(r.r, 0) << r.ier;
 }
 
@@ -334,13 +440,13 @@ TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
             hit = true;
             summary->dbcod = detail->dbcod = 321;
         };
-        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         pdtest::clear_taps();
         EXPECT_TRUE(hit);
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, 321);
         guerjo();
-        const Result again = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(again.r, 0) << again.ier;
     }
 }
@@ -357,12 +463,17 @@ TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRun
     };
     const Cols model = {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'stale'"}};
     const Case cases[] = {
-        {"close of a part search that found none", "CLOSE CURS1", 1, {{"S_PART_NUMBER", "'NEW'"}}, 321},
-        {"purge before the object search", "PURGE CURS1", 1, kPart, 321},
-        {"second fetch of the object", "FETCH CURS1 USING DESCRIPTOR :LAB2", 2, kPart, 321},
-        {"close of the object search", "CLOSE CURS1", 2, kPart, 321},
-        {"purge at the end", "PURGE CURS1", 2, kPart, 321},
-        {"write refused", nullptr, 0, kPart, 16761},
+        {"close of a part search that found none",
+         "CLOSE CURS1",
+         1,
+         {{"S_PART_NUMBER", "'NEW'"}},
+         321},
+        {"purge before the object search", "PURGE CURS1", 1, kPartGenericObjectWriter, 321},
+        {"second fetch of the object", "FETCH CURS1 USING DESCRIPTOR :LAB2", 2,
+         kPartGenericObjectWriter, 321},
+        {"close of the object search", "CLOSE CURS1", 2, kPartGenericObjectWriter, 321},
+        {"purge at the end", "PURGE CURS1", 2, kPartGenericObjectWriter, 321},
+        {"write refused", nullptr, 0, kPartGenericObjectWriter, 16761},
     };
     const std::vector<Rows> before = all();
     for (const Case& c : cases) {
@@ -381,7 +492,7 @@ TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRun
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, c.ier);
         // What the failed write queued does not run with the next one.
-        const Result next = write(3, kPart, {});
+        const Result next = write(3, kPartGenericObjectWriter, {});
         ASSERT_EQ(next.r, 0) << next.ier;
         ASSERT_EQ(complete(), 0);
         EXPECT_EQ(all(), before);
@@ -445,9 +556,9 @@ TEST_P(GenericObjectWriter, AFailingHostStringRoutineEndsTheSearch) {
     };
     // The view definitions measure with the same routine, the search's own come after them (the
     // views once defined).
-    ASSERT_EQ(write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}}).r, 0);
+    ASSERT_EQ(write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}}).r, 0);
     host::journal::record(true);
-    ASSERT_EQ(write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}}).r, 0);
+    ASSERT_EQ(write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}}).r, 0);
     int views = 0;
     for (const host::journal::Call& k : host::journal::calls()) {
         if (k.routine == "CRKCOP") break;
@@ -458,14 +569,14 @@ TEST_P(GenericObjectWriter, AFailingHostStringRoutineEndsTheSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
         host::journal::fail(c.routine, 9, c.nth + (std::string_view(c.routine) == "CRKSUP" ? views : 0));
-        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, 16410);
         EXPECT_EQ(pdtest::error_params().texts, c.texts);
         host::journal::reset();
         guerjo();
         EXPECT_EQ(all(), before);
-        const Result again = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(again.r, 0) << again.ier;
     }
 }
@@ -477,8 +588,11 @@ TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRoll
         Cols master, object;
     };
     // A new part with its model; an existing model updated with its data record dropped.
-    for (const Case& c : {Case{"new part", {{"S_PART_NUMBER", "'C-300'"}}, {{"S_TYPE_REP", "'CATPART'"}}},
-                          Case{"existing model", kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'x'"}}}}) {
+    for (const Case& c :
+         {Case{"new part", {{"S_PART_NUMBER", "'C-300'"}}, {{"S_TYPE_REP", "'CATPART'"}}},
+          Case{"existing model",
+               kPartGenericObjectWriter,
+               {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'x'"}}}}) {
         for (int failing = 1;; ++failing) {
             SCOPED_TRACE(std::string(c.name) + ", statement " + std::to_string(failing));
             const Result r = write(1, c.master, c.object);
@@ -527,8 +641,9 @@ TEST_P(GenericObjectWriter, PartAndTableWritesTakeTheirModeByTheObjectColumns) {
         Flags flags{};
         std::string coid(8, ' '), compid(8, ' ');
         int ier = -1;
-        const int r = gwz(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
-                          flags.data(), coid.data(), compid.data(), &pair_, &ier, 18, 512, 8, 18, 18, 8, 8);
+        const int r = gwzGenericObjectWriter(
+            &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
+            flags.data(), coid.data(), compid.data(), &pair_, &ier, 18, 512, 8, 18, 18, 8, 8);
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(r != 0, c.ier != 0);
         guerjo();
@@ -585,7 +700,7 @@ TEST_P(GenericObjectWriter, AVersionedPartIsCheckedAgainstTheCurrentAssembly) {
         host::dm::set_part_link("PARTCOID", c.link);
         pdtest::Tap& tap = pdtest::tap("dbexec");
         tap.texts.clear();
-        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         // The clause names the column of VELKA_MODEL, which this search of another object table
         // does not read: there it fails as a statement does.
         if (c.clause) EXPECT_NE(r.ier, 0);
@@ -627,14 +742,14 @@ TEST_P(GenericObjectWriter, AFailingHostServiceOfTheVersionChecksEndsTheWrite) {
         host::dm::set_partial_assembly(env8_, "PART0001", "V0000002");
         host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", "PARTUI", env8_, "PART0001", false);
         host::journal::fail(routine, 9, 1);
-        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         host::journal::reset();
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, 9);
         guerjo();
         EXPECT_EQ(all(), before);
         giadel("CSB_IDEN", &e, 8);
-        const Result again = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(again.r, 0) << again.ier;
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
@@ -674,7 +789,8 @@ TEST_P(GenericObjectWriter, AVersionedModelIsFoundAmongTheItemsOfTheCurrentVersi
         host::dm::set_partial_assembly(env8_, "PART0001", c.current);
         host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", "PARTUI", env8_, "PART0001", false);
         host::dm::set_model_size(0, 1.0);
-        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}}, "VELKA_MODEL");
+        const Result r =
+            write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}}, "VELKA_MODEL");
         ASSERT_EQ(r.r, 0) << r.ier;
         EXPECT_EQ(r.flags, c.flags);
         if (c.compid) EXPECT_EQ(r.compid, c.compid);

@@ -28,7 +28,9 @@ const host::Bound<Quer> dmquer{"PDQRYOBJ", "DMQUER"};
 
 constexpr int kEnvNumber = 3;
 
-std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+std::string fixedGenericQuery(const std::string& s, std::size_t n) {
+    return (s + std::string(n, ' ')).substr(0, n);
+}
 
 struct Criterion {
     std::string value;
@@ -73,12 +75,12 @@ protected:
         std::string names, values;
         std::vector<int> ctypes, clens, rtypes, rlens;
         for (const Criterion& c : criteria) {
-            values += fixed(c.value, 512);
+            values += fixedGenericQuery(c.value, 512);
             ctypes.push_back(c.type);
             clens.push_back(c.length);
         }
         for (const Column& c : columns) {
-            names += fixed(c.name, 18);
+            names += fixedGenericQuery(c.name, 18);
             rtypes.push_back(c.type);
             rlens.push_back(c.length);
         }
@@ -86,10 +88,10 @@ protected:
         names.resize(std::max<std::size_t>(names.size(), 18), ' ');
         values.resize(std::max<std::size_t>(values.size(), 512), ' ');
         for (auto* v : {&ctypes, &clens, &rtypes, &rlens}) v->resize(std::max<std::size_t>(v->size(), 1));
-        std::string buffer = fixed(text, 4096);
+        std::string buffer = fixedGenericQuery(text, 4096);
         Outcome o;
         o.length = int(text.size());
-        const std::string e = fixed(env_, 8), t = fixed(table, 18);
+        const std::string e = fixedGenericQuery(env_, 8), t = fixedGenericQuery(table, 18);
         host::dm::reset();
         o.result = dmquer(e.data(), t.data(), &kEnvNumber, &n1, &n2, names.data(), values.data(), ctypes.data(),
                           clens.data(), rtypes.data(), rlens.data(), buffer.data(), &o.length, &o.rows, &pair, &o.ier,
@@ -154,7 +156,7 @@ TEST_P(GenericQuery, RowsLandOnTheStacksColumnByColumn) {
         for (int j = 0; j < 3; ++j) {
             const std::string name = key_note_made()[std::size_t(j)].name;
             EXPECT_EQ(out->var[j].namelen, int(name.size())) << name;
-            EXPECT_EQ(std::string(out->var[j].name, 18), fixed(name, 18));
+            EXPECT_EQ(std::string(out->var[j].name, 18), fixedGenericQuery(name, 18));
         }
         ASSERT_EQ(o.values.size(), 3 * c.keys.size());
         ASSERT_EQ(o.indicators.size(), 3 * c.keys.size());

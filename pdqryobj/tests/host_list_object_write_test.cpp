@@ -13,6 +13,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/global_pool.h"
 
@@ -23,7 +24,7 @@ using Rows = std::vector<std::vector<std::string>>;
 using Columns = std::vector<std::pair<std::string, std::string>>;
 
 const host::Bound<decltype(dmwpob)> wpob{"PDQRYOBJ", "DMWPOB"};
-const host::Bound<decltype(dmgwz)> gwz{"PDQRYOBJ", "DMGWZ"};
+using pdqtest::gwz;
 
 // A host list of fixed-size elements, ended with its owner.
 class List {

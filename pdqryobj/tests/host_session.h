@@ -13,17 +13,13 @@
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "pdqryobj/tests/fixed_texts.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace pdqtest {
 
 using qdb::Dbca;
-
-inline std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
 
 inline const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
 inline const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};

@@ -9,7 +9,9 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
@@ -17,10 +19,9 @@ namespace {
 using pdqtest::pad;
 
 const host::Bound<decltype(dmbrlt)> brlt{"PDQRYOBJ", "DMBRLT"};
-const host::Bound<decltype(dmmlib)> mlib{"PDQRYOBJ", "DMMLIB"};
+using pdqtest::mlib;
 const host::Bound<int(const int*, const int*, const int*, const int*, int*)> dmwdrp{"PDMODSTO", "DMWDRP"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                      "DMPARW"};
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};

@@ -10,12 +10,13 @@
 #include "host/lists/lists.h"
 #include "pdqryobj/library_list.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/module_areas.h"
 
 namespace {
 
 namespace journal = host::journal;
-const host::Bound<decltype(dmmlib)> mlib{"PDQRYOBJ", "DMMLIB"};
+using pdqtest::mlib;
 
 // The list as the loaded module holds it.
 pdqry::LibraryList& module_list() {

@@ -19,7 +19,7 @@ using pdqtest::pad;
 const host::Bound<decltype(dmwlof)> wlof{"PDQRYOBJ", "DMWLOF"};
 const host::Bound<decltype(dmcompi)> compi{"PDQRYOBJ", "DMCOMPI"};
 
-struct Write {
+struct WriteLongFieldRows {
     int result = -1, ier = -1, mode = 0;
     std::string coid = std::string(8, '?'), compid = std::string(8, '?'), lfid = std::string(8, '?');
 };
@@ -36,12 +36,13 @@ protected:
     }
 
     // The row (coid, compid) with S_NAME and K given as values.
-    Write write(int mode, const std::string& coid, const std::string& compid, std::vector<std::string> cols = {},
-                std::vector<std::string> vals = {}, const std::string& first = "$COID") {
+    WriteLongFieldRows write(int mode, const std::string& coid, const std::string& compid,
+                             std::vector<std::string> cols = {}, std::vector<std::string> vals = {},
+                             const std::string& first = "$COID") {
         std::string names = pad(first, 18) + pad("$COMPID", 18), values = pad(coid, 512) + pad(compid, 512);
         for (std::size_t i = 0; i < cols.size(); ++i) names += pad(cols[i], 18), values += pad(vals[i], 512);
         const int n = int(2 + cols.size());
-        Write w;
+        WriteLongFieldRows w;
         w.mode = mode;
         w.result = wlof(env8_.data(), pad("OBJTAB", 18).data(), &n, names.data(), values.data(), &w.mode,
                         w.coid.data(), w.compid.data(), w.lfid.data(), &w.ier, 8, 18, names.size(), values.size(), 8,
@@ -53,7 +54,7 @@ protected:
 
 TEST_P(LongFieldRows, ModesInsertFindOrTakeTheRow) {
     // Inserted, with a quote in its value.
-    Write w = write(-1, "OBJECT01", "DATAROW1", {"S_NAME", "K"}, {"'O''NEIL'", "7"});
+    WriteLongFieldRows w = write(-1, "OBJECT01", "DATAROW1", {"S_NAME", "K"}, {"'O''NEIL'", "7"});
     ASSERT_EQ(w.result, 0) << w.ier;
     EXPECT_EQ(w.mode, -1);
     EXPECT_EQ(w.coid, "OBJECT01");
@@ -109,7 +110,8 @@ TEST_P(LongFieldRows, NamesAndValuesThatAreNoneChangeNothing) {
                           Case{-1, "$COID", "K) VALUES (1); --", "1", 16410, {}},
                           Case{1, "$COID", "S_NAME", "'X' OR 'A'='A'", 16410, {}}}) {
         SCOPED_TRACE(c.column + " = " + c.value);
-        const Write w = write(c.mode, "OBJECT02", "DATAROW2", {c.column}, {c.value}, c.first);
+        const WriteLongFieldRows w =
+            write(c.mode, "OBJECT02", "DATAROW2", {c.column}, {c.value}, c.first);
         EXPECT_EQ(w.result, 1);
         EXPECT_EQ(w.ier, c.ier);
         if (!c.texts.empty()) {
@@ -130,13 +132,13 @@ TEST_P(LongFieldRows, AFailingStatementLeavesNoCursor) {
             summary->dbcod = detail->dbcod = 321;
         };
         const bool insert = std::string_view(statement).starts_with("EXECUTE");
-        const Write w = write(insert ? -1 : 1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
+        const WriteLongFieldRows w = write(insert ? -1 : 1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
         pdtest::clear_taps();
         EXPECT_TRUE(hit);
         EXPECT_EQ(w.result, 1);
         EXPECT_EQ(w.ier, 321);
         EXPECT_TRUE(objects().empty());
-        const Write again = write(1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
+        const WriteLongFieldRows again = write(1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
         ASSERT_EQ(again.result, 0) << again.ier;
         ASSERT_EQ(objects().size(), 1u);
         ASSERT_EQ(exec("DELETE FROM " + env_ + ".OBJTAB"), 0);
@@ -165,14 +167,14 @@ TEST_P(LongFieldRows, ARefusedQualifiedNameKeepsTheAccessRow) {
         SCOPED_TRACE(step);
         with_access_row();
         host::journal::fail("CRKCCT", 55, first + step);
-        const Write w = write(2, "OBJECT07", "DATAROW7");
+        const WriteLongFieldRows w = write(2, "OBJECT07", "DATAROW7");
         host::journal::reset();
         EXPECT_EQ(w.result, 1);
         EXPECT_EQ(w.ier, 16410);
         EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{55});
         EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{step == 0 ? env : env + "."});
         EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT07").size(), 1u);
-        const Write again = write(2, "OBJECT07", "DATAROW7");
+        const WriteLongFieldRows again = write(2, "OBJECT07", "DATAROW7");
         ASSERT_EQ(again.result, 0) << again.ier;
         EXPECT_EQ(again.lfid, "LFIELD07");
         EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT07").empty());

@@ -10,6 +10,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -20,7 +21,7 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmcex)> cex{"PDQRYOBJ", "DMCEX"};
 const host::Bound<decltype(dmcpro)> cpro{"PDQRYOBJ", "DMCPRO"};
-const host::Bound<int(const int*)> dmexon{"PDSQLCOR", "DMEXON"};
+using pdqtest::dmexon;
 
 struct Outcome {
     int result = -1, ier = -1;

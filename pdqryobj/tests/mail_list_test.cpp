@@ -12,6 +12,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -22,7 +23,7 @@ using pdqtest::pad;
 using Rows = std::vector<std::vector<std::string>>;
 
 const host::Bound<decltype(dmbsma)> bsma{"PDQRYOBJ", "DMBSMA"};
-const host::Bound<int(const int*)> dmexon{"PDSQLCOR", "DMEXON"};
+using pdqtest::dmexon;
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                     "DMPARW"};
 

@@ -10,7 +10,9 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
@@ -20,10 +22,9 @@ using pdqtest::pad;
 const host::Bound<decltype(dmevkw)> evkw{"PDQRYOBJ", "DMEVKW"};
 const host::Bound<decltype(dmermd)> ermd{"PDQRYOBJ", "DMERMD"};
 const host::Bound<decltype(dmebrt)> ebrt{"PDQRYOBJ", "DMEBRT"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> gcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 
-const std::string kModel = "MODEL001", kComp = "COMP0001";
+const std::string kModelMapQueries = "MODEL001", kComp = "COMP0001";
 
 // The first statement that begins with the prefix fails with 321 (after it ran).
 void fail_first(std::string_view prefix) {
@@ -82,14 +83,16 @@ protected:
         }
         for (const char* row : {"'MODELS', 'FILE.A', 'MEMBER.A'", "'MODELS', 'FILE.B', 'MEMBER.B'",
                                 "'O''M', 'FILE.Q', 'MEMBER.Q'"})
-            ASSERT_EQ(exec("INSERT INTO " + env_ + ".MAP_MOD (S_CONAME, C_FILE, C_MEMBER, S_COID_REF, S_COMPID_REF) "
-                           "VALUES (" + row + ", '" + kModel + "', '" + kComp + "')"),
+            ASSERT_EQ(exec("INSERT INTO " + env_ +
+                           ".MAP_MOD (S_CONAME, C_FILE, C_MEMBER, S_COID_REF, S_COMPID_REF) "
+                           "VALUES (" +
+                           row + ", '" + kModelMapQueries + "', '" + kComp + "')"),
                       0);
-        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_DETAIL ($COID, $COMPID, C_TYPE) VALUES ('" + kModel + "', '" +
-                       kComp + "', 'S')"),
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_DETAIL ($COID, $COMPID, C_TYPE) VALUES ('" +
+                       kModelMapQueries + "', '" + kComp + "', 'S')"),
                   0);
-        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_DETAIL ($COID, $COMPID, C_TYPE) VALUES ('" + kModel +
-                       "', 'NULLTYPE', NULL)"),
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_DETAIL ($COID, $COMPID, C_TYPE) VALUES ('" +
+                       kModelMapQueries + "', 'NULLTYPE', NULL)"),
                   0);
         ASSERT_EQ(exec("COMMIT WORK"), 0);
         for (int t = 1; t <= 4; ++t) host::dm::set_attribute_text(t, 11 * t, "KEYWORD" + std::to_string(t));
@@ -110,7 +113,7 @@ protected:
         if (restored) expect_home();
         return k;
     }
-    Model model(const std::string& coname, const std::string& coid = kModel) {
+    Model model(const std::string& coname, const std::string& coid = kModelMapQueries) {
         Model m;
         m.file = std::string(254, '?');
         m.member = pad("THE MODEL", 80);
@@ -248,13 +251,13 @@ TEST_P(MapQueries, TheModelMapGivesTheFirstRowOrReportsTheModel) {
 TEST_P(MapQueries, TheDetailTypeComesThroughTheViewTheEnvironmentDefined) {
     const auto type = [&](const std::string& compid, int* ier) {
         char t = '?';
-        return std::pair{ebrt(kModel.data(), compid.data(), &t, pair_, ier, 8, 8, 1), t};
+        return std::pair{ebrt(kModelMapQueries.data(), compid.data(), &t, pair_, ier, 8, 8, 1), t};
     };
     int ier = -1;
     // Without the view macro the statement cannot be run.
     EXPECT_EQ(type(kComp, &ier).first, 1);
     EXPECT_NE(ier, 0);
-    ASSERT_LT(gcvu(env8_.data(), pad("VELKA_DETAIL", 18).data(), "S", &ier, 8, 18, 1), 1);
+    ASSERT_LT(dmgcvu(env8_.data(), pad("VELKA_DETAIL", 18).data(), "S", &ier, 8, 18, 1), 1);
     struct Case {
         std::string compid;
         int result;

@@ -24,8 +24,8 @@ using pdqtest::pad;
 using Rows = std::vector<std::vector<std::string>>;
 
 const host::Bound<decltype(dmggum)> ggum{"PDQRYOBJ", "DMGGUM"};
-const auto hex = pdqrytest::identifier_literal;
 using pdqrytest::open_context;
+using pdqtest::hex;
 
 class ModelContentUpdate : public pdqtest::HostSession {
 protected:

@@ -22,8 +22,10 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/global_pool.h"
 
 namespace {
@@ -32,19 +34,11 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmgiwm)> giwm{"PDQRYOBJ", "DMGIWM"};
 const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> gcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 
-using Cols = std::vector<std::pair<std::string, std::string>>;
+using ColsModelWritePreparation = std::vector<std::pair<std::string, std::string>>;
 
-std::string hex(const std::string& id) {
-    std::string h = "X'";
-    for (unsigned char b : id) {
-        h += "0123456789ABCDEF"[b >> 4];
-        h += "0123456789ABCDEF"[b & 15];
-    }
-    return h + "'";
-}
+using pdqtest::hex;
 
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -52,12 +46,12 @@ std::string rtrim(std::string s) {
 }
 
 // A model write as the generic writer lays it out.
-struct Write {
+struct WriteModelWritePreparation {
     std::string kind = "WRTMODEL";
     int volkey = 7;
     int ia[3] = {11, 22, 33};
     std::string text8 = "TEXT-8  ";
-    Cols cat, mod;
+    ColsModelWritePreparation cat, mod;
     std::string ctlgtab = "MW_PART", modtab = "MW_MODEL", store = "B", place = "$EXT_LF";
     int flags[2] = {1, 1};
     std::string datatab;  // the fixture's data table when empty
@@ -100,7 +94,7 @@ protected:
         for (const char* t : {"MW_PART", "MW_MODEL"})
             for (const char* m : {"S", "I", "U"}) {
                 const std::string table = pad(t, 18);
-                ASSERT_LT(gcvu(env8_.data(), table.data(), m, &ier, 8, 18, 1), 1) << ier;
+                ASSERT_LT(dmgcvu(env8_.data(), table.data(), m, &ier, 8, 18, 1), 1) << ier;
             }
     }
     void TearDown() override {
@@ -119,9 +113,9 @@ protected:
         forget();
     }
 
-    void prepare(Write& w) {
+    void prepare(WriteModelWritePreparation& w) {
         std::string names, values;
-        for (const Cols* c : {&w.cat, &w.mod})
+        for (const ColsModelWritePreparation* c : {&w.cat, &w.mod})
             for (const auto& [n, v] : *c) {
                 names += pad(n, 18);
                 values += pad(v, 512);
@@ -173,13 +167,14 @@ protected:
     std::string values_;
 };
 
-const Cols kCatalogue = {{"S_PART_NUMBER", "'A-100'"}};
-const Cols kModel = {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'Nick'"}};
+const ColsModelWritePreparation kCatalogue = {{"S_PART_NUMBER", "'A-100'"}};
+const ColsModelWritePreparation kModelModelWritePreparation = {{"S_TYPE_REP", "'CATPART'"},
+                                                               {"C_NICKNAME", "'Nick'"}};
 
 TEST_P(ModelWritePreparation, ANewModelQueuesItsCatalogueAndModelInserts) {
-    Write w;
+    WriteModelWritePreparation w;
     w.cat = kCatalogue;
-    w.mod = kModel;
+    w.mod = kModelModelWritePreparation;
     prepare(w);
     ASSERT_EQ(w.r, 0) << w.ier;
     EXPECT_NE(w.coid, std::string(8, ' '));
@@ -249,7 +244,7 @@ TEST_P(ModelWritePreparation, AnExistingModelIsUpdatedAndItsPreviousDataGoOrStay
         ASSERT_EQ(exec("INSERT INTO " + env_ + ".MW_DATA ($COID, $COMPID, N) VALUES ('" + old.coid + "', '" + old.data +
                        "', 1)"),
                   0);
-        Write w;
+        WriteModelWritePreparation w;
         w.flags[0] = 0;
         w.flags[1] = 0;
         w.coid = old.coid;
@@ -322,7 +317,7 @@ TEST_P(ModelWritePreparation, ModelsOfAPartialAssemblyWithOtherVersionsBecomeNew
         host::dm::set_space_declaration("VERSIONING", "YES");
         host::dm::set_partial_assembly(k.assembly, "PART0001", "V0000002");
         host::dm::set_versions(old.compid, k.versions);
-        Write w;
+        WriteModelWritePreparation w;
         w.flags[0] = 0;
         w.flags[1] = 0;
         w.coid = old.coid;
@@ -368,7 +363,7 @@ TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatem
     std::string literal = "'";
     for (char c : given) literal += c == '\'' ? std::string("''") : std::string(1, c);
     literal += "'";
-    Write w;
+    WriteModelWritePreparation w;
     w.cat = {{"S_PART_NUMBER", literal}};
     w.mod = {{"S_TYPE_REP", literal}, {"C_NICKNAME", "NULL"}};
     prepare(w);
@@ -382,7 +377,7 @@ TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatem
     // What is no single value, or no name, is refused before any context is opened.
     struct Case {
         const char* label;
-        Cols cat, mod;
+        ColsModelWritePreparation cat, mod;
     } refused[] = {
         {"a value that ends its literal", {{"S_PART_NUMBER", "'A'); DELETE FROM MW_PART; --'"}}, {}},
         {"an expression", {}, {{"S_TYPE_REP", "1+(SELECT 1)"}}},
@@ -393,7 +388,7 @@ TEST_P(ModelWritePreparation, ValuesWithQuotesAndDollarNamesNeverChangeTheStatem
     };
     for (const Case& k : refused) {
         SCOPED_TRACE(k.label);
-        Write bad;
+        WriteModelWritePreparation bad;
         bad.cat = k.cat;
         bad.mod = k.mod;
         if (k.cat.empty() && k.mod.empty()) bad.place = "DBLFCDF.X'),(1";
@@ -420,9 +415,9 @@ TEST_P(ModelWritePreparation, AValueTheValueListCannotHoldWithItsCommaIsRefused)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
-        Write w;
+        WriteModelWritePreparation w;
         w.cat = kCatalogue;
-        w.mod = kModel;
+        w.mod = kModelModelWritePreparation;
         (k.catalogue ? w.cat : w.mod).push_back({"S_NOTE", literal(k.length)});
         (k.catalogue ? w.cat : w.mod).push_back({"S_MORE", "'after'"});
         prepare(w);
@@ -440,8 +435,8 @@ TEST_P(ModelWritePreparation, AValueTheValueListCannotHoldWithItsCommaIsRefused)
 }
 
 TEST_P(ModelWritePreparation, TheSequenceNumberAtTheIntegerLimitWrapsAsTheHostsIntegersDo) {
-    Write w;
-    w.mod = kModel;
+    WriteModelWritePreparation w;
+    w.mod = kModelModelWritePreparation;
     w.nseq = 2147483647;
     prepare(w);
     ASSERT_EQ(w.r, 0) << w.ier;
@@ -449,7 +444,7 @@ TEST_P(ModelWritePreparation, TheSequenceNumberAtTheIntegerLimitWrapsAsTheHostsI
 }
 
 TEST_P(ModelWritePreparation, IdentifiersGivenAsAttributesAreTakenFirstOneFirst) {
-    Write w;
+    WriteModelWritePreparation w;
     w.cat = {{"$COID", "'0102030405060708'"}, {"$COID", "X'1111111111111111'"}, {"S_PART_NUMBER", "'A'"}};
     w.mod = {{"$COMPID", "X'0A0B0C0D0E0F1011'"}};
     prepare(w);
@@ -481,9 +476,9 @@ TEST_P(ModelWritePreparation, EachFailingHostCallLeavesNoWriteContext) {
                 host::dm::set_partial_assembly("ASSY0001", "PART0001", "V0000002");
                 host::dm::set_versions(old.compid, {"V0000002"});
             }
-            Write w;
+            WriteModelWritePreparation w;
             w.cat = kCatalogue;
-            w.mod = kModel;
+            w.mod = kModelModelWritePreparation;
             if (k.existing) {
                 w.flags[0] = w.flags[1] = 0;
                 w.coid = old.coid;
@@ -507,7 +502,7 @@ TEST_P(ModelWritePreparation, EachFailingHostCallLeavesNoWriteContext) {
         for (const host::journal::Call& c : calls) {
             const int nth = ++seen[c.routine + "\x01" + c.key];
             host::journal::fail(c.routine, 9, nth, c.key);
-            const Write w = write();
+            const WriteModelWritePreparation w = write();
             host::journal::reset();
             guerjo();
             SCOPED_TRACE(c.routine + " " + c.key + " #" + std::to_string(nth));
@@ -535,12 +530,12 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
     const std::string place100 = "DBLFCDF.F" + std::string(91, 'p');
     struct Case {
         const char* label;
-        std::function<void(Write&, pdtest::GlobalPool&)> setup;
+        std::function<void(WriteModelWritePreparation&, pdtest::GlobalPool&)> setup;
         std::vector<std::string> present, absent;
         std::string repository;  // C_LAST_REPOSITORY once run; empty: not checked
     } cases[] = {
         {"an empty volume with the lock setting",
-         [](Write&, pdtest::GlobalPool&) {
+         [](WriteModelWritePreparation&, pdtest::GlobalPool&) {
              const double none[6] = {};
              host::dm::set_model_box(7, 1, none);
          },
@@ -548,12 +543,14 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
          {},
          ""},
         {"another lock setting: the size alone",
-         [](Write&, pdtest::GlobalPool&) { ::setenv("VLKCSB_DBMS_LOCK", "NO", 1); },
+         [](WriteModelWritePreparation&, pdtest::GlobalPool&) {
+             ::setenv("VLKCSB_DBMS_LOCK", "NO", 1);
+         },
          {",C_INTFORM,C_SIZE,"},
          {"C_XMIN"},
          ""},
         {"a write of the exchange: no volume",
-         [](Write&, pdtest::GlobalPool&) {
+         [](WriteModelWritePreparation&, pdtest::GlobalPool&) {
              int e = 0;
              const int len = 8;
              giawri("DMCDBE", &len, "DBEXP   ", &e, 6);
@@ -562,12 +559,12 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
          {"C_XMIN", "C_SIZE"},
          ""},
         {"a long storage place cut in the statement",
-         [&](Write& w, pdtest::GlobalPool&) { w.place = place100; },
+         [&](WriteModelWritePreparation& w, pdtest::GlobalPool&) { w.place = place100; },
          {"VALUES ('" + place100.substr(0, 80) + "',"},
          {place100.substr(0, 81)},
          place100.substr(0, 80)},
         {"a long storage place through the symbolic variable, whole",
-         [&](Write& w, pdtest::GlobalPool&) {
+         [&](WriteModelWritePreparation& w, pdtest::GlobalPool&) {
              w.place = place100;
              ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
          },
@@ -575,7 +572,7 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
          {place100.substr(0, 20)},
          place100},
         {"a storage place too long for the variable keeps its closing apostrophe",
-         [&](Write& w, pdtest::GlobalPool&) {
+         [&](WriteModelWritePreparation& w, pdtest::GlobalPool&) {
              w.place = "DBLFCDF.F" + std::string(251, 'q');
              ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
          },
@@ -583,12 +580,16 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
          {},
          "DBLFCDF.F" + std::string(243, 'q')},
         {"the first authorised maturity",
-         [](Write&, pdtest::GlobalPool& g) { g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN,RELEASED"); },
+         [](WriteModelWritePreparation&, pdtest::GlobalPool& g) {
+             g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN,RELEASED");
+         },
          {",C_INTFORM,C_MATURITY,C_XMIN,", ",1,'DESIGN',-0.15000E+01,"},
          {},
          ""},
         {"a single authorised maturity gives none",
-         [](Write&, pdtest::GlobalPool& g) { g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN"); },
+         [](WriteModelWritePreparation&, pdtest::GlobalPool& g) {
+             g.set("$AUTHORIZEDVALUES_MW_MODEL.C_MATURITY", "DESIGN");
+         },
          {},
          {"C_MATURITY"},
          ""},
@@ -596,7 +597,7 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
         pdtest::GlobalPool pool;
-        Write w;
+        WriteModelWritePreparation w;
         w.flags[0] = 0;
         w.mod = {{"S_TYPE_REP", "'CATPART'"}};
         k.setup(w, pool);
@@ -627,7 +628,7 @@ TEST_P(ModelWritePreparation, TheModelColumnsFollowTheVolumeThePlaceAndTheDeclar
 TEST_P(ModelWritePreparation, ASiteWithoutAttributeUpdatesStillDeletesThePreviousData) {
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.VELKA_MODEL.UPDATE_C_ATT STRING NO\n"));
     const Stored old;
-    Write w;
+    WriteModelWritePreparation w;
     w.flags[0] = w.flags[1] = 0;
     w.coid = old.coid;
     w.compid = old.compid;
@@ -655,7 +656,7 @@ TEST_P(ModelWritePreparation, AFailingStringRoutineOfTheStatementTextsEndsTheTra
         const host::dmtrace::Sink before =
             host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
         host::journal::fail("CRKSUP", 9, k.nth);
-        Write w;
+        WriteModelWritePreparation w;
         w.flags[0] = 0;
         w.mod = {{"S_TYPE_REP", "'CATPART'"}};
         testing::internal::CaptureStdout();
@@ -675,9 +676,9 @@ TEST_P(ModelWritePreparation, AFailingStringRoutineOfTheStatementTextsEndsTheTra
 TEST_P(ModelWritePreparation, TracedWritesPrintEachQueuedStatementInLinesOfSixty) {
     host::dmtrace::set_level(1);
     const host::dmtrace::Sink before = host::dmtrace::set_sink([](std::string_view) {});
-    Write w;
+    WriteModelWritePreparation w;
     w.cat = kCatalogue;
-    w.mod = kModel;
+    w.mod = kModelModelWritePreparation;
     testing::internal::CaptureStdout();
     prepare(w);
     const std::string out = testing::internal::GetCapturedStdout();

@@ -74,7 +74,7 @@ const bool property_counts_kept = [] {
     return true;
 }();
 
-constexpr int kModel = 3;
+constexpr int kModelModelWrites = 3;
 const std::string kBlankName(70, ' ');
 
 class ModelWrites : public pdqtest::HostSession {
@@ -96,15 +96,15 @@ protected:
         // The host's model: its size for the writes, its volume not asked for (the module keeps
         // the answer of an earlier write), and one detail element.
         ::setenv("VLKCSB_DBMS_LOCK", "NO", 1);
-        host::dm::set_model_size(kModel, 0.0);
+        host::dm::set_model_size(kModelModelWrites, 0.0);
         std::string why;
         auto m = host::model::build("model 1000 1\nelement 94:1 0\n", &why);
         ASSERT_TRUE(m) << why;
         element_ = m->elements();
-        host::model::put(kModel, std::move(m));
+        host::model::put(kModelModelWrites, std::move(m));
         int ier = 0;
-        ASSERT_EQ(giuchg(&kModel, &ier), 0) << ier;
-        host::dm::set_detail(kModel, element_, {"BRACKET", 94, 0, 0, 0});
+        ASSERT_EQ(giuchg(&kModelModelWrites, &ier), 0) << ier;
+        host::dm::set_detail(kModelModelWrites, element_, {"BRACKET", 94, 0, 0, 0});
     }
     void TearDown() override {
         pdtest::clear_taps();
@@ -113,7 +113,7 @@ protected:
         for (const char* table : {"PART_LIST", "VELKA_MODEL", "VELKA_DETAIL", "LF00001"})
             for (const char* m : {"S", "U", "I", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
         ::unsetenv("VLKCSB_DBMS_LOCK");
-        host::model::remove(kModel);
+        host::model::remove(kModelModelWrites);
         if (property_session_) {
             int close = 0, ier = 0;
             objtest::gpisas(&close, &ier);
@@ -127,9 +127,10 @@ protected:
         Result res;
         const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_MODEL", 18), store = pad("B", 8),
                           place = pad("LF00001", 263);
-        res.r = gwm(&kModel, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
-                    store.data(), place.data(), res.flags, res.coid.data(), res.compid.data(), pair_, &res.ier, 18,
-                    512, 8, 18, 18, 8, 263, 8, 8);
+        res.r =
+            gwm(&kModelModelWrites, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(),
+                mt.data(), ot.data(), store.data(), place.data(), res.flags, res.coid.data(),
+                res.compid.data(), pair_, &res.ier, 18, 512, 8, 18, 18, 8, 263, 8, 8);
         EXPECT_EQ(res.r != 0, res.ier != 0);
         return res;
     }
@@ -141,9 +142,10 @@ protected:
         res.compid = compid;
         const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_DETAIL", 18), store = pad("B", 8),
                           place = pad("LF00001", 263);
-        res.r = gwd(&kModel, &element_, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
-                    ot.data(), store.data(), place.data(), res.flags, res.coid.data(), res.compid.data(), pair_,
-                    &res.ier, 18, 512, 8, 18, 18, 8, 263, 8, 8);
+        res.r = gwd(&kModelModelWrites, &element_, &q.nmas, &q.nobj, q.names.data(), q.texts.data(),
+                    env8_.data(), mt.data(), ot.data(), store.data(), place.data(), res.flags,
+                    res.coid.data(), res.compid.data(), pair_, &res.ier, 18, 512, 8, 18, 18, 8, 263,
+                    8, 8);
         EXPECT_EQ(res.r != 0, res.ier != 0);
         return res;
     }
@@ -166,12 +168,12 @@ protected:
     bool property_session_ = false;
 };
 
-const Cols kPart = {{"S_PART_NUMBER", "'A-100'"}};
+const Cols kPartModelWrites = {{"S_PART_NUMBER", "'A-100'"}};
 const Cols kModelColumns = {{"S_TYPE_REP", "'CATPART'"}, {"C_NAME", "'first'"}};
 
 TEST_P(ModelWrites, AModelIsPreparedWithTheHostsNicknameThenRunAndReadBack) {
     host::dm::set_host_nickname("HOSTNICK");
-    const Request q(kPart, kModelColumns);
+    const Request q(kPartModelWrites, kModelColumns);
     const Request before = q;
     const Result first = model(q);
     ASSERT_EQ(first.r, 0) << first.ier;
@@ -206,8 +208,9 @@ TEST_P(ModelWrites, AModelIsPreparedWithTheHostsNicknameThenRunAndReadBack) {
               (Rows{{first.coid, first.compid, "CATPART", "first", "HOSTNICK"}}));
 
     // Again with a changed attribute and a nickname of its own: the same rows, updated.
-    const Result again = model(Request(kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NAME", "'second'"},
-                                               {"C_NICKNAME", "'MINE'"}}));
+    const Result again = model(
+        Request(kPartModelWrites,
+                {{"S_TYPE_REP", "'CATPART'"}, {"C_NAME", "'second'"}, {"C_NICKNAME", "'MINE'"}}));
     ASSERT_EQ(again.r, 0) << again.ier;
     EXPECT_EQ((std::vector<int>{again.flags[0], again.flags[1], again.flags[2], again.flags[3]}),
               (std::vector<int>{0, 0, 1, 0}));
@@ -275,7 +278,7 @@ TEST_P(ModelWrites, ThePartnerLearnsTheWrittenModelWhenItAnswers) {
         payload = p;
         return std::string();
     });
-    const Result r = model(Request(kPart, kModelColumns));
+    const Result r = model(Request(kPartModelWrites, kModelColumns));
     ASSERT_EQ(r.r, 0) << r.ier;
     EXPECT_EQ(message.substr(0, message.find(' ')), "ZPRWRREP");
     EXPECT_EQ(payload, std::string("\0\0\0\1", 4) + r.coid + r.compid);
@@ -298,7 +301,7 @@ TEST_P(ModelWrites, ThePartnerLearnsTheWrittenModelWhenItAnswers) {
 }
 
 TEST_P(ModelWrites, AnExistingDetailIsWrittenOnlyWhileNotInUseAndNotRenamed) {
-    const Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}});
+    const Request q(kPartModelWrites, {{"S_TYPE_REP", "'DETAIL'"}});
     project(1);
     counts().answer = 0;
     // A new detail row: neither the use count nor the name is asked for.
@@ -329,13 +332,20 @@ TEST_P(ModelWrites, AnExistingDetailIsWrittenOnlyWhileNotInUseAndNotRenamed) {
     const Case cases[] = {
         {"the same name, not in use", [] {}, 0, "BRACKET"},
         {"in use elsewhere", [&] { host::dm::set_detail_uses(element_, 2); }, 16646, nullptr},
-        {"renamed in the host", [&] { host::dm::set_detail(kModel, element_, {"BRACKET-2", 94, 0, 0, 0}); }, 16173,
-         nullptr},
+        {"renamed in the host",
+         [&] {
+             host::dm::set_detail(kModelModelWrites, element_, {"BRACKET-2", 94, 0, 0, 0});
+         },
+         16173, nullptr},
         // Without a project property context the use count is not asked for; the name is.
-        {"in use, no project", [&] { host::propmem::reset(), host::dm::set_detail_uses(element_, 2); }, 0, "BRACKET"},
+        {"in use, no project",
+         [&] { host::propmem::reset(), host::dm::set_detail_uses(element_, 2); }, 0, "BRACKET"},
         {"renamed, no project",
-         [&] { host::propmem::reset(), host::dm::set_detail(kModel, element_, {"BRACKET-2", 94, 0, 0, 0}); }, 16173,
-         nullptr},
+         [&] {
+             host::propmem::reset(),
+                 host::dm::set_detail(kModelModelWrites, element_, {"BRACKET-2", 94, 0, 0, 0});
+         },
+         16173, nullptr},
         {"a failing type query", [&] { journal::fail("PMMQPT", 77); }, 77, nullptr},
         {"a failing use count", [&] { journal::fail("DMR158", 78); }, 78, nullptr},
         {"a failing table name copy", [&] { journal::fail("CRCTAS", 79); }, 79, nullptr},
@@ -344,7 +354,7 @@ TEST_P(ModelWrites, AnExistingDetailIsWrittenOnlyWhileNotInUseAndNotRenamed) {
         SCOPED_TRACE(c.what);
         project(1);
         host::dm::set_detail_uses(element_, 0);
-        host::dm::set_detail(kModel, element_, {"BRACKET", 94, 0, 0, 0});
+        host::dm::set_detail(kModelModelWrites, element_, {"BRACKET", 94, 0, 0, 0});
         c.arrange();
         const Result r = detail(q, made.coid, made.compid);
         journal::reset();
@@ -390,7 +400,7 @@ TEST_P(ModelWrites, CountsOutOfRangeAndTablesThatCannotBeHadWriteNothing) {
     const host::HostStorageCounts held = host::host_storage_counts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}, {"C_NICKNAME", "'MINE'"}});
+        Request q(kPartModelWrites, {{"S_TYPE_REP", "'DETAIL'"}, {"C_NICKNAME", "'MINE'"}});
         q.nmas = c.nmas;
         q.nobj = c.nobj;
         if (c.fault) journal::fail(c.fault, 77, c.nth);
@@ -414,7 +424,8 @@ TEST_P(ModelWrites, AHostServiceFailingAtAnyCallEndsTheWriteWithItsCodeAndGivesT
                           [](std::string_view, std::string_view) -> std::optional<std::string> { return ""; });
     project(1);
     counts().answer = 0;
-    const Request m(kPart, kModelColumns), d(kPart, {{"S_TYPE_REP", "'DETAIL'"}});
+    const Request m(kPartModelWrites, kModelColumns),
+        d(kPartModelWrites, {{"S_TYPE_REP", "'DETAIL'"}});
     const Result part = model(m);
     ASSERT_EQ(part.r, 0) << part.ier;
     ASSERT_EQ(complete(), 0);
@@ -496,12 +507,14 @@ TEST_P(ModelWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsQueued) {
     const Case cases[] = {
         {"text ending the literal", {{"S_PART_NUMBER", "'A' OR 1=1"}}, kModelColumns},
         {"text with an open quote", {{"S_PART_NUMBER", "'A''"}}, kModelColumns},
-        {"statement after a number", kPart, {{"C_VERSION", "1); DROP TABLE X"}}},
-        {"word for a value", kPart, {{"C_VERSION", "C_SIZE"}}},
-        {"comment after a number", kPart, {{"C_VERSION", "1--"}}},
-        {"arithmetic", kPart, {{"C_VERSION", "1-1"}}},
-        {"column name with an operator", kPart, {{"C_VERSION=1,C_SIZE", "2"}}},
-        {"identifier of a wrong length", {{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABC'"}}, kModelColumns},
+        {"statement after a number", kPartModelWrites, {{"C_VERSION", "1); DROP TABLE X"}}},
+        {"word for a value", kPartModelWrites, {{"C_VERSION", "C_SIZE"}}},
+        {"comment after a number", kPartModelWrites, {{"C_VERSION", "1--"}}},
+        {"arithmetic", kPartModelWrites, {{"C_VERSION", "1-1"}}},
+        {"column name with an operator", kPartModelWrites, {{"C_VERSION=1,C_SIZE", "2"}}},
+        {"identifier of a wrong length",
+         {{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABC'"}},
+         kModelColumns},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

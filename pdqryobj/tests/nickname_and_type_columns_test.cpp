@@ -24,7 +24,7 @@ const host::Bound<decltype(dmnick)> nick{"PDMODSTO", "DMNICK"};
 
 using objtest::Cols, objtest::Request, objtest::pad;
 
-constexpr int kModel = 1, kDetail = 7;
+constexpr int kModelNicknameAndTypeColumns = 1, kDetail = 7;
 
 class NicknameAndType : public ::testing::Test {
 protected:
@@ -35,15 +35,16 @@ protected:
         const double dimension = 1000, unit = 1;
         const int zero = 0;
         int ier = 0;
-        ASSERT_EQ(gimcrd(&kModel, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
+        ASSERT_EQ(
+            gimcrd(&kModelNicknameAndTypeColumns, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
         // Something recorded before, which each write must replace.
         const int three = 3;
         std::string f = pad("OLD", 8), t = pad("OLD NICKNAME", 80);
-        ASSERT_EQ(nick(&three, &kModel, f.data(), t.data(), &ier, 8, 80), 0);
+        ASSERT_EQ(nick(&three, &kModelNicknameAndTypeColumns, f.data(), t.data(), &ier, 8, 80), 0);
     }
     void TearDown() override {
         int ier = 0;
-        gimdel(&kModel, &ier);
+        gimdel(&kModelNicknameAndTypeColumns, &ier);
         host::dm::reset();
         host::journal::reset();
         guerjo();
@@ -54,7 +55,8 @@ protected:
         const int four = 4;
         int ier = 0;
         std::string f(8, '?'), t(80, '?');
-        EXPECT_EQ(nick(&four, &kModel, f.data(), t.data(), &ier, 8, 80), 0) << ier;
+        EXPECT_EQ(nick(&four, &kModelNicknameAndTypeColumns, f.data(), t.data(), &ier, 8, 80), 0)
+            << ier;
         return {f, t};
     }
     static std::string name(const Request& q, int i) { return q.names.substr(std::size_t(i) * 18, 18); }
@@ -62,11 +64,12 @@ protected:
 
     int aad(Request& q, int* ier, int detail = kDetail) {
         const std::string row = pad("ROWTEXT", 42);
-        return gaad(&kModel, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), &detail, row.data(), ier, 18, 512, 42);
+        return gaad(&kModelNicknameAndTypeColumns, &q.nmas, &q.nobj, q.names.data(), q.texts.data(),
+                    &detail, row.data(), ier, 18, 512, 42);
     }
 };
 
-const Cols kPart = {{"S_PART_NUMBER", "'A-100'"}, {"S_NAME", "'PUMP'"}};
+const Cols kPartNicknameAndTypeColumns = {{"S_PART_NUMBER", "'A-100'"}, {"S_NAME", "'PUMP'"}};
 
 struct ModelCase {
     const char* what;
@@ -79,14 +82,44 @@ struct ModelCase {
 
 TEST_F(NicknameAndType, AModelsNicknameIsAppendedAndRecorded) {
     const ModelCase cases[] = {
-        {"given", kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'PUMP 1'"}}, true, "HOST", nullptr, "PUMP 1"},
-        {"given NULL", kPart, {{"C_NICKNAME", "NULL"}}, true, "HOST", nullptr, ""},
-        {"given with a doubled quote", kPart, {{"C_NICKNAME", "'O''HARA'"}}, {}, "", nullptr, "O''HARA"},
-        {"part number", kPart, {{"S_TYPE_REP", "'CATPART'"}}, true, "HOST", "'A-100'", "A-100"},
-        {"site answers no", kPart, {{"S_TYPE_REP", "'CATPART'"}}, false, "HOST NICK", "'HOST NICK'", "HOST NICK"},
+        {"given",
+         kPartNicknameAndTypeColumns,
+         {{"S_TYPE_REP", "'CATPART'"}, {"C_NICKNAME", "'PUMP 1'"}},
+         true,
+         "HOST",
+         nullptr,
+         "PUMP 1"},
+        {"given NULL",
+         kPartNicknameAndTypeColumns,
+         {{"C_NICKNAME", "NULL"}},
+         true,
+         "HOST",
+         nullptr,
+         ""},
+        {"given with a doubled quote",
+         kPartNicknameAndTypeColumns,
+         {{"C_NICKNAME", "'O''HARA'"}},
+         {},
+         "",
+         nullptr,
+         "O''HARA"},
+        {"part number",
+         kPartNicknameAndTypeColumns,
+         {{"S_TYPE_REP", "'CATPART'"}},
+         true,
+         "HOST",
+         "'A-100'",
+         "A-100"},
+        {"site answers no",
+         kPartNicknameAndTypeColumns,
+         {{"S_TYPE_REP", "'CATPART'"}},
+         false,
+         "HOST NICK",
+         "'HOST NICK'",
+         "HOST NICK"},
         {"no part number column", {{"S_NAME", "'PUMP'"}}, {}, true, "HOST", "'HOST'", "HOST"},
-        {"no site switch", kPart, {}, {}, "O'HARA", "'O''HARA'", "O'HARA"},
-        {"blank host nickname", kPart, {}, {}, "", "''", ""},
+        {"no site switch", kPartNicknameAndTypeColumns, {}, {}, "O'HARA", "'O''HARA'", "O'HARA"},
+        {"blank host nickname", kPartNicknameAndTypeColumns, {}, {}, "", "''", ""},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,14 +145,14 @@ TEST_F(NicknameAndType, AModelsNicknameIsAppendedAndRecorded) {
 
 TEST_F(NicknameAndType, ALongNicknameIsCutToEightyCharacters) {
     const std::string long_nick = std::string(79, 'N') + "XYZ";
-    Request q(kPart, {{"C_NICKNAME", "'" + long_nick + "'"}});
+    Request q(kPartNicknameAndTypeColumns, {{"C_NICKNAME", "'" + long_nick + "'"}});
     int ier = -1;
     ASSERT_EQ(gaam(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), &ier, 18, 512), 0) << ier;
     EXPECT_EQ(recorded().second, long_nick.substr(0, 80));
 
     // Eighty quotes of the host's, each doubled, still make one literal.
     host::dm::set_host_nickname(std::string(80, '\''));
-    Request h(kPart, {});
+    Request h(kPartNicknameAndTypeColumns, {});
     ASSERT_EQ(gaam(&h.nmas, &h.nobj, h.names.data(), h.texts.data(), &ier, 18, 512), 0) << ier;
     EXPECT_EQ(text(h, h.nmas), pad("'" + std::string(160, '\'') + "'", 512));
 }
@@ -142,7 +175,7 @@ TEST_F(NicknameAndType, AFailingHostStringRoutineFailsTheModelNickname) {
         SCOPED_TRACE(c.routine);
         host::dm::set_part_number_nickname(c.part_switch);
         host::journal::fail(c.routine, 5);
-        Request q(kPart, c.object);
+        Request q(kPartNicknameAndTypeColumns, c.object);
         int ier = 0;
         EXPECT_EQ(gaam(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), &ier, 18, 512), 1);
         EXPECT_EQ(ier, c.ier);
@@ -168,8 +201,9 @@ TEST_F(NicknameAndType, ADetailGetsItsNameAndTypeLetter) {
     };
     for (const DetailCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.sub << "/" << c.geometry);
-        host::dm::set_detail(kModel, kDetail, {"BRACKET O'NEIL", c.type, c.sub, 0, c.geometry});
-        Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}});
+        host::dm::set_detail(kModelNicknameAndTypeColumns, kDetail,
+                             {"BRACKET O'NEIL", c.type, c.sub, 0, c.geometry});
+        Request q(kPartNicknameAndTypeColumns, {{"S_TYPE_REP", "'DETAIL'"}});
         const int nobj = q.nobj, k = q.nmas + nobj;
         int ier = -1;
         host::journal::record(true);
@@ -193,8 +227,9 @@ TEST_F(NicknameAndType, ADetailGetsItsNameAndTypeLetter) {
 }
 
 TEST_F(NicknameAndType, ADetailWithANicknameOfItsOwnIsRefusedBeforeTheHostIsAsked) {
-    host::dm::set_detail(kModel, kDetail, {"BRACKET", 94, 0, 0, 0});
-    Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}, {"C_NICKNAME_X", "'MINE'"}});
+    host::dm::set_detail(kModelNicknameAndTypeColumns, kDetail, {"BRACKET", 94, 0, 0, 0});
+    Request q(kPartNicknameAndTypeColumns,
+              {{"S_TYPE_REP", "'DETAIL'"}, {"C_NICKNAME_X", "'MINE'"}});
     const Request before = q;
     host::journal::record(true);
     int ier = 0;
@@ -206,11 +241,11 @@ TEST_F(NicknameAndType, ADetailWithANicknameOfItsOwnIsRefusedBeforeTheHostIsAske
 }
 
 TEST_F(NicknameAndType, AFailingHostCallFailsTheDetailWithItsCode) {
-    host::dm::set_detail(kModel, kDetail, {"BRACKET", 1000, 3, 0, 1});
+    host::dm::set_detail(kModelNicknameAndTypeColumns, kDetail, {"BRACKET", 1000, 3, 0, 1});
     for (const char* routine : {"DMJIRI", "DMJTPS", "DMGEOS", "CRKCOP", "CRKCCT"}) {
         SCOPED_TRACE(routine);
         host::journal::fail(routine, 33);
-        Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}});
+        Request q(kPartNicknameAndTypeColumns, {{"S_TYPE_REP", "'DETAIL'"}});
         int ier = 0;
         EXPECT_EQ(aad(q, &ier), 1);
         const bool string_routine = std::string(routine).rfind("CRK", 0) == 0;
@@ -219,7 +254,7 @@ TEST_F(NicknameAndType, AFailingHostCallFailsTheDetailWithItsCode) {
         guerjo();
     }
     // A detail the host does not know.
-    Request q(kPart, {});
+    Request q(kPartNicknameAndTypeColumns, {});
     int ier = 0;
     EXPECT_EQ(aad(q, &ier, kDetail + 1), 1);
     EXPECT_EQ(ier, host::dm::kNoDetail);

@@ -11,6 +11,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 
@@ -19,7 +20,7 @@ namespace {
 using pdqtest::pad;
 namespace journal = host::journal;
 
-const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
+using pdqtest::ins;
 const host::Bound<decltype(dmgrdt2)> grdt2{"PDQRYOBJ", "DMGRDT2"};
 const host::Bound<decltype(dmgrdt)> grdt{"PDQRYOBJ", "DMGRDT"};
 const host::Bound<int(const char*, const int*, const char*, const char*, int*, std::size_t, std::size_t,
@@ -28,7 +29,7 @@ const host::Bound<int(const char*, const int*, const char*, const char*, int*, s
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbiwf{
     "PDSQLCOR", "DMBIWF"};
 const host::Bound<int(const int*, const int*, int*)> dmbwlf{"PDSQLCOR", "DMBWLF"};
-const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
+using pdqtest::dmbplf;
 
 struct Size {
     int result = -1, ier = -1, nstep = -1, maxlen = -1, lastlen = -1;

@@ -22,6 +22,7 @@
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdsqlcor/tests/lf_site_table.h"
@@ -39,12 +40,12 @@ const host::Bound<decltype(dmrboc)> rboc{"PDQRYOBJ", "DMRBOC"};
 const host::Bound<decltype(dmrbor)> rbor{"PDQRYOBJ", "DMRBOR"};
 const host::Bound<decltype(dmgrdm)> grdm{"PDQRYOBJ", "DMGRDM"};
 const host::Bound<decltype(dmgrdo)> grdo{"PDQRYOBJ", "DMGRDO"};
-const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
+using pdqtest::ins;
 const host::Bound<decltype(dmbupd)> dmbupd{"PDQRYOBJ", "DMBUPD"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmbirf{
     "PDSQLCOR", "DMBIRF"};
 const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
-const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
+using pdqtest::dmbplf;
 const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
 
 // Bytes in host storage, as the host holds an object's data.

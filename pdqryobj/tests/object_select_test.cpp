@@ -17,7 +17,7 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmsobj)> sobj{"PDQRYOBJ", "DMSOBJ"};
 
-const std::string kModel("MODEL001"), kComp("COMP0001");
+const std::string kModelObjectSelect("MODEL001"), kComp("COMP0001");
 
 // What a select gave; the outputs start as "?" so that one left alone shows.
 struct Select {
@@ -37,12 +37,16 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         for (const std::string& s :
              {"INSERT INTO " + env_ +
-                  ".VELKA_MODEL ($COID, $COMPID, C_NICKNAME, C_VERSION, C_LASTMOD, C_CREATE) VALUES ('" + kModel +
-                  "', '" + kComp + "', 'O''HARA NICK', 5, S'2010-01-01-23.59.59.000000', "
+                  ".VELKA_MODEL ($COID, $COMPID, C_NICKNAME, C_VERSION, C_LASTMOD, C_CREATE) "
+                  "VALUES ('" +
+                  kModelObjectSelect + "', '" + kComp +
+                  "', 'O''HARA NICK', 5, S'2010-01-01-23.59.59.000000', "
                   "S'2009-07-22-09.15.30.000000')",
               "INSERT INTO " + env_ +
-                  ".VELKA_DETAIL ($COID, $COMPID, C_NICKNAME, C_VERSION, C_LASTMOD, C_CREATE) VALUES ('" + kModel +
-                  "', '" + kComp + "', 'DETAIL', 2, S'2011-02-03-04.05.06.000000', S'2011-02-03-04.05.06.000000')",
+                  ".VELKA_DETAIL ($COID, $COMPID, C_NICKNAME, C_VERSION, C_LASTMOD, C_CREATE) "
+                  "VALUES ('" +
+                  kModelObjectSelect + "', '" + kComp +
+                  "', 'DETAIL', 2, S'2011-02-03-04.05.06.000000', S'2011-02-03-04.05.06.000000')",
               map("MEMBER.ONE", "FILE.A", 3, "Y", env_ + ".", "2012-03-04-05.06.07"),
               map("MEMBER.TWO", "FILE.B", 4, "N", env_ + ".", "2012-03-04-05.06.07"),
               map("MEMBER.TWO", "FILE.B", 4, "N", env_ + ".", "2012-03-04-05.06.07"),
@@ -62,14 +66,17 @@ protected:
         for (std::size_t i = member.find('\''); i != std::string::npos; i = member.find('\'', i + 2))
             member.insert(i, 1, '\'');
         return "INSERT INTO " + env_ +
-               ".MAP_LIB (S_CONAME, S_COID_REF, S_COMPID_REF, C_FILE, C_MEMBER, C_VERSION_REF, C_TRANSFER, "
+               ".MAP_LIB (S_CONAME, S_COID_REF, S_COMPID_REF, C_FILE, C_MEMBER, C_VERSION_REF, "
+               "C_TRANSFER, "
                "C_TIMESTAMP) VALUES ('" +
-               coname + "', '" + kModel + "', '" + kComp + "', '" + file + "', '" + member + "', " +
-               std::to_string(version) + ", '" + transfer + "', S'" + stamp + ".000000')";
+               coname + "', '" + kModelObjectSelect + "', '" + kComp + "', '" + file + "', '" +
+               member + "', " + std::to_string(version) + ", '" + transfer + "', S'" + stamp +
+               ".000000')";
     }
 
-    Select select(const std::string& table, const std::string& env, std::string member = std::string(82, '?'),
-                  const std::string& coid = kModel) {
+    Select select(const std::string& table, const std::string& env,
+                  std::string member = std::string(82, '?'),
+                  const std::string& coid = kModelObjectSelect) {
         Select r;
         r.name = pad(member, 82);
         r.result = sobj(r.name.data(), coid.data(), kComp.data(), pad(env, 8).data(), pad(table, 18).data(), &r.found,

@@ -5,23 +5,14 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "pdqryobj/tests/fixed_texts.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
 
 namespace objtest {
 
-inline std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
+using pdqtest::pad;
 // The identifier literal of eight bytes.
-inline std::string hex(const std::string& id) {
-    std::string h = "X'";
-    for (unsigned char b : id) {
-        h += "0123456789ABCDEF"[b >> 4];
-        h += "0123456789ABCDEF"[b & 15];
-    }
-    return h + "'";
-}
+using pdqtest::hex;
 
 using Cols = std::vector<std::pair<std::string, std::string>>;
 

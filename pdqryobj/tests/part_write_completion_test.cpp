@@ -13,21 +13,22 @@
 #include "host/journal/journal.h"
 #include "host/propmem/propmem.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/tests/write_context_support.h"
+#include "pdsqlcor/bindings.h"
 
 namespace {
 
 using pdqtest::pad;
 
-const host::Bound<decltype(dmgwz)> gwz{"PDQRYOBJ", "DMGWZ"};
+using pdqtest::gwz;
 const host::Bound<decltype(dmgwuo)> gwuo{"PDQRYOBJ", "DMGWUO"};
 const host::Bound<decltype(dmgwap)> wap{"PDQRYOBJ", "DMGWAP"};
 const host::Bound<decltype(dmggwz)> ggwz{"PDQRYOBJ", "DMGGWZ"};
 
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 
 using pdqrytest::attribute_writer, pdqrytest::ensor_at, pdqrytest::ensor_word;
 

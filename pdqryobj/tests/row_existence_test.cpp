@@ -22,7 +22,9 @@ const host::Bound<int(const char*, const char*, const char*, int*, int*, std::si
 const host::Bound<int(const char*, const char*, const char*, void*, int*, std::size_t, std::size_t, std::size_t)>
     dmcrib{"PDQRYOBJ", "DMCRIB"};
 
-std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+std::string fixedRowExistence(const std::string& s, std::size_t n) {
+    return (s + std::string(n, ' ')).substr(0, n);
+}
 
 // The identifier literal of an identifier of eight characters.
 std::string literal(const std::string& id) {
@@ -53,13 +55,14 @@ protected:
     // DMDESC with an empty compid, else DMDESE.
     // The table of the environment, or the view a macro names.
     int exists(const std::string& coid, const std::string& compid = "", const std::string& table = "OBJS") {
-        const std::string q = fixed(table.starts_with("&") ? table : env_ + "." + table, 27);
+        const std::string q =
+            fixedRowExistence(table.starts_with("&") ? table : env_ + "." + table, 27);
         found = -1;
         if (compid.empty()) return dmdesc(q.data(), coid.data(), &found, &ier, 27, coid.size());
         return dmdese(q.data(), coid.data(), compid.data(), &found, &ier, 27, coid.size(), compid.size());
     }
     int describe(const std::string& select) {
-        const std::string e = fixed(env_, 8), tb = fixed("OBJS", 18);
+        const std::string e = fixedRowExistence(env_, 8), tb = fixedRowExistence("OBJS", 18);
         return dmcrib(e.data(), tb.data(), select.data(), &pair, &ier, 8, 18, select.size());
     }
     int found = -1, ier = -1;

@@ -10,14 +10,16 @@
 #include "host/dmdict/dmdict.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/bindings.h"
 
 namespace {
 
 using pdqtest::pad;
 namespace journal = host::journal;
 
-const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
+using pdqtest::ins;
 const host::Bound<decltype(dmbrid)> rid{"PDQRYOBJ", "DMBRID"};
 const host::Bound<decltype(dmbrdt)> rdt{"PDQRYOBJ", "DMBRDT"};
 const host::Bound<decltype(dmbqna)> qna{"PDQRYOBJ", "DMBQNA"};
@@ -26,11 +28,10 @@ const host::Bound<decltype(dmbloc)> loc{"PDQRYOBJ", "DMBLOC"};
 const host::Bound<decltype(dmbwmd)> wmd{"PDQRYOBJ", "DMBWMD"};
 const host::Bound<decltype(dmbrmc)> rmc{"PDQRYOBJ", "DMBRMC"};
 const host::Bound<decltype(dmbbft)> bft{"PDQRYOBJ", "DMBBFT"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
 
-const std::string kModel("MODEL001"), kComp("COMP0001"), kMissing("NOSUCH00");
+const std::string kModelRowReads("MODEL001"), kComp("COMP0001"), kMissing("NOSUCH00");
 
 // What a read gave: its result, ier and outputs.
 struct Read {
@@ -70,7 +71,7 @@ protected:
     }
 
     void insert(const std::string& table, std::vector<std::pair<std::string, std::string>> cv) {
-        std::string names, values, coid = kModel, compid = kComp;
+        std::string names, values, coid = kModelRowReads, compid = kComp;
         for (const auto& [c, v] : cv) names += pad(c, 18), values += pad(v, 512);
         const int n = int(cv.size());
         int ier = -1;
@@ -85,59 +86,62 @@ protected:
         Read r;
         r.out = {std::string(80, '?'), "?", std::string(8, '?'), std::string(18, '?')};
         const std::string n = pad(nomtab, 27);
-        r.result = rid(kModel.data(), compid.data(), n.data(), r.out[0].data(), &r.number, r.out[1].data(),
-                       r.out[2].data(), r.out[3].data(), pair_, &r.ier, 8, 8, 27, 80, 1, 8, 18);
+        r.result = rid(kModelRowReads.data(), compid.data(), n.data(), r.out[0].data(), &r.number,
+                       r.out[1].data(), r.out[2].data(), r.out[3].data(), pair_, &r.ier, 8, 8, 27,
+                       80, 1, 8, 18);
         return r;
     }
     Read by_rdt(const std::string& table, const std::string& compid = kComp) {
         Read r;
         r.out = {"?"};
-        r.result = rdt(env8_.data(), pad(table, 18).data(), kModel.data(), compid.data(), r.out[0].data(), pair_,
-                       &r.ier, 8, 18, 8, 8, 1);
+        r.result = rdt(env8_.data(), pad(table, 18).data(), kModelRowReads.data(), compid.data(),
+                       r.out[0].data(), pair_, &r.ier, 8, 18, 8, 8, 1);
         return r;
     }
     Read by_qna(const std::string& qname, const std::string& compid = kComp) {
         Read r;
         r.out = {std::string(40, '?')};
         const std::string q = pad(qname, 27);
-        r.result = qna(q.data(), kModel.data(), compid.data(), r.out[0].data(), &r.ier, 27, 8, 8, 40);
+        r.result = qna(q.data(), kModelRowReads.data(), compid.data(), r.out[0].data(), &r.ier, 27,
+                       8, 8, 40);
         return r;
     }
     Read by_dat(const std::string& env, const std::string& compid = kComp) {
         Read r;
         r.out = {std::string(6, '?'), std::string(8, '?'), std::string(6, '?'), std::string(8, '?')};
-        r.result = dat(pad(env, 8).data(), pad("VELKA_MODEL", 18).data(), kModel.data(), compid.data(),
-                       r.out[0].data(), r.out[1].data(), r.out[2].data(), r.out[3].data(), pair_, &r.ier, 8, 18, 8,
-                       8, 6, 8, 6, 8);
+        r.result = dat(pad(env, 8).data(), pad("VELKA_MODEL", 18).data(), kModelRowReads.data(),
+                       compid.data(), r.out[0].data(), r.out[1].data(), r.out[2].data(),
+                       r.out[3].data(), pair_, &r.ier, 8, 18, 8, 8, 6, 8, 6, 8);
         return r;
     }
     Read by_loc(const std::string& compid = kComp) {
         Read r;
         r.out = {std::string(8, '?'), std::string(80, '?')};
-        r.result = loc(kModel.data(), compid.data(), r.out[0].data(), r.out[1].data(), pair_, &r.ier, 8, 8, 8, 80);
+        r.result = loc(kModelRowReads.data(), compid.data(), r.out[0].data(), r.out[1].data(),
+                       pair_, &r.ier, 8, 8, 8, 80);
         return r;
     }
     Read by_wmd(const std::string& qname, const std::string& compid = kComp) {
         Read r;
         r.out = {std::string(80, '?')};
         const std::string q = pad(qname, 27);
-        r.result = wmd(q.data(), kModel.data(), compid.data(), r.out[0].data(), &r.number, pair_, &r.ier, 27, 8, 8,
-                       80);
+        r.result = wmd(q.data(), kModelRowReads.data(), compid.data(), r.out[0].data(), &r.number,
+                       pair_, &r.ier, 27, 8, 8, 80);
         return r;
     }
     Read by_rmc(const std::string& qname, const std::string& compid = kComp) {
         Read r;
         r.out = {std::string(8, '?'), std::string(300, '?')};
         const std::string q = pad(qname, 27);
-        r.result = rmc(kModel.data(), compid.data(), q.data(), r.out[0].data(), &r.number, r.out[1].data(), &r.ier,
-                       8, 8, 27, 8, 300);
+        r.result = rmc(kModelRowReads.data(), compid.data(), q.data(), r.out[0].data(), &r.number,
+                       r.out[1].data(), &r.ier, 8, 8, 27, 8, 300);
         return r;
     }
     Read by_bft(const std::string& env, const std::string& table, const std::string& compid = kComp) {
         Read r;
         r.out = {std::string(80, '?')};
-        r.result = bft(pad(env, 8).data(), pad(table, 18).data(), kModel.data(), compid.data(), &r.number,
-                       r.out[0].data(), &r.ier, 8, 18, 8, 8, 80);
+        r.result = bft(pad(env, 8).data(), pad(table, 18).data(), kModelRowReads.data(),
+                       compid.data(), &r.number, r.out[0].data(), &r.ier, 8, 18, 8, 8, 80);
         return r;
     }
     // The version read leaves the dictionary on its table.
@@ -185,7 +189,8 @@ TEST_P(RowReads, EachReadGivesTheColumnsOfTheRow) {
     EXPECT_EQ(by_bft(env_, "VELKA_MODEL"), found({nick}, 1));
     // Null columns read as blanks and 0, not as what the read before found; null dates are no
     // dates.
-    std::string coid = kModel, compid = "COMP0002", names = pad("C_VERSION", 18), values = pad("7", 512);
+    std::string coid = kModelRowReads, compid = "COMP0002", names = pad("C_VERSION", 18),
+                values = pad("7", 512);
     const int one = 1;
     int ier = -1;
     ASSERT_EQ(ins(env8_.data(), pad("VELKA_MODEL", 18).data(), &one, names.data(), values.data(), coid.data(),

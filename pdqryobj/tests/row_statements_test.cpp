@@ -10,6 +10,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using pdqtest::pad;
 namespace journal = host::journal;
 
-const host::Bound<decltype(dmbins)> ins{"PDQRYOBJ", "DMBINS"};
+using pdqtest::ins;
 const host::Bound<decltype(dmbupd)> upd{"PDQRYOBJ", "DMBUPD"};
 const host::Bound<decltype(dmbdel)> del{"PDQRYOBJ", "DMBDEL"};
 const host::Bound<decltype(dmbde2)> de2{"PDQRYOBJ", "DMBDE2"};

@@ -15,6 +15,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/tests/write_context_support.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
@@ -26,8 +27,7 @@ const host::Bound<decltype(dmgrop)> rop{"PDQRYOBJ", "DMGROP"};
 const host::Bound<decltype(dmgrix)> rix{"PDQRYOBJ", "DMGRIX"};
 const host::Bound<decltype(dmgric)> ric{"PDQRYOBJ", "DMGRIC"};
 const host::Bound<decltype(dmgwap)> wap{"PDQRYOBJ", "DMGWAP"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
                                                                                                   "DMRVLF"};
 

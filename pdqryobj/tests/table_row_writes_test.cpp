@@ -11,8 +11,10 @@
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/write_context_support.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/error_params.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
@@ -25,9 +27,8 @@ using Columns = std::vector<std::pair<std::string, std::string>>;
 const host::Bound<decltype(dmggin)> ggin{"PDQRYOBJ", "DMGGIN"};
 const host::Bound<decltype(dmggut)> ggut{"PDQRYOBJ", "DMGGUT"};
 const host::Bound<decltype(dmgupt)> gupt{"PDQRYOBJ", "DMGUPT"};
-const host::Bound<decltype(dmgwz)> gwz{"PDQRYOBJ", "DMGWZ"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdqtest::gwz;
+using pdsql::dmgcvu;
 
 const auto hex = pdqrytest::identifier_literal;
 using pdqrytest::open_context;

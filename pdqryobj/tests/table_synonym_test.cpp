@@ -14,7 +14,9 @@ namespace {
 
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmqsyt{"PDQRYOBJ", "DMQSYT"};
 
-std::string fixed(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+std::string fixedTableSynonym(const std::string& s, std::size_t n) {
+    return (s + std::string(n, ' ')).substr(0, n);
+}
 
 class TableSynonym : public qdbtest::Connected {
 protected:
@@ -29,7 +31,7 @@ protected:
     std::string synonym(const std::string& table) {
         std::string out(18, '#');
         ier = -1;
-        result = dmqsyt(fixed(table, 18).data(), out.data(), &ier, 18, 18);
+        result = dmqsyt(fixedTableSynonym(table, 18).data(), out.data(), &ier, 18, 18);
         return out;
     }
     int ier = 0, result = -1;
@@ -41,8 +43,9 @@ TEST_P(TableSynonym, TheVariableElseTheName) {
         const char* table;
         std::string synonym;
     };
-    for (const Case& c : {Case{"ITEMS", fixed("ARTICLES", 18)}, Case{"OTHER", fixed("OTHER", 18)},
-                          Case{"ITEMS_2", fixed("ITEMS_2", 18)}}) {
+    for (const Case& c : {Case{"ITEMS", fixedTableSynonym("ARTICLES", 18)},
+                          Case{"OTHER", fixedTableSynonym("OTHER", 18)},
+                          Case{"ITEMS_2", fixedTableSynonym("ITEMS_2", 18)}}) {
         SCOPED_TRACE(c.table);
         EXPECT_EQ(synonym(c.table), c.synonym);
         EXPECT_EQ(result, 0) << ier;

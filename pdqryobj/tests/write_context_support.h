@@ -8,6 +8,7 @@
 #include "host/endian.h"
 #include "host/globals/globals.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/fixed_texts.h"
 #include "pdqryobj/tests/module_areas.h"
 
 namespace pdqrytest {
@@ -46,10 +47,7 @@ inline OpenContext open_context() {
 
 // The identifier literal of an 8-byte identifier.
 inline std::string identifier_literal(const std::string& id) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s = "X'";
-    for (unsigned char ch : id) s += {digits[ch >> 4], digits[ch & 15]};
-    return s + "'";
+    return pdqtest::hex(id);
 }
 
 }  // namespace pdqrytest

@@ -196,8 +196,6 @@ TEST_F(WriteContext, FailuresWriteNothing) {
     EXPECT_EQ(a.ier, 16128);
 }
 
-}  // namespace
-
 TEST_F(WriteContext, BookkeepingOutOfRangeIsRefused) {
     // Values no writer holds: refused before any arithmetic on them, the area as it was.
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
@@ -227,3 +225,5 @@ TEST_F(WriteContext, BookkeepingOutOfRangeIsRefused) {
         EXPECT_EQ(word(q.next), at_next);
     }
 }
+
+}  // namespace

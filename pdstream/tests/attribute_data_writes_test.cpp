@@ -14,36 +14,29 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 #include "qdbfront/dbca.h"
 
 namespace {
 
-using Dati = int(const int*, const char*, char*, int*, const int*, const int*, const char*, const char*, int*,
-                 std::size_t, std::size_t, std::size_t, std::size_t);
 using Wadc = int(const char*, const int*, int*, const char*, const char*, const char*, const char*, const char*,
                  const char*, const char*, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                  std::size_t, std::size_t);
 using Wada = int(const char*, const int*, int*, const char*, const int*, std::size_t, std::size_t);
 using Wadd = int(const char*, const int*, int*, const char*, std::size_t, std::size_t);
-using Bal = int(const char*, const int*, const char*, int*, std::size_t, std::size_t);
-using Bre = int(const char*, int*, char*, int*, int*, std::size_t, std::size_t);
-const host::Bound<Dati> dmdati{"PDSTREAM", "DMDATI"};
+using pdstest::dmdati;
+using pdstest::fixed;
 const host::Bound<Wadc> dmwadc{"PDSTREAM", "DMWADC"};
 const host::Bound<Wada> dmwada{"PDSTREAM", "DMWADA"};
 const host::Bound<Wadd> dmwadd{"PDSTREAM", "DMWADD"};
-const host::Bound<Bal> dmlbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<Bre> dmlbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
-const host::Bound<int(const char*, const int*, const int*, qdb::Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
-const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstest::dmlbal;
+using pdstest::dmlbre;
+using pdstest::dmtkof;
+using pdstest::oclos;
 
-std::string fixed(const std::string& s, std::size_t n) {
-    std::string v = s.substr(0, n);
-    v.resize(n, ' ');
-    return v;
-}
-
-const std::string kStream = ":0MEMXXSTREAM      ", kData = ":0DATAXXROW        ", kSqlda = ":0SQLDAXXROW       ";
+const std::string kStreamAttributeDataWrites = ":0MEMXXSTREAM      ",
+                  kDataAttributeDataWrites = ":0DATAXXROW        ",
+                  kSqldaAttributeDataWrites = ":0SQLDAXXROW       ";
 
 class AttributeWrites : public ::testing::Test {
 protected:
@@ -55,27 +48,30 @@ protected:
     void TearDown() override {
         int ildstr = 0;
         qdb::Dbca ca{};
-        oclos(kStream.data(), &ildstr, &ca, 19);
+        oclos(kStreamAttributeDataWrites.data(), &ildstr, &ca, 19);
         dmtkof();
         guerjo();
         host::journal::reset();
     }
     void open_stream(int length) {
         int ier = 0;
-        ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0) << ier;
+        ASSERT_EQ(dmlbal(kStreamAttributeDataWrites.data(), &length, fixed("DSTREAM", 57).data(),
+                         &ier, 19, 57),
+                  0)
+            << ier;
         const int append = 0, write = 2;
         qdb::Dbca ca{};
-        oopen2(kStream.data(), &append, &write, &ca, 19);
+        pdstest::oopen2(kStreamAttributeDataWrites.data(), &append, &write, &ca, 19);
         ASSERT_EQ(ca.dbcod, 0);
     }
     // The stream closed, its bytes.
     std::string close_stream() {
         int ildstr = 0, len = 0, addr = 0, ier = 0;
         qdb::Dbca ca{};
-        oclos(kStream.data(), &ildstr, &ca, 19);
+        oclos(kStreamAttributeDataWrites.data(), &ildstr, &ca, 19);
         EXPECT_EQ(ca.dbcod, 0);
         char kind[57];
-        EXPECT_EQ(dmlbre(kStream.data(), &len, kind, &addr, &ier, 19, 57), 0);
+        EXPECT_EQ(dmlbre(kStreamAttributeDataWrites.data(), &len, kind, &addr, &ier, 19, 57), 0);
         return std::string(static_cast<const char*>(host::ptr(host::A32(addr))), std::size_t(ildstr));
     }
     int label_length(const std::string& name) {
@@ -94,31 +90,34 @@ protected:
         }
         const int count = int(lengths.size());
         int ier = 0;
-        ASSERT_EQ(dmdati(&count, names.data(), values.data(), lens.data(), ind.data(), types.data(), kData.data(),
-                         kSqlda.data(), &ier, 30, n, 19, 19),
+        ASSERT_EQ(dmdati(&count, names.data(), values.data(), lens.data(), ind.data(), types.data(),
+                         kDataAttributeDataWrites.data(), kSqldaAttributeDataWrites.data(), &ier,
+                         30, n, 19, 19),
                   0)
             << ier;
     }
     int desc(int kind, const std::string& table = "OWNER.TABLE", const std::string& v256 = "long value") {
         int ier = 0;
         const std::string t = fixed(table, 27), v = fixed(v256, 256);
-        dmwadc(kStream.data(), &kind, &ier, "CPLXID01", "COIDXX01", "COMPID01", t.data(), "TABCMP01", "VALUE008",
-               v.data(), 19, 8, 8, 8, 27, 8, 8, 256);
+        dmwadc(kStreamAttributeDataWrites.data(), &kind, &ier, "CPLXID01", "COIDXX01", "COMPID01",
+               t.data(), "TABCMP01", "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256);
         return ier;
     }
     int dbda(int kind, int rowlength) {
         int ier = 0;
-        dmwada(kStream.data(), &kind, &ier, kSqlda.data(), &rowlength, 19, 19);
+        dmwada(kStreamAttributeDataWrites.data(), &kind, &ier, kSqldaAttributeDataWrites.data(),
+               &rowlength, 19, 19);
         return ier;
     }
     int data(int kind = 1) {
         int ier = 0;
-        dmwadd(kStream.data(), &kind, &ier, kData.data(), 19, 19);
+        dmwadd(kStreamAttributeDataWrites.data(), &kind, &ier, kDataAttributeDataWrites.data(), 19,
+               19);
         return ier;
     }
 };
 
-constexpr std::size_t kHeader = 42, kPrefix = 13;
+constexpr std::size_t kHeaderAttributeDataWrites = 42, kPrefixAttributeDataWrites = 13;
 
 TEST_F(AttributeWrites, TheThreeRecordsOfARow) {
     make_row({4, 6, 10});  // descriptor area of 148 bytes, row of 32
@@ -128,7 +127,7 @@ TEST_F(AttributeWrites, TheThreeRecordsOfARow) {
     ASSERT_EQ(data(), 0);
     const std::string s = close_stream();
     // The DESC record of the complex object's own row: no component, no table.
-    std::size_t at = kHeader + kPrefix;
+    std::size_t at = kHeaderAttributeDataWrites + kPrefixAttributeDataWrites;
     const std::string d = s.substr(at, 83);
     EXPECT_EQ(d.substr(0, 4), "DESC");
     EXPECT_EQ(host::load_be32(d.data() + 4), 83u);
@@ -137,7 +136,7 @@ TEST_F(AttributeWrites, TheThreeRecordsOfARow) {
     EXPECT_EQ(d.substr(32, 35), std::string(35, ' '));
     EXPECT_EQ(d.substr(67, 16), "LOC_SELFRESERVED");
     // The DBDA record: its head, then the descriptor area (SQLN at byte 28).
-    at += 83 + kPrefix;
+    at += 83 + kPrefixAttributeDataWrites;
     const std::string a = s.substr(at, 164);
     EXPECT_EQ(a.substr(0, 4), "DBDA");
     EXPECT_EQ(host::load_be32(a.data() + 4), 164u);
@@ -164,9 +163,9 @@ TEST_F(AttributeWrites, DescriptionKindsAndTheLongFieldRecord) {
     ASSERT_EQ(dbda(2, 0), 0);
     ASSERT_EQ(data(), 0);  // a stream may not end on a descriptor area
     const std::string s = close_stream();
-    std::size_t at = kHeader;
+    std::size_t at = kHeaderAttributeDataWrites;
     for (const Case& c : cases) {
-        const std::string d = s.substr(at + kPrefix, c.length);
+        const std::string d = s.substr(at + kPrefixAttributeDataWrites, c.length);
         EXPECT_EQ(host::load_be32(d.data() + 4), c.length);
         EXPECT_EQ(d.substr(8, 24), "CPLXID01COIDXX01COMPID01");
         EXPECT_EQ(d.substr(32, 35), fixed("OWNER.TABLE", 27) + "TABCMP01");
@@ -175,9 +174,9 @@ TEST_F(AttributeWrites, DescriptionKindsAndTheLongFieldRecord) {
             EXPECT_EQ(d.substr(83, 9), "*VALUE008");
             EXPECT_EQ(d.substr(92), fixed("long value", 256));
         }
-        at += kPrefix + c.length;
+        at += kPrefixAttributeDataWrites + c.length;
     }
-    const std::string lf = s.substr(at + kPrefix, 24);
+    const std::string lf = s.substr(at + kPrefixAttributeDataWrites, 24);
     EXPECT_EQ(lf.substr(0, 4), "DBDA");
     EXPECT_EQ(host::load_be32(lf.data() + 4), 24u);
     EXPECT_EQ(lf.substr(8), "        LFDA    ");
@@ -186,7 +185,7 @@ TEST_F(AttributeWrites, DescriptionKindsAndTheLongFieldRecord) {
 TEST_F(AttributeWrites, KindsOutOfRangeAndMissingLabels) {
     open_stream(4000);
     EXPECT_EQ(desc(0), pdstream::kBadRecordKind);
-    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStream);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStreamAttributeDataWrites);
     EXPECT_EQ(desc(5), pdstream::kBadRecordKind);
     EXPECT_EQ(dbda(3, 0), pdstream::kBadRecordKind);
     EXPECT_EQ(data(0), pdstream::kBadRecordKind);
@@ -197,9 +196,9 @@ TEST_F(AttributeWrites, KindsOutOfRangeAndMissingLabels) {
     // A stream that is not open: the front end's code, the stream named.
     int ildstr = 0;
     qdb::Dbca ca{};
-    oclos(kStream.data(), &ildstr, &ca, 19);
+    oclos(kStreamAttributeDataWrites.data(), &ildstr, &ca, 19);
     EXPECT_EQ(desc(1), 9980);
-    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStream);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStreamAttributeDataWrites);
 }
 
 TEST_F(AttributeWrites, AFullMemoryStreamGrowsAndTakesTheRecord) {
@@ -208,10 +207,10 @@ TEST_F(AttributeWrites, AFullMemoryStreamGrowsAndTakesTheRecord) {
     ASSERT_EQ(desc(1), 0);
     ASSERT_EQ(dbda(1, 24004), 0);
     ASSERT_EQ(data(), 0);
-    EXPECT_EQ(label_length(kStream), 40000);
+    EXPECT_EQ(label_length(kStreamAttributeDataWrites), 40000);
     const std::string s = close_stream();
     // What was written before the growth is kept in front of the row.
-    EXPECT_EQ(s.substr(kHeader + kPrefix, 4), "DESC");
+    EXPECT_EQ(s.substr(kHeaderAttributeDataWrites + kPrefixAttributeDataWrites, 4), "DESC");
     const std::size_t row = s.size() - 21 - 24004;
     EXPECT_EQ(host::load_be32(s.data() + row - 9), 24004u);
     EXPECT_EQ(s.substr(row, 24000), std::string(24000, 'a'));
@@ -225,9 +224,11 @@ TEST_F(AttributeWrites, GrowthStopsBeforeFiveMillionBytes) {
     int ier = 0, rows = 0;
     while ((ier = data()) == 0) ++rows;
     EXPECT_EQ(ier, pdstream::kStreamTooLarge);
-    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStream);
-    EXPECT_EQ(label_length(kStream), 4990000);
-    EXPECT_EQ(rows, int((4990000 - kHeader - 2 * kPrefix - 83 - 164 - 30) / (24004 + 9)));
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStreamAttributeDataWrites);
+    EXPECT_EQ(label_length(kStreamAttributeDataWrites), 4990000);
+    EXPECT_EQ(rows, int((4990000 - kHeaderAttributeDataWrites - 2 * kPrefixAttributeDataWrites -
+                         83 - 164 - 30) /
+                        (24004 + 9)));
 }
 
 TEST_F(AttributeWrites, HostFailuresEndTheWrite) {
@@ -238,7 +239,7 @@ TEST_F(AttributeWrites, HostFailuresEndTheWrite) {
     ASSERT_EQ(dbda(1, 104), 0);
     int len = 0, addr = 0, ier = 0;
     char kind[57];
-    dmlbre(kStream.data(), &len, kind, &addr, &ier, 19, 57);
+    dmlbre(kStreamAttributeDataWrites.data(), &len, kind, &addr, &ier, 19, 57);
     const std::string before(static_cast<const char*>(host::ptr(host::A32(addr))), 300);
     // The work buffer cannot be taken.
     host::journal::reset();
@@ -248,16 +249,16 @@ TEST_F(AttributeWrites, HostFailuresEndTheWrite) {
     host::journal::reset();
     host::journal::fail("ALTES", 36, 2);  // the first is the work buffer
     EXPECT_EQ(data(), pdstream::kNoStorage);
-    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStream);
-    dmlbre(kStream.data(), &len, kind, &addr, &ier, 19, 57);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStreamAttributeDataWrites);
+    dmlbre(kStreamAttributeDataWrites.data(), &len, kind, &addr, &ier, 19, 57);
     EXPECT_EQ(len, 300);
     EXPECT_EQ(std::string(static_cast<const char*>(host::ptr(host::A32(addr))), 300), before);
     // With storage again the row goes in.
     host::journal::reset();
     EXPECT_EQ(data(), 0);
-    EXPECT_EQ(label_length(kStream), 20300);
+    EXPECT_EQ(label_length(kStreamAttributeDataWrites), 20300);
     // A descriptor area whose length runs past its label.
-    dmlbre(kSqlda.data(), &len, kind, &addr, &ier, 19, 57);
+    dmlbre(kSqldaAttributeDataWrites.data(), &len, kind, &addr, &ier, 19, 57);
     host::store_be32(static_cast<char*>(host::ptr(host::A32(addr))) + 8, std::uint32_t(len + 1));
     EXPECT_EQ(dbda(1, 8), host::err::kAreaRange);
 }

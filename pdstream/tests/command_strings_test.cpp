@@ -13,6 +13,7 @@
 #include "pdstream/command_strings.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ using pdqtest::pad;
 using qdb::Dbca;
 
 using CsRun = decltype(dmcsin);
-const host::Bound<decltype(dmlbal)> lbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<decltype(dmlbre)> lbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<decltype(dmlbde)> lbde{"PDSTREAM", "DMLBDE"};
-const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT",
-                                                                                 "DBLABR"};
+using pdstest::dblabr;
 
 const std::string kLabel = pad(":CMDSTR", 19), kArea = pad(":EXTRACT", 19),
                   kKind = pad("DSTREAM", 57);
@@ -41,7 +38,7 @@ class CommandStrings : public pdqtest::HostSession {
     void TearDown() override {
         pdtest::clear_taps();
         int ier = 0;
-        lbde(kArea.data(), &ier, 19);
+        pdstest::dmlbde(kArea.data(), &ier, 19);
         if (text_) host::arena_free(text_);
         HostSession::TearDown();
     }
@@ -80,13 +77,13 @@ class CommandStrings : public pdqtest::HostSession {
     // The current list-stream label: a memory area of length bytes.
     void result_area(int length) {
         int ier = 0;
-        ASSERT_EQ(lbal(kArea.data(), &length, kKind.data(), &ier, 19, 57), 0) << ier;
+        ASSERT_EQ(pdstest::dmlbal(kArea.data(), &length, kKind.data(), &ier, 19, 57), 0) << ier;
         ASSERT_EQ(pdstest::routine<decltype(dmlwlb)>("dmlwlb")(kArea.data(), &ier, 19), 0);
     }
     int area_length(unsigned char** at = nullptr) {
         int len = 0, address = 0, ier = 0;
         char kind[57];
-        EXPECT_EQ(lbre(kArea.data(), &len, kind, &address, &ier, 19, 57), 0) << ier;
+        EXPECT_EQ(pdstest::dmlbre(kArea.data(), &len, kind, &address, &ier, 19, 57), 0) << ier;
         if (at) *at = static_cast<unsigned char*>(host::ptr(host::A32(address)));
         return len;
     }

@@ -17,7 +17,7 @@ using pdqtest::pad;
 
 const host::Bound<decltype(::dmuqcp)> dmuqcp{"PDSTREAM", "DMUQCP"};
 const host::Bound<decltype(::dmuqat)> dmuqat{"PDSTREAM", "DMUQAT"};
-const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
+using pdstest::dmlbre;
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
                       std::size_t, std::size_t, std::size_t)>
     dmugid{"PDSQLCOR", "DMUGID"};

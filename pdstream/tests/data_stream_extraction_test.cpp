@@ -10,6 +10,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
@@ -18,13 +19,9 @@ using qdb::Dbca;
 
 const host::Bound<decltype(dmdsxs)> dsxs{"PDSTREAM", "DMDSXS"};
 const host::Bound<decltype(dmdsxs2)> dsxs2{"PDSTREAM", "DMDSXS2"};
-const host::Bound<decltype(dmlbal)> lbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<decltype(dmlbre)> lbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<decltype(dmlbde)> lbde{"PDSTREAM", "DMLBDE"};
-const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT",
-                                                                                 "DBLABR"};
+using pdstest::dblabr;
 
-const std::string kStream = pad(":XSTREAM", 19);
+const std::string kStreamDataStreamExtraction = pad(":XSTREAM", 19);
 
 class Extraction : public pdqtest::HostSession {
   protected:
@@ -51,13 +48,14 @@ class Extraction : public pdqtest::HostSession {
     void TearDown() override {
         pdtest::clear_taps();
         int ier = 0;
-        lbde(kStream.data(), &ier, 19);
+        pdstest::dmlbde(kStreamDataStreamExtraction.data(), &ier, 19);
         HostSession::TearDown();
     }
     bool stream_label(int* length = nullptr) {
         int len = 0, address = 0, ier = 0;
         char kind[57];
-        const bool there = lbre(kStream.data(), &len, kind, &address, &ier, 19, 57) == 0;
+        const bool there = pdstest::dmlbre(kStreamDataStreamExtraction.data(), &len, kind, &address,
+                                           &ier, 19, 57) == 0;
         if (length) *length = len;
         return there;
     }
@@ -65,8 +63,9 @@ class Extraction : public pdqtest::HostSession {
     int two(const std::string& first_clause, int first_len, int* ier) {
         std::string c1 = pad(first_clause, 1000), c2(1000, 'Z');
         const int second_len = 0;
-        return dsxs2(kStream.data(), table("NOTES").data(), table("PARTS").data(), &first_len,
-                     c1.data(), &second_len, c2.data(), ier, 19, 27, 27, 1000, 1000);
+        return dsxs2(kStreamDataStreamExtraction.data(), table("NOTES").data(),
+                     table("PARTS").data(), &first_len, c1.data(), &second_len, c2.data(), ier, 19,
+                     27, 27, 1000, 1000);
     }
     std::string text_;
 };
@@ -76,7 +75,7 @@ TEST_P(Extraction, TheCommandTextOfTwoTablesWithTheDefaultOptions) {
     ASSERT_EQ(two("", 0, &ier), 0) << ier;
     const std::string notes = table("NOTES"), parts = table("PARTS");
     const std::string expected =
-        " " + pad(" ASSIGN '" + kStream + "' TO $CUROUTSTREAM ;", 80) +
+        " " + pad(" ASSIGN '" + kStreamDataStreamExtraction + "' TO $CUROUTSTREAM ;", 80) +
         pad(" ASSIGN '" + notes + "' TO \"$VS_" + notes + "\" ; ", 80) +
         pad(" ASSIGN '" + parts + "' TO \"$VS_" + parts + "\" ; ", 80) +
         pad(" SET CUROUTSTREAM_CURSOR (NEW   ) ;  SET EXTRACT_COMPONENTS (YES) ;  SET "
@@ -118,8 +117,8 @@ TEST_P(Extraction, WhereClausesAndOptionCodesShapeTheText) {
     const int two_code = 2, one = 1, count = 1;
     const std::string t = table("NOTES"), clause(40, ' ');
     int ier = -1;
-    ASSERT_EQ(dsxs(kStream.data(), &two_code, &two_code, &one, &two_code, &count, t.data(),
-                   clause.data(), &ier, 19, 27, 40),
+    ASSERT_EQ(dsxs(kStreamDataStreamExtraction.data(), &two_code, &two_code, &one, &two_code,
+                   &count, t.data(), clause.data(), &ier, 19, 27, 40),
               0)
         << ier;
     EXPECT_NE(text_.find(" SET CUROUTSTREAM_CURSOR (APPEND) ;  SET EXTRACT_COMPONENTS (NO ) ; "),
@@ -159,8 +158,8 @@ TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
         const int one = 1;
         int ier = 0;
         pdtest::tap("dblabw").texts.clear();
-        EXPECT_EQ(dsxs(kStream.data(), &c.code, &one, &one, &one, &c.count, tables.data(),
-                       clauses.data(), &ier, 19, 27, 64),
+        EXPECT_EQ(dsxs(kStreamDataStreamExtraction.data(), &c.code, &one, &one, &one, &c.count,
+                       tables.data(), clauses.data(), &ier, 19, 27, 64),
                   1);
         EXPECT_EQ(ier, c.ier);
         EXPECT_FALSE(stream_label());
@@ -173,8 +172,8 @@ TEST_P(Extraction, AllComponentsWithoutTablesHasNoFirstNameToSplit) {
     const std::vector<char> none(1, 'X');
     const int one = 1, two = 2, count = 0;
     int ier = 0;
-    EXPECT_EQ(dsxs(kStream.data(), &one, &one, &two, &one, &count, none.data(), none.data(), &ier,
-                   19, 27, 1),
+    EXPECT_EQ(dsxs(kStreamDataStreamExtraction.data(), &one, &one, &two, &one, &count, none.data(),
+                   none.data(), &ier, 19, 27, 1),
               1);
     EXPECT_EQ(ier, 16410);
     EXPECT_FALSE(stream_label());
@@ -183,7 +182,9 @@ TEST_P(Extraction, AllComponentsWithoutTablesHasNoFirstNameToSplit) {
 TEST_P(Extraction, AnExistingStreamLabelIsNotResized) {
     const int length = 777;
     int ier = 0;
-    ASSERT_EQ(lbal(kStream.data(), &length, pad("DSTREAM", 57).data(), &ier, 19, 57), 0);
+    ASSERT_EQ(pdstest::dmlbal(kStreamDataStreamExtraction.data(), &length,
+                              pad("DSTREAM", 57).data(), &ier, 19, 57),
+              0);
     // The front end writes nothing: the area is cut back to 10 bytes by the run, not re-made.
     ASSERT_EQ(two("", 0, &ier), 0) << ier;
     int now = 0;
@@ -216,7 +217,7 @@ class ExtractionRun : public pdqtest::HostSession {
     }
     void TearDown() override {
         int ier = 0;
-        lbde(kStream.data(), &ier, 19);
+        pdstest::dmlbde(kStreamDataStreamExtraction.data(), &ier, 19);
         HostSession::TearDown();
     }
 };
@@ -225,13 +226,14 @@ TEST_P(ExtractionRun, TheSelectedObjectsRowsAreWrittenIntoTheMemoryStream) {
     const std::string t = pad(env_ + ".PART_LIST", 27), clause = pad("$COID = 'OBJECT01'", 100);
     const int one = 1, count = 1;
     int ier = -1;
-    ASSERT_EQ(dsxs(kStream.data(), &one, &one, &one, &one, &count, t.data(), clause.data(), &ier,
-                   19, 27, 100),
+    ASSERT_EQ(dsxs(kStreamDataStreamExtraction.data(), &one, &one, &one, &one, &count, t.data(),
+                   clause.data(), &ier, 19, 27, 100),
               0)
         << ier;
     int len = 0, address = 0;
     char kind[57];
-    ASSERT_EQ(lbre(kStream.data(), &len, kind, &address, &ier, 19, 57), 0);
+    ASSERT_EQ(
+        pdstest::dmlbre(kStreamDataStreamExtraction.data(), &len, kind, &address, &ier, 19, 57), 0);
     const std::string area(static_cast<const char*>(host::ptr(host::A32(address))),
                            std::size_t(len));
     EXPECT_NE(area.find("WHEEL-7"), std::string::npos);

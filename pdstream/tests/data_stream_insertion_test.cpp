@@ -22,7 +22,7 @@ using qdb::Dbca;
 
 const host::Bound<decltype(::dmdsxi)> dsxi{"PDSTREAM", "DMDSXI"};
 const host::Bound<decltype(::dmdsxd)> dsxd{"PDSTREAM", "DMDSXD"};
-const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
+using pdstest::dblabr;
 
 class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
   protected:

@@ -17,6 +17,7 @@
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
+#include "pdstream/tests/written_stream.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -25,17 +26,16 @@ using pdqtest::pad;
 
 const host::Bound<decltype(::dmdswr)> dmdswr{"PDSTREAM", "DMDSWR"};
 const host::Bound<decltype(::dmdswb)> dmdswb{"PDSTREAM", "DMDSWB"};
-const host::Bound<decltype(::dmdati)> dmdati{"PDSTREAM", "DMDATI"};
-const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<decltype(::dmlbde)> dmlbde{"PDSTREAM", "DMLBDE"};
+using pdstest::dmdati;
+using pdstest::dmlbre;
 auto* const dmlwdi = pdstest::routine<decltype(::dmlwdi)>("dmlwdi");
-const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
+using pdstest::dmtkof;
 const host::Bound<int()> dmtkin{"PDSTREAM", "DMTKIN"};
-const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstest::oclos;
 
-const std::string kStream = pad(":0DATAXXSTREAM", 19), kData = pad(":0DATAXXROW", 19),
-                  kSqlda = pad(":0SQLDAXXROW", 19);
-constexpr std::size_t kHeader = 42, kPrefix = 13;
+const std::string kStreamDataStreamWrites = pad(":0DATAXXSTREAM", 19),
+                  kData = pad(":0DATAXXROW", 19), kSqlda = pad(":0SQLDAXXROW", 19);
+constexpr std::size_t kHeaderDataStreamWrites = 42, kPrefixDataStreamWrites = 13;
 
 struct Record {
     std::string tag, body;
@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         int written = 0;
         qdb::Dbca ca{};
-        oclos(kStream.data(), &written, &ca, 19);
+        oclos(kStreamDataStreamWrites.data(), &written, &ca, 19);
         dmtkof();
         guerjo();
         pdqtest::HostSession::TearDown();
@@ -67,14 +67,15 @@ protected:
         int lengths[3] = {8, 8, int(note.size())}, ind[3] = {0, 0, 0}, types[3] = {452, 452, 452};
         const int n = 3;
         int ier = 0;
-        dmlbde(kData.data(), &ier, 19);
-        dmlbde(kSqlda.data(), &ier, 19);
+        pdstest::dmlbde(kData.data(), &ier, 19);
+        pdstest::dmlbde(kSqlda.data(), &ier, 19);
         ASSERT_EQ(dmdati(&n, names.data(), values.data(), lengths, ind, types, kData.data(), kSqlda.data(), &ier, 30,
                          24, 19, 19),
                   0)
             << ier;
     }
-    int write(bool dictionary, int cursor, int list, const std::string& stream = kStream) {
+    int write(bool dictionary, int cursor, int list,
+              const std::string& stream = kStreamDataStreamWrites) {
         int ier = -1;
         const std::string t = table();
         const auto& f = dictionary ? dmdswr : dmdswb;
@@ -82,7 +83,7 @@ protected:
         EXPECT_EQ(r != 0, ier != 0) << ier;
         return ier;
     }
-    std::string area(const std::string& name = kStream) {
+    std::string area(const std::string& name = kStreamDataStreamWrites) {
         int len = 0, addr = 0, ier = 0;
         char kind[57];
         if (dmlbre(name.data(), &len, kind, &addr, &ier, 19, 57)) return "no label " + std::to_string(ier);
@@ -91,13 +92,13 @@ protected:
     // The records after the header up to the trailer; data records get the tag "DATA".
     static std::vector<Record> records(const std::string& s) {
         std::vector<Record> out;
-        for (std::size_t at = kHeader; at + kPrefix <= s.size();) {
+        for (std::size_t at = kHeaderDataStreamWrites; at + kPrefixDataStreamWrites <= s.size();) {
             if (s[at] == 'A') {
-                const std::string tag = s.substr(at + kPrefix, 4);
-                const std::size_t l = host::load_be32(s.data() + at + kPrefix + 4);
-                if (tag == "TRAI" || l < 8 || at + kPrefix + l > s.size()) break;
-                if (tag != "APPE") out.push_back({tag, s.substr(at + kPrefix, l)});
-                at += kPrefix + l;
+                const std::string tag = s.substr(at + kPrefixDataStreamWrites, 4);
+                const std::size_t l = host::load_be32(s.data() + at + kPrefixDataStreamWrites + 4);
+                if (tag == "TRAI" || l < 8 || at + kPrefixDataStreamWrites + l > s.size()) break;
+                if (tag != "APPE") out.push_back({tag, s.substr(at + kPrefixDataStreamWrites, l)});
+                at += kPrefixDataStreamWrites + l;
             } else {
                 const std::size_t l = host::load_be32(s.data() + at);
                 if (at + 9 + l > s.size()) break;
@@ -188,7 +189,7 @@ TEST_P(DataStreamWrites, RefusedCodesAndLabels) {
         SCOPED_TRACE(c.what);
         guerjo();
         EXPECT_EQ(write(true, c.cursor, c.list), c.ier);
-        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStream);
+        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStreamDataStreamWrites);
         EXPECT_EQ(area(), "no label 16490");
     }
     dmtkof();

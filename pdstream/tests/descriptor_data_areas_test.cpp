@@ -14,33 +14,26 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
-using Dati = int(const int*, const char*, char*, int*, const int*, const int*, const char*, const char*, int*,
-                 std::size_t, std::size_t, std::size_t, std::size_t);
 using Datx = int(const char*, const char*, const int*, const int*, const char*, const int*, char*, int*, int*, int*,
                  int*, std::size_t, std::size_t, std::size_t, std::size_t);
 using Dali = int(const char*, const int*, int*, char*, int*, int*, std::size_t, std::size_t);
 using Dare = int(const char*, int*, const char*, const int*, int*, int*, int*, int*, int*, std::size_t, std::size_t);
-using Bal = int(const char*, const int*, const char*, int*, std::size_t, std::size_t);
-using Bre = int(const char*, int*, char*, int*, int*, std::size_t, std::size_t);
-const host::Bound<Dati> dmdati{"PDSTREAM", "DMDATI"};
+using pdstest::dmdati;
+using pdstest::fixed;
 const host::Bound<Datx> dmdatx{"PDSTREAM", "DMDATX"};
 const host::Bound<Dali> dmdali{"PDSTREAM", "DMDALI"};
 const host::Bound<Dare> dmdare{"PDSTREAM", "DMDARE"};
-const host::Bound<Bal> dmlbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<Bre> dmlbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
+using pdstest::dmlbal;
+using pdstest::dmlbre;
+using pdstest::dmtkof;
 
 constexpr std::size_t kN = 40;  // element length of the value arrays
-const std::string kData = ":0DATAXXAREA       ", kSqlda = ":0SQLDAXXAREA      ";
-
-std::string fixed(const std::string& s, std::size_t n) {
-    std::string v = s.substr(0, n);
-    v.resize(n, ' ');
-    return v;
-}
+const std::string kDataDescriptorDataAreas = ":0DATAXXAREA       ",
+                  kSqldaDescriptorDataAreas = ":0SQLDAXXAREA      ";
 
 struct Attr {
     const char* name;
@@ -79,8 +72,9 @@ protected:
     }
     int build(Arrays& a, int* ier) {
         const int n = a.n();
-        return dmdati(&n, a.names.data(), a.values.data(), a.lengths.data(), a.indicators.data(), a.types.data(),
-                      kData.data(), kSqlda.data(), ier, 30, kN, 19, 19);
+        return dmdati(&n, a.names.data(), a.values.data(), a.lengths.data(), a.indicators.data(),
+                      a.types.data(), kDataDescriptorDataAreas.data(),
+                      kSqldaDescriptorDataAreas.data(), ier, 30, kN, 19, 19);
     }
     // The memory of a label.
     unsigned char* memory(const std::string& label, int* length = nullptr, std::string* kind = nullptr) {
@@ -103,8 +97,9 @@ protected:
         std::vector<std::string> values;
         std::vector<int> lengths, indicators, types;
     };
-    Read extract(int component, const std::vector<std::string>& names, int count, std::vector<int> max = {},
-                 const std::string& data = kData, const std::string& sqlda = kSqlda) {
+    Read extract(int component, const std::vector<std::string>& names, int count,
+                 std::vector<int> max = {}, const std::string& data = kDataDescriptorDataAreas,
+                 const std::string& sqlda = kSqldaDescriptorDataAreas) {
         std::string n;
         for (const std::string& s : names) n += fixed(s, 30);
         max.resize(std::max<std::size_t>(names.size(), 1), int(kN));
@@ -138,8 +133,8 @@ TEST_F(DescriptorAreas, BuiltAreasHoldEachValueInItsSlot) {
 
     int slen = 0, dlen = 0;
     std::string dkind;
-    const unsigned char* s = memory(kSqlda, &slen);
-    const unsigned char* d = memory(kData, &dlen, &dkind);
+    const unsigned char* s = memory(kSqldaDescriptorDataAreas, &slen);
+    const unsigned char* d = memory(kDataDescriptorDataAreas, &dlen, &dkind);
     EXPECT_EQ(slen, 16 + 44 * 7);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s), 8), "SQLDA   ");
     EXPECT_EQ(host::load_be32(s + 8), 16u + 44 * 7);
@@ -210,15 +205,19 @@ TEST_F(DescriptorAreas, ListAndLocateEntries) {
     std::string names(30 * 5, '#');
     std::vector<int> lens(5, -1);
     int count = 0, cap = 5;
-    EXPECT_EQ(dmdali(kSqlda.data(), &cap, &count, names.data(), lens.data(), &ier, 19, 30), 0);
+    EXPECT_EQ(dmdali(kSqldaDescriptorDataAreas.data(), &cap, &count, names.data(), lens.data(),
+                     &ier, 19, 30),
+              0);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(names.substr(60, 30), fixed("COUNT", 30));
     EXPECT_EQ(lens[4], 30);
     cap = 3;
-    EXPECT_EQ(dmdali(kSqlda.data(), &cap, &count, names.data(), lens.data(), &ier, 19, 30), 2);
+    EXPECT_EQ(dmdali(kSqldaDescriptorDataAreas.data(), &cap, &count, names.data(), lens.data(),
+                     &ier, 19, 30),
+              2);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(ier, pdstream::kListCut);
-    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kSqlda);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kSqldaDescriptorDataAreas);
     guerjo();
 
     // All names in another order, each cut to its own length: the outputs follow the caller's order.
@@ -226,8 +225,8 @@ TEST_F(DescriptorAreas, ListAndLocateEntries) {
                              fixed("COUNTXX", 30);
     std::vector<int> nl = {4, 6, 5, 30, 5}, len(5), dp(5), ip(5), ty(5);
     count = 5;
-    EXPECT_EQ(dmdare(kSqlda.data(), &count, want.data(), nl.data(), len.data(), dp.data(), ip.data(), ty.data(), &ier,
-                     19, 30),
+    EXPECT_EQ(dmdare(kSqldaDescriptorDataAreas.data(), &count, want.data(), nl.data(), len.data(),
+                     dp.data(), ip.data(), ty.data(), &ier, 19, 30),
               0)
         << ier;
     EXPECT_EQ(ty, (std::vector<int>{480, 448, 500, 452, 496}));
@@ -242,8 +241,8 @@ TEST_F(DescriptorAreas, ListAndLocateEntries) {
         std::string names7 = want + fixed("EXTRA", 30) + fixed("MORE", 30);
         std::vector<int> nl7 = {4, 6, 5, 30, 5, 5, 4}, o1(7), o2(7), o3(7), o4(7);
         count = c.count;
-        EXPECT_EQ(dmdare(kSqlda.data(), &count, names7.data(), nl7.data(), o1.data(), o2.data(), o3.data(), o4.data(),
-                         &ier, 19, 30),
+        EXPECT_EQ(dmdare(kSqldaDescriptorDataAreas.data(), &count, names7.data(), nl7.data(),
+                         o1.data(), o2.data(), o3.data(), o4.data(), &ier, 19, 30),
                   c.r)
             << c.count;
         EXPECT_EQ(ier, c.ier) << c.count;
@@ -273,12 +272,12 @@ TEST_F(DescriptorAreas, RefusedBuildsLeaveNoLabel) {
         EXPECT_EQ(build(a, &ier), 1);
         EXPECT_EQ(ier, c.ier) << c.attrs[0].name;
         EXPECT_EQ(a.values, values);
-        EXPECT_FALSE(exists(kData));
-        EXPECT_FALSE(exists(kSqlda));
+        EXPECT_FALSE(exists(kDataDescriptorDataAreas));
+        EXPECT_FALSE(exists(kSqldaDescriptorDataAreas));
         guerjo();
     }
     // A label of either name exists already.
-    for (const std::string& taken : {kSqlda, kData}) {
+    for (const std::string& taken : {kSqldaDescriptorDataAreas, kDataDescriptorDataAreas}) {
         const int len = 8;
         int ier = 0;
         ASSERT_EQ(dmlbal(taken.data(), &len, fixed("WORK", 57).data(), &ier, 19, 57), 0);
@@ -294,12 +293,13 @@ TEST_F(DescriptorAreas, RefusedBuildsLeaveNoLabel) {
         Arrays a(kRow);
         int ier = 0;
         const int n = a.n();
-        EXPECT_EQ(dmdati(&n, a.names.data(), a.values.data(), a.lengths.data(), a.indicators.data(), a.types.data(),
-                         kSqlda.data(), kSqlda.data(), &ier, 30, kN, 19, 19),
+        EXPECT_EQ(dmdati(&n, a.names.data(), a.values.data(), a.lengths.data(), a.indicators.data(),
+                         a.types.data(), kSqldaDescriptorDataAreas.data(),
+                         kSqldaDescriptorDataAreas.data(), &ier, 30, kN, 19, 19),
                   1);
         EXPECT_EQ(ier, pdstream::kLabelTaken);
-        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kSqlda);
-        EXPECT_FALSE(exists(kSqlda));
+        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kSqldaDescriptorDataAreas);
+        EXPECT_FALSE(exists(kSqldaDescriptorDataAreas));
         guerjo();
     }
     // A conversion that fails after the labels were made leaves them as they are.
@@ -307,7 +307,7 @@ TEST_F(DescriptorAreas, RefusedBuildsLeaveNoLabel) {
     int ier = 0;
     EXPECT_EQ(build(a, &ier), 1);
     EXPECT_EQ(ier, host::err::kUnreadableNumber);
-    EXPECT_TRUE(exists(kData));
+    EXPECT_TRUE(exists(kDataDescriptorDataAreas));
 }
 
 TEST_F(DescriptorAreas, AllocationFailuresEndTheBuild) {
@@ -319,8 +319,8 @@ TEST_F(DescriptorAreas, AllocationFailuresEndTheBuild) {
         int ier = 0;
         EXPECT_EQ(build(a, &ier), 1) << nth;
         EXPECT_EQ(ier, pdstream::kNoStorage) << nth;
-        EXPECT_EQ(exists(kSqlda), nth == 2);
-        EXPECT_FALSE(exists(kData));
+        EXPECT_EQ(exists(kSqldaDescriptorDataAreas), nth == 2);
+        EXPECT_FALSE(exists(kDataDescriptorDataAreas));
         guerjo();
     }
 }
@@ -331,8 +331,8 @@ TEST_F(DescriptorAreas, AStringServiceFailureIsPassedOn) {
     int ier = 0;
     EXPECT_EQ(build(a, &ier), 1);
     EXPECT_EQ(ier, 36);
-    EXPECT_FALSE(exists(kSqlda));
-    EXPECT_FALSE(exists(kData));
+    EXPECT_FALSE(exists(kSqldaDescriptorDataAreas));
+    EXPECT_FALSE(exists(kDataDescriptorDataAreas));
 }
 
 TEST_F(DescriptorAreas, ExtractRefusals) {
@@ -348,13 +348,23 @@ TEST_F(DescriptorAreas, ExtractRefusals) {
         std::string data, sqlda;
         int ier;
     } cases[] = {
-        {2, 0, {}, kData, kSqlda, pdstream::kNoComponent},
-        {0, 0, {}, kData, kSqlda, pdstream::kNoComponent},
-        {1, 0, {}, kData, work, pdstream::kNotSqlda},
-        {1, 0, {}, work, kSqlda, pdstream::kNotData},
-        {1, 8, {"NAME"}, kData, kSqlda, pdstream::kTooManyAsked},
-        {1, 1, {"NOSUCH"}, kData, kSqlda, pdstream::kNoAttribute},
-        {1, 0, {}, kData, ":0NOXXSUCH         ", pdstream::kNoLabel},
+        {2, 0, {}, kDataDescriptorDataAreas, kSqldaDescriptorDataAreas, pdstream::kNoComponent},
+        {0, 0, {}, kDataDescriptorDataAreas, kSqldaDescriptorDataAreas, pdstream::kNoComponent},
+        {1, 0, {}, kDataDescriptorDataAreas, work, pdstream::kNotSqlda},
+        {1, 0, {}, work, kSqldaDescriptorDataAreas, pdstream::kNotData},
+        {1,
+         8,
+         {"NAME"},
+         kDataDescriptorDataAreas,
+         kSqldaDescriptorDataAreas,
+         pdstream::kTooManyAsked},
+        {1,
+         1,
+         {"NOSUCH"},
+         kDataDescriptorDataAreas,
+         kSqldaDescriptorDataAreas,
+         pdstream::kNoAttribute},
+        {1, 0, {}, kDataDescriptorDataAreas, ":0NOXXSUCH         ", pdstream::kNoLabel},
     };
     for (const Case& c : cases) {
         const Read r = extract(c.component, c.names, c.count, {}, c.data, c.sqlda);
@@ -367,7 +377,7 @@ TEST_F(DescriptorAreas, DamagedAreasAreReadOnlyWithinTheirMemory) {
     Arrays a(kRow);
     int ier = 0;
     ASSERT_EQ(build(a, &ier), 0);
-    unsigned char* s = memory(kSqlda);
+    unsigned char* s = memory(kSqldaDescriptorDataAreas);
     // An entry whose data lies past the row.
     host::store_be32(s + 16 + 44 * 2 + 4, 90);
     Read r = extract(1, {"COUNT"}, 1);
@@ -392,14 +402,16 @@ TEST_F(DescriptorAreas, DamagedAreasAreReadOnlyWithinTheirMemory) {
     std::string names(30 * 8, ' ');
     std::vector<int> lens(8);
     int count = 0, cap = 8;
-    EXPECT_EQ(dmdali(kSqlda.data(), &cap, &count, names.data(), lens.data(), &ier, 19, 30), 1);
+    EXPECT_EQ(dmdali(kSqldaDescriptorDataAreas.data(), &cap, &count, names.data(), lens.data(),
+                     &ier, 19, 30),
+              1);
     EXPECT_EQ(ier, host::err::kAreaRange);
     guerjo();
     host::store_be16(s + 12, std::uint16_t(-1));
     count = 1;
     std::vector<int> o(8);
-    EXPECT_EQ(dmdare(kSqlda.data(), &count, names.data(), lens.data(), o.data(), o.data(), o.data(), o.data(), &ier, 19,
-                     30),
+    EXPECT_EQ(dmdare(kSqldaDescriptorDataAreas.data(), &count, names.data(), lens.data(), o.data(),
+                     o.data(), o.data(), o.data(), &ier, 19, 30),
               1);
     EXPECT_EQ(ier, host::err::kAreaRange);
 }

@@ -5,6 +5,7 @@
 
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "pdqryobj/tests/fixed_texts.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
 
@@ -13,10 +14,7 @@ namespace {
 using pdstest::routine;
 const host::Bound<int()> tkin{"PDSTREAM", "DMTKIN"};
 
-std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
+using pdqtest::pad;
 
 class IdentifierStore : public ::testing::Test {
 protected:

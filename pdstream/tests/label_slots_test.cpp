@@ -14,30 +14,23 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 #include "qdbfront/dbca.h"
 
 namespace {
 
-using Bal = int(const char*, const int*, const char*, int*, std::size_t, std::size_t);
-using Bre = int(const char*, int*, char*, int*, int*, std::size_t, std::size_t);
 using Lico = int(const int*, char*, int*, char*, std::size_t, std::size_t);
 using Ecco = int(const int*, const char*, const int*, const char*, std::size_t, std::size_t);
-const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
+using pdstest::dmtkof;
+using pdstest::fixed;
 const host::Bound<int(int*)> dmqmax{"PDSTREAM", "DMQMAX"};
 const host::Bound<Lico> dmlico{"PDSTREAM", "DMLICO"};
 const host::Bound<Ecco> dmecco{"PDSTREAM", "DMECCO"};
-const host::Bound<Bal> dmlbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<Bre> dmlbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<int(const char*, int*, std::size_t)> dmlbde{"PDSTREAM", "DMLBDE"};
+using pdstest::dmlbal;
+using pdstest::dmlbre;
 const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
-const host::Bound<int(const char*, host::A32*, int*, qdb::Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
-
-std::string fixed(const std::string& s, std::size_t n) {
-    std::string v = s.substr(0, n);
-    v.resize(n, ' ');
-    return v;
-}
+using pdstest::dblabr;
 
 class LabelSlots : public ::testing::Test {
 protected:
@@ -166,7 +159,7 @@ TEST_F(LabelSlots, TheLocalSwitchTracesEachComparisonAndEachLabelStopped) {
         lines.clear();
         host::dmtrace::set_switches({0, 0, loc, 0});
         int ier = 0;
-        EXPECT_EQ(dmlbde(b.data(), &ier, 19), 0) << ier;
+        EXPECT_EQ(pdstest::dmlbde(b.data(), &ier, 19), 0) << ier;
         EXPECT_EQ(traced("DMT    COMPARE " + a + " ET " + ":0TRCXXSECOND"), loc);
         EXPECT_EQ(traced("DMT    COMPARE " + b + " ET " + ":0TRCXXSECOND"), loc);
         const auto compares = [](const std::string& l) { return l.find("COMPARE") != l.npos; };

@@ -13,8 +13,10 @@
 #include "host/lists/lists.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
@@ -22,11 +24,10 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmbsel)> bsel{"PDSTREAM", "DMBSEL"};
 const host::Bound<decltype(dmbde1)> bde1{"PDSTREAM", "DMBDE1"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                    "DMPARW"};
-const host::Bound<int(const char*, host::A32*, int*, qdb::Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
+using pdstest::dblabr;
 
 class ListSelection : public pdqtest::HostSession {
 protected:

@@ -13,6 +13,7 @@
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -20,12 +21,13 @@ namespace {
 using pdqtest::pad;
 
 const host::Bound<decltype(::dmlswr)> dmlswr{"PDSTREAM", "DMLSWR"};
-const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
-const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstest::dmlbre;
+using pdstest::dmtkof;
+using pdstest::oclos;
 
-const std::string kStream = pad(":0LISTXXSTREAM", 19);
-constexpr std::size_t kHeader = 42, kPrefix = 13, kDesc = 83, kTrailer = 21;
+const std::string kStreamListStreamWrite = pad(":0LISTXXSTREAM", 19);
+constexpr std::size_t kHeaderListStreamWrite = 42, kPrefixListStreamWrite = 13, kDesc = 83,
+                      kTrailer = 21;
 
 class ListStreamWrite : public pdqtest::HostSession {
 protected:
@@ -49,7 +51,7 @@ protected:
     void TearDown() override {
         int written = 0;
         qdb::Dbca ca{};
-        oclos(kStream.data(), &written, &ca, 19);
+        oclos(kStreamListStreamWrite.data(), &written, &ca, 19);
         dmtkof();
         guerjo();
         pdqtest::HostSession::TearDown();
@@ -65,8 +67,8 @@ protected:
         const int n = int(comps.size());
         int ier = -1;
         const std::string inst = table(instance), id = pad(coid, 8);
-        const int r = dmlswr(kStream.data(), &curout, &compswitch, inst.data(), id.data(), &n, tables.data(),
-                             ids.data(), &ier, 19, 27, 8, 27, 8);
+        const int r = dmlswr(kStreamListStreamWrite.data(), &curout, &compswitch, inst.data(),
+                             id.data(), &n, tables.data(), ids.data(), &ier, 19, 27, 8, 27, 8);
         EXPECT_EQ(r != 0, ier != 0) << ier;
         return ier;
     }
@@ -74,18 +76,20 @@ protected:
     std::string area() {
         int len = 0, addr = 0, ier = 0;
         char kind[57];
-        if (dmlbre(kStream.data(), &len, kind, &addr, &ier, 19, 57)) return "no label " + std::to_string(ier);
+        if (dmlbre(kStreamListStreamWrite.data(), &len, kind, &addr, &ier, 19, 57))
+            return "no label " + std::to_string(ier);
         return std::string(static_cast<const char*>(host::ptr(host::A32(addr))), std::size_t(len));
     }
     // The DESC records of the area in order, over the append marks, up to the trailer.
     static std::vector<std::string> descs(const std::string& s) {
         std::vector<std::string> out;
-        for (std::size_t at = kHeader; at + kPrefix + 8 <= s.size();) {
-            const std::string tag = s.substr(at + kPrefix, 4);
-            const std::size_t l = host::load_be32(s.data() + at + kPrefix + 4);
-            if (tag == "TRAI" || l < 8 || at + kPrefix + l > s.size()) break;
-            if (tag == "DESC") out.push_back(s.substr(at + kPrefix, l));
-            at += kPrefix + l;
+        for (std::size_t at = kHeaderListStreamWrite;
+             at + kPrefixListStreamWrite + 8 <= s.size();) {
+            const std::string tag = s.substr(at + kPrefixListStreamWrite, 4);
+            const std::size_t l = host::load_be32(s.data() + at + kPrefixListStreamWrite + 4);
+            if (tag == "TRAI" || l < 8 || at + kPrefixListStreamWrite + l > s.size()) break;
+            if (tag == "DESC") out.push_back(s.substr(at + kPrefixListStreamWrite, l));
+            at += kPrefixListStreamWrite + l;
         }
         return out;
     }
@@ -95,7 +99,7 @@ TEST_P(ListStreamWrite, InstanceAndComponentsThenAppended) {
     ASSERT_EQ(write(1, 1, "PART_LIST", "INST0001", {"PART_LIST", "VELKA_MODEL"}, {"ROW00001", "ROW00002"}), 0);
     std::string s = area();
     // The memory stream ends with its trailer.
-    ASSERT_EQ(s.size(), kHeader + 3 * (kPrefix + kDesc) + kTrailer);
+    ASSERT_EQ(s.size(), kHeaderListStreamWrite + 3 * (kPrefixListStreamWrite + kDesc) + kTrailer);
     EXPECT_EQ(s.substr(s.size() - 8, 4), "TRAI");
     std::vector<std::string> d = descs(s);
     ASSERT_EQ(d.size(), 3u);
@@ -129,9 +133,14 @@ TEST_P(ListStreamWrite, RefusedArgumentsAndComponents) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"stream code", 3, 1, "PART_LIST", {}, 16450, {kStream}},
-        {"component switch", 1, 0, "PART_LIST", {}, 16450, {kStream}},
-        {"component of another object", 1, 1, "PART_LIST", {"OTHER_OBJ"}, 16455,
+        {"stream code", 3, 1, "PART_LIST", {}, 16450, {kStreamListStreamWrite}},
+        {"component switch", 1, 0, "PART_LIST", {}, 16450, {kStreamListStreamWrite}},
+        {"component of another object",
+         1,
+         1,
+         "PART_LIST",
+         {"OTHER_OBJ"},
+         16455,
          {pad(env_ + ".OTHER_OBJ", 80), pad(env_ + ".PART_LIST", 80)}},
         {"instance not in the dictionary", 1, 1, "NO_TABLE", {}, 16520, {}},
         {"component not in the dictionary", 1, 1, "PART_LIST", {"NO_TABLE"}, 16520, {}},
@@ -145,7 +154,7 @@ TEST_P(ListStreamWrite, RefusedArgumentsAndComponents) {
             EXPECT_EQ(host::gmacer().text(host::gm::kTexts + 80 * i, c.texts[i].size()), c.texts[i]);
         int written = 0;
         qdb::Dbca ca{};
-        oclos(kStream.data(), &written, &ca, 19);
+        oclos(kStreamListStreamWrite.data(), &written, &ca, 19);
     }
     // A bad code creates no stream.
     dmtkof();

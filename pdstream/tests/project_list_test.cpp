@@ -12,6 +12,7 @@
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/object_dictionary.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using pdqtest::pad;
 const host::Bound<decltype(::dmippr)> dmippr{"PDSTREAM", "DMIPPR"};
 const host::Bound<decltype(::dmipnp)> dmipnp{"PDSTREAM", "DMIPNP"};
 const host::Bound<decltype(::dmiplp)> dmiplp{"PDSTREAM", "DMIPLP"};
-const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
+using pdstest::dmlbre;
 
 class ProjectOfAnObject : public pdqtest::HostSession {
 protected:

@@ -13,6 +13,7 @@
 #include "host/lists/lists.h"
 #include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 
@@ -25,8 +26,7 @@ const host::Bound<int(const unsigned char*, const char*, const char*, const char
     brda{"PDSTREAM", "DMBRDA"};
 const host::Bound<decltype(dmbida)> bida{"PDSTREAM", "DMBIDA"};
 const host::Bound<decltype(dmbse1)> bse1{"PDSTREAM", "DMBSE1"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
-    "PDVARVWS", "DMGCVU"};
+using pdsql::dmgcvu;
 
 class RowRead : public pdqtest::HostSession {
 protected:

@@ -15,8 +15,11 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
+
+using pdstest::fixed;
 
 using host::dmareas::Column;
 using host::dmareas::Row;
@@ -35,12 +38,6 @@ const host::Bound<Ima> dmbima{"PDSTREAM", "DMBIMA"};
 const host::Bound<Ada> dmbada{"PDSTREAM", "DMBADA"};
 const host::Bound<int(int*, int*)> dmgada{"PDSTREAM", "DMGADA"};
 const host::Bound<Ird> dmbird{"PDSTREAM", "DMBIRD"};
-
-std::string fixed(const std::string& s, std::size_t n) {
-    std::string v = s.substr(0, n);
-    v.resize(n, ' ');
-    return v;
-}
 
 Column varchar(const std::string& name, const std::string& text, int length = 20, int indicator = 0) {
     return {name, 449, length, da::varchar(text, length), indicator};

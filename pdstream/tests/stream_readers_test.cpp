@@ -21,8 +21,8 @@
 namespace {
 
 using pdstest::dmlbal, pdstest::dmlbre, pdstest::dmlbde, pdstest::dmlwdi, pdstest::dmtkof,
-    pdstest::oopen2, pdstest::fixed, pdstest::kStream, pdstest::kGot, pdstest::kGotSqlda,
-    pdstest::Label, pdstest::StreamWriter;
+    pdstest::fixed, pdstest::kStream, pdstest::kGot, pdstest::kGotSqlda, pdstest::Label,
+    pdstest::StreamWriter;
 const host::Bound<decltype(::dmrcmp)> dmrcmp{"PDSTREAM", "DMRCMP"};
 const host::Bound<decltype(::dmrdsc)> dmrdsc{"PDSTREAM", "DMRDSC"};
 const host::Bound<decltype(::dmrdat)> dmrdat{"PDSTREAM", "DMRDAT"};
@@ -81,7 +81,7 @@ TEST_F(StreamReaders, AnEmptyStreamHoldsNoTable) {
     ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0);
     const int append = 0, write = 2;
     qdb::Dbca ca{};
-    oopen2(kStream.data(), &append, &write, &ca, 19);
+    pdstest::oopen2(kStream.data(), &append, &write, &ca, 19);
     close();
     const Tables t = tables(3);
     EXPECT_EQ(t.result, 0) << t.ier;

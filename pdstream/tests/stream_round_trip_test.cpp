@@ -15,6 +15,7 @@
 #include "pdsqlcor/tests/lf_site_table.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/object_dictionary.h"
+#include "pdstream/tests/written_stream.h"
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 
 namespace {
@@ -25,10 +26,8 @@ using qdb::Dbca;
 const host::Bound<decltype(::dmdsxs)> dsxs{"PDSTREAM", "DMDSXS"};
 const host::Bound<decltype(::dmdsxi)> dsxi{"PDSTREAM", "DMDSXI"};
 const host::Bound<decltype(::dmdsxd)> dsxd{"PDSTREAM", "DMDSXD"};
-const host::Bound<decltype(::dmlbde)> lbde{"PDSTREAM", "DMLBDE"};
 const host::Bound<decltype(::dmlbal)> lbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<int(const char*, const int*, const int*, Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
-const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstest::oclos;
 const host::Bound<int(const char*, const char*, int*, Dbca*, std::size_t, std::size_t)> wdesc{"QDBFRONT", "WDESC"};
 const host::Bound<int(const char*, const char*, Dbca*, std::size_t, std::size_t)> wdbda{"QDBFRONT", "WDBDA"};
 const host::Bound<int(const char*, const int*, const char*, Dbca*, std::size_t, std::size_t)> wdata{"QDBFRONT",
@@ -75,7 +74,7 @@ class StreamRoundTrip : public pdqtest::HostSession {
     }
     void TearDown() override {
         int ier = 0;
-        for (const std::string* s : {&kSeed, &kFile}) lbde(s->data(), &ier, 19);
+        for (const std::string* s : {&kSeed, &kFile}) pdstest::dmlbde(s->data(), &ier, 19);
         HostSession::TearDown();
         host::binder::unregister_module("HMQ01L");
         std::error_code ec;
@@ -98,7 +97,7 @@ class StreamRoundTrip : public pdqtest::HostSession {
         ASSERT_EQ(lbal(name.data(), &length, pad("DSTREAM", 57).data(), &ier, 19, 57), 0) << ier;
         Dbca d{};
         const int append = 0, mode = 2;
-        oopen2(name.data(), &append, &mode, &d, 19);
+        pdstest::oopen2(name.data(), &append, &mode, &d, 19);
         ASSERT_EQ(d.dbcod, 0);
         for (const modtest::Rec& r : records) {
             int no = 0;
@@ -195,7 +194,7 @@ TEST_P(StreamRoundTrip, ADamagedStreamFailsAndLeavesNothingOnceRolledBack) {
     const std::string name = pad("BAD.STR", 19);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        lbde(name.data(), &ier, 19);
+        pdstest::dmlbde(name.data(), &ier, 19);
         if (c.cut == 0) {
             write(name, moved);
         } else {
@@ -222,7 +221,7 @@ TEST_P(StreamRoundTrip, ADamagedStreamFailsAndLeavesNothingOnceRolledBack) {
         EXPECT_TRUE(none.relations.empty());
         EXPECT_EQ(stored("COI00002"), other);
     }
-    lbde(name.data(), &ier, 19);
+    pdstest::dmlbde(name.data(), &ier, 19);
 }
 
 // The insertion's one command failing half-way: a row of the object already stored stops it after

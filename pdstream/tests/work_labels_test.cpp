@@ -13,27 +13,19 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 #include "qdbfront/dbca.h"
 
 namespace {
 
-using Glb = int(const int*, const int*, const char*, const char*, const int*, char*, int*, std::size_t, std::size_t,
-                std::size_t);
-using Bal = int(const char*, const int*, const char*, int*, std::size_t, std::size_t);
-using Bre = int(const char*, int*, char*, int*, int*, std::size_t, std::size_t);
-using Bde = int(const char*, int*, std::size_t);
+using Glb = int(const int*, const int*, const char*, const char*, const int*, char*, int*,
+                std::size_t, std::size_t, std::size_t);
 const host::Bound<int()> dmtkin{"PDSTREAM", "DMTKIN"};
 const host::Bound<Glb> dmuglb{"PDSTREAM", "DMUGLB"};
-const host::Bound<Bal> dmlbal{"PDSTREAM", "DMLBAL"};
-const host::Bound<Bre> dmlbre{"PDSTREAM", "DMLBRE"};
-const host::Bound<Bde> dmlbde{"PDSTREAM", "DMLBDE"};
+using pdstest::dmlbal;
+using pdstest::dmlbre;
+using pdstest::fixed;
 const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
-
-std::string fixed(const std::string& s, std::size_t n) {
-    std::string v = s.substr(0, n);
-    v.resize(n, ' ');
-    return v;
-}
 
 class WorkLabels : public ::testing::Test {
 protected:
@@ -44,7 +36,7 @@ protected:
     void TearDown() override {
         for (const std::string& n : made_) {
             int ier = 0;
-            dmlbde(n.data(), &ier, 19);
+            pdstest::dmlbde(n.data(), &ier, 19);
         }
         guerjo();
         host::journal::reset();
@@ -127,8 +119,8 @@ TEST_F(WorkLabels, DroppingALabelTwiceFailsTheSecondTime) {
     const std::string name = fixed(":0DROPXXTWICE", 19);
     make(name);
     int ier = 0;
-    EXPECT_EQ(dmlbde(name.data(), &ier, 19), 0);
-    EXPECT_EQ(dmlbde(name.data(), &ier, 19), 1);
+    EXPECT_EQ(pdstest::dmlbde(name.data(), &ier, 19), 0);
+    EXPECT_EQ(pdstest::dmlbde(name.data(), &ier, 19), 1);
     EXPECT_EQ(ier, pdstream::kNoLabel);
     made_.clear();
 }
@@ -184,7 +176,7 @@ TEST_F(WorkLabels, ALabelMadeAgainWithAnotherLengthKeepsItsPlace) {
     ASSERT_EQ(dmlbre(name.data(), &len, kind, &addr, &ier, 19, 57), 0);
     EXPECT_EQ(len, 4096);
     // One label: a single drop frees it.
-    EXPECT_EQ(dmlbde(name.data(), &ier, 19), 0);
+    EXPECT_EQ(pdstest::dmlbde(name.data(), &ier, 19), 0);
     EXPECT_FALSE(exists(name));
     made_.clear();
 }
@@ -196,7 +188,7 @@ TEST_F(WorkLabels, ALabelMadeAgainAsAFileStreamGivesItsStorageBackWhenDropped) {
     EXPECT_EQ(host::host_storage_counts().tables, before + 1);
     make(name, "DSTREAM");
     int ier = 0;
-    ASSERT_EQ(dmlbde(name.data(), &ier, 19), 0) << ier;
+    ASSERT_EQ(pdstest::dmlbde(name.data(), &ier, 19), 0) << ier;
     EXPECT_EQ(host::host_storage_counts().tables, before);
     made_.clear();
 }

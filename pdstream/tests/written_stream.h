@@ -30,6 +30,8 @@ auto* const dmlwdi = pdstest::routine<decltype(::dmlwdi)>("dmlwdi");
 const host::Bound<int(const char*, const int*, const int*, qdb::Dbca*, std::size_t)> oopen2{
     "QDBFRONT", "OOPEN2"};
 const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+const host::Bound<int(const char*, host::A32*, int*, qdb::Dbca*, std::size_t)> dblabr{"QDBFRONT",
+                                                                                      "DBLABR"};
 
 inline std::string fixed(const std::string& s, std::size_t n) {
     std::string v = s.substr(0, n);

@@ -447,8 +447,6 @@ TEST_F(AnnotationEdgesTest, ActiveViewportReplacesTheNewDrawingsOwn) {
     }
 }
 
-}  // namespace
-
 // A multiline text turned by its rotation alone (group 50, in degrees) reads with that direction;
 // a direction the file gives (group 11) wins over the rotation.
 TEST_F(AnnotationEdgesTest, MultilineTextTurnedByItsRotationAloneReadsThatDirection) {
@@ -476,3 +474,5 @@ TEST_F(AnnotationEdgesTest, MultilineTextTurnedByItsRotationAloneReadsThatDirect
         EXPECT_EQ(mt.textdir[2], 0.0);
     }
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 unsigned char g_fill = 0;                   // the next byte the scribble writes
-std::vector<std::string>* g_seen = nullptr;  // what the record walk met
+std::vector<std::string>* g_seen_defaulted = nullptr;  // what the record walk met
 
 // Writes bytes of their own into every element of every field the walk meets, but counts and
 // string addresses, which the store follows.
@@ -30,7 +30,7 @@ KXX_CODE Record(void*, MDA_COUNT count, int code, void* address, const DDF_FIELD
         seen.append(static_cast<const char*>(address),
                     ddf__ElementSize(field) * static_cast<std::size_t>(count));
     }
-    g_seen->push_back(seen);
+    g_seen_defaulted->push_back(seen);
     return 0;
 }
 
@@ -57,9 +57,9 @@ class DefaultedEntitiesTest : public DxfModelTest {
                 } else {
                     EXPECT_EQ(mda_TraverseEntity(MDA_WALK_ALLOCATE, e[n], mda__DefaultEntity), 0);
                 }
-                g_seen = &seen[n];
+                g_seen_defaulted = &seen[n];
                 mda_TraverseEntity(0, e[n], Record);
-                g_seen = nullptr;
+                g_seen_defaulted = nullptr;
             }
             EXPECT_EQ(seen[0], seen[1]);
             const MDA_MBLOCK* b[2] = {mda__Block(e[0]), mda__Block(e[1])};

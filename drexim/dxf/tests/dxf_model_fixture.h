@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,24 @@
 #include "kxelib/mda/mda.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
+#include "kxelib/olm/olm.h"
+
+// The whole of a file as written.
+inline std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether a message of the code, holding the text where one is given, was posted.
+inline bool Posted(KXX_CODE code, const char* text = nullptr) {
+    if (mpm__ErrorStack == nullptr) return false;
+    for (OLM_NODE* n = mpm__ErrorStack->first; n != nullptr; n = n->next) {
+        const auto* r = static_cast<MPM_ERROR_RECORD*>(olm_Object(n));
+        if (r->code == code && (text == nullptr || std::strstr(r->text, text) != nullptr))
+            return true;
+    }
+    return false;
+}
 
 class DxfModelTest : public ::testing::Test {
   protected:

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DxfToGeometry : public GeometryModelTest {
@@ -165,7 +164,9 @@ TEST_F(DxfToGeometry, ArcAnglesAndEllipses) {
     const double c[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     const struct {
         double s, e, gs, ge;
-    } arcs[] = {{90, 0, kPi / 2, 2 * kPi}, {30, 30, kPi / 6, kPi / 6 + 2 * kPi}, {-90, 90, 1.5 * kPi, 2.5 * kPi}};
+    } arcs[] = {{90, 0, std::numbers::pi / 2, 2 * std::numbers::pi},
+                {30, 30, std::numbers::pi / 6, std::numbers::pi / 6 + 2 * std::numbers::pi},
+                {-90, 90, 1.5 * std::numbers::pi, 2.5 * std::numbers::pi}};
     for (const auto& t : arcs) {
         MDA_PTR d = 0;
         ASSERT_EQ(dxcr_Arc(0, 0, c, 1, t.s, t.e, up, model_, &d), 0);
@@ -175,7 +176,7 @@ TEST_F(DxfToGeometry, ArcAnglesAndEllipses) {
     }
     const double centre[3] = {5, 5, 1}, major[3] = {2, 0, 0};
     MDA_PTR e = 0;
-    ASSERT_EQ(dxcr_Ellipse(0, 0, centre, major, 0.5, 0, 2 * kPi, up, model_, &e), 0);
+    ASSERT_EQ(dxcr_Ellipse(0, 0, centre, major, 0.5, 0, 2 * std::numbers::pi, up, model_, &e), 0);
     const MDA_PTR conic = Convert(e);
     const auto g = Read<gdx_conic>(conic);
     EXPECT_EQ(g.crvtyp, GDX_ELLIPSE);

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<MDA_PTR>* g_children = nullptr;  // handed to the walk callbacks
 std::size_t g_next = 0;
-std::map<MDA_PTR, int>* g_seen = nullptr;
+std::map<MDA_PTR, int>* g_seen_references = nullptr;
 std::size_t g_repeat = 1;  // references in turn to each child
 
 // Stores a child in every element of every reference field the walk meets, each child in
@@ -28,7 +28,7 @@ KXX_CODE Collect(void*, MDA_COUNT count, int code, void* address, const DDF_FIEL
     if (code != DDF_PTR || address == nullptr) return 0;
     const auto* elements = static_cast<const MDA_PTR*>(address);
     for (MDA_COUNT i = 0; i < count; ++i)
-        if (elements[i] != MDA_NULL_PTR) ++(*g_seen)[elements[i]];
+        if (elements[i] != MDA_NULL_PTR) ++(*g_seen_references)[elements[i]];
     return 0;
 }
 
@@ -53,7 +53,7 @@ class EnteredReferencesTest : public DxfModelTest {
         std::map<MDA_PTR, int> seen;
         std::vector<MDA_PTR> parents;
         g_children = &children;
-        g_seen = &seen;
+        g_seen_references = &seen;
         int checked = 0;
         for (int k = 0; k < dict->tf_count; ++k) {
             if (!(dict->ent_info[k] & DDF_INFO_HASPTRS) || (dict->ent_info[k] & DDF_INFO_SUBENT))
@@ -92,7 +92,7 @@ class EnteredReferencesTest : public DxfModelTest {
             EXPECT_EQ(n, 0);
         }
         g_children = nullptr;
-        g_seen = nullptr;
+        g_seen_references = nullptr;
         g_next = 0;
         g_repeat = 1;
     }

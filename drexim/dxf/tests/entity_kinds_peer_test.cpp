@@ -64,19 +64,14 @@ std::string Join(const T* items, int n, F f, const char* sep = ",") {
     for (int i = 0; i < n; ++i) s += (i ? sep : "") + f(items[i]);
     return s;
 }
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // What the messages issued at once said while a listener lived.
-std::string g_said;
+std::string g_said_kinds;
 struct Listen {
     Listen() {
-        g_said.clear();
+        g_said_kinds.clear();
         mpm__Option &= ~MPM_NOCONSOLE;
         mpm__Output = [](const char* text, std::FILE*) {
-            g_said += text;
+            g_said_kinds += text;
             return 0;
         };
     }
@@ -88,21 +83,11 @@ struct Listen {
     Listen& operator=(const Listen&) = delete;
     // Long messages are folded onto several lines.
     static bool Said(const std::string& text) {
-        std::string flat = g_said;
+        std::string flat = g_said_kinds;
         std::replace(flat.begin(), flat.end(), '\n', ' ');
         return flat.find(text) != std::string::npos;
     }
 };
-
-bool Posted(KXX_CODE code, const char* text = nullptr) {
-    if (mpm__ErrorStack == nullptr) return false;
-    for (OLM_NODE* n = mpm__ErrorStack->first; n != nullptr; n = n->next) {
-        const auto* r = static_cast<MPM_ERROR_RECORD*>(olm_Object(n));
-        if (r->code == code && (text == nullptr || std::strstr(r->text, text) != nullptr))
-            return true;
-    }
-    return false;
-}
 
 // The neutral model's entities of these kinds in the peer's canonical lines.
 class KindsDump {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 using Extrusion = DxfModelTest;
 
 // Columns 0, 1, 2 of a matrix.
@@ -111,10 +110,10 @@ TEST_F(Extrusion, BulgeArcsAgainstClosedForms) {
         double cx, cy, radius, a1, a2;
         bool swapped;
     } cases[] = {
-        {1, 1, 0, 1, kPi, 2 * kPi, false},
+        {1, 1, 0, 1, std::numbers::pi, 2 * std::numbers::pi, false},
         {0.5, 1, 0.75, 1.25, 3.7850937623830774, 5.639684198386302, false},
         {-0.5, 1, -0.75, 1.25, 0.6435011087932844, 2.498091544796509, true},
-        {-1, 1, 0, 1, 0, kPi, true},
+        {-1, 1, 0, 1, 0, std::numbers::pi, true},
     };
     const double p1[2] = {0, 0}, p2[2] = {2, 0};
     for (const auto& c : cases) {
@@ -165,7 +164,7 @@ TEST_F(Extrusion, TinyAndHugeBulgesKeepSweepAndRadius) {
         EXPECT_NEAR(a.radius / radius, 1.0, 1e-15);
         EXPECT_NEAR(a.end_angle - a.start_angle, 4 * std::atan(std::fabs(b)), 1e-12);
         EXPECT_GE(a.start_angle, 0.0);
-        EXPECT_LT(a.start_angle, 2 * kPi);
+        EXPECT_LT(a.start_angle, 2 * std::numbers::pi);
     }
 }
 

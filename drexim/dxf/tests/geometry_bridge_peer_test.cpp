@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kSteps = 24;
 
 class GeometryPeer : public GeometryModelTest {
@@ -49,7 +48,7 @@ class GeometryPeer : public GeometryModelTest {
 TEST_F(GeometryPeer, WrittenCurvesReadByThePeerCleanAndOnTheirGeometry) {
     const auto tilt = Turn({1, 1, 0.2}, 0.9, {3, -1, 2});
     const auto steep = Turn({0, 1, 0}, 1.4, {0, 0, 0});
-    const auto under = Turn({1, 0, 0}, kPi, {2, 1, -4});
+    const auto under = Turn({1, 0, 0}, std::numbers::pi, {2, 1, -4});
     const double h = std::sqrt(0.5);
     struct Case {
         const char* kind;
@@ -62,18 +61,18 @@ TEST_F(GeometryPeer, WrittenCurvesReadByThePeerCleanAndOnTheirGeometry) {
         {"ARC", Arc(3, 5.5, 8.0, tilt)},
         {"ARC", Arc(1.5, 0.2, 2.2, under)},
         {"ARC", Arc(1.5, 1.0, 5.0, steep)},
-        {"CIRCLE", Arc(2.5, 0, 2 * kPi, tilt), true, 2.5},
+        {"CIRCLE", Arc(2.5, 0, 2 * std::numbers::pi, tilt), true, 2.5},
         {"ELLIPSE", Ellipse(3, 1, 0.5, 5.0, {})},
         {"ELLIPSE", Ellipse(2, 5, 1.0, 4.0, tilt)},
-        {"ELLIPSE", Ellipse(4, 1, 0, 2 * kPi, steep)},
+        {"ELLIPSE", Ellipse(4, 1, 0, 2 * std::numbers::pi, steep)},
         {"SPLINE", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
                         {0, 0, 0, 1, 1, 2, 1, 1, 3, 2, 0, 1, 4, 0, -1, 1, 5, 1, 0, 1})},
         {"SPLINE", Nurb(2, {0, 0, 0, 1, 1, 1}, {2, 0, 0, 1, 2, 2, 0, h, 0, 2, 0, 1})},
         {"SPLINE", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
                         {0, 0, 0, 1, 2, 3, 0, 1, 4, 0, 1, 1, -1, 2, 0, 1, 0, 0, 0, 1})},
         {"SPLINE", Nurb(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8},
-                        {0, 0, 0, 1, 4, 0, 1, 1, 5, 3, 0, 1, 2, 5, -1, 1, -1, 3, 0, 1, 0, 0, 0, 1,
-                         4, 0, 1, 1, 5, 3, 0, 1})},
+                        {0,  0, 0, 1, 4, 0, 1, 1, 5, 3, 0, 1, 2, 5, -1, 1,
+                         -1, 3, 0, 1, 0, 0, 0, 1, 4, 0, 1, 1, 5, 3, 0,  1})},
     };
     for (const auto& c : cases) {
         MDA_PTR d = 0;

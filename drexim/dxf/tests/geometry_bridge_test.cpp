@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 class GeometryBridge : public GeometryModelTest {
   protected:
     MDA_PTR Arc(double cx, double cy, double z, double r, double a0, double a1,
@@ -67,7 +65,8 @@ class GeometryBridge : public GeometryModelTest {
 
 TEST_F(GeometryBridge, CurvesRoundTripThroughTheirDxfKinds) {
     const auto tilt = Turn({1, 1, 0.2}, 0.9, {3, -1, 2});
-    auto flip = Turn({1, 0, 0}, kPi);  // the plane seen from below: clockwise from above
+    auto flip =
+        Turn({1, 0, 0}, std::numbers::pi);  // the plane seen from below: clockwise from above
     flip[3] = 2, flip[7] = 1, flip[11] = -4;
     const double h = std::sqrt(0.5);
     const struct {
@@ -75,24 +74,26 @@ TEST_F(GeometryBridge, CurvesRoundTripThroughTheirDxfKinds) {
         MDA_PTR geometry;
         MDA_TF kind;
     } cases[] = {
-        {"arc", Arc(1, 2, 3, 2, 0, kPi / 2), DXF_ARC_TF},
-        {"arc across 0", Arc(1, 2, 3, 2, 1.5 * kPi, 2.5 * kPi), DXF_ARC_TF},
+        {"arc", Arc(1, 2, 3, 2, 0, std::numbers::pi / 2), DXF_ARC_TF},
+        {"arc across 0", Arc(1, 2, 3, 2, 1.5 * std::numbers::pi, 2.5 * std::numbers::pi),
+         DXF_ARC_TF},
         {"arc in a tilted plane", Arc(-1, 0.5, 0.75, 3, 0.3, 4.0, tilt), DXF_ARC_TF},
         {"clockwise arc", Arc(1, 1, 0.5, 1.5, 0.2, 2.2, flip), DXF_ARC_TF},
-        {"tilted circle", Arc(1, 1, 0, 2.5, 0, 2 * kPi, tilt), DXF_CIRCLE_TF},
+        {"tilted circle", Arc(1, 1, 0, 2.5, 0, 2 * std::numbers::pi, tilt), DXF_CIRCLE_TF},
         {"ellipse", Ellipse(3, 1, 0.5, 5.0, 0), DXF_ELLIPSE_TF},
-        {"turned ellipse", Ellipse(3, 1, 0, 2 * kPi, 0.7), DXF_ELLIPSE_TF},
+        {"turned ellipse", Ellipse(3, 1, 0, 2 * std::numbers::pi, 0.7), DXF_ELLIPSE_TF},
         {"tilted ellipse, minor first", Ellipse(2, 5, 1.0, 4.0, 0.4, tilt), DXF_ELLIPSE_TF},
-        {"cubic", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
-                       {0, 0, 0, 1, 1, 2, 1, 1, 3, 2, 0, 1, 4, 0, -1, 1, 5, 1, 0, 1}),
+        {"cubic", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {0, 0, 0, 1, 1,  2, 1, 1, 3, 2,
+                                                        0, 1, 4, 0, -1, 1, 5, 1, 0, 1}),
          DXF_SPLINE_TF},
-        {"rational quarter circle", Nurb(2, {0, 0, 0, 1, 1, 1}, {2, 0, 0, 1, 2, 2, 0, h, 0, 2, 0, 1}),
+        {"rational quarter circle",
+         Nurb(2, {0, 0, 0, 1, 1, 1}, {2, 0, 0, 1, 2, 2, 0, h, 0, 2, 0, 1}), DXF_SPLINE_TF},
+        {"closed cubic", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {0, 0, 0,  1, 2, 3, 0, 1, 4, 0,
+                                                               1, 1, -1, 2, 0, 1, 0, 0, 0, 1}),
          DXF_SPLINE_TF},
-        {"closed cubic",
-         Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {0, 0, 0, 1, 2, 3, 0, 1, 4, 0, 1, 1, -1, 2, 0, 1, 0, 0, 0, 1}),
-         DXF_SPLINE_TF},
-        {"trimmed cubic", Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
-                               {0, 0, 0, 1, 1, 2, 1, 1, 3, 2, 0, 1, 4, 0, -1, 1, 5, 1, 0, 1}, {0.3, 1.6}),
+        {"trimmed cubic",
+         Nurb(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
+              {0, 0, 0, 1, 1, 2, 1, 1, 3, 2, 0, 1, 4, 0, -1, 1, 5, 1, 0, 1}, {0.3, 1.6}),
          DXF_SPLINE_TF},
         {"point", Polyline({1, 2, 3}), DXF_POINT_TF},
         {"line", Polyline({1, 2, 3, -4, 5, 6}), DXF_LINE_TF},
@@ -184,10 +185,10 @@ TEST_F(GeometryBridge, ArcAnglesWithAndWithoutMatrix) {
         std::vector<double> m;
         double s, e;
     } cases[] = {
-        {0, kPi / 2, {}, 0, 90},
-        {0, kPi / 2, Turn({0, 0, 1}, kPi / 2), 90, 180},
-        {1.5 * kPi, 2.5 * kPi, {}, 270, 450},
-        {1.5 * kPi, 2.5 * kPi, Turn({0, 0, 1}, 0), 270, 90},
+        {0, std::numbers::pi / 2, {}, 0, 90},
+        {0, std::numbers::pi / 2, Turn({0, 0, 1}, std::numbers::pi / 2), 90, 180},
+        {1.5 * std::numbers::pi, 2.5 * std::numbers::pi, {}, 270, 450},
+        {1.5 * std::numbers::pi, 2.5 * std::numbers::pi, Turn({0, 0, 1}, 0), 270, 90},
     };
     for (const auto& c : cases) {
         const auto arc = Read<dxf_arc>(ToDxf(Arc(0, 0, 0, 1, c.a0, c.a1, c.m)));
@@ -203,8 +204,8 @@ TEST_F(GeometryBridge, EllipseWithTheSecondRadiusLarger) {
     EXPECT_NEAR(e.majaxis[0], 0.0, 1e-15);
     EXPECT_NEAR(e.majaxis[1], 5.0, 1e-15);
     EXPECT_NEAR(e.minlen, 0.4, 1e-15);
-    EXPECT_NEAR(e.strparm, 0.5 - kPi / 2, 1e-15);
-    EXPECT_NEAR(e.endparm, 2.0 - kPi / 2, 1e-15);
+    EXPECT_NEAR(e.strparm, 0.5 - std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(e.endparm, 2.0 - std::numbers::pi / 2, 1e-15);
     // The conic keeps its own parameters: a second conversion gives the same ELLIPSE.
     EXPECT_EQ(Read<gdx_conic>(conic).t0, before.t0);
     EXPECT_EQ(Read<dxf_ellipse>(ToDxf(conic)).strparm, e.strparm);
@@ -224,7 +225,7 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     const double tols[4] = {1e-3, 1e-7, 1e-3, 1e-3};
     // A three-point polyline and an open arc that starts where it ends: one 3D POLYLINE.
     const MDA_PTR pl = Polyline({-2, 1, 0, -1, 1, 0, 0, 1, 0});
-    const MDA_PTR arc = Arc(0, 0, 0, 1, kPi / 2, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 1, std::numbers::pi / 2, std::numbers::pi);
     MDA_PTR members[2] = {pl, arc}, comp = 0;
     ASSERT_EQ(gcr_CompCurve2(0, 0, tols, 2, members, nullptr, nullptr, geo_, &comp), 0);
     const MDA_PTR d = ToDxf(comp);
@@ -232,7 +233,7 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     const auto vs = Vertices(d);
     ASSERT_EQ(vs.size(), 4u);
     const double want[4][3] = {{-2, 1, 0}, {-1, 1, 0}, {0, 1, 0}, {-1, 0, 0}};
-    const double bulge[4] = {0, 0, std::tan(kPi / 8), 0};
+    const double bulge[4] = {0, 0, std::tan(std::numbers::pi / 8), 0};
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 3; ++j) EXPECT_NEAR(vs[i].xyzloc[j], want[i][j], 1e-15) << i;
         EXPECT_NEAR(vs[i].bulge, bulge[i], 1e-15) << i;
@@ -252,7 +253,9 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     EXPECT_EQ(v2[3].xyzloc[1], 3.0);
     EXPECT_EQ(Read<gdx_polyline>(rev).points[1], 3.0);
     // So is an arc used backwards: the composite reads the same after its conversion.
-    MDA_PTR m6[2] = {Polyline({-2, 0, 0, -1, 0, 0}), Arc(0, 0, 0, 1, kPi / 2, kPi)}, comp6 = 0;
+    MDA_PTR m6[2] = {Polyline({-2, 0, 0, -1, 0, 0}),
+                     Arc(0, 0, 0, 1, std::numbers::pi / 2, std::numbers::pi)},
+            comp6 = 0;
     ASSERT_EQ(gcr_CompCurve2(0, 0, tols, 2, m6, senses, nullptr, geo_, &comp6), 0);
     const auto was = Samples(comp6, 16);
     const auto v6 = Vertices(ToDxf(comp6));
@@ -283,7 +286,7 @@ TEST_F(GeometryBridge, CompositeAsOnePolylineOrMemberByMember) {
     EXPECT_EQ(KindCount(model_, DXF_LINE_TFI), lines + 3);
 
     // A closed arc member becomes a CIRCLE.
-    const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * std::numbers::pi);
     const MDA_PTR spoke = Polyline({1, 0, 0, 2, 0, 0});
     MDA_PTR m4[2] = {circle, spoke}, comp4 = 0;
     ASSERT_EQ(gcr_CompCurve2(0, 0, tols, 2, m4, nullptr, nullptr, geo_, &comp4), 0);

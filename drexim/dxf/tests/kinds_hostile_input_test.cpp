@@ -31,7 +31,7 @@ bool Edit(std::string& text, const std::string& anchor, const std::string& from,
     return true;
 }
 
-std::string g_said;
+std::string g_said_hostile;
 
 class KindsHostileInput : public DxfModelTest {
   protected:
@@ -101,9 +101,9 @@ TEST_F(KindsHostileInput, AModelerLineLongerThanASlotIsCutAndSaidSoOnce) {
     ASSERT_TRUE(Edit(text, "AcDbModelerGeometry", "  1\nkoo o n o\n",
                      "  1\n" + a + "\n  3\n" + b + "\n  3\n" + c + "\n"));
     mpm__Option &= ~MPM_NOCONSOLE;
-    g_said.clear();
+    g_said_hostile.clear();
     mpm__Output = [](const char* said, std::FILE*) {
-        g_said += said;
+        g_said_hostile += said;
         return 0;
     };
     const int m = NewDxfModel();
@@ -112,9 +112,9 @@ TEST_F(KindsHostileInput, AModelerLineLongerThanASlotIsCutAndSaidSoOnce) {
     mpm__Option |= MPM_NOCONSOLE;
     ASSERT_EQ(rc, 0);
     const std::string cut = "characters was cut.";
-    const auto first = g_said.find(cut);
-    ASSERT_NE(first, std::string::npos) << g_said;
-    EXPECT_EQ(g_said.find(cut, first + 1), std::string::npos) << g_said;
+    const auto first = g_said_hostile.find(cut);
+    ASSERT_NE(first, std::string::npos) << g_said_hostile;
+    EXPECT_EQ(g_said_hostile.find(cut, first + 1), std::string::npos) << g_said_hostile;
 
     MDA_ENTITY_LIST* lists = mda__Model[m].entity_lists;
     ASSERT_EQ(lists->counts[DXF_3DSOLID_TFI], 1);

@@ -133,8 +133,6 @@ TEST_F(Lookups, LayerTreeTakesOnlyLayerEntries) {
     EXPECT_EQ(color, 1);
 }
 
-}  // namespace
-
 // The writer's exact look-up gives the same entity, and leaves the kind's cursor where the walk
 // left it, whether it walks the entries or answers from its index of names; the index follows
 // entries added meanwhile.
@@ -179,3 +177,5 @@ TEST_F(Lookups, ExactNamesFoundAlikeWalkedAndFromTheIndex) {
     dnff__IndexNames(false);
     for (MDA_PTR p : layers) EXPECT_EQ(mda_LockCount(mda__Entry(p)->status), 0u);
 }
+
+}  // namespace

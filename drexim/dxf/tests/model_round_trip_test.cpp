@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class ModelRoundTrip : public DxfModelTest {
   protected:
     // Lines, points, circles, arcs, a polyline with bulges, a mesh, a hatch with its boundary, a

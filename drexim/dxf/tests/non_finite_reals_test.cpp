@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string Slurp(const std::string& f) {
-    std::ostringstream s;
-    s << std::ifstream(f, std::ios::binary).rdbuf();
-    return s.str();
-}
-
 std::string printed;
 int Capture(const char* text, std::FILE*) {
     printed += text;

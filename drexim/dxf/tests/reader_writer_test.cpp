@@ -52,11 +52,6 @@ std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The neutral model in the peer's canonical lines.
 class ModelDump {
   public:
@@ -409,13 +404,6 @@ TEST_F(ReaderWriterTest, HeaderVariablesTravelAndTheReleaseDecidesVersionAndHand
 }  // namespace
 
 namespace {
-
-bool Posted(KXX_CODE code) {
-    if (mpm__ErrorStack == nullptr) return false;
-    for (OLM_NODE* n = mpm__ErrorStack->first; n != nullptr; n = n->next)
-        if (static_cast<MPM_ERROR_RECORD*>(olm_Object(n))->code == code) return true;
-    return false;
-}
 
 class WriterTest : public ReaderWriterTest {
   protected:

@@ -15,13 +15,6 @@ namespace {
 int g_linked = 0;
 void CountLinked(MDA_PTR, void*) { ++g_linked; }
 
-bool Posted(KXX_CODE code) {
-    if (mpm__ErrorStack == nullptr) return false;
-    for (OLM_NODE* n = mpm__ErrorStack->first; n != nullptr; n = n->next)
-        if (static_cast<MPM_ERROR_RECORD*>(olm_Object(n))->code == code) return true;
-    return false;
-}
-
 // The LINE entities of one section of a written file.
 int LinesIn(const std::string& text, const char* section) {
     const std::size_t from = text.find(std::string("\n") + section + "\n");

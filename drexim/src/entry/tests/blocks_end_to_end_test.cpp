@@ -216,7 +216,6 @@ class BlocksEndToEnd : public import_test::ImportFixture {
 
 bool Has(const std::string& log, const std::string& row) { return log.find(row) != std::string::npos; }
 
-}  // namespace
 
 TEST_F(BlocksEndToEnd, InsertsPlaceTheirBlocksWhereEzdxfShowsThem) {
     for (const char* release : {"R12", "R2000"}) {
@@ -333,3 +332,5 @@ TEST_F(BlocksEndToEnd, InsertsOfZeroScaleAndBlocksOfNoNameAreStillPlaced) {
     for (const std::string row : {"Space Ditto 2", "Draw Ditto 2", "Space Detail Workspace 2"})
         EXPECT_TRUE(Has(log, row)) << row << "\n" << log;
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 // Detail and element numbers follow the statements (the master workspace is 1).
-constexpr const char* kDrawing = R"(model 100000 1
+constexpr const char* kBlocksDrawing = R"(model 100000 1
 tolerances 0.001 0.001 100000 0.03 20
 detail INNER                                  # 2
 bplane 0 0 0 1 0 0 0 1 0                      # 3
@@ -71,7 +71,7 @@ struct World {
     std::string text;
 };
 
-World Read(const std::string& file) {
+World ReadBlocksWorld(const std::string& file) {
     World w;
     w.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_world.py '" +
                                  file + "'");
@@ -150,7 +150,7 @@ class ExportBlocksEndToEnd : public export_test::ExportFixture {
   protected:
     ExportBlocksEndToEnd() : ExportFixture("blocks") {}
     World ExportAt(int release) {
-        Model(kDrawing);
+        Model(kBlocksDrawing);
         WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
                           "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
                           export_test::kTables + export_test::kStartModel +
@@ -158,7 +158,7 @@ class ExportBlocksEndToEnd : public export_test::ExportFixture {
                           "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " + std::to_string(release) + "\n");
         const std::string file = dir_ + "/blocks" + std::to_string(release) + ".dxf";
         EXPECT_EQ(Export(file), 0) << Slurp(dir_ + "/blocks" + std::to_string(release) + ".log");
-        return Read(file);
+        return ReadBlocksWorld(file);
     }
 };
 

@@ -19,7 +19,7 @@
 namespace {
 
 // Two points, a line, a circle and an arc; the state the dimensions take.
-constexpr const char* kDrawing = R"(model 100000 1
+constexpr const char* kDimensionsDrawing = R"(model 100000 1
 draft A
 bplane 0 0 0 1 0 0 0 1 0
 view 1 0 0 0 -500 500 -400 400
@@ -46,7 +46,7 @@ class ExportDimensionsEndToEnd : public export_test::ExportFixture {
     ExportDimensionsEndToEnd() : ExportFixture("dims") {}
     // The model with its five dimensions and a second distance dimension of a wider text gap.
     void Build() {
-        Model(kDrawing);
+        Model(kDimensionsDrawing);
         int n = 1, zero = 0, ier = 0, dim = 0;
         const int last = host::model::slot(1)->elements();
         const int p1 = last - 4, p2 = last - 3, line = last - 2, circle = last - 1, arc = last;
@@ -174,7 +174,7 @@ namespace {
 TEST_F(ExportDimensionsEndToEnd, DiameterSignWrittenOnce) {
     for (int release : {2000, 12}) {
         SCOPED_TRACE("release " + std::to_string(release));
-        Model(kDrawing);
+        Model(kDimensionsDrawing);
         int n = 1, zero = 0, ier = 0, measured = 0, written = 0;
         const int circle = host::model::slot(1)->elements() - 1;
         const double out[2] = {120, 0};
@@ -203,7 +203,7 @@ TEST_F(ExportDimensionsEndToEnd, DiameterSignWrittenOnce) {
 // text holds that alone, without the measure the reader would put back; blanked alone it is the
 // single blank that suppresses the text. Each keeps its dimension line and text point.
 TEST_F(ExportDimensionsEndToEnd, BlankedValueStaysBlankBesideAddedTexts) {
-    Model(kDrawing);
+    Model(kDimensionsDrawing);
     int n = 1, zero = 0, ier = 0, four = 4;
     const int last = host::model::slot(1)->elements();
     const int p1 = last - 4, p2 = last - 3;
@@ -250,7 +250,7 @@ TEST_F(ExportDimensionsEndToEnd, BlankedValueStaysBlankBesideAddedTexts) {
 // An arrow size that is no number in a dimension's own state leaves the drawing's arrow size as
 // it was: the file is written whole and reads back.
 TEST_F(ExportDimensionsEndToEnd, ArrowSizeThatIsNoNumberKeepsTheFileWhole) {
-    Model(kDrawing);
+    Model(kDimensionsDrawing);
     int n = 1, zero = 0, ier = 0, dim = 0;
     const int circle = host::model::slot(1)->elements() - 1;
     const double out[2] = {120, 0};
@@ -274,7 +274,7 @@ class DimensionSetEndToEnd : public import_test::ImportFixture {
     // Three distance dimensions between the first two points on layer 0 and the set of them on
     // layer 7.
     void Build() {
-        Model(kDrawing);
+        Model(kDimensionsDrawing);
         host::model::Model& m = *host::model::slot(1);
         const int n = 1, zero = 0, p1 = m.elements() - 4, p2 = m.elements() - 3;
         int ier = 0;

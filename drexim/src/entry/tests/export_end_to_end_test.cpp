@@ -25,7 +25,7 @@ const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
 const host::Bound<Axtxmain> axtxmain{"DREXIM", "AXTXMAIN"};
 
 // Points and lines on several layers with colours, line types, a hidden and an unpickable one.
-constexpr const char* kDrawing = R"(model 100000 10
+constexpr const char* kExportDrawing = R"(model 100000 10
 draft A3
 bplane 0 0 0 1 0 0 0 1 0
 view 1 0 0 0 -500 500 -400 400
@@ -46,7 +46,7 @@ class ExportEndToEnd : public export_test::ExportFixture {
     void SetUp() override {
         ExportFixture::SetUp();
         if (HasFatalFailure()) return;
-        Model(kDrawing);
+        Model(kExportDrawing);
         if (HasFatalFailure()) return;
         Declarations("");
     }

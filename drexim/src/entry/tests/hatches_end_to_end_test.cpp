@@ -198,8 +198,6 @@ class HatchesEndToEnd : public import_test::ImportFixture {
 
 bool Has(const std::string& log, const std::string& row) { return log.find(row) != std::string::npos; }
 
-}  // namespace
-
 TEST_F(HatchesEndToEnd, HatchesBecomeShapesAlongTheirBoundariesWithTheirPatterns) {
     for (const char* format : {"text", "bin"}) {
         SCOPED_TRACE(format);
@@ -291,3 +289,5 @@ TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
     (void)seconds;
 #endif
 }
+
+}  // namespace

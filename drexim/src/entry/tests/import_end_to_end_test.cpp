@@ -131,7 +131,7 @@ TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
 }
 
 // Points and lines of both kinds with colours, line types, layers and a hidden point.
-constexpr const char* kDrawing = R"(model 10000 1
+constexpr const char* kImportDrawing = R"(model 10000 1
 draft A3
 bplane 0 0 0 1 0 0 0 1 0
 view 1 0 0 0 -500 500 -400 400
@@ -155,7 +155,7 @@ TEST_F(ImportEndToEnd, RoundTripKeepsEveryPointAndLineWithItsAttributes) {
                      "VLKDXF.EXPORT.PROCESS_NO_SHOW STRING \"yes\"\n"
                      "VLKDXF.EXPORT.DRAFT STRING \"paper\"\n"
                      "VLKDXF.EXPORT.VIEW_2D STRING \"explode\"\n");
-        Model(kDrawing);
+        Model(kImportDrawing);
         const std::vector<Element> original = Imported();
         ASSERT_EQ(original.size(), 8u);
         const std::string file = dir_ + "/trip" + release + ".dxf";

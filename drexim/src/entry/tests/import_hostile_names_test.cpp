@@ -128,8 +128,6 @@ TEST_F(ImportHostileNames, APipeWithoutAWriterIsRefusedAtOnce) {
     EXPECT_TRUE(Imported().empty());
 }
 
-}  // namespace
-
 TEST_F(ImportHostileNames, NamesTheTranslatorWouldTakeApartAreReadThroughALink) {
     // Beside each name stands a file the translator would read were the name taken apart at
     // its blank or expanded at its "$"; it holds other elements. The import must read the file
@@ -256,3 +254,5 @@ TEST_F(ImportHostileNames, APipeFedWithoutEndIsRefusedAtOnce) {
     EXPECT_LT(took, std::chrono::seconds(2));
     EXPECT_TRUE(Imported().empty());
 }
+
+}  // namespace

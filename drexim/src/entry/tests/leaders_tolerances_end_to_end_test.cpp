@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kDrawing = R"(model 100000 1
+constexpr const char* kLeadersDrawing = R"(model 100000 1
 draft A
 bplane 0 0 0 1 0 0 0 1 0
 view 1 0 0 0 -500 500 -400 400
@@ -113,7 +113,7 @@ std::vector<std::string> Texts(const std::vector<std::string>& block) {
 // turned a quarter: each written as a block of its lines, arrow and texts, symbols as the letters
 // of the tolerance font in the style "TOLERANCE"; imported again, the drawing exports the same.
 TEST_F(LeadersTolerancesEndToEnd, ExportedAsBlocksAndImportedBack) {
-    Model(kDrawing);
+    Model(kLeadersDrawing);
     Leader("NOTE", 50, 50, {45, 50, 40, 40, 30, 40}, true);
     Leader("PLAIN", 50, 100, {45, 100, 30, 90}, false);
     Tolerance(100, 0, 0.0, {{1, 13, ""}, {1, 0, "0.05"}, {1, 0, "A"}, {1, 12, ""}, {2, 0, "0.01"}});

@@ -30,7 +30,7 @@ struct Peer {
     std::string text;
 };
 
-Peer Read(const std::string& file) {
+Peer ReadPaperPeer(const std::string& file) {
     Peer p;
     p.text = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
                                  "/dxf_paper_viewports.py view '" + file + "'");
@@ -56,20 +56,20 @@ Peer Read(const std::string& file) {
     return p;
 }
 
-struct HostView {
+struct PaperHostView {
     int element = 0;
     double scale = 0, angle = 0, origin[2] = {0, 0}, window[4] = {0, 0, 0, 0};
     int filter = 0;
 };
 
-std::vector<HostView> Views(const host::model::Model& m) {
+std::vector<PaperHostView> Views(const host::model::Model& m) {
     using namespace host::model;
-    std::vector<HostView> out;
+    std::vector<PaperHostView> out;
     for (int e = 1; e <= m.elements(); ++e) {
         const Word* r = record(m, e);
         if (r == nullptr || header(r).type != kind::kView) continue;
         const auto b = block(r);
-        HostView v;
+        PaperHostView v;
         v.element = e;
         v.angle = get_real(b[1]);
         v.scale = get_real(b[2]);
@@ -111,7 +111,7 @@ class PaperViewportsEndToEnd : public import_test::ImportFixture {
                                     "/dxf_paper_viewports.py make viewports R2000 " + format +
                                     " '" + file + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        Peer peer = Read(file);
+        Peer peer = ReadPaperPeer(file);
         EXPECT_EQ(peer.audit, 0) << peer.text;
         EmptyModel();
         EXPECT_EQ(Import(file), 0) << Log(base);
@@ -119,8 +119,6 @@ class PaperViewportsEndToEnd : public import_test::ImportFixture {
         return peer;
     }
 };
-
-}  // namespace
 
 TEST_F(PaperViewportsEndToEnd, EachViewportIsAViewOfItsOwnWithItsFrozenLayersHidden) {
     for (const char* mode : {"view", "space"}) {
@@ -130,14 +128,14 @@ TEST_F(PaperViewportsEndToEnd, EachViewportIsAViewOfItsOwnWithItsFrozenLayersHid
             const Peer peer = Run(mode, format, &log);
             ASSERT_EQ(peer.viewports.size(), 4u) << peer.text;
             const host::model::Model& m = *host::model::slot(1);
-            const std::vector<HostView> views = Views(m);
+            const std::vector<PaperHostView> views = Views(m);
             std::set<int> used, filters;
             for (const Viewport& vp : peer.viewports) {
                 SCOPED_TRACE(vp.id);
                 const double window[4] = {vp.cx - vp.width / 2, vp.cx + vp.width / 2, vp.cy + vp.height / 2,
                                           vp.cy - vp.height / 2};
-                const HostView* found = nullptr;
-                for (const HostView& v : views) {
+                const PaperHostView* found = nullptr;
+                for (const PaperHostView& v : views) {
                     bool same = true;
                     for (int k = 0; k < 4; ++k) same = same && std::fabs(v.window[k] - window[k]) <= 1e-12;
                     if (same) found = &v;
@@ -190,11 +188,11 @@ TEST_F(PaperViewportsEndToEnd, ViewportsOfNoSizeOrScaleLeaveTheOthers) {
             ++refused;
         EXPECT_EQ(refused, 3u) << log;
         EXPECT_NE(log.find("Draw View 3"), std::string::npos) << log;
-        const std::vector<HostView> views = Views(*host::model::slot(1));
+        const std::vector<PaperHostView> views = Views(*host::model::slot(1));
         for (const auto& w : {std::array{0.0, 20.0, 2.0}, std::array{110.0, 150.0, 1.0}}) {
             const double left = w[0], right = w[1], scale = w[2];
             EXPECT_EQ(std::count_if(views.begin(), views.end(),
-                                    [&](const HostView& v) {
+                                    [&](const PaperHostView& v) {
                                         return v.window[0] == left && v.window[1] == right && v.scale == scale;
                                     }),
                       1)
@@ -202,3 +200,5 @@ TEST_F(PaperViewportsEndToEnd, ViewportsOfNoSizeOrScaleLeaveTheOthers) {
         }
     }
 }
+
+}  // namespace

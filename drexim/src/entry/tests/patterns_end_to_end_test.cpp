@@ -37,7 +37,7 @@ struct Drawing : sheet_test::Printed {
     std::vector<std::string> others;  // "space kind layer"
 };
 
-Drawing Read(const std::string& text) {
+Drawing ReadPatternDrawing(const std::string& text) {
     Drawing d;
     sheet_test::ReadLines(text, &d, [&d](const std::string& what, std::istringstream& w) {
         std::string space, layer;
@@ -124,7 +124,7 @@ class PatternsEndToEnd : public sheet_test::SheetFixture {
         }
     }
     Drawing ExportAndRead(const std::string& base) {
-        Drawing d = Read(ExportAndRun(base, "dxf_patterns.py"));
+        Drawing d = ReadPatternDrawing(ExportAndRun(base, "dxf_patterns.py"));
         EXPECT_EQ(d.audit, 0) << d.text;
         return d;
     }

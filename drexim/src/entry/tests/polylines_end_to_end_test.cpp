@@ -139,7 +139,7 @@ struct HostShape {
     std::vector<P3> points;
 };
 
-struct HostView {
+struct PolylineHostView {
     std::vector<std::array<P3, 2>> lines;  // host lines, and the edges of shapes
     std::vector<Curve> arcs;
     std::vector<HostShape> shapes;
@@ -147,10 +147,10 @@ struct HostView {
     std::vector<std::string> curve_kinds;
 };
 
-HostView Host() {
+PolylineHostView Host() {
     using namespace host::model;
     const Model& m = *slot(1);
-    HostView v;
+    PolylineHostView v;
     for (const import_test::Element& e : import_test::PointsAndLines(m)) {
         if (e.kind != "line" && e.kind != "dline") continue;
         const bool d = e.kind == "dline";
@@ -236,7 +236,7 @@ double OffPieces(const std::vector<Piece>& curve, const double* p) {
     return best;
 }
 
-double Off(const HostView& v, const double* p) {
+double Off(const PolylineHostView& v, const double* p) {
     double best = 1e300;
     for (const auto& l : v.lines) best = std::min(best, SegmentDistance(p, l[0].data(), l[1].data()));
     for (const Curve& c : v.arcs) best = std::min(best, curve_test::Off(c, p));
@@ -258,7 +258,7 @@ double Length(const std::vector<Piece>& curve) {
     return sum;
 }
 
-double Length(const HostView& v) {
+double Length(const PolylineHostView& v) {
     double sum = 0;
     for (const auto& l : v.lines) sum += curve_test::Distance(l[0].data(), l[1].data());
     for (const Curve& c : v.arcs) {
@@ -314,8 +314,6 @@ int OnLayer(int layer) {
     return count;
 }
 
-}  // namespace
-
 TEST_F(PolylinesEndToEnd, EzdxfPolylinesImportSegmentBySegmentWhereEzdxfSeesThem) {
     Declarations("VLKDXF.IMPORT.POLYLINE_MAPPING STRING \"composite\"\n");
     for (const char* release : {"R12", "R2000"}) {
@@ -323,7 +321,7 @@ TEST_F(PolylinesEndToEnd, EzdxfPolylinesImportSegmentBySegmentWhereEzdxfSeesThem
             SCOPED_TRACE(std::string(release) + " " + format);
             std::string log;
             const PeerView view = Run("polylines", release, format, &log);
-            const HostView host = Host();
+            const PolylineHostView host = Host();
             // Every point of ezdxf's polylines lies on a host line or arc, and the host elements
             // are no longer than the polylines together: nothing added, nothing left out.
             double length = 0;
@@ -367,7 +365,7 @@ TEST_F(PolylinesEndToEnd, DraftingPolylinesBecomeOneShapeWithTheirArcsAsChords) 
         SCOPED_TRACE(release);
         std::string log;
         const PeerView view = Run("polylines", release, "text", &log);
-        const HostView host = Host();
+        const PolylineHostView host = Host();
         std::vector<const PeerEntity*> drafting;
         for (const PeerEntity& e : view.entities) {
             if (e.space == "PS" && (e.kind == "LWPOLYLINE" || e.kind == "POLYLINE")) {
@@ -395,7 +393,7 @@ TEST_F(PolylinesEndToEnd, DraftingPolylinesBecomeOneShapeWithTheirArcsAsChords) 
                 const bool on = std::all_of(s.points.begin(), s.points.end(), [&](const P3& p) {
                     return OffPeer(*e, p.data()) <= 1e-9;
                 });
-                HostView one;
+                PolylineHostView one;
                 for (std::size_t j = 0; j + 1 < s.points.size() + (s.form == 1 ? 1 : 0); ++j) {
                     one.lines.push_back({s.points[j], s.points[(j + 1) % s.points.size()]});
                 }
@@ -440,7 +438,7 @@ TEST_F(PolylinesEndToEnd, EzdxfSplinesImportAsHostCurvesThroughTheSamePoints) {
             SCOPED_TRACE(std::string(release) + " " + format);
             std::string log;
             const PeerView view = Run("splines", release, format, &log);
-            const HostView host = Host();
+            const PolylineHostView host = Host();
             ASSERT_EQ(host.curves.size(), view.entities.size()) << log;
             // Each spline has a host curve of its space on which its points lie and which is as
             // long as it: exact for a polynomial spline, within the curve tolerance for the
@@ -478,7 +476,7 @@ TEST_F(PolylinesEndToEnd, DraftingImportTakesSplinesAsDraftingCurvesSeenFromAbov
     Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n");
     std::string log;
     const PeerView view = Run("splines", "R2000", "text", &log);
-    const HostView host = Host();
+    const PolylineHostView host = Host();
     std::size_t model_space = 0;
     for (const PeerEntity& e : view.entities) {
         if (e.space != "MS") continue;
@@ -502,7 +500,7 @@ TEST_F(PolylinesEndToEnd, PolylinesWithoutVerticesAndSplinesWithoutEnoughPointsA
         SCOPED_TRACE(release);
         std::string log;
         Run("bad", release, "text", &log);
-        const HostView host = Host();
+        const PolylineHostView host = Host();
         // The polylines without vertices are reported, the spline of two control points for a
         // cubic and the one without a parameter range are refused by their conversion; the good
         // polyline and, at R2000, the good spline are imported all the same.
@@ -528,7 +526,7 @@ TEST_F(PolylinesEndToEnd, SplineFitPolylinesGoOutAtR12AsPolylinesOnTheirCurves) 
         "param STEXEP real 0.35\nset GEO\n");
     ASSERT_EQ(Import(file12), 0) << Log("splines12");
     const std::string log = Log("splines12");
-    const HostView host = Host();
+    const PolylineHostView host = Host();
     std::vector<std::vector<Piece>> space;
     for (std::size_t k = 0; k < host.curves.size(); ++k) {
         if (host.curve_kinds[k] == "curve") space.push_back(host.curves[k]);
@@ -588,7 +586,7 @@ TEST_F(PolylinesEndToEnd, SplineFitPolylinesGoOutAtR12AsPolylinesOnTheirCurves) 
 
 // The drawing imported holds one space curve, from `first` to `last`, and the log counts it.
 void OneSpaceCurveFromTo(const std::string& log, const P3& first, const P3& last) {
-    const HostView host = Host();
+    const PolylineHostView host = Host();
     ASSERT_EQ(host.curves.size(), 1u) << log;
     EXPECT_EQ(host.curve_kinds[0], "curve");
     EXPECT_LE(curve_test::Distance(host.curves[0].front().At(0).data(), first.data()), 1e-12);
@@ -614,9 +612,11 @@ TEST_F(PolylinesEndToEnd, SplineFit3DPolylinesWithoutAFrameArePassedOver) {
     OneSpaceCurveFromTo(log, {0, 0, 0}, {7, 0, 1});
     if (HasFatalFailure()) return;
     // No point of the curve comes near the fit vertices' height.
-    const HostView host = Host();
+    const PolylineHostView host = Host();
     for (const Piece& piece : host.curves[0]) {
         for (int j = 0; j <= 100; ++j) EXPECT_LE(piece.At(j / 100.0)[2], 2.0 + 1e-12) << j;
     }
     EXPECT_TRUE(Has(log, "was issued 4 times. Data for DXF curve type")) << log;
 }
+
+}  // namespace

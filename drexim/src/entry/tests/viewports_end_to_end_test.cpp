@@ -25,7 +25,7 @@ struct Drawing : sheet_test::Printed {
     std::vector<std::string> entities;  // "space kind layer"
 };
 
-Drawing Read(const std::string& text) {
+Drawing ReadViewportDrawing(const std::string& text) {
     Drawing d;
     sheet_test::ReadLines(text, &d, [&d](const std::string& what, std::istringstream& w) {
         if (what == "VIEWPORT") {
@@ -52,7 +52,7 @@ class ViewportsEndToEnd : public sheet_test::SheetFixture {
   protected:
     ViewportsEndToEnd() : SheetFixture("vpt") {}
     Drawing ExportAndRead(const std::string& base) {
-        Drawing d = Read(ExportAndRun(base, "dxf_viewports.py"));
+        Drawing d = ReadViewportDrawing(ExportAndRun(base, "dxf_viewports.py"));
         EXPECT_EQ(d.audit, 0) << d.text;
         return d;
     }
