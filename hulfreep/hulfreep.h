@@ -305,5 +305,29 @@ int sh2tufp(const int* model, const int* plate, int* answer, int* recorded, int*
 // 2 for a limit of a kind other than 3. spare is not read.
 int sh2rlfp(const int* model, const int* plate, const int* solid, const int* contour, int* limits, const int* spare,
             int* status, int* ier);
+// ---- split cuts
+// The end of a member and of its spine on the side of a cutter that sign keeps (sign 0: derived
+// from the member end given), the spine (0 when the solid has not exactly one) and a copy of it
+// relimited to the split point (relim, 0 when none). Outputs stay as they were without a spine.
+int sh2fse(const int* model, const int* part, const int* cutter, int* sign, int* mend, int* cend, int* spine,
+           int* relim, int* ier);
+// Moves the split point along the spine to the farthest place at which the edges of the member's
+// solid still reach the cutting plane.
+int sh2csl(const int* model, const int* part, const int* cutter, const int* sign, const int* spine,
+           const int* cend, double* point, int* ier);
+// Cuts a member by a cutter, keeping the side sign names; mend receives the kept member end.
+int sh2cfp(const int* model, const int* part, const int* cutter, int* sign, int* mend, int* ier);
+// Cuts the solid of a plate, given by its representation, keeping the side sign names.
+int sh2cfl(const int* model, const int* representation, const int* sign, const int* cutter, int* ier);
+
+// ---- split of parts
+// Splits a free part by a plane, a reference plane or another part: part keeps one piece (kept),
+// newpart the other; status 1 not a free part, 2 no cutting geometry, 3 the part is not met.
+int sh2spl(const int* model, const int* part, const int* splitter, int* kept, int* newpart, int* status, int* ier);
+
+// ---- flip of the support side
+// Moves a plate's support to its other face; 20010 dependents, 20011 not a plate, 20012 no plane
+// support.
+int sh2fsp(const int* model, const int* plate, int* ier);
 
 }  // extern "C"

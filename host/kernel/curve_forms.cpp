@@ -561,16 +561,27 @@ int wsddww(const int* first, const int* second, double* r1, double* r2, double* 
         const CurvePosition at = nearest_on_curve(*c, point_a ? *pa : *pb);
         *r1 = at.distance;
         *(point_a ? r3 : r2) = at.index + at.parameter;
+        if (point_a) *r4 = at.index, *r5 = at.parameter;
         return host::succeed(ier);
     }
     const auto plane_a = plane_form(*m, *first), plane_b = plane_form(*m, *second);
     if (plane_a || plane_b) {
-        if (plane_a && plane_b) return hm::refuse(ier, hm::err::kWrongKind, {}, {*first, *second});
+        if (plane_a && plane_b) {
+            // Parallel planes: the first's origin and its foot on the second.
+            if (norm(cross(plane_a->normal(), plane_b->normal())) > 1e-12)
+                return hm::refuse(ier, hm::err::kWrongKind, {}, {*first, *second});
+            const auto foot = plane_b->parameters(plane_a->o);
+            *r1 = std::abs(dot(sub(plane_a->o, plane_b->o), plane_b->normal()));
+            *r4 = foot[0];
+            *r5 = foot[1];
+            return host::succeed(ier);
+        }
         const auto c = curve_arg(*m, plane_a ? *second : *first, ier);
         if (!c) return host::kFailed;
         const CurvePosition at = nearest_to_plane(*c, plane_a ? *plane_a : *plane_b);
         *r1 = at.distance;
         *(plane_a ? r3 : r2) = at.index + at.parameter;
+        if (plane_a) *r4 = at.index, *r5 = at.parameter;
         return host::succeed(ier);
     }
     const auto a = curve_arg(*m, *first, ier);
@@ -581,6 +592,8 @@ int wsddww(const int* first, const int* second, double* r1, double* r2, double* 
     *r1 = near[0].distance;
     *r2 = near[0].index + near[0].parameter;
     *r3 = near[1].index + near[1].parameter;
+    *r4 = near[1].index;
+    *r5 = near[1].parameter;
     return host::succeed(ier);
 }
 

@@ -14,6 +14,7 @@
 #include "host/kernel/curve_evaluation.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
 #include "host/model/model.h"
@@ -148,6 +149,35 @@ int add_sphere(int model, int solid, const std::array<double, 3>& centre, const 
     return add(model, solid, std::move(c), faces);
 }
 
+int set_sweep(int model, int solid, int face, std::vector<int> spines, int axis) {
+    const hm::Model* m = hm::slot(model);
+    Solid* s = m ? lookup(*m, solid) : nullptr;
+    if (!s) return hm::err::kWrongKind;
+    for (Component& c : s->components)
+        if (c.kind == kSwept && (c.faces[0] == face || c.faces[1] == face)) {
+            c.spines = std::move(spines);
+            c.axis = axis;
+            return 0;
+        }
+    return kNoComponent;
+}
+
+bool owner_of_component(int model, int element, int* solid, int* node) {
+    *solid = *node = 0;
+    const hm::Model* m = hm::slot(model);
+    if (!m || element <= 0) return false;
+    for (const auto& [key, s] : store()) {
+        if (key.first != m->serial || !hm::is_kind(*m, key.second, kSolidType)) continue;
+        for (std::size_t i = 0; i < s.components.size(); ++i)
+            if (s.components[i].element == element) {
+                *solid = key.second;
+                *node = static_cast<int>(i) + 1;
+                return true;
+            }
+    }
+    return false;
+}
+
 const Solid* find(int model, int solid) {
     const hm::Model* m = hm::slot(model);
     return m ? lookup(*m, solid) : nullptr;
@@ -274,6 +304,46 @@ int side_index(const int* side, int* ier) {
     return *side - 1;
 }
 
+// The component an element names: its own element, or one of its faces; with the solid holding it.
+solids::Component* named_component(const int* n, int element, solids::Solid** holder_out, int* ier) {
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return nullptr;
+    int solid = 0, node = 0;
+    if (solids::holder(*n, element, &solid, &node)) {
+        auto* s = const_cast<solids::Solid*>(solids::find(*n, solid));
+        *holder_out = s;
+        return &s->components[static_cast<std::size_t>(node - 1)];
+    }
+    if (solids::owner_of_component(*n, element, &solid, &node)) {
+        auto* s = const_cast<solids::Solid*>(solids::find(*n, solid));
+        *holder_out = s;
+        return &s->components[static_cast<std::size_t>(node - 1)];
+    }
+    hm::refuse(ier, solids::kNoComponent, {}, {element, 0});
+    return nullptr;
+}
+
+// The places of a component's inputs that may be replaced.
+std::vector<int*> inputs_of(solids::Component& c) {
+    std::vector<int*> v{&c.profile, &c.axis};
+    for (int& e : c.curves) v.push_back(&e);
+    for (int& e : c.spines) v.push_back(&e);
+    return v;
+}
+
+int items_of(int list, std::vector<int>& out, int* ier) {
+    out.clear();
+    if (list == 0) return host::kOk;
+    int size = 0, count = 0;
+    if (gusinf(&list, &size, &count, ier)) return host::kFailed;
+    for (int i = 1; i <= count; ++i) {
+        int v = 0;
+        if (gusrea(&list, &i, &v, ier)) return host::kFailed;
+        out.push_back(v);
+    }
+    return host::kOk;
+}
+
 }  // namespace
 
 extern "C" {
@@ -369,6 +439,65 @@ int gbmppl(const int* n, const int* solid, const int* face, const int* side, con
     auto& limit = c->limits[static_cast<std::size_t>(k)];
     limit = solids::plane_data(plane, {limit[0], limit[3], limit[6]}, {limit[1], limit[4], limit[7]});
     const_cast<solids::Solid*>(solids::find(*n, *solid))->evaluated = false;
+    return host::succeed(ier);
+}
+
+int girswe(const int* n, const int* solid, int* profiles, int* spines, int* third, int* axis, int* o5, int* o6,
+           int* o7, int* o8, int* o9, int* o10, int* o11, int* ier) {
+    for (int* o : {profiles, spines, third, axis, o5, o6, o7, o8, o9, o10, o11}) *o = 0;
+    if (int e = host::journal::enter("GIRSWE")) return host::fail(ier, e);
+    solids::Solid* s = nullptr;
+    const solids::Component* c = named_component(n, *solid, &s, ier);
+    if (!c) return host::kFailed;
+    if (c->kind != solids::kSwept) return hm::refuse(ier, solids::kOtherKind, {}, {*solid, c->kind});
+    std::vector<int> curves = c->curves;
+    if (curves.empty() && c->profile) curves.push_back(c->profile);
+    if (!curves.empty() && hm::element_list(curves, profiles, ier)) return host::kFailed;
+    if (!c->spines.empty() && hm::element_list(c->spines, spines, ier)) {
+        int e = 0;
+        if (*profiles) gusend(profiles, &e);
+        *profiles = 0;
+        return host::kFailed;
+    }
+    *axis = c->axis;
+    return host::succeed(ier);
+}
+
+int gbmppr(const int* n, const int* solid, const int* removal, const int* insertion, int* ier) {
+    if (int e = host::journal::enter("GBMPPR")) return host::fail(ier, e);
+    solids::Solid* s = nullptr;
+    solids::Component* c = named_component(n, *solid, &s, ier);
+    if (!c) return host::kFailed;
+    std::vector<int> out, in;
+    if (items_of(*removal, out, ier) || items_of(*insertion, in, ier)) return host::kFailed;
+    std::vector<std::pair<int, int>> swaps;
+    if (out.size() == 9 && in.size() == 9 && out[0] == *solid)
+        swaps.emplace_back(out[3], in[8]);
+    else if (out.size() == in.size())
+        for (std::size_t i = 0; i < out.size(); ++i) swaps.emplace_back(out[i], in[i]);
+    else
+        return hm::refuse(ier, hm::err::kBadValue, {}, {static_cast<int>(out.size()), static_cast<int>(in.size())});
+    const solids::Component before = *c;
+    for (auto [old_one, new_one] : swaps) {
+        bool found = false;
+        for (int* place : inputs_of(*c))
+            if (*place == old_one && old_one != 0) *place = new_one, found = true;
+        if (!found) {
+            *c = before;
+            return hm::refuse(ier, hm::err::kBadValue, {}, {old_one});
+        }
+    }
+    s->evaluated = false;
+    return host::succeed(ier);
+}
+
+int gbmpve(const int* n, const int* solid, const int* face, const int* option, const double* vector, int* ier) {
+    if (int e = host::journal::enter("GBMPVE")) return host::fail(ier, e);
+    if (*option != 1) return hm::refuse(ier, hm::err::kBadValue, {}, {*option});
+    solids::Component* c = component_arg(n, solid, face, solids::kPrism, ier);
+    if (!c) return host::kFailed;
+    c->direction = {vector[0], vector[1], vector[2]};
+    solid_arg(n, solid, ier)->evaluated = false;
     return host::succeed(ier);
 }
 

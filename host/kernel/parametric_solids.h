@@ -39,6 +39,9 @@ struct Component {
     std::array<std::array<double, 9>, 2> limits{};
     std::array<double, 9> contour_plane{};
     double tolerance = 0;
+    // Swept section: the curves it sweeps along (one for a member's spine) and the profile's axis.
+    std::vector<int> spines;
+    int axis = 0;
     // Sphere: its centre and the two sizes it was made with.
     std::array<double, 3> centre{};
     std::array<double, 2> sizes{};
@@ -60,6 +63,8 @@ int add_prism(int model, int solid, std::span<const int> curves, const std::arra
               const std::array<double, 9>& limit1, const std::array<double, 9>& limit2,
               const std::array<double, 9>& contour_plane, double tolerance, std::array<int, 2>* faces);
 int add_swept(int model, int solid, int profile, std::array<int, 2>* faces);
+// Gives a swept component (named by a face) the curves it sweeps along and its profile's axis.
+int set_sweep(int model, int solid, int face, std::vector<int> spines, int axis);
 int add_sphere(int model, int solid, const std::array<double, 3>& centre, const std::array<double, 2>& sizes,
                std::array<int, 2>* faces);
 
@@ -68,6 +73,8 @@ const Solid* find(int model, int solid);
 // The solid of the model whose component holds a face, and that component's node (its position
 // in the solid, from 1); false when no solid of the store holds the face.
 bool holder(int model, int face, int* solid, int* node);
+// The solid whose component has the element as its own, and that component's node.
+bool owner_of_component(int model, int element, int* solid, int* node);
 // The component holding a face, nullptr when none.
 const Component* component_of(int model, int solid, int face);
 
@@ -105,6 +112,19 @@ int girspm(const int* n, const int* solid, const int* face, const int* size1, in
 // profile, a prism's onto the plane (a, b, c, d) (a·x + b·y + c·z + d = 0, (a, b, c) normed here).
 int gbmplg(const int* n, const int* solid, const int* face, const int* side, const double* distance, int* ier);
 int gbmppl(const int* n, const int* solid, const int* face, const int* side, const double* plane, int* ier);
+// The sweep data of a swept component, named by its element or a face: new lists of its profile
+// curves and of the curves it sweeps along (0 when none), a third list (always 0), its profile's
+// axis and seven further words (0).
+int girswe(const int* n, const int* solid, int* profiles, int* spines, int* third, int* axis, int* o5, int* o6,
+           int* o7, int* o8, int* o9, int* o10, int* o11, int* ier);
+// Changes the inputs of a component, named by its element or a face. Lists of nine entries whose
+// first is that solid remove the element in entry 4 and insert the one in entry 9 of the other
+// list in its place; any other pair of lists replaces each element of the first by the element at
+// the same position of the second. Marks the solid for evaluation; kBadValue for an element that
+// is not an input, or lists of unequal lengths, and nothing is changed then.
+int gbmppr(const int* n, const int* solid, const int* removal, const int* insertion, int* ier);
+// Sets the direction of a prism component (on a face) of a solid; option 1.
+int gbmpve(const int* n, const int* solid, const int* face, const int* option, const double* vector, int* ier);
 // Re-evaluates a solid of the store.
 int gbuexe(const int* n, const int* solid, int* ier);
 // Edits of a solid's tree at a node (a component's position, from 1). gbmbia inserts the

@@ -1,6 +1,7 @@
 // The object layer's host routines over its store.
 #include "host/objects/routines.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -418,6 +419,71 @@ int gj0rce(const int* model, const int* object, const char* relation, const char
     if (e == "LINK") return done(ier, objects::link({*model, *object}, r, k, {*model, *other}));
     if (e == "UNLINK") return done(ier, objects::unlink({*model, *object}, r, k, {*model, *other}));
     return host::fail(ier, host::post_error(objects::err::kBadRelation, {e}));
+}
+
+int gj0pvr(const char* class1, const char* class2, const char* inheritance, const char* relation_word,
+           char* relation, int* o1, int* o2, int* o3, int* o4, int* o5, int* ier, std::size_t class1_len,
+           std::size_t class2_len, std::size_t, std::size_t relation_word_len, std::size_t relation_len) {
+    (void)inheritance;
+    CharOut(relation, relation_len).clear();
+    for (int* o : {o1, o2, o3, o4, o5}) *o = 0;
+    VLK_ENTER("GJ0PVR");
+    for (const CharArg c : {CharArg(class1, class1_len), CharArg(class2, class2_len)})
+        if (!objects::class_known(c.text()))
+            return host::fail(ier, host::post_error(objects::err::kNoSuchClass, {c.text()}));
+    // The stand-in's classes hold one another under the relation asked for.
+    CharOut(relation, relation_len).assign(CharArg(relation_word, relation_word_len).text());
+    return host::succeed(ier);
+}
+
+int gj0cop(const int* model, const int* mode, const char* option, const int* objects_list, const int* classes,
+           const int* types, const int* copies, int* out, int* ier, std::size_t option_len) {
+    (void)mode;
+    (void)types;
+    *out = 0;
+    VLK_ENTER("GJ0COP");
+    if (!host::equal(CharArg(option, option_len).text(), "NOREF"))
+        return host::fail(ier, host::post_error(objects::err::kBadValue, {CharArg(option, option_len).text()}));
+    int size = 0, count = 0, copy_size = 0, copy_count = 0;
+    if (gusinf(objects_list, &size, &count, ier) || gusinf(copies, &copy_size, &copy_count, ier)) return host::kFailed;
+    if (copy_count < count)
+        return host::fail(ier, host::post_error(objects::err::kBadValue, {"COPIES  "}, {copy_count, count}));
+    std::vector<int> made;
+    auto undo = [&] {
+        for (int o : made) objects::remove({*model, o});
+        return host::kFailed;
+    };
+    for (int i = 1; i <= count; ++i) {
+        unsigned char word[4];
+        std::array<char, 8> cls{};
+        if (gusrea(objects_list, &i, word, ier) || gusrea(classes, &i, cls.data(), ier)) return undo();
+        const int object = static_cast<int>(host::load_be32(word));
+        const objects::Object* o = objects::find({*model, object});
+        if (!o) {
+            host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {object}));
+            return undo();
+        }
+        const objects::Object source = *o;
+        const int copy = objects::create(*model, source.cls, ier, source.type, {}, {}, 0);
+        if (copy == 0) return undo();
+        made.push_back(copy);
+        for (const auto& [group, occurrences] : source.groups)
+            for (const auto& values : occurrences) {
+                int at = 0;
+                if (int e = objects::add_group({*model, copy}, group, &at)) {
+                    host::fail(ier, e);
+                    return undo();
+                }
+                for (const auto& [attribute, value] : values)
+                    if (int e = objects::set_attribute({*model, copy}, group, at, attribute, value)) {
+                        host::fail(ier, e);
+                        return undo();
+                    }
+            }
+        host::store_be32(word, static_cast<std::uint32_t>(copy));
+        if (eglpil(copies, &i, word, ier)) return undo();
+    }
+    return host::succeed(ier);
 }
 
 int gj0wmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len) {

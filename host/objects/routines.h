@@ -87,6 +87,17 @@ int gj0gsg(const int* model, const int* object, int* elements, int* ier);
 int gj0rce(const int* model, const int* object, const char* relation, const char* kind, const char* edit,
            const int* other, int* ier, std::size_t relation_len, std::size_t kind_len, std::size_t edit_len);
 
+// The relation by which class1 holds class2, asked under the inheritance word and the relation
+// word (8 characters out); the five further outputs are 0.
+int gj0pvr(const char* class1, const char* class2, const char* inheritance, const char* relation_word,
+           char* relation, int* o1, int* o2, int* o3, int* o4, int* o5, int* ier, std::size_t class1_len,
+           std::size_t class2_len, std::size_t inheritance_len, std::size_t relation_word_len,
+           std::size_t relation_len);
+// Copies the objects of a list (their classes and type names in two parallel lists of 8-byte
+// names) under a copy option ("NOREF": the copies take no relations): each copy goes to the same
+// position of the copies list, which holds one entry per object. A failure leaves no copy.
+int gj0cop(const int* model, const int* mode, const char* option, const int* objects, const int* classes,
+           const int* types, const int* copies, int* out, int* ier, std::size_t option_len);
 // Work modes ("DELTA", "REL_AUTH", ...): sets one, gives the previous value.
 int gj0wmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len);
 // Work setups. gj0wce opens a model's object layer for work; gj0slc gives, as a list of 8-byte

@@ -37,6 +37,7 @@ struct FreePartDeclared {
     int setting = 0;
     std::vector<host::ship::FreePlate> plates;
     std::map<FpKey, host::ship::FreePartRecord> records;
+    std::map<std::array<int, 4>, std::string> treatments;  // model, member, end, kind
 };
 
 FreePartDeclared& fp_declared() {
@@ -119,6 +120,16 @@ void set_current_unit(int unit) { fp_declared().unit = unit; }
 void set_free_values(int model, int part, int first, int second) { fp_declared().free_values[{model, part}] = {first, second}; }
 void set_extremity(int model, int plate, int first, int second) { fp_declared().extremities[{model, plate}] = {first, second}; }
 int member_creation_setting() { return fp_declared().setting; }
+void set_end_treatment(int model, int member, int end, int kind, std::string_view name) {
+    if (host::trim(name).empty())
+        fp_declared().treatments.erase({model, member, end, kind});
+    else
+        fp_declared().treatments[{model, member, end, kind}] = std::string(host::trim(name));
+}
+std::string end_treatment(int model, int member, int end, int kind) {
+    const auto it = fp_declared().treatments.find({model, member, end, kind});
+    return it == fp_declared().treatments.end() ? std::string() : it->second;
+}
 void reset_free_parts() { fp_declared() = FreePartDeclared{}; }
 
 }  // namespace host::ship
@@ -409,6 +420,100 @@ int gj7reos(const int* model, const int* plate, int* first, int* second, int* ie
     if (fp_check_object(model, plate, ier)) return host::kFailed;
     if (const auto it = fp_declared().extremities.find({*model, *plate}); it != fp_declared().extremities.end())
         std::tie(*first, *second) = it->second;
+    return host::succeed(ier);
+}
+
+int gj7fpcm(const int* model, const int* part, const char* cls, const int* copy, int* ier, std::size_t cls_len) {
+    FP_ENTER("GJ7FPCM", host::kernel::key_of({*part, *copy}));
+    if (fp_check_object(model, part, ier) || fp_check_object(model, copy, ier)) return host::kFailed;
+    if (const auto* o = objects::find({*model, *part}); !objects::derives_from(o->cls, CharArg(cls, cls_len).text()))
+        return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {CharArg(cls, cls_len).text()}, {*part}));
+    fp_record_of(*model, *copy).copied_from = *part;
+    return host::succeed(ier);
+}
+
+int gj7fens(const int* model, const int* member, int* ier) {
+    FP_ENTER("GJ7FENS", host::kernel::key_of({*member}));
+    if (fp_check_object(model, member, ier)) return host::kFailed;
+    ++fp_record_of(*model, *member).settlements;
+    return host::succeed(ier);
+}
+
+int gj7fpcf(const int* model, const int* part, const int* option, const int* state, int* ier) {
+    (void)option;
+    FP_ENTER("GJ7FPCF", host::kernel::key_of({*part}));
+    if (fp_check_object(model, part, ier)) return host::kFailed;
+    fp_record_of(*model, *part).state = *state;
+    return host::succeed(ier);
+}
+
+namespace {
+
+// Reads (and with erase deletes) an end treatment; new empty lists stand for its three lists.
+int end_treatment_call(const char* routine, const int* model, const int* member, const int* end, const int* kind,
+                       int* value, char* name, int* list1, int* list2, int* list3, int* ier, std::size_t name_len,
+                       bool erase) {
+    *value = 0;
+    CharOut(name, name_len).clear();
+    *list1 = *list2 = *list3 = 0;
+    FP_ENTER(routine, host::kernel::key_of({*member, *end, *kind}));
+    if (fp_check_object(model, member, ier)) return host::kFailed;
+    if (!fp_valid_end(*end)) return fp_bad_end(ier, *end);
+    if (*kind != 1 && *kind != 2) return fp_bad_end(ier, *kind);
+    auto& t = fp_declared().treatments;
+    const auto it = t.find({*model, *member, *end, *kind});
+    if (it == t.end()) return host::succeed(ier);
+    CharOut(name, name_len).assign(it->second);
+    const int size = 4;
+    for (int* l : {list1, list2, list3})
+        if (gusini(&size, l, ier)) {
+            int e = 0;
+            for (int* made : {list1, list2, list3})
+                if (*made) gusend(made, &e), *made = 0;
+            return host::kFailed;
+        }
+    if (erase) t.erase(it);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+int gj7rend1(const int* model, const int* member, const int* end, const int* kind, int* value, char* name,
+             int* list1, int* list2, int* list3, int* ier, std::size_t name_len) {
+    return end_treatment_call("GJ7REND1", model, member, end, kind, value, name, list1, list2, list3, ier, name_len,
+                              false);
+}
+
+int gj7dend1(const int* model, const int* member, const int* end, const int* kind, int* value, char* name,
+             int* list1, int* list2, int* list3, int* ier, std::size_t name_len) {
+    // The caller's name and lists stay as they were: deletion hands nothing out.
+    (void)value;
+    (void)name;
+    (void)list1;
+    (void)list2;
+    (void)list3;
+    (void)name_len;
+    FP_ENTER("GJ7DEND1", host::kernel::key_of({*member, *end, *kind}));
+    if (fp_check_object(model, member, ier)) return host::kFailed;
+    if (!fp_valid_end(*end)) return fp_bad_end(ier, *end);
+    fp_declared().treatments.erase({*model, *member, *end, *kind});
+    return host::succeed(ier);
+}
+
+int gj7fedf(const int* model, const int* member, const int* end, const int* kind, int* ier) {
+    FP_ENTER("GJ7FEDF", host::kernel::key_of({*member, *end, *kind}));
+    if (fp_check_object(model, member, ier)) return host::kFailed;
+    if (!fp_valid_end(*end)) return fp_bad_end(ier, *end);
+    fp_record_of(*model, *member).ends_reset.push_back({*end, *kind});
+    return host::succeed(ier);
+}
+
+int gj7fpmf(const int* model, const int* owner, const int* representation, const int* old_solid, int* o2,
+            int* o3, int* o4, const int* new_solid, int* o5, int* ier) {
+    for (int* o : {o2, o3, o4, o5}) *o = 0;
+    FP_ENTER("GJ7FPMF", host::kernel::key_of({*owner, *representation}));
+    if (fp_check_object(model, owner, ier)) return host::kFailed;
+    fp_record_of(*model, *owner).solids_put.push_back({*representation, *old_solid, *new_solid});
     return host::succeed(ier);
 }
 

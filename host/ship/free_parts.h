@@ -75,6 +75,23 @@ int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier)
 int sh2cfla(const int* model, const int* part, const int* value, int* ier);
 // Updates n items of a member.
 int gj7fpup(const int* model, const int* part, const int* n, const int* items, int* ier);
+// The free-part data of a part handed to its copy (cls the part's class).
+int gj7fpcm(const int* model, const int* part, const char* cls, const int* copy, int* ier, std::size_t cls_len);
+// The settlement of a member's ends after one of them changed.
+int gj7fens(const int* model, const int* member, int* ier);
+// The state a free part takes (the split and the flip give 2).
+int gj7fpcf(const int* model, const int* part, const int* option, const int* state, int* ier);
+// The end treatment of a kind (1, 2) at an end (1, 2) of a member: its value, its 8-character
+// name (blank when none) and three new lists (0 when none); gj7dend1 deletes it, with the same
+// arguments, and gj7fedf resets the end's data of that kind.
+int gj7rend1(const int* model, const int* member, const int* end, const int* kind, int* value, char* name,
+             int* list1, int* list2, int* list3, int* ier, std::size_t name_len);
+int gj7dend1(const int* model, const int* member, const int* end, const int* kind, int* value, char* name,
+             int* list1, int* list2, int* list3, int* ier, std::size_t name_len);
+int gj7fedf(const int* model, const int* member, const int* end, const int* kind, int* ier);
+// Puts a new solid in the place of the old one in a part's representation (owner the part).
+int gj7fpmf(const int* model, const int* owner, const int* representation, const int* old_solid, int* o2,
+            int* o3, int* o4, const int* new_solid, int* o5, int* ier);
 // Brings the data of a part up to date (the work word is set to 0).
 int sh2cdat(const int* model, const int* part, int* work, int* ier);
 // The extremity data of a plate (0 and 0 when none is declared).
@@ -99,6 +116,9 @@ struct FreePartRecord {
     std::vector<std::array<int, 3>> items_back;  // end, item, element
     std::vector<std::string> categories;          // "from/category"
     std::vector<int> updated_items;
+    int copied_from = 0, settlements = 0, state = 0;
+    std::vector<std::array<int, 2>> ends_reset;  // end, kind
+    std::vector<std::array<int, 3>> solids_put;  // representation, old solid, new solid
 };
 
 const std::vector<FreePlate>& free_plates();
@@ -114,6 +134,9 @@ void set_free_values(int model, int part, int first, int second);
 void set_extremity(int model, int plate, int first, int second);
 // The member-creation setting f2msole keeps.
 int member_creation_setting();
+// An end treatment of a member (name blank: none).
+void set_end_treatment(int model, int member, int end, int kind, std::string_view name);
+std::string end_treatment(int model, int member, int end, int kind);
 void reset_free_parts();
 
 }  // namespace host::ship

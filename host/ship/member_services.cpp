@@ -16,6 +16,8 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/kernel/curve_forms.h"
+#include "host/kernel/parametric_solids.h"
+#include "host/model/internal.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/plate_state.h"
 
@@ -261,6 +263,19 @@ int j70xof0(const int* model, const int* line, const int* p1, const int* p2, int
     Vector3 a{}, b{};
     if (point_of(model, *p1, a, ier) || point_of(model, *p2, b, ier)) return host::kFailed;
     if (int e = host::model::make_line(*m, a.data(), 1, b.data(), 1, segment)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int sh2rsop(const int* model, const int* representation, const int* type, int* solid, int* ier) {
+    *solid = 0;
+    if (int e = host::journal::enter("SH2RSOP")) return host::fail(ier, e);
+    if (!host::model::model_arg(model, ier)) return host::kFailed;
+    if (const auto* s = host::kernel::solids::find(*model, *representation))
+        for (const auto& c : s->components)
+            if (c.kind == *type) {
+                *solid = c.element;
+                break;
+            }
     return host::succeed(ier);
 }
 

@@ -43,6 +43,10 @@ int f8rkwd(const int* model, const int* design, const char* group, const char* k
 int gw3an2(const int* model, const int* element, int* p1, int* p2, int* temporaries, int* ier);
 // A new bounded line: the segment of a line between two point elements.
 int j70xof0(const int* model, const int* line, const int* p1, const int* p2, int* segment, int* ier);
+// The component of a construction type (23: the swept section) of a representation's solid, by
+// its own element; 0 when the representation is no solid of the store or has none of that type.
+int sh2rsop(const int* model, const int* representation, const int* type, int* solid, int* ier);
+
 }  // extern "C"
 
 namespace host::ship {

@@ -12,6 +12,7 @@
 #include "host/model/internal.h"
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
+#include "host/ship/work_settings.h"
 #include "host/ship/graphic_attributes.h"
 #include "host/ship/part_filing.h"
 #include "host/ship/plane_queries.h"
@@ -49,6 +50,7 @@
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/free_parts.h"
+#include "host/ship/work_settings.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_solids.h"
@@ -403,6 +405,7 @@ void reset() {
     reset_member_data();
     reset_plate_solids();
     reset_free_parts();
+    reset_work_settings();
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();

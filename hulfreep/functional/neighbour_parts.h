@@ -19,6 +19,15 @@ inline const host::Bound<int(const int*, int*, const int*, int*, int*)> conv_gj7
 inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> conv_sh2pmil{"HULGMT", "SH2PMIL"};
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> conv_sh2orct{"HULGMT", "SH2ORCT"};
 inline const host::Bound<int(const int*, const int*, int*)> conv_sh2dbsk{"HULGMT", "SH2DBSK"};
+// A curve relimited at a point, the face a contour cuts out of a support, a skin shown or hidden.
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const double*, const int*,
+                             int*, int*)>
+    conv_sh2rlmp{"HULGMT", "SH2RLMP"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, int*, int*)> conv_sh2wfsk{
+    "HULGMT", "SH2WFSK"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> conv_sh2visk{"HULGMT", "SH2VISK"};
+// The regeneration of a part that is not free.
+inline const host::Bound<int(const int*, int*, char*, int*, std::size_t)> conv_sh2updt{"HULPARTS", "SH2UPDT"};
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> conv_sh2ltyp{"HULPARTS", "SH2LTYP"};
 inline const host::Bound<int(const int*, const int*, int*, int*)> conv_sh2icod{"HULPARTS", "SH2ICOD"};
 // Graphic attributes of one part given to another; deletion of a part (flag 1: its slaves are not

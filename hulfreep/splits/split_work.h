@@ -1,0 +1,32 @@
+#pragma once
+// What the split, its cuts and the flip share: stacks of element numbers as the modeller keeps
+// them (the machine's integers), and the trace line of a failure.
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/lists/lists.h"
+#include "host/model/routines.h"
+
+namespace hulfreep {
+
+// Appends an element number to a modeller stack, creating it when its handle is 0.
+inline int push_element(int* list, int element, int* ier) {
+    if (*list == 0) {
+        const int four = 4;
+        if (gusini(&four, list, ier)) return host::kFailed;
+    }
+    int at = 0;
+    return guspus(list, &element, &at, ier);
+}
+
+// The three coordinates of a point element (the host gives them as big-endian reals).
+inline int point_coordinates(const int* model, int point, double* xyz, int* ier) {
+    unsigned char words[24];
+    const int three = 3;
+    if (girmat(model, &point, &three, words, ier)) return host::kFailed;
+    for (std::size_t k = 0; k < 3; ++k) xyz[k] = host::load_be_f64(words + 8 * k);
+    return host::kOk;
+}
+
+}  // namespace hulfreep
