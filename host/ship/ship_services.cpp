@@ -35,6 +35,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/section_library.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/handle_lists.h"
@@ -423,6 +424,7 @@ void reset() {
     reset_part_creation();
     reset_free_plate_services();
     host::kernel::solids::reset();
+    host::model::reset_libraries();
     g_debug = false;
 }
 
