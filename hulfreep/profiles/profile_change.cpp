@@ -126,7 +126,11 @@ private:
     int old_ = 0, spines_ = 0, third_ = 0, new_ = 0, removal_ = 0, insertion_ = 0;
     std::size_t old_count_ = 0, new_count_ = 0;
     int detail_ = 0;
-    bool reused_ = false, replacement_failed_ = false;
+    bool reused_ = false, replacement_failed_ = false, replaced_ = false;
+    int new_axis_ = 0;
+    bool committed_ = false;
+    void undo() noexcept;
+    std::vector<int> held();
     std::string next_;
 };
 
@@ -248,6 +252,8 @@ int ProfileChange::replace(int* ier) {
             if (*ier != 3945 && *ier != 3946 && *ier != 3860) return host::kFailed;
             tolerate(ier);
             replacement_failed_ = true;
+        } else {
+            replaced_ = true;
         }
     }
     if (new_count_ > 1) {
@@ -349,6 +355,7 @@ int ProfileChange::new_axis(int* ier) {
         erase_quietly(model_, made);
         return host::kFailed;
     }
+    new_axis_ = made;
     if (gbuexe(model_, &geometry_, ier)) {
         if (rebuild_) return host::kFailed;
         tolerate(ier);
@@ -357,17 +364,66 @@ int ProfileChange::new_axis(int* ier) {
 }
 
 void ProfileChange::erase_left_over() {
+    committed_ = true;
     std::vector<int> olds, news;
     int e = 0;
-    if ((new_count_ == 1 && old_count_ != 1) || replacement_failed_) {
-        if (!hulfreep::read_handles(old_, olds, &e))
-            for (int x : olds) erase_quietly(model_, x);
-    } else if (!replacement_failed_ && (rebuild_ || new_count_ < 2) && new_) {
-        if (!hulfreep::read_handles(new_, news, &e))
-            for (int x : news) erase_quietly(model_, x);
+    if (hulfreep::read_handles(old_, olds, &e) || hulfreep::read_handles(new_, news, &e)) {
+        hulfreep::forget_error(&e);
+        olds.clear(), news.clear();
+    }
+    if (solid_ != 0) {
+        // One sweep: whichever curves the solid no longer holds after the replacement go, so that
+        // neither a curve it took in nor one it gave up is lost or left over.
+        const std::vector<int> in = held();
+        for (const std::vector<int>* list : {&olds, &news})
+            for (int x : *list)
+                if (std::find(in.begin(), in.end(), x) == in.end()) erase_quietly(model_, x);
+    } else if ((new_count_ == 1 && old_count_ != 1) || replacement_failed_) {
+        for (int x : olds) erase_quietly(model_, x);
+    } else if (!replacement_failed_ && (rebuild_ || new_count_ < 2)) {
+        for (int x : news) erase_quietly(model_, x);
     }
     hulfreep::forget_error(&e);
     if (offset_ > t2_ && axis_ != 0) erase_quietly(model_, axis_);
+}
+
+// The profile curves the single swept solid holds now (none when they cannot be read).
+std::vector<int> ProfileChange::held() {
+    std::vector<int> in;
+    int e = 0, profiles = 0, spines = 0, third = 0, axis = 0, w[7] = {};
+    if (solid_ != 0 && girswe(model_, &solid_, &profiles, &spines, &third, &w[0], &w[1], &w[2], &w[3], &w[4], &axis,
+                              &w[5], &w[6], &e) == host::kOk)
+        if (hulfreep::read_handles(profiles, in, &e)) in.clear();
+    for (int* list : {&profiles, &spines, &third}) hulfreep::free_list(list);
+    hulfreep::forget_error(&e);
+    return in;
+}
+
+// A failure leaves the solid as it came: the axis and the profile curves put back, the new
+// curves and axis that it no longer holds erased.
+void ProfileChange::undo() noexcept {
+    if (committed_) return;
+    int e = 0;
+    if (new_axis_ != 0) {
+        hulfreep::OwnedList out, in;
+        const std::array<int, 9> removal = {solid_, 0, 1, new_axis_, 0, 0, 0, 0, 0};
+        const std::array<int, 9> insertion = {0, 0, 0, 0, solid_, 0, 0, 1, axis_};
+        bool built = true;
+        for (std::size_t k = 0; k < 9 && built; ++k)
+            built = !hulfreep::push_handle(&out.handle, removal[k], &e) && !hulfreep::push_handle(&in.handle, insertion[k], &e);
+        if (built && gbmppr(model_, &solid_, &out.handle, &in.handle, &e) == host::kOk) erase_quietly(model_, new_axis_);
+        new_axis_ = 0;
+    }
+    if (replaced_ && solid_ != 0) gbmppr(model_, &solid_, &new_, &old_, &e);
+    replaced_ = false;
+    std::vector<int> news;
+    if (!hulfreep::read_handles(new_, news, &e)) {
+        const std::vector<int> in = held();
+        for (int x : news)
+            if (std::find(in.begin(), in.end(), x) == in.end()) erase_quietly(model_, x);
+    }
+    if (solid_ != 0) gbuexe(model_, &geometry_, &e);
+    hulfreep::forget_error(&e);
 }
 
 int ProfileChange::link(int section, int* ier) {
@@ -446,6 +502,7 @@ int ProfileChange::failed(int* ier) {
         std::printf(" >>>%s sort en erreur :  %d\n", rebuild_ ? "sh2rspf " : "sh2prcn ", *ier);
         std::fflush(stdout);
     }
+    undo();
     int e = 0;
     end(&e);
     hulfreep::forget_error(&e);
@@ -534,13 +591,14 @@ int ProfileChange::change(const char* maplib, bool cmptee, int newsec, int* stat
         return failed(ier);
     }
     if (treat_new_curves(ier) || replace(ier) || new_axis(ier)) return failed(ier);
-    erase_left_over();
     if (newsec != 0) {
         if (link(newsec, ier)) return failed(ier);
         if (hulfreep::geometry_element(model_, member_, &geometry_, ier)) return failed(ier);
         const int swept = kSwept, zero = 0;
         if (sh2npsc(model_, &member_, &geometry_, &swept, &zero, ier)) return failed(ier);
     }
+    // Erased only once nothing can fail, so that a failure can put the solid back.
+    erase_left_over();
     return end(ier) ? failed(ier) : host::kOk;
 }
 
@@ -553,9 +611,8 @@ int ProfileChange::rebuild(int section, int* ier) {
     if (hulfreep::geometry_element(model_, member_, &geometry_, ier)) return failed(ier);
     const int swept = kSwept, zero = 0;
     if (sh2npsc(model_, &member_, &geometry_, &swept, &zero, ier)) return failed(ier);
-    if (link(section, ier)) return failed(ier);
+    if (link(section, ier) || name_solid(section, ier)) return failed(ier);
     erase_left_over();
-    if (name_solid(section, ier)) return failed(ier);
     return end(ier) ? failed(ier) : host::kOk;
 }
 
