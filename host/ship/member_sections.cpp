@@ -14,6 +14,7 @@
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
+#include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/ship/structure_links.h"
 
@@ -118,8 +119,7 @@ int sh2pcc(const int* model, const int* data, const int* placement, int* curves,
         if (*curves) gusend(curves, &e);
         *curves = 0;
         if (composite) gieras(model, &composite, &e);
-        else
-            for (int& l : lines) gieras(model, &l, &e);
+        for (int& l : lines) gieras(model, &l, &e);
         return host::kFailed;
     };
     const int one = 1;
@@ -133,7 +133,8 @@ int sh2pcc(const int* model, const int* data, const int* placement, int* curves,
     }
     const int n = static_cast<int>(lines.size());
     if (gcwccv(model, &n, lines.data(), &composite, ier)) return undo();
-    if (host::ship::push_handle(curves, composite, ier)) return undo();
+    // A modeller stack: the element number as the machine stores it.
+    if (host::model::element_list({composite}, curves, ier)) return undo();
     return host::succeed(ier);
 }
 

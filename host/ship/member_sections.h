@@ -22,8 +22,8 @@ int sharpt(const int* model, const int* element, const int* contour, int* count,
 int f6rcapl(const int* model, const int* data, const int* placement, double* xy, int* ier);
 // HM013: the contour of a section for a member's placement, as the host draws it: for contour 1
 // of the data element (its declared points, sharpt) one closed outline of lines moved by the
-// placement's reference offsets (-x, -y), chained into a composite curve, in a new list of 4-byte
-// handles (curves). r1 and r2 are 0. No declared points: kNoContour, and nothing is drawn.
+// placement's reference offsets (-x, -y), chained into a composite curve, in a new modeller stack of
+// element numbers (curves). r1 and r2 are 0. No declared points: kNoContour, and nothing is drawn.
 int sh2pcc(const int* model, const int* data, const int* placement, int* curves, int* r1, int* r2, int* ier);
 // HM364: the eight section values of a shape ("TEE " only) from a dimension list (names, 8
 // characters, beside 8-byte values): H, B, TF, TW, RAY2 (toe), RAY1 (root), SLOP at positions 1 to

@@ -13,6 +13,7 @@
 #include "host/callconv.h"
 #include "host/decl/decl.h"
 #include "host/decl/pool.h"
+#include "host/endian.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
@@ -36,6 +37,7 @@
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
 #include "hulfreep/solids/solid_work.h"
+#include "hulfreep/splits/split_work.h"
 
 namespace profile_change {
 
@@ -70,10 +72,19 @@ void tolerate(int* ier) {
     gj0rjo();
 }
 
+// Erases a curve, a composite one with its members.
 void erase_quietly(const int* model, int element) {
     if (element == 0) return;
-    int e = 0;
-    if (gieras(model, &element, &e)) hulfreep::forget_error(&e);
+    int e = 0, type = 0, form = 0, count = 0;
+    std::vector<int> members;
+    if (girtps(model, &element, &type, &form, &e) == host::kOk && type == 24 &&
+        gsntcc(model, &element, &count, &e) == host::kOk && count > 0) {
+        members.resize(static_cast<std::size_t>(count));
+        if (gsctcc(model, &element, &count, members.data(), &e)) members.clear();
+    }
+    if (gieras(model, &element, &e) == host::kOk)
+        for (int m : members) gieras(model, &m, &e);
+    hulfreep::forget_error(&e);
 }
 
 // 16-character names compared over the shorter significant length, the rest blank.
@@ -107,9 +118,11 @@ private:
     void erase_left_over();
     int name_solid(int section, int* ier);
     int end(int* ier);
+    int finish(int* ier);
     int failed(int* ier);
     void release() noexcept;
     int transformation(std::array<double, 12>& t, int* ier);
+    int axis_values(int axis, double* m, int* ier);
     int library_curves(int* ier);
     int sketch_curves(int sketch, int* ier);
 
@@ -130,7 +143,7 @@ private:
     int new_axis_ = 0;
     bool committed_ = false;
     void undo() noexcept;
-    std::vector<int> held();
+    bool held(std::vector<int>& in);
     std::string next_;
 };
 
@@ -160,13 +173,21 @@ int ProfileChange::read_solid(int* ier) {
                ier))
         return host::kFailed;
     std::vector<int> olds;
-    if (hulfreep::read_handles(old_, olds, ier)) return host::kFailed;
+    if (hulfreep::modeller_items(old_, olds, ier)) return host::kFailed;
     old_count_ = olds.size();
     if (axis_ == 0) return host::kOk;
     double m[12];
-    const int len = 12;
-    if (girmat(model_, &axis_, &len, m, ier)) return host::kFailed;
+    if (axis_values(axis_, m, ier)) return host::kFailed;
     offset_ = std::abs(m[9]) + std::abs(m[10]) + std::abs(m[11]);
+    return host::kOk;
+}
+
+// The 12 values of an axis element (the host gives them as big-endian reals).
+int ProfileChange::axis_values(int axis, double* m, int* ier) {
+    unsigned char words[96];
+    const int len = 12;
+    if (girmat(model_, &axis, &len, words, ier)) return host::kFailed;
+    for (std::size_t k = 0; k < 12; ++k) m[k] = host::load_be_f64(words + 8 * k);
     return host::kOk;
 }
 
@@ -186,7 +207,7 @@ int ProfileChange::sketch_curves(int sketch, int* ier) {
         if (!erased) erase_quietly(model_, sketch);
         return host::kFailed;
     }
-    if (hulfreep::push_handle(&new_, copy, ier)) {
+    if (hulfreep::push_element(&new_, copy, ier)) {
         erase_quietly(model_, copy);
         return host::kFailed;
     }
@@ -202,7 +223,7 @@ int ProfileChange::library_curves(int* ier) {
     hulfreep::OwnedList exploded;
     if (giwxdi(model_, &instance, &exploded.handle, ier)) return host::kFailed;
     std::vector<int> elements;
-    if (hulfreep::read_handles(exploded.handle, elements, ier)) return host::kFailed;
+    if (hulfreep::modeller_items(exploded.handle, elements, ier)) return host::kFailed;
     const int zero = 0;
     for (std::size_t k = elements.size(); k-- > 0;) {
         int element = elements[k], type = 0, form = 0;
@@ -217,10 +238,10 @@ int ProfileChange::library_curves(int* ier) {
     if (chg_sh2ndom(model_, &new_, &k, &other.handle, ier)) return host::kFailed;
     if (k < 1) return host::kOk;
     std::vector<int> chosen;
-    if (hulfreep::read_handles(other.handle, chosen, ier)) return host::kFailed;
+    if (hulfreep::modeller_items(other.handle, chosen, ier)) return host::kFailed;
     if (gusemp(&new_, ier)) return host::kFailed;
     for (int i = 0; i < k && i < static_cast<int>(chosen.size()); ++i)
-        if (hulfreep::push_handle(&new_, chosen[static_cast<std::size_t>(i)], ier)) return host::kFailed;
+        if (hulfreep::push_element(&new_, chosen[static_cast<std::size_t>(i)], ier)) return host::kFailed;
     return host::kOk;
 }
 
@@ -231,7 +252,7 @@ int ProfileChange::host_contour(int* ier) {
 
 int ProfileChange::treat_new_curves(int* ier) {
     std::vector<int> news, olds;
-    if (hulfreep::read_handles(new_, news, ier) || hulfreep::read_handles(old_, olds, ier)) return host::kFailed;
+    if (hulfreep::modeller_items(new_, news, ier) || hulfreep::modeller_items(old_, olds, ier)) return host::kFailed;
     new_count_ = news.size();
     const int zero = 0;
     for (int element : news)
@@ -265,7 +286,7 @@ int ProfileChange::replace(int* ier) {
         std::vector<int> triples(static_cast<std::size_t>(std::max(3 * c, 3)));
         if (c > 0 && gircsg(model_, &geometry_, &c, triples.data(), ier)) return host::kFailed;
         std::vector<int> news;
-        if (hulfreep::read_handles(new_, news, ier)) return host::kFailed;
+        if (hulfreep::modeller_items(new_, news, ier)) return host::kFailed;
         int k = 0;
         for (int i = 0; i < c; ++i) {
             if (triples[static_cast<std::size_t>(3 * i)] != 3) continue;
@@ -289,7 +310,7 @@ int ProfileChange::replace(int* ier) {
                     pick = k;
                 } else {
                     if (k <= static_cast<int>(news.size()) &&
-                        hulfreep::push_handle(&single.handle, news[static_cast<std::size_t>(k - 1)], ier))
+                        hulfreep::push_element(&single.handle, news[static_cast<std::size_t>(k - 1)], ier))
                         return host::kFailed;
                     given = &single.handle;
                     pick = 1;
@@ -299,7 +320,7 @@ int ProfileChange::replace(int* ier) {
                 if (gbmppr(model_, &item, &removal_, &insertion_, ier)) return host::kFailed;
                 if (!rebuild_) {
                     std::vector<int> olds;
-                    if (hulfreep::read_handles(old_, olds, ier)) return host::kFailed;
+                    if (hulfreep::modeller_items(old_, olds, ier)) return host::kFailed;
                     for (int e : olds) erase_quietly(model_, e);
                 }
             }
@@ -320,8 +341,7 @@ int ProfileChange::replace(int* ier) {
 int ProfileChange::new_axis(int* ier) {
     if (!(offset_ > t2_) || solid_ == 0 || axis_ == 0) return host::kOk;
     double m[12];
-    const int len = 12;
-    if (girmat(model_, &axis_, &len, m, ier)) return host::kFailed;
+    if (axis_values(axis_, m, ier)) return host::kFailed;
     const double origin[3] = {0, 0, 0};
     const int zero = 0, four = 4;
     int made = 0;
@@ -333,7 +353,7 @@ int ProfileChange::new_axis(int* ier) {
     hulfreep::OwnedList elements, out, in;
     std::vector<int> items;
     if (gircas(model_, &solid_, &four, &elements.handle, ier) ||
-        hulfreep::read_handles(elements.handle, items, ier)) {
+        hulfreep::modeller_items(elements.handle, items, ier)) {
         erase_quietly(model_, made);
         return host::kFailed;
     }
@@ -347,7 +367,7 @@ int ProfileChange::new_axis(int* ier) {
     const std::array<int, 9> removal = {solid_, 0, 1, axis_, 0, 0, 0, 0, 0};
     const std::array<int, 9> insertion = {0, 0, 0, 0, solid_, anchor, 0, 1, made};
     for (std::size_t k = 0; k < 9; ++k)
-        if (hulfreep::push_handle(&out.handle, removal[k], ier) || hulfreep::push_handle(&in.handle, insertion[k], ier)) {
+        if (hulfreep::push_element(&out.handle, removal[k], ier) || hulfreep::push_element(&in.handle, insertion[k], ier)) {
             erase_quietly(model_, made);
             return host::kFailed;
         }
@@ -367,17 +387,18 @@ void ProfileChange::erase_left_over() {
     committed_ = true;
     std::vector<int> olds, news;
     int e = 0;
-    if (hulfreep::read_handles(old_, olds, &e) || hulfreep::read_handles(new_, news, &e)) {
+    if (hulfreep::modeller_items(old_, olds, &e) || hulfreep::modeller_items(new_, news, &e)) {
         hulfreep::forget_error(&e);
         olds.clear(), news.clear();
     }
     if (solid_ != 0) {
         // One sweep: whichever curves the solid no longer holds after the replacement go, so that
         // neither a curve it took in nor one it gave up is lost or left over.
-        const std::vector<int> in = held();
-        for (const std::vector<int>* list : {&olds, &news})
-            for (int x : *list)
-                if (std::find(in.begin(), in.end(), x) == in.end()) erase_quietly(model_, x);
+        std::vector<int> in;
+        if (held(in))
+            for (const std::vector<int>* list : {&olds, &news})
+                for (int x : *list)
+                    if (std::find(in.begin(), in.end(), x) == in.end()) erase_quietly(model_, x);
     } else if ((new_count_ == 1 && old_count_ != 1) || replacement_failed_) {
         for (int x : olds) erase_quietly(model_, x);
     } else if (!replacement_failed_ && (rebuild_ || new_count_ < 2)) {
@@ -387,16 +408,18 @@ void ProfileChange::erase_left_over() {
     if (offset_ > t2_ && axis_ != 0) erase_quietly(model_, axis_);
 }
 
-// The profile curves the single swept solid holds now (none when they cannot be read).
-std::vector<int> ProfileChange::held() {
-    std::vector<int> in;
+// The profile curves the single swept solid holds now; false when they cannot be read, and then
+// nothing may be erased.
+bool ProfileChange::held(std::vector<int>& in) {
+    in.clear();
     int e = 0, profiles = 0, spines = 0, third = 0, axis = 0, w[7] = {};
-    if (solid_ != 0 && girswe(model_, &solid_, &profiles, &spines, &third, &w[0], &w[1], &w[2], &w[3], &w[4], &axis,
-                              &w[5], &w[6], &e) == host::kOk)
-        if (hulfreep::read_handles(profiles, in, &e)) in.clear();
+    const bool read = solid_ != 0 &&
+                      girswe(model_, &solid_, &profiles, &spines, &third, &w[0], &w[1], &w[2], &w[3], &w[4], &axis,
+                             &w[5], &w[6], &e) == host::kOk &&
+                      hulfreep::modeller_items(profiles, in, &e) == host::kOk;
     for (int* list : {&profiles, &spines, &third}) hulfreep::free_list(list);
     hulfreep::forget_error(&e);
-    return in;
+    return read;
 }
 
 // A failure leaves the solid as it came: the axis and the profile curves put back, the new
@@ -410,15 +433,15 @@ void ProfileChange::undo() noexcept {
         const std::array<int, 9> insertion = {0, 0, 0, 0, solid_, 0, 0, 1, axis_};
         bool built = true;
         for (std::size_t k = 0; k < 9 && built; ++k)
-            built = !hulfreep::push_handle(&out.handle, removal[k], &e) && !hulfreep::push_handle(&in.handle, insertion[k], &e);
+            built = !hulfreep::push_element(&out.handle, removal[k], &e) && !hulfreep::push_element(&in.handle, insertion[k], &e);
         if (built && gbmppr(model_, &solid_, &out.handle, &in.handle, &e) == host::kOk) erase_quietly(model_, new_axis_);
         new_axis_ = 0;
     }
     if (replaced_ && solid_ != 0) gbmppr(model_, &solid_, &new_, &old_, &e);
     replaced_ = false;
     std::vector<int> news;
-    if (!hulfreep::read_handles(new_, news, &e)) {
-        const std::vector<int> in = held();
+    std::vector<int> in;
+    if (!hulfreep::modeller_items(new_, news, &e) && (solid_ == 0 || held(in))) {
         for (int x : news)
             if (std::find(in.begin(), in.end(), x) == in.end()) erase_quietly(model_, x);
     }
@@ -493,8 +516,15 @@ int ProfileChange::end(int* ier) {
     if (axes_.restore(result == host::kOk ? e : nullptr)) result = host::kFailed;
     if (!rebuild_ && detail_ != 0 && !reused_) erase_quietly(model_, detail_);
     detail_ = 0;
-    release();
     return result;
+}
+
+// The settings put back first and what is left over erased last, once nothing can fail, so that
+// a failure can still put the solid back.
+int ProfileChange::finish(int* ier) {
+    if (end(ier)) return failed(ier);
+    erase_left_over();
+    return host::kOk;
 }
 
 int ProfileChange::failed(int* ier) {
@@ -597,9 +627,7 @@ int ProfileChange::change(const char* maplib, bool cmptee, int newsec, int* stat
         const int swept = kSwept, zero = 0;
         if (sh2npsc(model_, &member_, &geometry_, &swept, &zero, ier)) return failed(ier);
     }
-    // Erased only once nothing can fail, so that a failure can put the solid back.
-    erase_left_over();
-    return end(ier) ? failed(ier) : host::kOk;
+    return finish(ier);
 }
 
 int ProfileChange::rebuild(int section, int* ier) {
@@ -612,8 +640,7 @@ int ProfileChange::rebuild(int section, int* ier) {
     const int swept = kSwept, zero = 0;
     if (sh2npsc(model_, &member_, &geometry_, &swept, &zero, ier)) return failed(ier);
     if (link(section, ier) || name_solid(section, ier)) return failed(ier);
-    erase_left_over();
-    return end(ier) ? failed(ier) : host::kOk;
+    return finish(ier);
 }
 
 }  // namespace profile_change
