@@ -601,9 +601,9 @@ int ProfileChange::change(const char* maplib, bool cmptee, int newsec, int* stat
             tolerate(ier);
             detail_ = 0;
             int ref = 0;
-            const int count = 1000, len = 16;
+            const int kind = 1000, len = 16;
             if ((code == 6060 || code == 6061 || code == 6062) &&
-                girad1(&count, &count, &len, designation, &ref, ier, sizeof designation) == host::kOk && ref != 0) {
+                girad1(model_, &kind, &len, designation, &ref, ier, sizeof designation) == host::kOk && ref != 0) {
                 detail_ = ref;
                 reused_ = true;
             } else {
