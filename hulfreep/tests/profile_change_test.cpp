@@ -148,17 +148,21 @@ TEST_F(ProfileChange, ANewSectionWithoutALibraryTakesTheHostsContour) {
     EXPECT_EQ(section_of("F8L"), angle);
 }
 
-// Without a new section, a library that is refused or lacks the designation changes nothing.
+// Without a new section, a library that is refused, lacks the designation or cannot give its
+// section changes nothing.
 TEST_F(ProfileChange, TheOwnSectionMissingFromTheLibraryChangesNothing) {
     struct Case {
         const char* name;
-        bool declare;
+        std::vector<std::string> sections;  // none: no library
         int status;
     };
-    for (const Case c : {Case{"no library", false, 1}, Case{"designation missing", true, 3}}) {
+    const Case cases[] = {{"no library", {}, 1},
+                          {"designation missing", {"T 300 X 150", "L 100 X 10"}, 3},
+                          {"section unreadable", {"T 300 X 150", "T 200 X 100"}, 4}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host::model::reset_libraries();
-        if (c.declare) host::model::declare_library("CHGPROF", "section", {"T 300 X 150", "L 100 X 10"});
+        if (!c.sections.empty()) host::model::declare_library("CHGPROF", "section", c.sections);
         const int before = hulparts_test::live_elements();
         const std::string layer = objects::print();
         int status = -1, ier = -1, cmptee = 0, none = 0;
