@@ -442,9 +442,9 @@ int gbmppl(const int* n, const int* solid, const int* face, const int* side, con
     return host::succeed(ier);
 }
 
-int girswe(const int* n, const int* solid, int* profiles, int* spines, int* third, int* axis, int* o5, int* o6,
-           int* o7, int* o8, int* o9, int* o10, int* o11, int* ier) {
-    for (int* o : {profiles, spines, third, axis, o5, o6, o7, o8, o9, o10, o11}) *o = 0;
+int girswe(const int* n, const int* solid, int* profiles, int* spines, int* third, int* o4, int* o5, int* o6,
+           int* o7, int* o8, int* axis, int* o10, int* o11, int* ier) {
+    for (int* o : {profiles, spines, third, o4, o5, o6, o7, o8, axis, o10, o11}) *o = 0;
     if (int e = host::journal::enter("GIRSWE")) return host::fail(ier, e);
     solids::Solid* s = nullptr;
     const solids::Component* c = named_component(n, *solid, &s, ier);
@@ -460,6 +460,18 @@ int girswe(const int* n, const int* solid, int* profiles, int* spines, int* thir
         return host::kFailed;
     }
     *axis = c->axis;
+    return host::succeed(ier);
+}
+
+int gbmide(const int* n, const int* representation, const int* solid, const int* length, const char* name,
+           int* ier, std::size_t name_len) {
+    (void)representation;
+    if (int e = host::journal::enter("GBMIDE")) return host::fail(ier, e);
+    solids::Solid* s = nullptr;
+    if (!named_component(n, *solid, &s, ier)) return host::kFailed;
+    if (*length < 1 || *length > 72 || static_cast<std::size_t>(*length) > name_len)
+        return hm::refuse(ier, hm::err::kBadValue, {}, {*length});
+    s->name = std::string(host::rtrim(std::string_view(name, static_cast<std::size_t>(*length))));
     return host::succeed(ier);
 }
 

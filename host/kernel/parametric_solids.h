@@ -11,6 +11,7 @@
 // or whose model was replaced, is no solid any more.
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace host::kernel::solids {
@@ -51,6 +52,7 @@ struct Solid {
     std::vector<Component> components;
     bool evaluated = true;
     int evaluations = 0;  // how often gbuexe evaluated it
+    std::string name;     // as gbmide gave it, trailing blanks dropped
 };
 
 // A new solid element of the model with no component; 0 or the host error.
@@ -113,10 +115,14 @@ int girspm(const int* n, const int* solid, const int* face, const int* size1, in
 int gbmplg(const int* n, const int* solid, const int* face, const int* side, const double* distance, int* ier);
 int gbmppl(const int* n, const int* solid, const int* face, const int* side, const double* plane, int* ier);
 // The sweep data of a swept component, named by its element or a face: new lists of its profile
-// curves and of the curves it sweeps along (0 when none), a third list (always 0), its profile's
-// axis and seven further words (0).
-int girswe(const int* n, const int* solid, int* profiles, int* spines, int* third, int* axis, int* o5, int* o6,
-           int* o7, int* o8, int* o9, int* o10, int* o11, int* ier);
+// curves and of the curves it sweeps along (0 when none), a third list (always 0), five words
+// (0), its profile's axis in the ninth output and two further words (0).
+int girswe(const int* n, const int* solid, int* profiles, int* spines, int* third, int* o4, int* o5, int* o6,
+           int* o7, int* o8, int* axis, int* o10, int* o11, int* ier);
+// Names the solid that holds a component (named by its element or a face): the first length
+// characters of a 72-character name, 1 to 72 of them. The representation is not read.
+int gbmide(const int* n, const int* representation, const int* solid, const int* length, const char* name,
+           int* ier, std::size_t name_len);
 // Changes the inputs of a component, named by its element or a face. Lists of nine entries whose
 // first is that solid remove the element in entry 4 and insert the one in entry 9 of the other
 // list in its place; any other pair of lists replaces each element of the first by the element at

@@ -364,6 +364,14 @@ int unlink(Ref from, std::string_view relation, std::string_view kind, Ref to) {
     return post_error(err::kBadRelation, {r});
 }
 
+int reclass(Ref r, std::string_view cls) {
+    if (!class_known(cls)) return post_error(err::kNoSuchClass, {trim(cls)});
+    return change(r, [&](Object& o) {
+        o.cls = key(cls);
+        return 0;
+    });
+}
+
 std::vector<Ref> related(Ref object, std::string_view relation, std::string_view kind) {
     std::vector<Ref> out;
     const std::string r = key(relation), k = key(kind), inv = inverse_of(relation);

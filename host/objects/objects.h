@@ -107,6 +107,8 @@ int adopt(Ref r, std::string_view cls);
 // element goes when the change is accepted.
 int remove(Ref r);
 const Object* find(Ref r);
+// Gives an object another known class (its attributes and links stay); undone by rollback().
+int reclass(Ref r, std::string_view cls);
 // Whether an object is gone because it was deleted (not merely never made).
 bool was_removed(Ref r);
 // Objects of a model by name (16) or by identifier (72) and class (derives from, "" any).

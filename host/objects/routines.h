@@ -116,6 +116,20 @@ int ibhcmo(const int* model, const int* object, const char* cls, const char* mar
            const char* second, int* ier, std::size_t cls_len, std::size_t mark_len, std::size_t first_len,
            std::size_t second_len);
 
+// Relations named by a class (a member and its section): gj0rcr relates object to each of the
+// count objects of others under the name, seen from both sides; gj0rdr removes such relations,
+// refused with kBadRelation for a pair not related so (nothing is removed then).
+int gj0rcr(const int* model, const int* object, const char* relation, const int* count, const int* others,
+           int* ier, std::size_t relation_len);
+int gj0rdr(const int* model, const int* object, const char* relation, const int* count, const int* others,
+           int* ier, std::size_t relation_len);
+// The attribute "CLASS" of an object (occurrence 1): ibarid gives its value, the object's class,
+// in a new list of 8-byte names; ibamid writes the first of count names at a host address (A32)
+// as the object's class, which must be known. Other attributes and occurrences: kNoSuchAttribute.
+int ibarid(const int* model, const int* object, const int* occurrence, const char* attribute, int* values,
+           int* ier, std::size_t attribute_len);
+int ibamid(const int* model, const int* object, const int* occurrence, const char* attribute, const int* count,
+           const int* address, int* ier, std::size_t attribute_len);
 // Drops the object layer's changes since the last accepted step (objects::checkpoint), and the
 // pending error.
 int gj0rjo();

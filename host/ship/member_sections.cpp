@@ -12,6 +12,10 @@
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/definition_values.h"
+#include "host/model/element_erasers.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
 #include "host/ship/structure_links.h"
 
 namespace {
@@ -94,6 +98,43 @@ int f6rcapl(const int* model, const int* data, const int* placement, double* xy,
     if (int e = host::journal::enter("F6RCAPL", std::to_string(*placement))) return host::fail(ier, e);
     const auto it = sections().offsets.find({*model, *data, *placement});
     if (it != sections().offsets.end()) xy[0] = it->second[0], xy[1] = it->second[1];
+    return host::succeed(ier);
+}
+
+int sh2pcc(const int* model, const int* data, const int* placement, int* curves, int* r1, int* r2, int* ier) {
+    *curves = *r1 = *r2 = 0;
+    if (int e = host::journal::enter("SH2PCC")) return host::fail(ier, e);
+    const auto it = sections().contours.find({*model, *data, 1});
+    if (it == sections().contours.end() || it->second.size() < 2)
+        return host::fail(ier, host::post_error(host::ship::kNoContour, {}, {*data}));
+    double xy[2] = {0, 0};
+    if (const auto o = sections().offsets.find({*model, *data, *placement}); o != sections().offsets.end())
+        xy[0] = o->second[0], xy[1] = o->second[1];
+    const auto& p = it->second;
+    std::vector<int> lines;
+    int composite = 0;
+    // A failure leaves nothing drawn.
+    auto undo = [&] {
+        int e = 0;
+        if (*curves) gusend(curves, &e);
+        *curves = 0;
+        if (composite) gieras(model, &composite, &e);
+        for (int& l : lines) gieras(model, &l, &e);
+        return host::kFailed;
+    };
+    const int one = 1;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        const auto& a = p[k];
+        const auto& b = p[(k + 1) % p.size()];
+        const double pa[3] = {a[0] - xy[0], a[1] - xy[1], 0.0}, pb[3] = {b[0] - xy[0], b[1] - xy[1], 0.0};
+        int line = 0;
+        if (gcwln(model, pa, &one, pb, &one, &line, ier)) return undo();
+        lines.push_back(line);
+    }
+    const int n = static_cast<int>(lines.size());
+    if (gcwccv(model, &n, lines.data(), &composite, ier)) return undo();
+    // A modeller stack: the element number as the machine stores it.
+    if (host::model::element_list({composite}, curves, ier)) return undo();
     return host::succeed(ier);
 }
 

@@ -20,6 +20,11 @@ int sharpt(const int* model, const int* element, const int* contour, int* count,
 // HM179: the offsets (x, y) of a section's reference point for a placement code, as declared for
 // the section data element; (0, 0) when none is.
 int f6rcapl(const int* model, const int* data, const int* placement, double* xy, int* ier);
+// HM013: the contour of a section for a member's placement, as the host draws it: for contour 1
+// of the data element (its declared points, sharpt) one closed outline of lines moved by the
+// placement's reference offsets (-x, -y), chained into a composite curve, in a new modeller stack of
+// element numbers (curves). r1 and r2 are 0. No declared points: kNoContour, and nothing is drawn.
+int sh2pcc(const int* model, const int* data, const int* placement, int* curves, int* r1, int* r2, int* ier);
 // HM364: the eight section values of a shape ("TEE " only) from a dimension list (names, 8
 // characters, beside 8-byte values): H, B, TF, TW, RAY2 (toe), RAY1 (root), SLOP at positions 1 to
 // 7, 0 for a dimension absent. Another shape: kUnknownShape.
@@ -34,6 +39,7 @@ void set_section_data(int model, int element, int data);
 void set_contour_points(int model, int element, int contour, std::vector<std::array<double, 2>> points);
 void set_reference_offsets(int model, int data, int placement, double x, double y);
 inline constexpr int kUnknownShape = 12595;  // T1 the shape
+inline constexpr int kNoContour = 12596;     // I1 the section data element: no contour points declared
 // Forgets the declarations (reset() does it too).
 void reset_member_sections();
 

@@ -36,6 +36,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/section_library.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/handle_lists.h"
@@ -426,6 +427,7 @@ void reset() {
     reset_free_plate_services();
     reset_ship_axes();
     host::kernel::solids::reset();
+    host::model::reset_libraries();
     g_debug = false;
 }
 

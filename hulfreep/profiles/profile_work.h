@@ -29,4 +29,7 @@ int section_data(const int* model, int section, const host::Name8& name, int* da
 // the element is erased once the copy is made (erased says whether it went, also on a failure).
 int placed_copy(const int* model, int element, const double* transformation, int* copy, bool* erased, int* ier);
 
+// A member's profile rebuilt from the contour the host gives for a section, linked to it.
+int rebuild_profile(const int* model, int member, int section, int* ier);
+
 }  // namespace hulfreep
