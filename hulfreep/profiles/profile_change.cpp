@@ -12,6 +12,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
+#include "host/kernel/frame_transforms.h"
 #include "host/decl/pool.h"
 #include "host/endian.h"
 #include "host/drafting/services.h"
