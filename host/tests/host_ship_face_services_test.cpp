@@ -8,20 +8,16 @@
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
 #include "host/ship/ship_services.h"
-#include "host/tests/host_fixture.h"
+#include "host/tests/ship_host_fixture.h"
 
 namespace {
 
-class FaceServices : public HostTest {
+class FaceServices : public ShipHostTest {
   protected:
     static constexpr int kModel = 1;
     void SetUp() override {
-        HostTest::SetUp();
+        ShipHostTest::SetUp();
         host::journal::reset();
-        host::ship::reset();
-        host::objects::clear();
-        host::model::clear_all();
-        host::model::put(kModel, host::model::make_model(1e5, 1.0));
         host::objects::define_class("F2BPLATE");
         host::objects::define_class("F2PLIMIT");
         int ier = 0;
@@ -29,13 +25,6 @@ class FaceServices : public HostTest {
         for (int& l : limits_) l = host::objects::create(kModel, "F2PLIMIT", &ier);
         for (int& e : lines_) e = element();
         host::ship::set_contour(kModel, plate_, {{limits_[0], lines_[0]}, {limits_[1], lines_[1]}});
-    }
-    void TearDown() override {
-        host::journal::reset();
-        host::ship::reset();
-        host::objects::clear();
-        host::model::clear_all();
-        HostTest::TearDown();
     }
     static int element() {
         int e = 0;

@@ -41,17 +41,6 @@ class PartLinkServices : public HostTest {
         host::model::clear_all();
         HostTest::TearDown();
     }
-    static std::vector<int> words(int list) {
-        std::vector<int> out;
-        int size = 0, count = 0, ier = 0;
-        if (list == 0 || gusinf(&list, &size, &count, &ier)) return out;
-        for (int i = 1; i <= count; ++i) {
-            host::be_i32 w;
-            gusrea(&list, &i, &w, &ier);
-            out.push_back(w);
-        }
-        return out;
-    }
     std::size_t lists_ = 0;
     const int n_ = 1;
 };
@@ -104,13 +93,13 @@ TEST_F(PartLinkServices, TheLimitsReplaceTheListGivenAndNameTheirCompanion) {
                        &ier, 8, 8, 8),
               0);
     EXPECT_EQ(companion, 9);
-    EXPECT_EQ(words(limits), (std::vector<int>{61, 0, 62}));
+    EXPECT_EQ(list_words(limits), (std::vector<int>{61, 0, 62}));
     // A second slave with no limits: the list it was given is freed and an empty one made.
     EXPECT_EQ(f2rlimon(&n_, &holder, "F2BPLATE", &other, "F2WEB   ", &companion, "        ", &side, &side, &limits,
                        &ier, 8, 8, 8),
               0);
     EXPECT_EQ(companion, 9) << "kept when the limit names none";
-    EXPECT_TRUE(words(limits).empty());
+    EXPECT_TRUE(list_words(limits).empty());
     gusend(&limits, &ier);
 }
 

@@ -7,22 +7,15 @@
 #include "host/journal/journal.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/support_objects.h"
-#include "host/tests/host_fixture.h"
+#include "host/tests/ship_host_fixture.h"
 
 namespace {
 
-class SketchRefresh : public HostTest {
+class SketchRefresh : public ShipHostTest {
   protected:
     void SetUp() override {
-        HostTest::SetUp();
-        host::ship::reset();
+        ShipHostTest::SetUp();
         host::journal::reset();
-    }
-    void TearDown() override {
-        host::ship::reset();
-        host::journal::reset();
-        guerjo();
-        HostTest::TearDown();
     }
     static constexpr int kModel = 1;
 };

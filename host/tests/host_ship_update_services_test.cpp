@@ -19,23 +19,19 @@
 #include "host/ship/member_services.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/update_services.h"
-#include "host/tests/host_fixture.h"
+#include "host/tests/ship_host_fixture.h"
 
 namespace {
 
 namespace hk = host::kernel;
 
-class UpdateServices : public HostTest {
+class UpdateServices : public ShipHostTest {
   protected:
     static constexpr int kModel = 1;
     void SetUp() override {
-        HostTest::SetUp();
+        ShipHostTest::SetUp();
         host::journal::reset();
-        host::ship::reset();
         hk::reset();
-        host::objects::clear();
-        host::model::clear_all();
-        host::model::put(kModel, host::model::make_model(1e5, 1.0));
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "J7UNSPRF"}) host::objects::define_class(c);
         int ier = 0;
         plate_ = host::objects::create(kModel, "F2BPLATE", &ier);
@@ -43,12 +39,8 @@ class UpdateServices : public HostTest {
         host::objects::checkpoint();
     }
     void TearDown() override {
-        host::journal::reset();
-        host::ship::reset();
         hk::reset();
-        host::objects::clear();
-        host::model::clear_all();
-        HostTest::TearDown();
+        ShipHostTest::TearDown();
     }
     static int stack_of(const std::vector<int>& words) {
         int s = 0, ier = 0;
