@@ -1,21 +1,51 @@
-// Lists of handles made in one go.
+// Lists of handles: 4-byte big-endian words.
 #include "host/lists/handle_lists.h"
+
+#include <cstdint>
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/lists/storage.h"
 #include "host/lists/lists.h"
 
 namespace host {
+
+int push_handle(int list, int handle, int* ier, int* position) {
+    unsigned char w[4];
+    store_be32(w, static_cast<std::uint32_t>(handle));
+    int at = 0;
+    if (guspus(&list, w, &at, ier)) return kFailed;
+    if (position) *position = at;
+    return kOk;
+}
+
+int read_handle(int list, int position, int* handle, int* ier) {
+    unsigned char w[4]{};
+    if (gusrea(&list, &position, w, ier)) return kFailed;
+    *handle = static_cast<std::int32_t>(load_be32(w));
+    return kOk;
+}
+
+int read_handles(int list, std::vector<int>& out, int* ier) {
+    out.clear();
+    int size = 0, count = 0;
+    if (gusinf(&list, &size, &count, ier)) return kFailed;
+    if (size != 4) return refuse(ier, err::kBadLength, {size});
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        int h = 0;
+        if (read_handle(list, i, &h, ier)) return out.clear(), kFailed;
+        out.push_back(h);
+    }
+    return kOk;
+}
 
 int new_handle_list(const std::vector<int>& handles, int* list, int* ier) {
     const int four = 4;
     *list = 0;
     if (gusini(&four, list, ier)) return kFailed;
     for (int h : handles) {
-        unsigned char w[4];
-        store_be32(w, static_cast<std::uint32_t>(h));
-        int at = 0;
-        if (guspus(list, w, &at, ier)) {
+        if (push_handle(*list, h, ier)) {
             int scratch = 0;
             gusend(list, &scratch);
             *list = 0;
