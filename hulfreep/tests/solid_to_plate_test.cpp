@@ -20,6 +20,7 @@
 #include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
+#include "hulparts/tests/model_geometry.h"
 
 namespace hulfreep_test {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(SolidToPlate, OwningPlateIsRefittedToItsSolid) {
 class SolidToPlateFailure : public SolidToPlate, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
-    const int solid = prism(height(0), height(12));
+    int solid = prism(height(0), height(12));
     if (GetParam()) {
         std::vector<int> curves, limits;
         owned_plate(solid, curves, limits);
@@ -267,6 +268,11 @@ TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
     std::string before;
     each_call_failing([&](const std::string& routine, int nth) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
+        // A loose solid is the new plate's once converted: each call takes a loose one of its own.
+        if (!GetParam() && !routine.empty()) {
+            solid = prism(height(0), height(12));
+            objects::checkpoint();
+        }
         before = objects::print();
         const Result r = convert(solid);
         if (routine.empty()) {
@@ -300,6 +306,52 @@ TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseOrOwned, SolidToPlateFailure, ::testing::Bool());
+
+// A loose solid made into a plate once per call: up to the dating of the plate, a failing call
+// rolled back by the caller leaves no element of the call's making, the limits' geometry and the
+// support plane included. A refused erasure leaves what it refused.
+TEST_F(SolidToPlate, AFailingCallLeavesNoElementBehind) {
+    std::size_t dated = 0, run = 0;
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        const int solid = prism(height(0), height(12));
+        objects::checkpoint();
+        const int before = hulparts_test::live_elements();
+        const Result r = convert(solid);
+        if (routine.empty())
+            for (const auto& call : host::journal::calls()) {
+                if (call.routine == "SH2DATE") break;
+                ++dated;
+            }
+        call_made();
+        objects::rollback();
+        if (routine.empty()) return;
+        if (run++ >= dated || !r.failed || routine == "GIERAS") return;
+        EXPECT_EQ(hulparts_test::live_elements(), before);
+    });
+}
+
+// The erasures at the end of the call that may fail without failing it do not take back what was
+// done before them: a solid a user part held stays out of the user part's group, even when the
+// conversion ends without a plate.
+TEST_F(SolidToPlate, AToleratedErasureKeepsTheWorkDoneBefore) {
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        const int solid = prism(height(0), height(12));
+        const int user = object("R6USRPRT");
+        objects::attach({kModel, user}, solid);
+        ASSERT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
+        ASSERT_EQ(objects::link({kModel, user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
+        objects::checkpoint();
+        const Result r = convert(solid, "");
+        call_made();
+        if (!r.failed) {
+            EXPECT_EQ(r.status, 6);
+            EXPECT_TRUE(objects::related({kModel, user}, "HAS", "HAS_GRPH").empty());
+        }
+        objects::rollback();
+    });
+}
 
 // A solid a user part holds goes to a new plate's group and the user part goes; without a plate
 // type the user part stays.
