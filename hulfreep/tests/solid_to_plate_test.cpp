@@ -465,6 +465,40 @@ TEST_F(SolidToPlate, FeaturesSwitchedOffWhileTheFaceIsRead) {
     EXPECT_NEAR(thickness_of(r.plate), 12, 1e-9);
 }
 
+// A re-fit that fails, and whose clean-up then fails as well, takes back nothing its caller did
+// before: the clean-up's failures are ignored.
+TEST_F(SolidToPlate, AFailedRefitWhoseCleanUpFailsKeepsTheCallersWork) {
+    const int solid = prism(height(0), height(10));
+    std::vector<int> old_curves, old_limits;
+    const int plate = owned_plate(solid, old_curves, old_limits);
+    objects::checkpoint();
+    // Erasures refused in turn, the last of them the clean-up's (of the dependents' elements).
+    for (int nth = 1; nth <= 14; ++nth) {
+        SCOPED_TRACE(nth);
+        host::ship::set_limit_dependents(kModel, plate, {old_limits[0]}, {object("F2STRUCT")}, {element(2)});
+        // The caller's work, not yet accepted.
+        const int mine = object("F2STRUCT");
+        // The contour as the analysis makes it: a list of the modeller's element numbers.
+        int contour = 0, limits = 0, status = 0, ier = 0;
+        const int four = 4, spare = 0;
+        ASSERT_EQ(gusini(&four, &contour, &ier), 0);
+        for (int line : lines) {
+            int at = 0;
+            ASSERT_EQ(guspus(&contour, &line, &at, &ier), 0);
+        }
+        host::journal::reset();
+        host::journal::fail("GJ0GMG", 9100);
+        host::journal::fail("GIERAS", 9100, nth);
+        EXPECT_NE(sh2rlfp(&kModel, &plate, &solid, &contour, &limits, &spare, &status, &ier), 0);
+        EXPECT_EQ(ier, 9100);
+        host::journal::reset();
+        guerjo();
+        EXPECT_NE(objects::find({kModel, mine}), nullptr);
+        free_list(&contour);
+        objects::rollback();
+    }
+}
+
 // The recorded stamp (day in characters 1 to 10, time in 12 to 17) against the geometry's.
 TEST_F(SolidToPlate, UpToDateTestComparesDayThenTime) {
     const int plate = object("F2BPLATE");
