@@ -121,6 +121,17 @@ protected:
         return plate;
     }
 
+    // A prism a user part holds in its group.
+    int held_by_user_part(int* user) {
+        const int solid = prism(height(0), height(12));
+        *user = object("R6USRPRT");
+        objects::attach({kModel, *user}, solid);
+        EXPECT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
+        EXPECT_EQ(objects::link({kModel, *user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
+        objects::checkpoint();
+        return solid;
+    }
+
     std::array<int, 4> lines{};
 };
 
@@ -337,12 +348,8 @@ TEST_F(SolidToPlate, AFailingCallLeavesNoElementBehind) {
 TEST_F(SolidToPlate, AToleratedErasureKeepsTheWorkDoneBefore) {
     each_call_failing([&](const std::string& routine, int nth) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
-        const int solid = prism(height(0), height(12));
-        const int user = object("R6USRPRT");
-        objects::attach({kModel, user}, solid);
-        ASSERT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
-        ASSERT_EQ(objects::link({kModel, user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
-        objects::checkpoint();
+        int user = 0;
+        const int solid = held_by_user_part(&user);
         const Result r = convert(solid, "");
         call_made();
         if (!r.failed) {
@@ -358,12 +365,8 @@ TEST_F(SolidToPlate, AToleratedErasureKeepsTheWorkDoneBefore) {
 TEST_F(SolidToPlate, UserPartHandsItsSolidToANewPlate) {
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "with a planar type" : "without a plate type");
-        const int solid = prism(height(0), height(12));
-        const int user = object("R6USRPRT");
-        objects::attach({kModel, user}, solid);
-        ASSERT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
-        ASSERT_EQ(objects::link({kModel, user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
-        objects::checkpoint();
+        int user = 0;
+        const int solid = held_by_user_part(&user);
         const Result r = convert(solid, typed ? "J7DECK01" : "");
         ASSERT_EQ(r.failed, 0) << r.ier;
         if (!typed) {
