@@ -98,6 +98,11 @@ int keep_copy(int model, int element, int* copy, int* ier) {
     if (!r) return host::kFailed;
     const std::vector<hm::Word> block(hm::block(r).begin(), hm::block(r).end());
     if (int e = hm::add_element(*m, hm::header(r).type, hm::header(r).form, block, copy)) return hm::refuse(ier, e);
+    // The copy is the object layer's change as much as the object that holds it: a roll-back
+    // takes both.
+    host::objects::record_change([model, made = *copy] {
+        if (hm::Model* slot = hm::slot(model)) hm::erase_element(*slot, made);
+    });
     return host::kOk;
 }
 

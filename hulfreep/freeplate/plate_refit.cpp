@@ -322,7 +322,8 @@ int sh2rlfp(const int* model, const int* plate, const int* solid, const int* con
         {
             const host::KeptError kept;
             int e = 0;
-            if (finish(&e)) gj0rjo();
+            // A clean-up that fails is ignored: a roll-back would take the caller's work too.
+            finish(&e);
             if (made_limits) hulfreep::free_list(&made_limits);
         }
         return br.fail();

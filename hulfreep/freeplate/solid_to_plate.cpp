@@ -94,8 +94,8 @@ struct Conversion {
     std::vector<int> feature_operands;
     int contour = 0, ordered = 0, temporary = 0, new_limits = 0;
     int reference_point = 0, wire = 0;
-    // A plate this call made (deleted again on failure).
-    int created = 0;
+    // A plate this call made (deleted again on failure), and the support element it took.
+    int created = 0, created_support = 0;
 };
 
 // Appends an element to a list of the machine's integers, made when its handle is 0.
@@ -508,8 +508,9 @@ int analyse(Conversion& c, int* status, bool* done, std::vector<int>& copies, in
     if (c.support_type == kBasedSurfaceType) {
         int identifier = 0, surface = 0, word = 0;
         if (giucnz(&c.support, &identifier, ier)) return host::kFailed;
-        // The classification is the host's; its answer is not looked at.
-        if (recfon(&identifier, &surface, &word)) gj0rjo();
+        // The classification is the host's; its answer is not looked at, and a refusal takes back
+        // nothing done before it.
+        if (recfon(&identifier, &surface, &word)) hulfreep::forget_error(&word);
     }
     const bool planar = c.support_type == kPlaneType;
     const bool valid = planar ? c.planar_valid : c.surface_valid;
@@ -750,6 +751,8 @@ int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes,
             if (c.owner == 0 && c.created) {
                 const int one = 1;
                 gj0edx(model, &c.created, "F2BPLATE", &one, &e, 8);
+                // The plate's support element goes with the plate.
+                if (!c.support) c.support = c.created_support;
             }
             release_lists();
             if (c.temporary) hulfreep::conv_sh2dpsw(model, &c.temporary, &e);
@@ -768,8 +771,9 @@ int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes,
         release_lists();
         if (c.reference_point && gieras(model, &c.reference_point, ier)) return failed();
         c.reference_point = 0;
-        // What is left of the analysis goes quietly: the plate stands without it.
-        if (c.opposite && gieras(model, &c.opposite, ier)) gj0rjo(), *ier = 0;
+        // What is left of the analysis goes quietly: the plate stands without it. A refusal drops
+        // its error only: a roll-back would take the plate's pending work with it.
+        if (c.opposite && gieras(model, &c.opposite, ier)) hulfreep::forget_error(ier);
         c.opposite = 0;
         if (c.temporary) {
             int list = c.temporary;
@@ -777,7 +781,7 @@ int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes,
             if (hulfreep::conv_sh2dpsw(model, &list, ier)) return failed();
         }
         const int one = 1;
-        if (c.wire && hulfreep::conv_sh2eras(model, &c.wire, &one, ier)) gj0rjo(), *ier = 0;
+        if (c.wire && hulfreep::conv_sh2eras(model, &c.wire, &one, ier)) hulfreep::forget_error(ier);
         c.wire = 0;
         // A support no plate took (an outcome without a plate) is no one's: it goes as well.
         if (int support = c.support) {
@@ -864,6 +868,7 @@ int sh2rssp(const int* model, int* element, const int* ncodes, const int* codes,
     if (analyse(c, status, &done, copies, ier)) return failed();
     if (done) return finished();
     if (!c.update) {
+        c.created_support = c.support;
         if (create_plate(c, plate, ier)) return failed();
     } else {
         if (update_plate(c, *plate, status, &done, ier)) return failed();

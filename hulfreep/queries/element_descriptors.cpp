@@ -1,5 +1,6 @@
 // Elements of a multi-model session turned into descriptors that outlive a change of the current
 // model, and back, through the session's converter.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -77,10 +78,14 @@ int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, 
         hulfreep::free_list(out);
         return b.fail();
     };
+    // An entry is read whole, whatever its size: only its first member or two are converted.
+    std::vector<unsigned char> entry(static_cast<std::size_t>(std::max(size, 32)));
     for (int i = 1; i <= count; ++i) {
-        unsigned char entry[32] = {}, converted[32] = {};
-        if (gusrea(in, &i, entry, ier)) return fail();
-        for (int m = 0; m < members; ++m) convert(model, *mode, entry + m * in_member, converted + m * out_member);
+        unsigned char converted[32] = {};
+        std::fill(entry.begin(), entry.end(), 0);
+        if (gusrea(in, &i, entry.data(), ier)) return fail();
+        for (int m = 0; m < members; ++m)
+            convert(model, *mode, entry.data() + m * in_member, converted + m * out_member);
         int at = 0;
         if (guspus(out, converted, &at, ier)) return fail();
     }

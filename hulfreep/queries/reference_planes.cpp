@@ -221,8 +221,9 @@ int sh2rrfpn(const int* model, const char* name, const double* offset, double* m
     const int n = kPlaneClassCount;
     {
         host::SilentErrors quiet;
+        // A class of none of the families is a plain no: it drops its error only, not the
+        // caller's pending work.
         if (ibipvo(&n, kPlaneClasses, cls.data(), &position, ier, 8, 8)) {
-            gj0rjo();
             hulfreep::forget_error(ier);
             position = 0;
         }

@@ -1,6 +1,6 @@
 // Whether a part's contour has segments drawn from a sketch (a segment carries a graphic contour
 // group), and whether its record refers to one (a detail name in a record of type 1). Questions
-// only: an error inside ends them with the answer found so far, rolled back.
+// only: an error inside ends them with the answer found so far, its error cleared.
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -60,10 +60,8 @@ extern "C" {
 int sh2tskt(const int* types, const int* values) {
     int ier = 0;
     const bool answer = detail_named(types, values, &ier);
-    if (ier != 0) {
-        gj0rjo();
-        guerjo();
-    }
+    // A question changes nothing: its error goes, the caller's pending work stays.
+    if (ier != 0) hulfreep::forget_error(&ier);
     return answer ? 1 : 0;
 }
 
@@ -72,10 +70,7 @@ int sh2tskt2(const int* part) {
     int model = 0, ier = 0;
     giunum(&model);
     const bool answer = drawn_segment(&model, part, &ier);
-    if (ier != 0) {
-        gj0rjo();
-        guerjo();
-    }
+    if (ier != 0) hulfreep::forget_error(&ier);
     return answer ? 1 : 0;
 }
 

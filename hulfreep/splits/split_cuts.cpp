@@ -319,9 +319,9 @@ int sh2cfp(const int* model, const int* part, const int* cutter, int* sign, int*
     for (int* list : {&removal, &insertion, &construction}) hulfreep::free_list(list);
 
     // The member stands with its new spine even when its regeneration or the old spine's erasure
-    // is refused: those are taken back and dropped.
-    if (gbuexe(model, &representation, ier)) gj0rjo(), hulfreep::forget_error(ier);
-    if (gieras(model, &spine, ier)) gj0rjo(), hulfreep::forget_error(ier);
+    // is refused: the refusal drops its error only, not the split's work before the cut.
+    if (gbuexe(model, &representation, ier)) hulfreep::forget_error(ier);
+    if (gieras(model, &spine, ier)) hulfreep::forget_error(ier);
 
     for (int end = 1; end <= 2; ++end)
         for (int kind = 1; kind <= 2; ++kind) {

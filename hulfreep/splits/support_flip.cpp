@@ -185,6 +185,8 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
     *ier = 0;
     Flip f{model};
     f.plate = *plate;
+    // The point and the new plane are the flip's own until the plane has its support object.
+    int point = 0, new_plane = 0;
     auto release = [&] {
         int e = 0;
         for (int* plane : {&f.end_plane1, &f.end_plane2})
@@ -199,6 +201,8 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
             int e = 0;
             const int first = 1;
             gmapro(model, "GEOPARSP", &first, "NOERASE ", "NOMODIF ", &e, 8, 8, 8);
+            for (int* made : {&point, &new_plane})
+                if (*made) gieras(model, made, &e), *made = 0;
             release();
         }
         return host::kFailed;
@@ -251,7 +255,6 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
     double thickness = 0;
     int orientation = 0;
     if (f2rthk(model, plate, f.cls.data(), &thickness, &orientation, ier, 8)) return failed();
-    int point = 0;
     std::array<double, 3> normal{}, p{};
     if (hulfreep::conv_sh2nbp(model, &support_plane, &point, normal.data(), ier)) return failed();
     if (hulfreep::point_coordinates(model, point, p.data(), ier)) return failed();
@@ -259,9 +262,9 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
     if (gieras(model, &point, ier)) return failed();
     point = 0;
     if (giwpt(model, p.data(), &point, ier)) return failed();
-    int new_plane = 0;
     if (gspopo(model, &point, &support_plane, &new_plane, ier)) return failed();
     if (gieras(model, &point, ier)) return failed();
+    point = 0;
     // The host leaves model 1 in the argument; what follows works on it.
     int m = *model;
     if (hulfreep::conv_sh2inor(&m, &new_plane, ier)) return failed();
@@ -272,6 +275,7 @@ int sh2fsp(const int* model, const int* plate, int* ier) {
     if (connection && gj0edx(model, &connection, connection_cls.data(), &keep_option, ier, 8)) return failed();
     int new_support = 0;
     if (gj7msa(model, &new_plane, &new_support, ier)) return failed();
+    new_plane = 0;
     host::Name8 new_cls{};
     if (gj0erx(model, &new_support, new_cls.data(), type.data(), ier, 8, 8)) return failed();
     {

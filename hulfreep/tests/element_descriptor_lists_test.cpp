@@ -49,6 +49,37 @@ protected:
     }
 };
 
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{"HULFREEP", "SH2MELE"};
+
+// A list of wider entries than a pair holds single entries: each is read whole and converted from
+// its first member, in either direction.
+TEST_F(DescriptorLists, WideEntriesAreSingleEntriesReadWhole) {
+    struct Case {
+        int mode, size;
+        std::vector<int> first_words;  // the first words of each entry
+        std::vector<int> converted;
+    } const cases[] = {
+        {1, 72, {21, 22}, {21, 0, 0, 7}},
+        {2, 48, {31, 0, 0, 7}, {31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        int in = 0, out = -1, ier = 0;
+        ASSERT_EQ(gusini(&c.size, &in, &ier), 0);
+        std::vector<unsigned char> entry(static_cast<std::size_t>(c.size), 0xEE);
+        for (std::size_t k = 0; k < c.first_words.size(); ++k)
+            host::store_be32(&entry[4 * k], static_cast<std::uint32_t>(c.first_words[k]));
+        int at = 0;
+        ASSERT_EQ(guspus(&in, entry.data(), &at, &ier), 0);
+        int* elements = c.mode == 1 ? &in : &out;
+        int* descriptors = c.mode == 1 ? &out : &in;
+        ASSERT_EQ(sh2mele(&kModel, &c.mode, elements, descriptors, &ier), 0) << ier;
+        EXPECT_EQ(words(out), c.converted);
+        free_list(&in);
+        free_list(&out);
+    }
+}
+
 TEST_F(DescriptorLists, EachInnerListIsConvertedInOrderAndBack) {
     const int first = list_of({11, 0}), second = list_of({}), third = list_of({12});
     int outer = list_of({first, second, 0, third}), descriptors = 0, ier = 0;

@@ -118,6 +118,23 @@ TEST_F(MemberCut, AFailingHostCallLeavesTheSolidModeAndTheGeometricPropertyAsBef
     });
 }
 
+// A cut runs in the middle of a split: a refusal it goes on from takes back nothing the split did
+// before it.
+TEST_F(MemberCut, AToleratedRefusalKeepsTheWorkBefore) {
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        const int mine = object("F2BPLATE");
+        int sign = 1, mend = -1, ier = -1;
+        const int r = sh2cfp(&kModel, &stiffener, &cutter, &sign, &mend, &ier);
+        call_made();
+        if (r == 0) {
+            EXPECT_NE(objects::find({kModel, mine}), nullptr);
+        }
+        guerjo();
+        host::ship::reset_work_settings();
+    });
+}
+
 // The deck as a plate whose solid is a prism of a square contour (100 by 100 at z 1000, 20 high):
 // the cut keeps the piece of the contour's face that the kernel answers on the kept side.
 class PlateCut : public ShipFixture {

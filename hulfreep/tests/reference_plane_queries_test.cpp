@@ -154,6 +154,23 @@ TEST_F(PlaneQueries, APlaneIsShiftedAlongItsNormalAndNamesItsFamily) {
     }
 }
 
+// A split plane is of no family the table knows: the plain no of the look-up takes back nothing
+// the caller did before.
+TEST_F(PlaneQueries, APlaneOfNoKnownFamilyKeepsTheCallersWork) {
+    objects::define_class("J7SPLTRF", "F2PLNREF");
+    plane("J7SPLTRF", "SPLIT 1", frame_at(700));
+    const int mine = object("F2BPLATE");
+    const host::Fixed<16> name("SPLIT 1");
+    std::array<double, 9> m{};
+    const double offset = 0.0;
+    int family = 0, ier = 0;
+    std::memcpy(&family, "xxxx", 4);
+    ASSERT_EQ(sh2rrfpn(&kModel, name.data(), &offset, m.data(), &family, &ier, 16), 0) << ier;
+    EXPECT_EQ(m, (std::array<double, 9>{700, 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&family), 4), "xxxx");
+    EXPECT_NE(objects::find({kModel, mine}), nullptr);
+}
+
 TEST_F(PlaneQueries, APlanesOriginAndNormal) {
     const int p = plane("J7CROSRF", "FR 12", frame_at(1200));
     double origin[3], normal[3];

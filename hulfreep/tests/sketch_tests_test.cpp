@@ -1,5 +1,6 @@
 // Whether the deck's contour has a segment drawn from a sketch: a segment of it carrying a graphic
 // contour group.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ TEST_F(SketchTests, ASegmentWithAGraphicContourGroupMakesADrawnContour) {
     }
 }
 
-TEST_F(SketchTests, AFailingHostCallEndsTheQuestionRolledBackAndCleared) {
+TEST_F(SketchTests, AFailingHostCallEndsTheQuestionWithItsErrorCleared) {
     segment(nullptr);
     segment("F2CTRGR2");
     objects::checkpoint();
@@ -64,6 +65,34 @@ TEST_F(SketchTests, AFailingHostCallEndsTheQuestionRolledBackAndCleared) {
         EXPECT_EQ(gueror(&ier), 0) << failing << nth;
         EXPECT_EQ(objects::pending_changes(), 0u) << failing << nth;
     });
+}
+
+// The questions are asked in the middle of the part operations' work: one that fails on a part
+// that is gone, or on a damaged record set, answers no and takes back nothing of that work.
+TEST_F(SketchTests, AFailedQuestionKeepsTheCallersPendingWork) {
+    int damaged = 0, ier = 0;
+    const int eight = 8;
+    ASSERT_EQ(gusini(&eight, &damaged, &ier), 0);
+    const double wide = 1.0;
+    int at = 0;
+    ASSERT_EQ(guspus(&damaged, &wide, &at, &ier), 0);
+    const int gone = 99999;
+    struct Case {
+        const char* name;
+        std::function<int()> ask;
+    } const cases[] = {
+        {"a part that is gone", [&] { return sh2tskt2(&gone); }},
+        {"a record set of 8-byte types", [&] { return sh2tskt(&damaged, &damaged); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int mine = object("F2SEGMEN");
+        EXPECT_EQ(c.ask(), 0);
+        int e = 0;
+        EXPECT_EQ(gueror(&e), 0);
+        EXPECT_NE(objects::find({kModel, mine}), nullptr);
+    }
+    ASSERT_EQ(gusend(&damaged, &ier), 0);
 }
 
 // A record set of groups (a key and the fields of its entry), freed with every stack it holds.

@@ -20,6 +20,7 @@
 #include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
+#include "hulparts/tests/model_geometry.h"
 
 namespace hulfreep_test {
 namespace {
@@ -118,6 +119,17 @@ protected:
         host::ship::set_sides(kModel, plate, {old_curves[0], old_curves[1], old_curves[2], old_curves[3]},
                               {old_limits[0], old_limits[1], old_limits[2], old_limits[3]});
         return plate;
+    }
+
+    // A prism a user part holds in its group.
+    int held_by_user_part(int* user) {
+        const int solid = prism(height(0), height(12));
+        *user = object("R6USRPRT");
+        objects::attach({kModel, *user}, solid);
+        EXPECT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
+        EXPECT_EQ(objects::link({kModel, *user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
+        objects::checkpoint();
+        return solid;
     }
 
     std::array<int, 4> lines{};
@@ -257,7 +269,7 @@ TEST_F(SolidToPlate, OwningPlateIsRefittedToItsSolid) {
 class SolidToPlateFailure : public SolidToPlate, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
-    const int solid = prism(height(0), height(12));
+    int solid = prism(height(0), height(12));
     if (GetParam()) {
         std::vector<int> curves, limits;
         owned_plate(solid, curves, limits);
@@ -267,6 +279,11 @@ TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
     std::string before;
     each_call_failing([&](const std::string& routine, int nth) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
+        // A loose solid is the new plate's once converted: each call takes a loose one of its own.
+        if (!GetParam() && !routine.empty()) {
+            solid = prism(height(0), height(12));
+            objects::checkpoint();
+        }
         before = objects::print();
         const Result r = convert(solid);
         if (routine.empty()) {
@@ -301,17 +318,55 @@ TEST_P(SolidToPlateFailure, LeavesTheLayerAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(LooseOrOwned, SolidToPlateFailure, ::testing::Bool());
 
+// A loose solid made into a plate once per call: up to the dating of the plate, a failing call
+// rolled back by the caller leaves no element of the call's making, the limits' geometry and the
+// support plane included. A refused erasure leaves what it refused.
+TEST_F(SolidToPlate, AFailingCallLeavesNoElementBehind) {
+    std::size_t dated = 0, run = 0;
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        const int solid = prism(height(0), height(12));
+        objects::checkpoint();
+        const int before = hulparts_test::live_elements();
+        const Result r = convert(solid);
+        if (routine.empty())
+            for (const auto& call : host::journal::calls()) {
+                if (call.routine == "SH2DATE") break;
+                ++dated;
+            }
+        call_made();
+        objects::rollback();
+        if (routine.empty()) return;
+        if (run++ >= dated || !r.failed || routine == "GIERAS") return;
+        EXPECT_EQ(hulparts_test::live_elements(), before);
+    });
+}
+
+// The erasures at the end of the call that may fail without failing it do not take back what was
+// done before them: a solid a user part held stays out of the user part's group, even when the
+// conversion ends without a plate.
+TEST_F(SolidToPlate, AToleratedErasureKeepsTheWorkDoneBefore) {
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int user = 0;
+        const int solid = held_by_user_part(&user);
+        const Result r = convert(solid, "");
+        call_made();
+        if (!r.failed) {
+            EXPECT_EQ(r.status, 6);
+            EXPECT_TRUE(objects::related({kModel, user}, "HAS", "HAS_GRPH").empty());
+        }
+        objects::rollback();
+    });
+}
+
 // A solid a user part holds goes to a new plate's group and the user part goes; without a plate
 // type the user part stays.
 TEST_F(SolidToPlate, UserPartHandsItsSolidToANewPlate) {
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "with a planar type" : "without a plate type");
-        const int solid = prism(height(0), height(12));
-        const int user = object("R6USRPRT");
-        objects::attach({kModel, user}, solid);
-        ASSERT_EQ(objects::adopt({kModel, solid}, "F3DGRAPH"), 0);
-        ASSERT_EQ(objects::link({kModel, user}, "HAS", "HAS_GRPH", {kModel, solid}), 0);
-        objects::checkpoint();
+        int user = 0;
+        const int solid = held_by_user_part(&user);
         const Result r = convert(solid, typed ? "J7DECK01" : "");
         ASSERT_EQ(r.failed, 0) << r.ier;
         if (!typed) {
@@ -411,6 +466,40 @@ TEST_F(SolidToPlate, FeaturesSwitchedOffWhileTheFaceIsRead) {
     EXPECT_EQ(solids::find(kModel, solid)->evaluations, evaluations + 2);
     EXPECT_TRUE(limits_of(r.plate).empty());
     EXPECT_NEAR(thickness_of(r.plate), 12, 1e-9);
+}
+
+// A re-fit that fails, and whose clean-up then fails as well, takes back nothing its caller did
+// before: the clean-up's failures are ignored.
+TEST_F(SolidToPlate, AFailedRefitWhoseCleanUpFailsKeepsTheCallersWork) {
+    const int solid = prism(height(0), height(10));
+    std::vector<int> old_curves, old_limits;
+    const int plate = owned_plate(solid, old_curves, old_limits);
+    objects::checkpoint();
+    // Erasures refused in turn, the last of them the clean-up's (of the dependents' elements).
+    for (int nth = 1; nth <= 14; ++nth) {
+        SCOPED_TRACE(nth);
+        host::ship::set_limit_dependents(kModel, plate, {old_limits[0]}, {object("F2STRUCT")}, {element(2)});
+        // The caller's work, not yet accepted.
+        const int mine = object("F2STRUCT");
+        // The contour as the analysis makes it: a list of the modeller's element numbers.
+        int contour = 0, limits = 0, status = 0, ier = 0;
+        const int four = 4, spare = 0;
+        ASSERT_EQ(gusini(&four, &contour, &ier), 0);
+        for (int line : lines) {
+            int at = 0;
+            ASSERT_EQ(guspus(&contour, &line, &at, &ier), 0);
+        }
+        host::journal::reset();
+        host::journal::fail("GJ0GMG", 9100);
+        host::journal::fail("GIERAS", 9100, nth);
+        EXPECT_NE(sh2rlfp(&kModel, &plate, &solid, &contour, &limits, &spare, &status, &ier), 0);
+        EXPECT_EQ(ier, 9100);
+        host::journal::reset();
+        guerjo();
+        EXPECT_NE(objects::find({kModel, mine}), nullptr);
+        free_list(&contour);
+        objects::rollback();
+    }
 }
 
 // The recorded stamp (day in characters 1 to 10, time in 12 to 17) against the geometry's.

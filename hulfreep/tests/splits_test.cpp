@@ -23,6 +23,7 @@
 #include "host/ship/ship_services.h"
 #include "host/ship/work_settings.h"
 #include "hulfreep/tests/ship_fixture.h"
+#include "hulparts/tests/model_geometry.h"
 
 namespace hulfreep_test {
 namespace {
@@ -174,17 +175,30 @@ TEST_F(Splits, EveryHostFailureFailsTheFlipWithoutLeaks) {
     host::ship::set_free_values(kModel, deck, 1, 0);
     objects::checkpoint();
     const std::size_t lists = host::live_lists();
+    // Up to the new plane's support object the points and the plane are the flip's own: a failure
+    // there erases them (a refused erasure leaves what it refused).
+    std::size_t placed = 0, run = 0;
     each_call_failing([&](const std::string& routine, int nth) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
+        const int elements = hulparts_test::live_elements();
         int ier = -1;
         const int r = sh2fsp(&kModel, &deck, &ier);
+        if (routine.empty())
+            for (const auto& call : host::journal::calls()) {
+                if (call.routine == "GJ7MSA") break;
+                ++placed;
+            }
         call_made();
         EXPECT_EQ(host::live_lists(), lists);
         if (routine.empty()) {
             EXPECT_EQ(r, 0);
         } else if (r != 0) {
             EXPECT_EQ(ier, 9100);
+            if (run < placed && routine != "GIERAS") {
+                EXPECT_EQ(hulparts_test::live_elements(), elements);
+            }
         }
+        if (!routine.empty()) ++run;
         objects::rollback();
     });
 }
@@ -373,6 +387,64 @@ TEST_F(ExtrudedFlip, TheSolidIsBuiltFromTheOtherFaceTheOtherWay) {
     for (const auto& r : objects::related({kModel, deck}, "HAS", "HAS_LIMT")) limits += r.object != 0;
     EXPECT_EQ(limits, 4);
     EXPECT_EQ(host::ship::free_part(kModel, deck)->state, 2);
+}
+
+// Flipped twice, the plate stands on a plane where its first face was, turned as it was, and its
+// solid is built from there again the first way.
+TEST_F(ExtrudedFlip, TwoFlipsPutTheSupportAndTheSolidBack) {
+    for (int k = 0; k < 2; ++k) {
+        int ier = -1;
+        ASSERT_EQ(sh2fsp(&kModel, &deck, &ier), 0) << k << " " << ier;
+        // The host gives the new support's geometry as its element.
+        const std::vector<int> on = supports_of(deck);
+        ASSERT_EQ(on.size(), 1u);
+        host::kernel::Answer a;
+        a.ints = {objects::find({kModel, on[0]})->element};
+        host::kernel::declare("F2RSGR", std::to_string(on[0]), a);
+        // And the solid as built on its profile now.
+        host::model::set_built_on(*host::model::slot(kModel), solid,
+                                  solids::component_of(kModel, solid, faces[0])->curves);
+    }
+    const std::vector<int> now = supports_of(deck);
+    ASSERT_EQ(now.size(), 1u);
+    const objects::Object* s = objects::find({kModel, now[0]});
+    ASSERT_NE(s, nullptr);
+    const auto pn = point_and_normal(s->element);
+    EXPECT_NEAR(pn[2], 1000, 1e-9);
+    EXPECT_NEAR(pn[5], 1, 1e-12);
+    const solids::Component* c = solids::component_of(kModel, solid, faces[0]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NEAR(c->direction[2], 1, 1e-12);
+    for (int curve : c->curves) {
+        double p[3] = {};
+        int ier = 0;
+        const int first = 1, one = 1;
+        const double at = 0.0;
+        ASSERT_EQ(ypreva(&curve, &first, &one, &at, &one, p, &ier), 0);
+        EXPECT_NEAR(p[2], 1000, 1e-9);
+    }
+}
+
+// A failure anywhere in the mirroring leaves no list, and the solid's construction switch as it
+// was.
+TEST_F(ExtrudedFlip, AFailureWhileMirroringLeavesNoListAndTheSwitchBack) {
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int ier = -1;
+        const int r = sh2fsp(&kModel, &deck, &ier);
+        call_made();
+        EXPECT_EQ(host::live_lists(), lists);
+        const auto& calls = host::ship::property_calls();
+        if (!calls.empty() && routine != "GMAPRO") {
+            EXPECT_EQ(calls.back(), "GEOPARSP 1 NOERASE NOMODIF");
+        }
+        // A reflection refused leaves no matrix, which the copy then refuses.
+        if (r != 0) {
+            EXPECT_EQ(ier, routine == "MATAFP" ? host::model::err::kBadValue : 9100);
+        }
+        objects::rollback();
+    });
 }
 
 }  // namespace
