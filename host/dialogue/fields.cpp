@@ -513,12 +513,23 @@ int gmiseg(const int* id, const int*, const int*, int* point, int* ier) {
     return host::kOk;
 }
 
-int gmimse(const int* id, int* count, int* ier) {
+int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) {
     *ier = 0;
-    *count = 0;
+    *element = 0;
+    *last = 1;
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
-    *count = f->element ? 1 : 0;
+    // The rows in selection order; the cursor is the element given last.
+    bool passed = *cursor == 0;
+    for (const auto& v : f->values) {
+        if (v.kind == host::dialogue::kNoValue) continue;
+        if (passed) {
+            *element = v.integer;
+            *last = 0;
+            return host::kOk;
+        }
+        passed = v.integer == *cursor;
+    }
     return host::kOk;
 }
 
@@ -546,6 +557,12 @@ int gmosel(const int* id, const int* element, int* ier) {
     Field* f = field_of("GMOSEL", id, ier);
     if (!f) return host::kFailed;
     f->element = *element;
+    if (f->multiple) {
+        if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
+            return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {int(f->values.size()) + 1}));
+        f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *element, 0, ""});
+        return host::kOk;
+    }
     // A selection made holds a value, as a pick does, so that the next step finds it there; a list
     // of several rows, or one being walked, keeps its rows.
     if (f->pointer == 0 && f->values.size() <= std::size_t(host::dialogue::row_width(*f)))

@@ -45,6 +45,7 @@ struct Field {
     bool current = false;
     std::string prompt;
     int element = 0;        // selection
+    bool multiple = false;  // a multi-selection: each element selected is a row of its own
     int second = 0;
     int window = 0;         // the screen window (1 to 4) the selection was made in; 0 when not known
     double point[2] = {0, 0};  // indication
@@ -161,7 +162,9 @@ int gmisew(const int* id, int* words, int* ier);
 // The indicated point of a variable's selection (id 0: of the latest pick) made a temporary
 // drafting point of the current model on its current plane; the two words are not used.
 int gmiseg(const int* id, const int* length, const int* mode, int* point, int* ier);
-int gmimse(const int* id, int* count, int* ier);
+// The element selected after cursor (0: the first) in a variable's selection; last 1, with
+// element 0, when none is left.
+int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier);
 // The window of a variable's selection: its number (1 to 4) and two flags, both 1 when the
 // selection was made in a window of the screen (a pick that names its window), else all 0.
 // GMISEW keeps giving the element and the second word.

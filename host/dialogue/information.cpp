@@ -6,6 +6,8 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 
@@ -54,6 +56,13 @@ int ibomch(const char* name, const int* list, int* ier, std::size_t name_len) {
         std::string e(std::size_t(size), ' ');
         if (gusrea(list, &i, e.data(), ier)) return host::kFailed;
         elements.push_back(std::move(e));
+    }
+    // A panel field of that name also takes the texts as its next values (column fills).
+    if (host::dialogue::Field* f = host::dialogue::fields().by_key(key)) {
+        if (f->values.size() + elements.size() > std::size_t(host::dialogue::kMaxValues))
+            return host::fail(ier, host::post_error(host::err::kValuePosition, {key}, {int(f->values.size() + elements.size())}));
+        for (const std::string& e : elements)
+            f->values.push_back(host::dialogue::Value{host::dialogue::kText, 0, 0, std::string(host::rtrim(e))});
     }
     host::dialogue::information().lists[key] = std::move(elements);
     return host::succeed(ier);
