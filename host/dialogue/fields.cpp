@@ -519,16 +519,16 @@ int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) 
     *last = 1;
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
-    // The rows in selection order; the cursor is the element given last.
-    bool passed = *cursor == 0;
-    for (const auto& v : f->values) {
-        if (v.kind == host::dialogue::kNoValue) continue;
-        if (passed) {
-            *element = v.integer;
-            *last = 0;
-            return host::kOk;
-        }
-        passed = v.integer == *cursor;
+    // The row after the cursor's last row: each answer lies further on, so a walk ends.
+    std::size_t from = 0;
+    if (*cursor != 0)
+        for (std::size_t i = 0; i < f->values.size(); ++i)
+            if (f->values[i].kind != host::dialogue::kNoValue && f->values[i].integer == *cursor) from = i + 1;
+    for (std::size_t i = from; i < f->values.size(); ++i) {
+        if (f->values[i].kind == host::dialogue::kNoValue) continue;
+        *element = f->values[i].integer;
+        *last = 0;
+        break;
     }
     return host::kOk;
 }
@@ -558,6 +558,9 @@ int gmosel(const int* id, const int* element, int* ier) {
     if (!f) return host::kFailed;
     f->element = *element;
     if (f->multiple) {
+        // An element is selected once.
+        for (const auto& v : f->values)
+            if (v.kind != host::dialogue::kNoValue && v.integer == *element) return host::kOk;
         if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
             return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {int(f->values.size()) + 1}));
         f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *element, 0, ""});
