@@ -103,8 +103,9 @@ int convert(const int* part_ty1, const int* part_ty2, const int* colm_res, const
             return host::kFailed;
         if (to_file && r.write_member("SOLEFREE", ier)) return host::kFailed;
         int plate = 0, result = 0;
+        // The two type names are one array of 72-character texts.
         if (cv::free_sh2rssp(&kModel, &solid, &ncodes, kLeftOut.data(), types.data(), &plate, &result, ier,
-                             types.size()))
+                             kIdentLen))
             return host::kFailed;
         std::string plate_name(kIdentLen, ' '), after;
         if ((result == 0 || result == 2) && cv::object_text(plate, &plate_name, ier)) return host::kFailed;
