@@ -2,6 +2,7 @@
 // The ship fixture with what the conversion, flip and validation steps read besides: the
 // dialogue variables and panel objects of their tools, solids to convert, a report area, and the
 // steps themselves as the registered program's function table gives them.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -55,6 +56,14 @@ F step(const char* name) {
         if (n == dlg::kTableEnd) return nullptr;
         if (n == name && e->address) return reinterpret_cast<F>(e->address);
     }
+}
+
+// A routine of the module that no dialogue names, by its symbol.
+template <class F>
+F symbol(const char* name) {
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load("HULFPDLG", &ier);
+    return m ? reinterpret_cast<F>(dlsym(m->handle, name)) : nullptr;
 }
 
 // An 80-character report line.
