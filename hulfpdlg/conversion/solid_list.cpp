@@ -69,19 +69,12 @@ int read_column(const int* field, bool integers, cv::List* list, int* ier) {
                     : ibimch(&length, key.data(), list->ptr(), ier, key.size());
 }
 
-int write_integers(const int* field, const cv::List& list, int* ier) {
+// The name a column is written back under (read before any column is emptied).
+int column_key(const int* field, host::Name8* key, int* ier) {
     std::string name;
     if (cv::field_name(field, &name, ier)) return host::kFailed;
-    const host::Name8 key(name);
-    const int length = int(key.size());
-    return ibomi4(&length, key.data(), list.ptr(), ier, key.size());
-}
-
-int write_texts(const int* field, const cv::List& list, int* ier) {
-    std::string name;
-    if (cv::field_name(field, &name, ier)) return host::kFailed;
-    const host::Name8 key(name);
-    return ibomch(key.data(), list.ptr(), ier, key.size());
+    *key = host::Name8(name);
+    return host::kOk;
 }
 
 int new_list(int size, cv::List* list, int* ier) { return gusini(&size, list->ptr(), ier); }
@@ -169,9 +162,14 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
             return host::kFailed;
     }
 
+    host::Name8 jel, cmp, aec, res;
+    if (column_key(colm_jel, &jel, ier) || column_key(colm_cmp, &cmp, ier) || column_key(colm_aec, &aec, ier) ||
+        column_key(colm_res, &res, ier))
+        return host::kFailed;
+    const int length = int(jel.size());
     if (gmoral(colm_jel, ier) || gmoral(colm_cmp, ier) || gmoral(colm_aec, ier) || gmoral(colm_res, ier) ||
-        write_integers(colm_jel, ids, ier) || write_texts(colm_cmp, names, ier) || write_texts(colm_aec, plates, ier) ||
-        write_texts(colm_res, results, ier))
+        ibomi4(&length, jel.data(), ids.ptr(), ier, jel.size()) || ibomch(cmp.data(), names.ptr(), ier, cmp.size()) ||
+        ibomch(aec.data(), plates.ptr(), ier, aec.size()) || ibomch(res.data(), results.ptr(), ier, res.size()))
         return host::kFailed;
 
     int count = 0;

@@ -200,8 +200,11 @@ TEST_F(SolidConversion, AFailingHostCallFreesEveryListAndReportsTheFailure) {
         EXPECT_EQ(host::live_lists(), live) << routine << " " << nth;
         // A failure is reported by the step itself.
         EXPECT_EQ(host::pending_error(), 0) << routine << " " << nth;
-        if (routine.empty()) EXPECT_EQ(r, 0);
-        if (routine == "GIRIDE" && nth == 1) EXPECT_EQ(r, 1);
+        if (routine.empty()) {
+            EXPECT_EQ(r, 0);
+        } else if (routine == "GIRIDE" && nth == 1) {
+            EXPECT_EQ(r, 1);
+        }
         gj0rjo();
         objects::checkpoint();
     });

@@ -54,7 +54,9 @@ TEST_F(SolidList, PicksToggleRowsOfTheFourColumns) {
         EXPECT_EQ(texts("COLM_RES"), std::vector<std::string>(k.names.size(), ""));
         for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(highlighted(rows[i]));
         for (int e : {a, b, c, d}) {
-            if (std::find(rows.begin(), rows.end(), e) == rows.end()) EXPECT_FALSE(highlighted(e));
+            if (std::find(rows.begin(), rows.end(), e) == rows.end()) {
+                EXPECT_FALSE(highlighted(e));
+            }
         }
         EXPECT_TRUE(convert_available());
         EXPECT_EQ(messages().back(), line80("    " + std::to_string(k.names.size()) + " SELECTED PARTS").substr(0, 35));
@@ -149,9 +151,10 @@ TEST_F(SolidList, AFailingHostCallLeavesTheColumnsAsTheyWere) {
             return;
         }
         EXPECT_EQ(r, 1) << routine << " " << nth;
-        // Failing before the columns are emptied leaves them whole.
-        if (routine != "GMORAL" && routine != "IBOMI4" && routine != "IBOMCH" && routine != "HMKAVL" &&
-            routine != "GIISTP") {
+        // Failing before the columns are emptied leaves them whole; the writes themselves (and
+        // the list reads they make) come after.
+        if (routine != "GMORAL" && routine != "IBOMI4" && routine != "IBOMCH" && routine != "GUSREA" &&
+            routine != "HMKAVL" && routine != "GIISTP") {
             EXPECT_EQ(integers("COLM_JEL"), (std::vector<int>{a, b})) << routine << " " << nth;
         }
     });
