@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/objects/objects.h"
 #include "host/objects/routines.h"
 #include "hulfpdlg/conversion/report_lines.h"
 #include "hulfpdlg/hulfpdlg.h"
@@ -46,6 +47,9 @@ int flip(const int* report_switch, const int* col_line, int* ier) {
         if (code != 0) {
             gj0rjo();
         } else {
+            // Each flip is accepted as a step of its own: the roll-back of a later refused flip
+            // drops that one only.
+            host::objects::checkpoint();
             ++flipped;
         }
         if (!report) continue;

@@ -89,6 +89,8 @@ protected:
         const double p[4][3] = {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}};
         for (int k = 0; k < 4; ++k) ASSERT_EQ(host::model::make_line(m, p[k], 1, p[(k + 1) % 4], 1, &rect[k]), 0);
         host::kernel::declare("GSOPOB", "", {});
+        // The session works in object model 1, as the tools' searches expect.
+        objects::select_model(kModel);
 
         auto& f = dlg::fields();
         f.enter(1);
