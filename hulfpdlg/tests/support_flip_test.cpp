@@ -11,6 +11,7 @@
 #include "host/model/routines.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/plate_services.h"
+#include "host/strings/strings.h"
 #include "hulfpdlg/tests/conversion_fixture.h"
 
 namespace hulfpdlg_test {
