@@ -128,7 +128,7 @@ TEST_F(PartValidation, EachShadingButtonMarksThePartsWithItsFinding) {
     const Case cases[] = {
         {"BT_SHNU", 1, {bulkhead, bracket}}, {"BT_SHUF", 2, {stiffener}}, {"BT_SHWB", 3, {stiffener}},
         {"BT_SHER", 4, {stiffener}},         {"BT_SHIB", 7, {stiffener}}, {"BT_SHWS", 9, {stiffener}},
-        {"BT_FOUP", 6, {bracket}},           {"BT_SHDB", 8, {}},
+        {"BT_FOUP", 6, {bracket}},           {"BT_SHDB", 8, {}},          {"BT_SHRS", 10, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.button);
@@ -162,6 +162,8 @@ TEST_F(PartValidation, EachShadingButtonMarksThePartsWithItsFinding) {
             EXPECT_EQ(host::ship::validation_status(kModel, bracket), 0);
             EXPECT_TRUE(highlighted(bracket_solid));
             EXPECT_EQ(shading(bracket_solid), 0);
+        } else if (k.mode == 10) {
+            EXPECT_FALSE(highlighted(stiffener_solid));
         } else if (k.mode == 8) {
             for (const Finding& f : host::ship::validation_findings(kModel, stiffener))
                 EXPECT_TRUE(f.kind != 4 && f.kind != 5) << f.kind;

@@ -13,10 +13,17 @@ namespace {
 
 class ReportSave : public ConversionFixture {
 protected:
+    // The program is registered before any output is captured (its start prints).
+    void SetUp() override {
+        ConversionFixture::SetUp();
+        save_ = step<Step2>("SHHSREP");
+        ASSERT_NE(save_, nullptr);
+    }
     int save() {
         const int name = id("FILENAME"), lines = id("COL_LINE");
-        return step<Step2>("SHHSREP")(&name, &lines);
+        return save_(&name, &lines);
     }
+    Step2 save_ = nullptr;
     static void report(const std::vector<std::string>& lines) {
         auto& f = field("COL_LINE");
         f.values.clear();
