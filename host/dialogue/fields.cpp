@@ -65,6 +65,21 @@ FieldStore& fields() {
 
 int row_width(const Field& f) { return f.kinds.size() > 1 ? int(f.kinds.size()) : 1; }
 
+std::vector<int> selected_elements(const Field& f) {
+    std::vector<int> out;
+    const std::size_t w = std::size_t(row_width(f));
+    for (std::size_t i = 0; i < f.values.size(); i += w)
+        if (f.values[i].kind == kInteger && f.values[i].integer) out.push_back(f.values[i].integer);
+    if (out.empty() && f.element) out.push_back(f.element);
+    return out;
+}
+
+int current_integer(const Field& f) {
+    const int i = value_index(f, 1);
+    if (i < 0 || std::size_t(i) >= f.values.size()) return 0;
+    return f.values[std::size_t(i)].kind == kInteger ? f.values[std::size_t(i)].integer : 0;
+}
+
 int value_index(const Field& f, int position) {
     const long row = f.pointer > 0 ? f.pointer : 1;
     // An item of a structured list holds one value per declared field.
@@ -343,6 +358,11 @@ int gmoptr(const int* id, const int* position, int* ier) {
     *ier = 0;
     Field* f = field_of("GMOPTR", id, ier);
     if (!f) return host::kFailed;
+    // A selection has no position: what it refuses with tells a multi-selection from a pick.
+    if (f->selection & host::dialogue::kMultiSelection)
+        return host::fail(ier, host::post_error(host::err::kMultiSelectionPosition, {f->key}));
+    if (f->selection && f->element)
+        return host::fail(ier, host::post_error(host::err::kSelectedElementPosition, {f->key}));
     if (*position < 0 || *position > host::dialogue::kMaxValues)
         return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {*position}));
     f->pointer = *position;
@@ -519,16 +539,17 @@ int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) 
     *last = 1;
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
-    // The row after the cursor's last row: each answer lies further on, so a walk ends.
-    std::size_t from = 0;
-    if (*cursor != 0)
-        for (std::size_t i = 0; i < f->values.size(); ++i)
-            if (f->values[i].kind != host::dialogue::kNoValue && f->values[i].integer == *cursor) from = i + 1;
-    for (std::size_t i = from; i < f->values.size(); ++i) {
-        if (f->values[i].kind == host::dialogue::kNoValue) continue;
-        *element = f->values[i].integer;
+    const std::vector<int> picks = host::dialogue::selected_elements(*f);
+    // After the cursor's last pick: each answer lies further on, so that a walk ends even where
+    // an element was picked twice.
+    auto next = picks.begin();
+    if (*cursor != 0) {
+        const auto at = std::find(picks.rbegin(), picks.rend(), *cursor);
+        next = at == picks.rend() ? picks.end() : at.base();
+    }
+    if (next != picks.end()) {
+        *element = *next;
         *last = 0;
-        break;
     }
     return host::kOk;
 }
@@ -557,12 +578,13 @@ int gmosel(const int* id, const int* element, int* ier) {
     Field* f = field_of("GMOSEL", id, ier);
     if (!f) return host::kFailed;
     f->element = *element;
-    if (f->multiple) {
-        // An element is selected once.
+    // A multi-selection takes it as one more pick.
+    if (f->selection & host::dialogue::kMultiSelection) {
+        // An element is picked once.
         for (const auto& v : f->values)
-            if (v.kind != host::dialogue::kNoValue && v.integer == *element) return host::kOk;
+            if (v.kind == host::dialogue::kInteger && v.integer == *element) return host::kOk;
         if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
-            return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {int(f->values.size()) + 1}));
+            return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {int(f->values.size() + 1)}));
         f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *element, 0, ""});
         return host::kOk;
     }

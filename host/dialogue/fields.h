@@ -44,8 +44,8 @@ struct Field {
     bool available = true;  // task routines of the program make items available or not
     bool current = false;
     std::string prompt;
+    int selection = 0;      // the selection kind it was declared with; 0 for none
     int element = 0;        // selection
-    bool multiple = false;  // a multi-selection: each element selected is a row of its own
     int second = 0;
     int window = 0;         // the screen window (1 to 4) the selection was made in; 0 when not known
     double point[2] = {0, 0};  // indication
@@ -83,6 +83,12 @@ FieldStore& fields();
 int value_index(const Field& f, int position);
 // The values one row of a list variable holds.
 int row_width(const Field& f);
+// A selection kind with this bit takes several picks (a multi-selection).
+inline constexpr int kMultiSelection = 1024;
+// The elements a selection holds, in pick order: its rows of picks, else its one element.
+std::vector<int> selected_elements(const Field& f);
+// The integer at the variable's current row, 0 when it holds none there.
+int current_integer(const Field& f);
 
 struct PanelObject {
     std::string parent;
@@ -162,8 +168,8 @@ int gmisew(const int* id, int* words, int* ier);
 // The indicated point of a variable's selection (id 0: of the latest pick) made a temporary
 // drafting point of the current model on its current plane; the two words are not used.
 int gmiseg(const int* id, const int* length, const int* mode, int* point, int* ier);
-// The element selected after cursor (0: the first) in a variable's selection; last 1, with
-// element 0, when none is left.
+// The picks of a multi-selection one by one: the element picked after `cursor` (0: the first);
+// last 1, element 0, when none is left.
 int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier);
 // The window of a variable's selection: its number (1 to 4) and two flags, both 1 when the
 // selection was made in a window of the screen (a pick that names its window), else all 0.

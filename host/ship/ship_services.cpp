@@ -18,6 +18,8 @@
 #include "host/ship/plane_queries.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/part_creation.h"
+#include "host/ship/free_part_validation.h"
+#include "host/ship/ship_axes.h"
 
 #include <algorithm>
 #include <array>
@@ -426,6 +428,7 @@ void reset() {
     reset_profile_services();
     reset_free_plate_services();
     reset_ship_axes();
+    reset_validation();
     host::kernel::solids::reset();
     host::model::reset_libraries();
     g_debug = false;

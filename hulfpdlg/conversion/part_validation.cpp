@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/callconv.h"
-#include "host/dialogue/variable_lists.h"
+#include "host/dialogue/named_lists.h"
 #include "host/kernel/primitive_identifiers.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"

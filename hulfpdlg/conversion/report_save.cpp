@@ -13,7 +13,7 @@
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/interface_values.h"
-#include "host/dialogue/variable_lists.h"
+#include "host/dialogue/named_lists.h"
 #include "host/lists/lists.h"
 #include "host/strings/strings.h"
 #include "hulfpdlg/conversion/report_lines.h"

@@ -98,7 +98,7 @@ protected:
             f.declare(k, 1, {dlg::kText});
         for (const char* k : {"COLM_JEL", "MODE_SEL", "STSE_PIL", "INT_ZERO", "ANA_MODE"})
             f.declare(k, 1, {dlg::kInteger});
-        f.declare("EQU_SOL", 1, {dlg::kInteger}).multiple = true;
+        f.declare("EQU_SOL", 1, {dlg::kInteger}).selection = dlg::kMultiSelection;
         for (const char* k : {"BT_SHNU", "BT_SHUF", "BT_SHWB", "BT_SHER", "BT_SHAL", "BT_FOUP", "BT_SHIB", "BT_SHDB",
                               "BT_SHWS", "BT_SHRS"})
             f.declare(k, 1, {});
