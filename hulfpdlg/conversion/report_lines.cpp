@@ -8,6 +8,7 @@
 #include "host/dialogue/fields.h"
 #include "host/dialogue/information.h"
 #include "host/dialogue/interface_values.h"
+#include "host/dialogue/named_lists.h"
 #include "host/dialogue/variable_names.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
@@ -134,10 +135,24 @@ int field_name(const int* field, std::string* name, int* ier) {
     return host::kOk;
 }
 
-int replace_column(const int* field, const List& texts, int* ier) {
+int field_key(const int* field, host::Name8* key, int* ier) {
     std::string name;
     if (field_name(field, &name, ier)) return host::kFailed;
-    const host::Name8 key(name);
+    *key = host::Name8(name);
+    return host::kOk;
+}
+
+int read_column(const int* field, bool integers, List* list, int* ier) {
+    host::Name8 key;
+    if (field_key(field, &key, ier)) return host::kFailed;
+    const int length = int(key.size());
+    return integers ? ibimi4(&length, key.data(), list->ptr(), ier, key.size())
+                    : ibimch(&length, key.data(), list->ptr(), ier, key.size());
+}
+
+int replace_column(const int* field, const List& texts, int* ier) {
+    host::Name8 key;
+    if (field_key(field, &key, ier)) return host::kFailed;
     if (gmoral(field, ier)) return host::kFailed;
     if (texts.get() != 0 && ibomch(key.data(), texts.ptr(), ier, key.size())) return host::kFailed;
     return hmkhlt(key.data(), ier, key.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/callconv.h"
 
 namespace hulfpdlg::conversion {
 
@@ -69,8 +70,12 @@ bool report_file_wanted();
 
 // The values of a column field replaced by the texts of a list, the field then redisplayed.
 int replace_column(const int* field, const List& texts, int* ier);
-// The field's 8-character name, and the same cut to its significant characters.
+// The field's name cut to its significant characters, and the 8-character key made of it.
 int field_name(const int* field, std::string* name, int* ier);
+int field_key(const int* field, host::Name8* key, int* ier);
+// A column's values read by the column's name as a new list: integers (4-byte handles) or
+// 80-character texts; list 0 when it holds none.
+int read_column(const int* field, bool integers, List* list, int* ier);
 
 // The count right-aligned in 5 columns and the text, shown as the dialogue's 35-character line.
 int show_count(int count, std::string_view text, int* ier);

@@ -48,9 +48,8 @@ int save(const int* filename, const int* lines, int* ier) {
     int count = 0;
     if (gmiqva(filename, &count, ier)) return host::kFailed;
     if (count > 0) {
-        std::string field;
-        if (cv::field_name(filename, &field, ier)) return host::kFailed;
-        const host::Name8 key(field);
+        host::Name8 key;
+        if (cv::field_key(filename, &key, ier)) return host::kFailed;
         const int length = int(key.size());
         int integer = 0, text_len = 0;
         if (ibikch(&length, key.data(), &integer, &text_len, name.data(), ier, key.size(), name.size()))
@@ -59,15 +58,8 @@ int save(const int* filename, const int* lines, int* ier) {
     cv::List list;
     int size = 0, rows = 0;
     if (gmiqva(lines, &count, ier)) return host::kFailed;
-    if (count > 0) {
-        std::string field;
-        if (cv::field_name(lines, &field, ier)) return host::kFailed;
-        const host::Name8 key(field);
-        const int length = int(key.size());
-        if (ibimch(&length, key.data(), list.ptr(), ier, key.size()) ||
-            (list.get() != 0 && gusinf(list.ptr(), &size, &rows, ier)))
-            return host::kFailed;
-    }
+    if (count > 0 && (cv::read_column(lines, false, &list, ier) || (list.get() != 0 && gusinf(list.ptr(), &size, &rows, ier))))
+        return host::kFailed;
     if (rows < 1) return host::kOk;
     const int name_len = size;
     sh2srep(list.ptr(), &name_len, name.data(), name.size());

@@ -74,15 +74,9 @@ int convert(const int* part_ty1, const int* part_ty2, const int* colm_res, const
     cv::List ids;
     int count = 0;
     if (gmiqva(colm_jel, &count, ier)) return host::kFailed;
-    if (count > 0) {
-        std::string name;
-        if (cv::field_name(colm_jel, &name, ier)) return host::kFailed;
-        const host::Name8 key(name);
-        const int length = int(key.size());
-        if (ibimi4(&length, key.data(), ids.ptr(), ier, key.size()) ||
-            (ids.get() != 0 && host::read_handles(ids.get(), solids, ier)))
-            return host::kFailed;
-    }
+    if (count > 0 &&
+        (cv::read_column(colm_jel, true, &ids, ier) || (ids.get() != 0 && host::read_handles(ids.get(), solids, ier))))
+        return host::kFailed;
     const int n = int(solids.size());
     if (r.add("/   ", ier) || r.selected(n, ier)) return host::kFailed;
 

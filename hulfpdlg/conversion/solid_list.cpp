@@ -59,24 +59,6 @@ int accepted(int element, bool* take, int* ier) {
     return host::kOk;
 }
 
-// A column read as a list by the field's name: integers or 80-character texts.
-int read_column(const int* field, bool integers, cv::List* list, int* ier) {
-    std::string name;
-    if (cv::field_name(field, &name, ier)) return host::kFailed;
-    const host::Name8 key(name);
-    const int length = int(key.size());
-    return integers ? ibimi4(&length, key.data(), list->ptr(), ier, key.size())
-                    : ibimch(&length, key.data(), list->ptr(), ier, key.size());
-}
-
-// The name a column is written back under (read before any column is emptied).
-int column_key(const int* field, host::Name8* key, int* ier) {
-    std::string name;
-    if (cv::field_name(field, &name, ier)) return host::kFailed;
-    *key = host::Name8(name);
-    return host::kOk;
-}
-
 int new_list(int size, cv::List* list, int* ier) { return gusini(&size, list->ptr(), ier); }
 
 // Appends a text blank-padded (or cut) to the list's entry size.
@@ -122,8 +104,8 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
     bool listed = false;
     if (holds_values(colm_jel, ier, &listed)) return host::kFailed;
     if (listed) {
-        if (read_column(colm_jel, true, &ids, ier) || read_column(colm_cmp, false, &names, ier) ||
-            read_column(colm_aec, false, &plates, ier) || read_column(colm_res, false, &results, ier))
+        if (cv::read_column(colm_jel, true, &ids, ier) || cv::read_column(colm_cmp, false, &names, ier) ||
+            cv::read_column(colm_aec, false, &plates, ier) || cv::read_column(colm_res, false, &results, ier))
             return host::kFailed;
     }
     // A column without values gives no list: start each missing one empty.
@@ -163,8 +145,8 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
     }
 
     host::Name8 jel, cmp, aec, res;
-    if (column_key(colm_jel, &jel, ier) || column_key(colm_cmp, &cmp, ier) || column_key(colm_aec, &aec, ier) ||
-        column_key(colm_res, &res, ier))
+    if (cv::field_key(colm_jel, &jel, ier) || cv::field_key(colm_cmp, &cmp, ier) || cv::field_key(colm_aec, &aec, ier) ||
+        cv::field_key(colm_res, &res, ier))
         return host::kFailed;
     const int length = int(jel.size());
     if (gmoral(colm_jel, ier) || gmoral(colm_cmp, ier) || gmoral(colm_aec, ier) || gmoral(colm_res, ier) ||
@@ -227,7 +209,7 @@ int shhdsol(const int* selection, const int*, const int* colm_jel, const int*, c
     if (!listed) return host::kOk;
     cv::List ids;
     std::vector<int> rows;
-    if (read_column(colm_jel, true, &ids, ier) || (ids.get() != 0 && host::read_handles(ids.get(), rows, ier)))
+    if (cv::read_column(colm_jel, true, &ids, ier) || (ids.get() != 0 && host::read_handles(ids.get(), rows, ier)))
         return cv::step_failed(ier);
     for (int element : rows)
         if (gmosel(selection, &element, ier)) return cv::step_failed(ier);

@@ -185,6 +185,12 @@ protected:
         const int length = int(name.size());
         EXPECT_EQ(gicide(&kModel, &element, &length, name.data(), &ier, name.size()), 0);
     }
+    // A named solid made the part's geometry.
+    int geometry(int part, const char* name) {
+        const int solid = prism(name);
+        host::ship::set_geometry_word(kModel, part, solid);
+        return solid;
+    }
     // A structure object holding a solid as its geometry.
     int holder(const char* cls, int solid, const char* identifier = "") {
         const int o = object(cls, identifier);

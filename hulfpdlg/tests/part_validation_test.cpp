@@ -41,11 +41,6 @@ protected:
         objects::checkpoint();
         lists_before_ = host::live_lists();
     }
-    int geometry(int part, const char* name) {
-        const int solid = prism(name);
-        host::ship::set_geometry_word(kModel, part, solid);
-        return solid;
-    }
     int validate() {
         const int mode = id("ANA_MODE"), lines = id("COL_LINE");
         return step<Step2>("SHHFLG")(&mode, &lines);

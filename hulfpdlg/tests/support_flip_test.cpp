@@ -30,11 +30,6 @@ protected:
         objects::checkpoint();
         lists_before_ = host::live_lists();
     }
-    int geometry(int part, const char* name) {
-        const int solid = prism(name);
-        host::ship::set_geometry_word(kModel, part, solid);
-        return solid;
-    }
     // A plate on a plane support, with its thickness on the support's normal side.
     int flippable(int plate) {
         const double d[9] = {0, 0, 1000, 1, 0, 0, 0, 1, 0};
