@@ -1,4 +1,4 @@
-// The pieces the conversion, flip and validation steps share (see report_lines.h).
+// What the conversion, flip and validation steps share (see report_lines.h).
 #include "hulfpdlg/conversion/report_lines.h"
 
 #include <algorithm>
