@@ -33,15 +33,6 @@ int shhpfsp() { return not_built("SHHPFSP"); }
 int shhftm() { return not_built("SHHFTM"); }
 int shhtl() { return not_built("SHHTL"); }
 int shhasf() { return not_built("SHHASF"); }
-int shhswr() { return not_built("SHHSWR"); }
-int shhswm() { return not_built("SHHSWM"); }
-int shhswd() { return not_built("SHHSWD"); }
-int shhswb() { return not_built("SHHSWB"); }
-int shhvcmp(const int*) { return not_built("SHHVCMP"); }
-int shhtws() { return not_built("SHHTWS"); }
-int shhtwa() { return not_built("SHHTWA"); }
-int shhuppv(const int*) { return not_built("SHHUPPV"); }
-int shhmsha(const int*, const int*) { return not_built("SHHMSHA"); }
 int shhslis(const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSLIS"); }
 int shhssol(const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSSOL"); }
 int shhdsol(const int*, const int*, const int*, const int*, const int*) { return not_built("SHHDSOL"); }
