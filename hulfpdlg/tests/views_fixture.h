@@ -140,6 +140,32 @@ protected:
         return host::model::header(host::model::record(*host::model::slot(kModel), element));
     }
 
+    // Runs a tool once as it succeeds, then again with each host call it made failing in turn
+    // (9100), each run after setup. run gets the failing routine ("" the first time) and calls
+    // made() as soon as the tool returns, so that its own checks are neither recorded nor failed.
+    template <class Setup, class Run>
+    void sweep(Setup setup, Run run) {
+        setup();
+        host::journal::reset();
+        host::journal::record(true);
+        run(std::string());
+        const std::vector<host::journal::Call> calls = host::journal::calls();
+        EXPECT_FALSE(calls.empty());
+        guerjo();
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            int nth = 0;
+            for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
+            setup();
+            host::journal::reset();
+            host::journal::fail(calls[i].routine, 9100, nth);
+            messages.clear();
+            run(calls[i].routine);
+            guerjo();
+        }
+        host::journal::reset();
+    }
+    static void made() { host::journal::record(false); }
+
     std::map<int, int> geometry;
     std::vector<std::string> messages;
     host::MessageSink previous_sink_;

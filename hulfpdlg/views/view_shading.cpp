@@ -109,6 +109,12 @@ int remove_highlight() {
     int count = 0, stack = 0;
     if (ibiki4(&eight, "PILE_HLT", &count, &stack, ier, 8)) return gueror(ier), host::kFailed;
     HostList highlighted(stack);
+    // A failure leaves the stack to the variable that still names it.
+    auto failed = [&] {
+        highlighted.release();
+        gueror(ier);
+        return host::kFailed;
+    };
     if (stack != 0) {
         const int n = highlighted.count(ier);
         if (*ier == kStackGone || *ier == host::err::kNoSuchList) {
@@ -116,18 +122,18 @@ int remove_highlight() {
             *ier = 0;
             highlighted.release();
         } else if (*ier) {
-            return gueror(ier), host::kFailed;
+            return failed();
         } else {
             for (int i = 1; i <= n; ++i) {
                 int element = 0;
                 const int off = 0;
                 if (host::read_handle(stack, i, &element, ier) || giihlt(&kModel, &element, &off, ier))
-                    return gueror(ier), host::kFailed;
+                    return failed();
             }
         }
     }
     const int none = 0;
-    if (iboki4("PILE_HLT", &none, ier, 8)) return gueror(ier), host::kFailed;
+    if (iboki4("PILE_HLT", &none, ier, 8)) return failed();
     return host::kOk;
 }
 
