@@ -103,42 +103,49 @@ int gj7cfp(const int* model, const int* parts, int* copies, int* copied, int* ie
     if (int e = host::journal::enter("GJ7CFP")) return host::fail(ier, e);
     std::vector<int> given;
     if (host::read_handles(*parts, given, ier)) return host::kFailed;
-    std::vector<int> made, from;
+    std::vector<int> made, from, elements;
+    // A copy that fails leaves nothing: the copies and edges made so far go again.
+    auto failed = [&] {
+        host::model::Model* m = host::model::slot(*model);
+        for (int e : elements)
+            if (m) host::model::erase_element(*m, e);
+        for (int c : made) {
+            store().edges.erase({*model, c});
+            store().views.erase({*model, c});
+            host::objects::remove({*model, c});
+        }
+        int scratch = 0;
+        for (int* l : {copies, copied})
+            if (*l) gusend(l, &scratch), *l = 0;
+        return host::kFailed;
+    };
     for (int p : given) {
         const host::objects::Object* o = host::objects::find({*model, p});
-        if (!o) return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {p, *model}));
+        if (!o) {
+            host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {p, *model}));
+            return failed();
+        }
         const std::string cls = o->cls, type = o->type;
         const int c = host::objects::create(*model, cls, ier, type);
-        if (c == 0) return host::kFailed;
-        // The copy's geometry and edges are new elements, as the part's own would be.
-        const int geometry = host::ship::geometry_word(*model, p);
-        if (geometry != 0) {
-            int g = 0;
-            if (host::ship::part_views_store::copy_element(*model, geometry, &g, ier)) return host::kFailed;
-            host::ship::set_geometry_word(*model, c, g);
-            const auto it = store().edges.find({*model, geometry});
-            if (it != store().edges.end()) {
-                std::vector<int> edges;
-                for (int e : it->second) {
-                    int copy = 0;
-                    if (host::ship::part_views_store::copy_element(*model, e, &copy, ier)) return host::kFailed;
-                    if (copy) edges.push_back(copy);
-                }
-                store().edges[{*model, g}] = std::move(edges);
-            }
-        }
-        if (auto it = store().views.find({*model, p}); it != store().views.end()) store().views[{*model, c}] = it->second;
-        store().copied.emplace_back(p, c);
+        if (c == 0) return failed();
         made.push_back(c);
         from.push_back(p);
+        // The copy is its own geometry element, which goes with it; its edges are new elements.
+        host::ship::set_geometry_word(*model, c, c);
+        const int geometry = host::ship::geometry_word(*model, p);
+        if (const auto it = store().edges.find({*model, geometry}); geometry != 0 && it != store().edges.end()) {
+            std::vector<int> edges;
+            for (int e : it->second) {
+                int copy = 0;
+                if (host::ship::part_views_store::copy_element(*model, e, &copy, ier)) return failed();
+                if (copy) edges.push_back(copy), elements.push_back(copy);
+            }
+            store().edges[{*model, c}] = std::move(edges);
+        }
+        if (auto it = store().views.find({*model, p}); it != store().views.end()) store().views[{*model, c}] = it->second;
     }
-    if (host::new_handle_list(made, copies, ier)) return host::kFailed;
-    if (host::new_handle_list(from, copied, ier)) {
-        int scratch = 0;
-        gusend(copies, &scratch);
-        *copies = 0;
-        return host::kFailed;
-    }
+    if (host::new_handle_list(made, copies, ier) || host::new_handle_list(from, copied, ier)) return failed();
+    for (std::size_t i = 0; i < made.size(); ++i) store().copied.emplace_back(from[i], made[i]);
     return host::succeed(ier);
 }
 

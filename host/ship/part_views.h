@@ -15,8 +15,8 @@ int gj7fptv(const int* model, const int* part, int* view, int* ier);
 // refused.
 int gj7mvw(const int* model, const int* part, const int* view, int* ier);
 // Copies of the parts of a stack: new stacks of the copies and of the parts copied, in the same
-// order. A copy is a new object of the part's class with a copy of its geometry element (and of
-// that element's edges) and the part's views.
+// order. A copy is a new object of the part's class and its own geometry element, whose edges are
+// copies of the edges of the part's geometry; it has the part's views.
 int gj7cfp(const int* model, const int* parts, int* copies, int* copied, int* ier);
 // The edges of a part's geometry element: a new stack of them (empty when it has none).
 int gj7cedg(const int* model, const int* geometry, int* edges, int* ier);

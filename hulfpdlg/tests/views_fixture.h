@@ -116,6 +116,8 @@ protected:
         hd::Field& f = variable(key);
         f.selection = 1;
         f.element = element;
+        // A pick holds a value, as the monitor's picks do.
+        f.values = {hd::Value{hd::kInteger, element, 0, {}}};
         return f.id;
     }
 
@@ -149,7 +151,7 @@ protected:
         host::journal::reset();
         host::journal::record(true);
         run(std::string());
-        const std::vector<host::journal::Call> calls = host::journal::calls();
+        const std::vector<host::journal::Call> calls = made_calls_;
         EXPECT_FALSE(calls.empty());
         guerjo();
         for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -164,7 +166,12 @@ protected:
         }
         host::journal::reset();
     }
-    static void made() { host::journal::record(false); }
+    // The tool has returned: what it called is kept, and a fault it did not use is dropped.
+    void made() {
+        made_calls_ = host::journal::calls();
+        host::journal::reset();
+    }
+    std::vector<host::journal::Call> made_calls_;
 
     std::map<int, int> geometry;
     std::vector<std::string> messages;

@@ -66,15 +66,12 @@ int show_axes(const int* selection, const int* option) {
         return host::kFailed;
     };
     if (new_stack(members, ier)) return failed();
-    int cursor = 0;
-    for (;;) {
-        int element = 0, last = 0;
-        if (gmimse(selection, &cursor, &element, &last, ier)) return failed();
-        if (last == 1) break;
+    std::vector<int> picks;
+    if (read_picks(selection, picks, ier)) return failed();
+    for (int element : picks) {
         int member = 0;
         if (member_of(element, &member, ier)) return failed();
         if (member != 0 && host::push_handle(members.handle(), member, ier)) return failed();
-        cursor = element;
     }
     int values = 0;
     if (gmiqva(option, &values, ier)) return failed();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/input_kinds.h"
 #include "host/dialogue/named_lists.h"
@@ -34,6 +35,13 @@ struct CompareWork {
     std::string text;
 } g_compare;
 
+// A handle as a stack of handles stores it, for the stack services that take the word itself.
+int stored_word(int handle) {
+    int word = 0;
+    host::store_be32(reinterpret_cast<unsigned char*>(&word), static_cast<std::uint32_t>(handle));
+    return word;
+}
+
 // The picks of a selection field, each element once in a row.
 int picked_elements(const int* field, std::vector<int>& elements, int* ier) {
     elements.clear();
@@ -46,13 +54,12 @@ int picked_elements(const int* field, std::vector<int>& elements, int* ier) {
     if (*ier == host::err::kMultiSelectionPosition) {
         gj0rjo();
         *ier = 0;
-        int cursor = 0, element = 0, last = 0, previous = 0;
-        for (;;) {
-            if (gmimse(field, &cursor, &element, &last, ier)) return host::kFailed;
-            if (last == 1) break;
+        std::vector<int> picks;
+        if (read_picks(field, picks, ier)) return host::kFailed;
+        int previous = 0;
+        for (int element : picks) {
             if (element > 0 && element != previous) elements.push_back(element);
             previous = element;
-            cursor = element;
         }
         return host::kOk;
     }
@@ -76,10 +83,16 @@ int picked_elements(const int* field, std::vector<int>& elements, int* ier) {
     return host::kOk;
 }
 
-// The copy of a part made with the object layer locked, as the copy service wants it.
+// The copy of a part made with the object layer locked, as the copy service wants it. On a
+// failure once copies exist, the copy they hold is given all the same, for the caller to delete.
 int copy_of(int part, int* copy, int* ier) {
     *copy = 0;
     HostList one, copies, copied;
+    auto failed = [&] {
+        int scratch = 0;
+        if (copies.handle() > 0 && copies.count(&scratch) > 0) host::read_handle(copies.handle(), 1, copy, &scratch);
+        return host::kFailed;
+    };
     if (new_stack(one, ier) || host::push_handle(one.handle(), part, ier)) return host::kFailed;
     std::array<char, 8> saved{};
     const int off = 0, on = 1;
@@ -89,14 +102,12 @@ int copy_of(int part, int* copy, int* ier) {
     // The lock as it was, on both paths; a failure here does not hide the copy's.
     int scratch = 0;
     int* restore_ier = copy_failed ? &scratch : ier;
-    if (gj0lns(saved.data(), restore_ier, saved.size()) || gj0mtrp(&on, restore_ier) || copy_failed) {
-        // A copy made before the failure is found in the copies and goes with the comparison.
-        if (copies.handle() > 0 && copies.count(&scratch) > 0) host::read_handle(copies.handle(), 1, copy, &scratch);
-        return host::kFailed;
-    }
+    if (gj0lns(saved.data(), restore_ier, saved.size()) || gj0mtrp(&on, restore_ier) || copy_failed) return failed();
+    // The search compares the words as the stack stores them.
     int position = 0, found = 0;
-    if (egrpil(copied.in(), &part, &position, &found, ier)) return host::kFailed;
-    if (found && host::read_handle(copies.handle(), position, copy, ier)) return host::kFailed;
+    const int stored = stored_word(part);
+    if (egrpil(copied.in(), &stored, &position, &found, ier)) return failed();
+    if (found && host::read_handle(copies.handle(), position, copy, ier)) return failed();
     return host::kOk;
 }
 
@@ -113,9 +124,10 @@ int wireframe_of(int copy, const HostList& wire, int* ier) {
     for (int i = 1; i <= static_cast<int>(list.size()); ++i) {
         int edge = list[static_cast<std::size_t>(i - 1)], duplicate = 0, x = 0;
         if (sh2gdup(&kModel, &edge, &duplicate, ier)) return host::kFailed;
+        const int stored = stored_word(duplicate);
         if (host::push_handle(wire.handle(), duplicate, ier) || gicthk(&kModel, &duplicate, &kWireThickness, ier) ||
             gictxt(&kModel, &duplicate, &kWireLineType, ier) || gieras(&kModel, &edge, ier) ||
-            egmpil(edges.in(), &i, &duplicate, &x, ier))
+            egmpil(edges.in(), &i, &stored, &x, ier))
             return host::kFailed;
     }
     const int off = 0;
@@ -155,12 +167,14 @@ int compare_views(const int* field) {
         int scratch = 0;
         const int off = 0;
         gictmm(&off, &scratch);
-        if (g_compare.copy != 0) delete_copy(g_compare.copy, &scratch);
-        g_compare.copy = 0;
+        // The duplicates go first: their erase may roll back what is pending, and the copy's
+        // deletion must not be among it.
         if (wire.handle() > 0) {
             const int stack = wire.release();
             sh2dpsw(&kModel, &stack, &scratch);
         }
+        if (g_compare.copy != 0) delete_copy(g_compare.copy, &scratch);
+        g_compare.copy = 0;
         guerjo();
         return host::kFailed;
     };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/callconv.h"
+#include "host/dialogue/fields.h"
 #include "host/dmhost/dmhost.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -62,6 +63,18 @@ int visible_parts(std::initializer_list<const char*> classes, std::vector<int>& 
         }
     }
     return host::kOk;
+}
+
+int read_picks(const int* field, std::vector<int>& picks, int* ier) {
+    picks.clear();
+    int cursor = 0;
+    for (;;) {
+        int element = 0, last = 0;
+        if (gmimse(field, &cursor, &element, &last, ier)) return host::kFailed;
+        if (last == 1 || (!picks.empty() && element == cursor)) return host::kOk;
+        picks.push_back(element);
+        cursor = element;
+    }
 }
 
 std::string count_text(int count, std::string_view label) {

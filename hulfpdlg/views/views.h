@@ -49,6 +49,11 @@ int new_stack(HostList& list, int* ier);
 // and is shown. A part whose geometry cannot be read is rolled back and skipped.
 int visible_parts(std::initializer_list<const char*> classes, std::vector<int>& parts, int* ier);
 
+// The picks of a multi-selection field in order, read one after the other with the element read
+// last as the cursor. A pick that gives back the element before it ends the reading: the cursor
+// cannot pass it.
+int read_picks(const int* field, std::vector<int>& picks, int* ier);
+
 // The count in a five-column field followed by the label, blank-padded to 35 characters.
 std::string count_text(int count, std::string_view label);
 // Shows a 35-character text on the dialogue's information line (the words 0, b, 0).
