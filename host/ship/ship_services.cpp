@@ -3,6 +3,7 @@
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/part_views.h"
 #include "host/ship/cutout_services.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/pillar_services.h"
@@ -409,6 +410,7 @@ void reset() {
     reset_member_data();
     reset_plate_solids();
     reset_free_parts();
+    reset_part_views();
     reset_work_settings();
     reset_plate_extrusions();
     reset_member_sections();

@@ -11,7 +11,6 @@
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/skins.h"
-#include "host/model/visualisation_mode.h"
 #include "host/objects/object_groups.h"
 #include "host/objects/routines.h"
 #include "host/ship/free_part_validation.h"
@@ -93,7 +92,10 @@ public:
         *n = 0;
         return list_.get() == 0 ? host::kOk : gusinf(list_.ptr(), &size, n, ier_);
     }
-    int to_group() const { return list_.get() == 0 ? host::kOk : gj0agrp(&kMarkGroup, list_.ptr(), ier_); }
+    int to_group() const {
+        int held = 0;
+        return list_.get() == 0 ? host::kOk : gj0agrp(&kModel, &kMarkGroup, list_.ptr(), &held, ier_);
+    }
 
 private:
     int* ier_;
@@ -148,7 +150,7 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
     if (mode != 0) {
         int shown = 0;
         if (girmvi(&kModel, &shown, ier) || (shown != kShaded && gicmvi(&kModel, &kShaded, ier)) ||
-            gj0rgrp(&kMarkGroup, ier))
+            gj0rgrp(&kModel, &kMarkGroup, ier))
             return host::kFailed;
     }
     if (reset_parts(mode, ier)) return host::kFailed;

@@ -16,15 +16,6 @@ int not_built(std::string_view name) {
 
 extern "C" {
 
-int shhswr() { return not_built("SHHSWR"); }
-int shhswm() { return not_built("SHHSWM"); }
-int shhswd() { return not_built("SHHSWD"); }
-int shhswb() { return not_built("SHHSWB"); }
-int shhvcmp(const int*) { return not_built("SHHVCMP"); }
-int shhtws() { return not_built("SHHTWS"); }
-int shhtwa() { return not_built("SHHTWA"); }
-int shhuppv(const int*) { return not_built("SHHUPPV"); }
-int shhmsha(const int*, const int*) { return not_built("SHHMSHA"); }
 int shhfsap(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHFSAP"); }
 int shhspl(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSPL"); }
 int shhsst(const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSST"); }

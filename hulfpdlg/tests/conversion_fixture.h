@@ -24,7 +24,6 @@
 #include "host/kernel/primitive_identifiers.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
-#include "host/model/visualisation_mode.h"
 #include "host/objects/object_groups.h"
 #include "host/ship/free_part_validation.h"
 #include "host/ship/free_parts.h"
@@ -124,8 +123,7 @@ protected:
         dlg::panels().clear();
         host::dm::reset();
         host::ship::reset_validation();
-        host::objects::clear_object_groups();
-        host::model::reset_visualisation_modes();
+        host::objects::reset_object_groups();
         host::kernel::reset_primitive_identifiers();
     }
 

@@ -73,7 +73,8 @@ TEST_F(PartValidation, TheCheckingReportListsEveryFindingOfThePickedParts) {
     int earlier = 0;
     ASSERT_EQ(host::new_handle_list({hole}, &earlier, &ier), 0);
     const int group = 3;
-    ASSERT_EQ(gj0agrp(&group, &earlier, &ier), 0);
+    int held = 0;
+    ASSERT_EQ(gj0agrp(&kModel, &group, &earlier, &held, &ier), 0);
     gusend(&earlier, &ier);
 
     ASSERT_EQ(validate(), 0);
@@ -104,7 +105,7 @@ TEST_F(PartValidation, TheCheckingReportListsEveryFindingOfThePickedParts) {
     for (auto& l : expected) l = line80(l);
     EXPECT_EQ(report(), expected);
     EXPECT_EQ(member("CHKTOOL"), expected);
-    EXPECT_EQ(objects::group_members(3), (std::vector<int>{hole, inner_bottom, bulkhead, bracket, stiffener}));
+    EXPECT_EQ(objects::group_members(kModel, 3), (std::vector<int>{hole, inner_bottom, bulkhead, bracket, stiffener}));
     EXPECT_EQ(messages().back(), line80("    5 CHECKED PARTS").substr(0, 35));
     // The report marks nothing, and the pick list is the step's to free.
     for (int s : {deck_solid, bottom_solid, bulkhead_solid, bracket_solid, stiffener_solid}) {
@@ -133,13 +134,14 @@ TEST_F(PartValidation, EachShadingButtonMarksThePartsWithItsFinding) {
         ASSERT_EQ(gicgra(&kModel, &deck_solid, "VISUALIZATION   ", &on, &ier, 16), 0);
         int earlier = 0;
         ASSERT_EQ(host::new_handle_list({hole}, &earlier, &ier), 0);
-        ASSERT_EQ(gj0agrp(&group, &earlier, &ier), 0);
+        int held = 0;
+        ASSERT_EQ(gj0agrp(&kModel, &group, &earlier, &held, &ier), 0);
         gusend(&earlier, &ier);
 
         set_integer("ANA_MODE", k.mode);
         press(k.button);
         ASSERT_EQ(validate(), 0);
-        EXPECT_EQ(objects::group_members(3), k.marked);
+        EXPECT_EQ(objects::group_members(kModel, 3), k.marked);
         int shown = 0;
         ASSERT_EQ(girmvi(&kModel, &shown, &ier), 0);
         EXPECT_EQ(shown, 3);
@@ -197,7 +199,7 @@ TEST_F(PartValidation, ShadeAllOnPickedPartsOnlyRemovesHighlights) {
         for (int s : {deck_solid, bottom_solid, stiffener_solid}) EXPECT_EQ(shading(s), k.shaded);
         EXPECT_TRUE(messages().empty());
         EXPECT_TRUE(field("COL_LINE").values.empty());
-        EXPECT_TRUE(objects::group_members(3).empty());
+        EXPECT_TRUE(objects::group_members(kModel, 3).empty());
     }
 }
 
