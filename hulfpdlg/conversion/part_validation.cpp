@@ -7,7 +7,7 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/named_lists.h"
-#include "host/kernel/primitive_identifiers.h"
+#include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/skins.h"
@@ -137,7 +137,7 @@ int reset_parts(int mode, int* ier) {
 int finding_line(cv::Report& r, std::string_view lead, std::size_t column, int context, int feature, int* ier) {
     std::string id(kIdentLen, ' ');
     int length = 0;
-    if (gbride(&kModel, &context, &feature, id.data(), &length, ier, id.size())) return host::kFailed;
+    if (gbride(&kModel, &context, &feature, &length, id.data(), ier, id.size())) return host::kFailed;
     return r.add(cv::padded(lead, column - 1) + id.substr(0, 57), ier);
 }
 

@@ -21,7 +21,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
-#include "host/kernel/primitive_identifiers.h"
+#include "host/kernel/solid_primitives.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/object_groups.h"
@@ -29,7 +29,7 @@
 #include "host/ship/free_parts.h"
 #include "hulfreep/tests/ship_fixture.h"
 
-namespace hulfpdlg_test {
+namespace conversion_test {
 
 namespace dlg = host::dialogue;
 namespace fs = std::filesystem;
@@ -124,7 +124,7 @@ protected:
         host::dm::reset();
         host::ship::reset_validation();
         host::objects::reset_object_groups();
-        host::kernel::reset_primitive_identifiers();
+        host::kernel::primitives::reset_primitives();
     }
 
     // The report area declared on the test's folder.
@@ -202,4 +202,4 @@ protected:
     fs::path dir_;
 };
 
-}  // namespace hulfpdlg_test
+}  // namespace conversion_test

@@ -10,7 +10,7 @@
 #include "host/strings/strings.h"
 #include "hulfpdlg/tests/conversion_fixture.h"
 
-namespace hulfpdlg_test {
+namespace conversion_test {
 namespace {
 
 using host::ship::Finding;
@@ -31,11 +31,15 @@ protected:
         host::ship::set_validation(kModel, inner_bottom, -2);
         host::ship::set_validation(kModel, bulkhead, -1);
         host::ship::set_validation(kModel, bracket, 3);
+        // The features found are elements of their own, named as the report shows them.
+        for (int k = 0; k < 9; ++k) {
+            features[k] = element(1);
+            name_element(features[k], "FEATURE " + std::to_string(101 + k));
+        }
+        const int* f = features;
         host::ship::set_validation(kModel, stiffener, 0,
-                                   {{101, 0}, {102, 1}, {103, 2}, {104, 3}, {105, 4}, {branch, 5}, {107, 6},
-                                    {108, 7}, {109, 1}});
-        for (int f : {101, 102, 103, 104, 105, 107, 108, 109})
-            host::kernel::set_primitive_identifier(kModel, f, "FEATURE " + std::to_string(f));
+                                   {{f[0], 0}, {f[1], 1}, {f[2], 2}, {f[3], 3}, {f[4], 4}, {branch, 5}, {f[6], 6},
+                                    {f[7], 7}, {f[8], 1}});
         set_integer("MODE_SEL", 1);
         set_integer("ANA_MODE", 0);
         objects::checkpoint();
@@ -60,6 +64,7 @@ protected:
                 "/       " + id, "/       ", "/"};
     }
 
+    int features[9] = {};
     int deck_solid = 0, bottom_solid = 0, bulkhead_solid = 0, bracket_solid = 0, stiffener_solid = 0, branch = 0;
 };
 
@@ -224,4 +229,4 @@ TEST_F(PartValidation, AFailingHostCallFreesEveryListWithTheNestedOnes) {
 }
 
 }  // namespace
-}  // namespace hulfpdlg_test
+}  // namespace conversion_test

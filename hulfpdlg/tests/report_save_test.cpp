@@ -8,7 +8,7 @@
 #include "host/journal/journal.h"
 #include "hulfpdlg/tests/conversion_fixture.h"
 
-namespace hulfpdlg_test {
+namespace conversion_test {
 namespace {
 
 class ReportSave : public ConversionFixture {
@@ -155,4 +155,4 @@ TEST_F(ReportSave, AFailingHostCallIsReportedAndWritesNothing) {
 }
 
 }  // namespace
-}  // namespace hulfpdlg_test
+}  // namespace conversion_test

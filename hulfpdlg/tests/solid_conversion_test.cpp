@@ -10,7 +10,7 @@
 #include "host/strings/strings.h"
 #include "hulfpdlg/tests/conversion_fixture.h"
 
-namespace hulfpdlg_test {
+namespace conversion_test {
 namespace {
 
 class SolidConversion : public ConversionFixture {
@@ -211,4 +211,4 @@ TEST_F(SolidConversion, AFailingHostCallFreesEveryListAndReportsTheFailure) {
 }
 
 }  // namespace
-}  // namespace hulfpdlg_test
+}  // namespace conversion_test

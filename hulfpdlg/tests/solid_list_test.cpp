@@ -8,7 +8,7 @@
 #include "host/ship/ship_services.h"
 #include "hulfpdlg/tests/conversion_fixture.h"
 
-namespace hulfpdlg_test {
+namespace conversion_test {
 namespace {
 
 class SolidList : public ConversionFixture {
@@ -161,4 +161,4 @@ TEST_F(SolidList, AFailingHostCallLeavesTheColumnsAsTheyWere) {
 }
 
 }  // namespace
-}  // namespace hulfpdlg_test
+}  // namespace conversion_test

@@ -14,7 +14,7 @@
 #include "host/strings/strings.h"
 #include "hulfpdlg/tests/conversion_fixture.h"
 
-namespace hulfpdlg_test {
+namespace conversion_test {
 namespace {
 
 class SupportFlip : public ConversionFixture {
@@ -177,4 +177,4 @@ TEST_F(SupportFlip, AFailingHostCallEndsTheStepWithoutLeaks) {
 }
 
 }  // namespace
-}  // namespace hulfpdlg_test
+}  // namespace conversion_test
