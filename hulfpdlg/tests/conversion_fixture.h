@@ -3,12 +3,14 @@
 // dialogue variables and panel objects of their tools, solids to convert, a report area, and the
 // steps themselves as the registered program's function table gives them.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,8 +106,11 @@ protected:
         for (const char* k : {"CONVERT", "COLM_CMP", "COLM_AEC", "COLM_RES", "COL_LINE"})
             dlg::panels().create("", "FIELD", k);
 
+        // One folder per test and process (other checkouts run the same tests at the same time),
+        // with a short name: a file name the tools take has 80 characters at most.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir_ = fs::path(::testing::TempDir()) /
-               ("hulfpdlg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("hfp" + std::to_string(std::hash<std::string>{}(test) % 100000) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         setenv("VELKA_DATE", "2026-05-04 09:30:15", 1);
