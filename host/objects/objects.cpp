@@ -1,4 +1,5 @@
 // The object layer's store and its change journal.
+#include "host/objects/object_groups.h"
 #include "host/objects/objects.h"
 
 #include <algorithm>
@@ -484,7 +485,10 @@ void rollback() {
 
 std::size_t pending_changes() { return store().journal.size(); }
 
-void clear() { store() = Store{}; }
+void clear() {
+    store() = Store{};
+    reset_object_groups();
+}
 
 // ---- Print -------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The ship services around the solids of plates: face kinds, features, the flags after a change
 // of thickness.
 #include "host/ship/plate_solids.h"
+#include "host/ship/part_views.h"
 
 #include <algorithm>
 #include <array>
@@ -104,6 +105,10 @@ int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, in
     if (int e = host::journal::enter("GJ7FPRV")) return host::fail(ier, e);
     if (auto it = plate_solids().features.find({*model, *solid}); it != plate_solids().features.end())
         *feature = it->second.feature;
+    // A free part counts its views and gives the one it shows, unless a count is declared.
+    const host::ship::PartViews views = host::ship::part_views(*model, *solid);
+    *a = views.views;
+    *b = views.view;
     if (auto it = plate_solids().revisions.find({*model, *solid}); it != plate_solids().revisions.end())
         *a = it->second;
     return host::succeed(ier);

@@ -26,6 +26,7 @@
 extern "C" {
 
 int gj7tps(const int* model, const int* part, const int* face, int* kind, int* ier);
+// For a free part a counts its views and b gives the one it shows (part_views.h).
 int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier);
 int ftaini(const int* model, const int* feature, int* started, int* ier);
 int ftaext(const int* model, const int* feature, int* ier);

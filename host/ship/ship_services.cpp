@@ -3,6 +3,7 @@
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/part_views.h"
 #include "host/ship/cutout_services.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/pillar_services.h"
@@ -18,6 +19,8 @@
 #include "host/ship/plane_queries.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/part_creation.h"
+#include "host/ship/free_part_validation.h"
+#include "host/ship/ship_axes.h"
 
 #include <algorithm>
 #include <array>
@@ -407,6 +410,7 @@ void reset() {
     reset_member_data();
     reset_plate_solids();
     reset_free_parts();
+    reset_part_views();
     reset_work_settings();
     reset_plate_extrusions();
     reset_member_sections();
@@ -426,6 +430,7 @@ void reset() {
     reset_profile_services();
     reset_free_plate_services();
     reset_ship_axes();
+    reset_validation();
     host::kernel::solids::reset();
     host::model::reset_libraries();
     g_debug = false;

@@ -1,0 +1,168 @@
+// The other view of a picked part overlaid as a temporary wireframe: thick dashed duplicates of
+// the edges of a copy switched to the other view stay, the copy goes, the part is left as it was.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/journal/journal.h"
+#include "hulfpdlg/tests/views_fixture.h"
+#include "hulparts/tests/model_geometry.h"
+
+namespace hulfpdlg_test {
+namespace {
+
+class ViewCompare : public ViewsFixture {
+protected:
+    void SetUp() override {
+        ViewsFixture::SetUp();
+        for (int p : {deck, bracket}) {
+            edges[p] = {hulparts_test::space_line({0, 0, 0}, {1000, 0, 0}),
+                        hulparts_test::space_line({1000, 0, 0}, {1000, 500, 0})};
+            host::ship::set_edges(kModel, geometry[p], edges[p]);
+        }
+        objects_before = host::objects::objects_of(kModel).size();
+    }
+    // The live elements made since the fixture stood.
+    std::vector<int> made_since(int last) const {
+        std::vector<int> out;
+        const auto& m = *host::model::slot(kModel);
+        for (int e = last + 1; e <= m.elements(); ++e)
+            if (host::model::record(m, e)) out.push_back(e);
+        return out;
+    }
+    static int last_element() { return host::model::slot(kModel)->elements(); }
+
+    std::map<int, std::vector<int>> edges;
+    std::size_t objects_before = 0;
+};
+
+TEST_F(ViewCompare, TheOtherViewOfOnePartIsLeftAsAThickDashedTemporaryWireframe) {
+    struct Case {
+        int views, view;
+        const char* text;
+        std::size_t wires;
+    };
+    const Case cases[] = {
+        {2, 1, "Manufacturing view in wireframe    ", 2},
+        {2, 2, "Design view in wireframe           ", 2},
+        {1, 1, "No Manufacturing view              ", 0},
+        {0, 0, "No Manufacturing view              ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        make_free(deck, {c.views, c.view});
+        const int last = last_element();
+        host::dm::reset();
+        const int field = put_pick("SEL_PART", deck);
+        EXPECT_EQ(step<Step1>("SHHVCMP")(&field), 0);
+        host::objects::checkpoint();
+        EXPECT_EQ(shown(), std::vector<std::string>{c.text});
+        const std::vector<int> wires = made_since(last);
+        ASSERT_EQ(wires.size(), c.wires);
+        for (int w : wires) {
+            const host::model::Header h = header_of(w);
+            EXPECT_EQ(h.type, header_of(edges[deck][0]).type);  // a line, as the edges
+            EXPECT_EQ(h.thickness, 4);
+            EXPECT_EQ(h.line_type, 4);
+            EXPECT_NE(h.state & host::model::kTemporary, 0u);
+        }
+        // The part, its view and its edges stay; the copy is gone.
+        EXPECT_EQ(view_of(deck), c.view);
+        for (int e : edges[deck]) EXPECT_TRUE(live(e));
+        EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
+        EXPECT_EQ(host::model::slot(kModel)->g(host::model::ges::kTempMode), 0);
+        EXPECT_EQ(host::live_lists(), lists_before_);
+        for (int w : wires) {
+            int ier = 0;
+            gieras(&kModel, &w, &ier);
+        }
+    }
+}
+
+TEST_F(ViewCompare, EachWayOfPickingGivesItsPartsAndTwoShowNoText) {
+    make_free(deck, {2, 1});
+    make_free(bracket, {2, 1});
+    struct Case {
+        const char* name;
+        std::function<int()> field;
+        std::size_t wires;
+        bool text;
+    };
+    const Case cases[] = {
+        {"two picks", [&] { return put_picks("SEL_PART", {deck, bracket}); }, 4, false},
+        {"one pick twice in a row", [&] { return put_picks("SEL_PART", {deck, deck}); }, 2, true},
+        {"a selection variable",
+         [&] {
+             hd::Field& f = variable("SEL_PART");
+             f.element = bracket;
+             return f.id;
+         },
+         2, true},
+        {"nothing picked", [&] { return put_picks("SEL_PART", {}); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hd::fields().clear();
+        hd::fields().enter(kSegment);
+        const int last = last_element();
+        host::dm::reset();
+        const int field = c.field();
+        EXPECT_EQ(step<Step1>("SHHVCMP")(&field), 0);
+        host::objects::checkpoint();
+        EXPECT_EQ(made_since(last).size(), c.wires);
+        EXPECT_EQ(shown().size(), c.text ? 1u : 0u);
+        EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
+    }
+}
+
+TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
+    make_free(deck, {2, 1});
+    int last = 0, field = 0;
+    sweep(
+        [&] {
+            hd::fields().clear();
+            hd::fields().enter(kSegment);
+            field = put_pick("SEL_PART", deck);
+            last = last_element();
+        },
+        [&](const std::string& routine) {
+            SCOPED_TRACE(routine);
+            const int result = step<Step1>("SHHVCMP")(&field);
+            made();
+            host::objects::checkpoint();
+            // The calls of the comparison itself fail it; those inside the duplication and the
+            // deletion are those routines' to absorb or pass on.
+            static const std::set<std::string> own = {"GMINAM", "GMINTE", "GMIQVA", "GMISEL", "GJ7FPRV",
+                                                      "GJ0LMS", "GJ0LNS", "GJ0MTRP", "GJ7CFP", "EGRPIL",
+                                                      "GJ7MVW", "GJ7CEDG", "GICTHK", "GICTXT", "EGMPIL", "GIISTP"};
+            if (routine.empty()) {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(made_since(last).size(), 2u);
+            } else if (own.count(routine)) {
+                EXPECT_EQ(result, 1);
+            }
+            if (own.count(routine)) {
+                EXPECT_EQ(reported(9100).size(), 1u);
+            }
+            if (result == 1) {
+                EXPECT_FALSE(messages.empty());
+            }
+            EXPECT_EQ(view_of(deck), 1);
+            // After the line fails the duplicates' erase reads their stack as HULGMT reads
+            // stacks today and rolls back, the copy's deletion with it.
+            if (routine != "GIISTP") {
+                EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
+            }
+            EXPECT_EQ(host::model::slot(kModel)->g(host::model::ges::kTempMode), 0);
+            EXPECT_EQ(host::live_lists(), lists_before_);
+            for (int w : made_since(last)) {
+                int ier = 0;
+                gieras(&kModel, &w, &ier);
+            }
+            guerjo();
+        });
+}
+
+}  // namespace
+}  // namespace hulfpdlg_test
