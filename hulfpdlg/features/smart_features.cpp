@@ -146,14 +146,10 @@ int allowed_for(int solid, int primitive, int s, int p, char view, bool plate, b
     return host::kOk;
 }
 
-int clear_field(int field, int* ier) { return gmoral(&field, ier); }
-
 // A column replaced whole by new values.
-int rewrite_ints(int field, const std::vector<int>& values, int* ier) {
-    return clear_field(field, ier) || write_ints(field, values, ier) ? host::kFailed : host::kOk;
-}
+int rewrite_ints(int field, const std::vector<int>& values, int* ier) { return write_ints(field, values, ier, true); }
 int rewrite_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier) {
-    return clear_field(field, ier) || write_texts(field, values, width, ier) ? host::kFailed : host::kOk;
+    return write_texts(field, values, width, ier, true);
 }
 
 // A text written by name into a field that holds one value.

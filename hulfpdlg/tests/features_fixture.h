@@ -92,7 +92,7 @@ protected:
             a.ints = {p.type};
             a.reals.assign(24, 0.0);
             hk::declare("GIRSCF", hk::key_of({e}), a);
-            if (p.smart) host::ship::set_face_kind(kModel, e, p.smart);
+            if (p.smart) host::ship::set_smart_code(kModel, e, p.smart);
             if (p.inactive) host::ship::set_operand_off(kModel, e);
         }
         // gircas gives the latest hung first.
