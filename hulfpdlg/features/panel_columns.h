@@ -12,6 +12,8 @@ namespace hulfpdlg::features {
 class HostList {
 public:
     HostList() = default;
+    // Takes over a list made elsewhere.
+    explicit HostList(int handle) : handle_(handle) {}
     HostList(const HostList&) = delete;
     HostList& operator=(const HostList&) = delete;
     ~HostList() { reset(); }

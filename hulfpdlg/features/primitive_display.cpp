@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/callconv.h"
@@ -90,14 +91,25 @@ private:
 };
 
 // The temporary elements that show a primitive or branch of a solid (giwibx), in order.
-// Until they are erased or handed on, a failure erases them.
+// The elements of a list of temporary elements; until they are erased or handed on, a failure
+// erases them.
+int read_temporaries(const HostList& list, std::vector<int>& elements, int* ier) {
+    if (host::read_handles(list.get(), elements, ier)) {
+        // The elements are there all the same: a second reading tells the clean-up what they are.
+        int scratch = 0;
+        if (!host::read_handles(list.get(), elements, &scratch)) failure_cleanup() = elements;
+        return host::kFailed;
+    }
+    failure_cleanup() = elements;
+    return host::kOk;
+}
+
+// The temporary elements that show a primitive or branch of a solid (giwibx), in order.
 int temporary_elements(int solid, int item, HostList& list, std::vector<int>& elements, int* ier) {
     elements.clear();
     if (giwibx(&kModel, &solid, &item, list.out(), ier)) return host::kFailed;
     if (list.get() == 0) return host::kOk;
-    if (host::read_handles(list.get(), elements, ier)) return host::kFailed;
-    failure_cleanup() = elements;
-    return host::kOk;
+    return read_temporaries(list, elements, ier);
 }
 
 // Erases the temporary elements of a list (sh2eras, flag 1); those not yet erased stay for the
@@ -172,15 +184,24 @@ bool label_text(int smart, int type, std::string& text) {
 int make_label(int rmvpoint, int primitive, const std::string& text, const std::array<double, 3>& at, int* ier) {
     int point = 0, label = 0;
     const int len = static_cast<int>(text.size()), option1 = 2, option2 = 0;
-    if (giwpt(&kModel, at.data(), &point, ier) || gmosel(&rmvpoint, &point, ier) ||
-        giwtex(&kModel, &label, &len, text.data(), at.data(), &option1, &option2, ier, text.size()))
+    // The point is RMVPOINT's once it is there, the text the label's once its word is written:
+    // until then a failure erases them.
+    if (giwpt(&kModel, at.data(), &point, ier)) return host::kFailed;
+    failure_cleanup().push_back(point);
+    if (gmosel(&rmvpoint, &point, ier)) return host::kFailed;
+    failure_cleanup().pop_back();
+    if (giwtex(&kModel, &label, &len, text.data(), at.data(), &option1, &option2, ier, text.size()))
         return host::kFailed;
+    failure_cleanup().push_back(label);
     int word = kLabelWord, write = 1, count = 1, value = primitive;
     std::array<int, 7> further{};
     char blanks[8];
     std::fill(std::begin(blanks), std::end(blanks), ' ');
-    return sh2wrds(&kModel, &label, &word, &write, &count, &value, &further[0], &further[1], &further[2],
-                   &further[3], &further[4], &further[5], &further[6], blanks, ier, sizeof blanks);
+    if (sh2wrds(&kModel, &label, &word, &write, &count, &value, &further[0], &further[1], &further[2], &further[3],
+                &further[4], &further[5], &further[6], blanks, ier, sizeof blanks))
+        return host::kFailed;
+    failure_cleanup().pop_back();
+    return host::kOk;
 }
 
 // The name of temporary element i of a primitive whose identifier is given: "PRIM", the
@@ -200,23 +221,26 @@ std::string temporary_name(const std::string& identifier, int i) {
 }
 
 // The elements of the list a PTEMP field holds, erased with the list freed and the field
-// cleared; nothing when it holds none or 0.
+// cleared; nothing when it holds none or 0. The field is cleared first, so that it never holds
+// a list that is gone.
 int drop_temporaries(int ptemp, bool by_name, int* ier) {
     bool has = false;
     int handle = 0;
     if (field_integer(ptemp, &has, &handle, ier)) return host::kFailed;
     if (!has) return host::kOk;
-    if (handle != 0) {
-        std::vector<int> elements;
-        if (host::read_handles(handle, elements, ier)) return host::kFailed;
-        failure_cleanup() = elements;
-        if (erase_temporaries(elements, ier) || gusend(&handle, ier)) return host::kFailed;
+    if (by_name) {
+        std::string name;
+        if (field_name(ptemp, name, ier)) return host::kFailed;
+        const int len = static_cast<int>(name.size());
+        if (iboraz(&len, name.data(), ier, name.size())) return host::kFailed;
+    } else if (gmoraz(&ptemp, ier)) {
+        return host::kFailed;
     }
-    if (!by_name) return gmoraz(&ptemp, ier);
-    std::string name;
-    if (field_name(ptemp, name, ier)) return host::kFailed;
-    const int len = static_cast<int>(name.size());
-    return iboraz(&len, name.data(), ier, name.size());
+    if (handle == 0) return host::kOk;
+    HostList list(handle);
+    std::vector<int> elements;
+    if (read_temporaries(list, elements, ier) || erase_temporaries(elements, ier)) return host::kFailed;
+    return gusend(&handle, ier) ? host::kFailed : (list.release(), host::kOk);
 }
 
 // The display half of shhspl: the primitive highlighted, or shown through temporary elements
@@ -240,11 +264,16 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
     int array = 0, index = 0;
     const int words = 3 * n;
     int* triples = nullptr;
+    // Freed at the end, or on the way out of a failure.
     struct Array {
         int* handle;
+        int free(int* ier) {
+            const int h = std::exchange(*handle, 0);
+            return h ? giares(&h, ier) : host::kOk;
+        }
         ~Array() {
             int scratch = 0;
-            if (*handle) giares(handle, &scratch);
+            free(&scratch);
         }
     } owned{&array};
     if (n > 0) {
@@ -286,7 +315,7 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
         shown.release();
         failure_cleanup().clear();
     }
-    return bracket.close(ier);
+    return bracket.close(ier) || owned.free(ier) ? host::kFailed : host::kOk;
 }
 
 }  // namespace

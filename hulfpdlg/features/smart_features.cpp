@@ -176,10 +176,11 @@ std::vector<int>& failure_cleanup() { return g_cleanup; }
 
 int step_failed() {
     gueror(&g_ier);
-    const int with_owned = 1;
+    // With what it owns; what an erasure that failed half-way leaves goes alone.
+    const int with_owned = 1, alone = 0;
     for (int e : g_cleanup) {
         int scratch = 0;
-        if (sh2eras(&kModel, &e, &with_owned, &scratch)) guerjo();
+        if (sh2eras(&kModel, &e, &with_owned, &scratch) && sh2eras(&kModel, &e, &alone, &scratch)) guerjo();
     }
     g_cleanup.clear();
     return host::kFailed;

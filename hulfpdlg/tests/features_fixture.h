@@ -147,10 +147,13 @@ protected:
         return all;
     }
     static int lists() { return static_cast<int>(host::host_storage_counts().lists); }
+    // The live elements of the model, the records of associated texts not counted (the host keeps
+    // them beside their element).
     static int live_elements() {
         const auto& m = *host::model::slot(kModel);
         int n = 0;
-        for (int e = 0; (e = host::model::next_element(m, e, 0)) != 0;) ++n;
+        for (int e = 0; (e = host::model::next_element(m, e, 0)) != 0;)
+            n += host::model::header(host::model::record(m, e)).type != host::model::kind::kAnnotationData;
         return n;
     }
 
@@ -166,6 +169,8 @@ protected:
         host::journal::reset();
         ASSERT_FALSE(calls.empty());
         for (std::size_t i = 0; i < calls.size(); ++i) {
+            // A release the host refuses leaves its storage: nothing a step can clean up.
+            if (calls[i].routine == "GIARES") continue;
             int nth = 0;
             for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
             prepare();
