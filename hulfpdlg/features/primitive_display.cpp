@@ -239,8 +239,10 @@ int drop_temporaries(int ptemp, bool by_name, int* ier) {
     if (handle == 0) return host::kOk;
     HostList list(handle);
     std::vector<int> elements;
-    if (read_temporaries(list, elements, ier) || erase_temporaries(elements, ier)) return host::kFailed;
-    return gusend(&handle, ier) ? host::kFailed : (list.release(), host::kOk);
+    if (read_temporaries(list, elements, ier) || erase_temporaries(elements, ier) || gusend(&handle, ier))
+        return host::kFailed;
+    list.release();
+    return host::kOk;
 }
 
 // The display half of shhspl: the primitive highlighted, or shown through temporary elements
@@ -288,14 +290,14 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
     std::vector<int> elements;
     if (temporary_elements(solid, branch, made, elements, ier)) return host::kFailed;
     if (!elements.empty()) {
-        auto fail = [] { return host::kFailed; };  // the temporary elements go with the failure
+        // From here a failure erases the temporary elements (failure_cleanup).
         char raw[kIdentifierLen];
         int length = 0;
-        if (gbride(&kModel, &solid, &primitive, &length, raw, ier, sizeof raw)) return fail();
+        if (gbride(&kModel, &solid, &primitive, &length, raw, ier, sizeof raw)) return host::kFailed;
         const std::string identifier(raw, static_cast<std::size_t>(std::clamp(length, 0, kIdentifierLen)));
         HostList shown;
         const int four = 4;
-        if (gusini(&four, shown.out(), ier)) return fail();
+        if (gusini(&four, shown.out(), ier)) return host::kFailed;
         for (std::size_t i = 0; i < elements.size(); ++i) {
             int e = elements[i], type = 0, form = 0;
             const std::string name = temporary_name(identifier, static_cast<int>(i) + 1);
@@ -303,14 +305,14 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
             if (host::push_handle(shown.get(), e, ier) ||
                 gicide(&kModel, &e, &name_len, name.data(), ier, name.size()) || giihlt(&kModel, &e, &on, ier) ||
                 girtps(&kModel, &e, &type, &form, ier))
-                return fail();
-            if (type == kSkin && (sh2visk(&kModel, &e, &off, ier) || gicsho(&kModel, &e, &on, ier))) return fail();
+                return host::kFailed;
+            if (type == kSkin && (sh2visk(&kModel, &e, &off, ier) || gicsho(&kModel, &e, &on, ier))) return host::kFailed;
         }
         made.reset();
         const int handle = shown.get();
         std::string key;
-        if (field_name(ptemp, key, ier)) return fail();
-        if (iboki4(key.data(), &handle, ier, key.size())) return fail();
+        if (field_name(ptemp, key, ier)) return host::kFailed;
+        if (iboki4(key.data(), &handle, ier, key.size())) return host::kFailed;
         // The list is the panel's now: the next display or the clean-up erases and frees it.
         shown.release();
         failure_cleanup().clear();
@@ -417,15 +419,14 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
         return step_failed();
     std::vector<int> elements;
     bool reframed = false;
-    auto fail = [] { return step_failed(); };
     if (answer == 1) {
         FaceElement face;
-        if (face_element(solid, primitive, face, ier)) return fail();
+        if (face_element(solid, primitive, face, ier)) return step_failed();
         if (face.found) {
             HostList framed;
             if (host::new_handle_list({face.element}, framed.out(), ier) ||
                 ibarfm(&kModel, framed.addr(), &kReframeOption1, &kReframeOption2, ier))
-                return fail();
+                return step_failed();
             reframed = true;
         } else if (!face.faces) {
             SolidBracket bracket(solid);
@@ -434,14 +435,14 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
             const int option = 0;
             if (bracket.open(ier) || gbuexe(&kModel, &solid, ier) || soinfr(&solid, &option, &base, ier) ||
                 temporary_elements(solid, primitive, made, elements, ier))
-                return fail();
+                return step_failed();
             if (!elements.empty()) {
-                if (erase_temporaries(elements, ier)) return fail();
-                if (ibarfm(&kModel, made.addr(), &kReframeOption1, &kReframeOption2, ier)) return fail();
+                if (erase_temporaries(elements, ier)) return step_failed();
+                if (ibarfm(&kModel, made.addr(), &kReframeOption1, &kReframeOption2, ier)) return step_failed();
                 reframed = true;
             }
             made.reset();
-            if (bracket.close(ier)) return fail();
+            if (bracket.close(ier)) return step_failed();
         }
     }
     if (!reframed) {
@@ -450,7 +451,7 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
         const double no_reals[1] = {0};
         std::string text(80, ' ');
         guepar(ier, &none, no_ints, &none, no_reals, &none, no_lengths, text.data(), text.size());
-        return fail();
+        return step_failed();
     }
     return host::kOk;
 }

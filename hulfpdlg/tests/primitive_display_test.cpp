@@ -271,7 +271,9 @@ TEST_F(PrimitiveDisplay, AFailingHostCallLeavesNoTemporaryElementBehind) {
         const bool cleanup = std::string(c.what) == "clean-up";
         each_call_failing(
             [&] {
-                if (!field("PTEMP").values.empty()) ASSERT_EQ(leave_primitive(), 0) << reported();
+                if (!field("PTEMP").values.empty()) {
+                    ASSERT_EQ(leave_primitive(), 0) << reported();
+                }
                 reset_stores();
                 primitives.clear();
                 field("RMVPOINT").values.clear();
@@ -286,16 +288,22 @@ TEST_F(PrimitiveDisplay, AFailingHostCallLeavesNoTemporaryElementBehind) {
                 if (c.with_face) face_with_element(primitives[0], 1, 2, 3);
                 put_integers("LIS_PRIM", {primitives[0]});
                 before = live_elements();
-                if (cleanup) ASSERT_EQ(pick_primitive(primitives[0]), 0) << reported();
+                if (cleanup) {
+                    ASSERT_EQ(pick_primitive(primitives[0]), 0) << reported();
+                }
                 labels_before = labels().size();
             },
             [&] { return c.run(); },
             [&](const std::string& routine, int result) {
                 // A failing gbmprb leaves its bracket as the host has it.
-                if (routine != "GBMPRB") EXPECT_EQ(hk::primitives::open_brackets(kModel, solid), 0) << routine;
+                if (routine != "GBMPRB") {
+                    EXPECT_EQ(hk::primitives::open_brackets(kModel, solid), 0) << routine;
+                }
                 if (result == 0) return;  // a failure the step clears and goes on from
                 // What PTEMP holds is the panel's: the clean-up on leaving the row erases it.
-                if (!field("PTEMP").values.empty()) ASSERT_EQ(leave_primitive(), 0) << routine << reported();
+                if (!field("PTEMP").values.empty()) {
+                    ASSERT_EQ(leave_primitive(), 0) << routine << reported();
+                }
                 EXPECT_EQ(lists(), lists_before_) << routine;
                 // What stays is a label point handed to RMVPOINT (the dialogue erases it on leaving
                 // the row) and the label's text once its word is written.
@@ -304,7 +312,9 @@ TEST_F(PrimitiveDisplay, AFailingHostCallLeavesNoTemporaryElementBehind) {
                 EXPECT_LE(texts, points) << routine;
                 EXPECT_EQ(live_elements(), before + texts + points) << routine;
             });
-        if (!field("PTEMP").values.empty()) ASSERT_EQ(leave_primitive(), 0) << reported();
+        if (!field("PTEMP").values.empty()) {
+            ASSERT_EQ(leave_primitive(), 0) << reported();
+        }
     }
 }
 

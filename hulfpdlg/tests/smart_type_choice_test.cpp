@@ -198,7 +198,9 @@ TEST_F(SmartTypeChoice, AFailedApplicationKeepsTheMarksOfTheRowsItAppliedAndFree
             const bool applied[] = {word_value(primitives[0], 22) == 1,
                                     word_value(primitives[1], 108) == 1 && word_value(primitives[1], 22) == 0};
             for (std::size_t i = 0; i < 2; ++i)
-                if (marks[i] != "*") EXPECT_TRUE(applied[i]) << routine << " row " << i;
+                if (marks[i] != "*") {
+                    EXPECT_TRUE(applied[i]) << routine << " row " << i;
+                }
         });
 }
 
