@@ -320,6 +320,16 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
     return bracket.close(ier) || owned.free(ier) ? host::kFailed : host::kOk;
 }
 
+// The primitive picked in the list and the solid selected; false in picked when either is
+// missing.
+int picked_primitive(int lis_prim, int sel_sol, bool* picked, int* primitive, int* solid, int* ier) {
+    bool has_primitive = false, selected = false;
+    if (field_integer(lis_prim, &has_primitive, primitive, ier) || selected_element(sel_sol, &selected, solid, ier))
+        return host::kFailed;
+    *picked = has_primitive && selected;
+    return host::kOk;
+}
+
 }  // namespace
 }  // namespace hulfpdlg::features
 
@@ -330,11 +340,10 @@ extern "C" {
 int shhctp(const int* sel_sol, const int* lis_prim, const int* rmvpoint) {
     int* ier = step_error();
     *ier = 0;
-    bool picked = false, selected = false;
+    bool picked = false;
     int primitive = 0, solid = 0;
-    if (field_integer(*lis_prim, &picked, &primitive, ier) || selected_element(*sel_sol, &selected, &solid, ier))
-        return step_failed();
-    if (!selected || !picked) return host::kOk;
+    if (picked_primitive(*lis_prim, *sel_sol, &picked, &primitive, &solid, ier)) return step_failed();
+    if (!picked) return host::kOk;
     int part = 0;
     if (gj2pre(&kModel, &solid, &part, ier)) return step_failed();
     DisplaySwitch display;
@@ -406,11 +415,10 @@ int shhdhp(const int* col_jpri, const int* ptemp) {
 int shhspr(const int* sel_sol, const int* lis_prim) {
     int* ier = step_error();
     *ier = 0;
-    bool picked = false, selected = false;
+    bool picked = false;
     int primitive = 0, solid = 0;
-    if (field_integer(*lis_prim, &picked, &primitive, ier) || selected_element(*sel_sol, &selected, &solid, ier))
-        return step_failed();
-    if (!selected || !picked) return host::kOk;
+    if (picked_primitive(*lis_prim, *sel_sol, &picked, &primitive, &solid, ier)) return step_failed();
+    if (!picked) return host::kOk;
     DisplaySwitch display;
     int type = 0, b = 0, answer = 0;
     std::array<double, 12> frame_a{}, frame_b{};

@@ -104,6 +104,14 @@ protected:
         return solid;
     }
 
+    // The panel analysed over a part whose solid holds the primitives.
+    int analysed_panel(int part, const std::vector<Primitive>& list) {
+        const int solid = solid_of(part, list);
+        select_solid(solid);
+        EXPECT_EQ(analyse(), 0) << reported();
+        return solid;
+    }
+
     int id(const char* key) { return ids.at(key); }
     void select_solid(int element) {
         int ier = 0;

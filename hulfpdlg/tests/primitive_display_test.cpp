@@ -86,13 +86,6 @@ protected:
         }
         return out;
     }
-    // The panel analysed over a plate whose solid holds the primitives.
-    int panel_over(const std::vector<Primitive>& list) {
-        const int solid = solid_of(plate, list);
-        select_solid(solid);
-        EXPECT_EQ(analyse(), 0) << reported();
-        return solid;
-    }
 };
 
 TEST_F(PrimitiveDisplay, LabelsAPrimitiveWithItsSmartOrSolidTypeAtItsFaceOrItsTemporaryElement) {
@@ -113,7 +106,7 @@ TEST_F(PrimitiveDisplay, LabelsAPrimitiveWithItsSmartOrSolidTypeAtItsFaceOrItsTe
         reset_stores();
         primitives.clear();
         field("RMVPOINT").values.clear();
-        const int solid = panel_over({c.p});
+        const int solid = analysed_panel(plate, {c.p});
         const int primitive = primitives[0];
         if (c.through_temporaries) {
             hk::primitives::set_display_answer(kModel, primitive, 0);
@@ -148,7 +141,7 @@ TEST_F(PrimitiveDisplay, LabelsAPrimitiveWithItsSmartOrSolidTypeAtItsFaceOrItsTe
 }
 
 TEST_F(PrimitiveDisplay, AFaceElementThatCannotBePreparedGivesNoLabelAndNoError) {
-    panel_over({{9, 1, "A", false}});
+    analysed_panel(plate, {{9, 1, "A", false}});
     face_with_element(primitives[0], 1, 2, 3);
     hk::primitives::set_unusable(kModel, hm::next_element(model(), 0, hm::kind::kPlane));
     put_integers("LIS_PRIM", {primitives[0]});
@@ -160,7 +153,7 @@ TEST_F(PrimitiveDisplay, AFaceElementThatCannotBePreparedGivesNoLabelAndNoError)
 }
 
 TEST_F(PrimitiveDisplay, APrimitiveTheHostHighlightsItselfMakesNoTemporaries) {
-    const int solid = panel_over({{9, 0, "A", false}});
+    const int solid = analysed_panel(plate, {{9, 0, "A", false}});
     const int before = live_elements();
     ASSERT_EQ(pick_primitive(primitives[0]), 0) << reported();
     EXPECT_TRUE(hm::highlighted(model(), primitives[0]));
@@ -170,7 +163,7 @@ TEST_F(PrimitiveDisplay, APrimitiveTheHostHighlightsItselfMakesNoTemporaries) {
 }
 
 TEST_F(PrimitiveDisplay, ShowsAPrimitiveThroughNamedTemporariesUntilTheNextPickOrTheRowIsLeft) {
-    const int solid = panel_over({{9, 0, "CUTOUT_A", false}, {9, 0, "CUTOUT_B", false}});
+    const int solid = analysed_panel(plate, {{9, 0, "CUTOUT_A", false}, {9, 0, "CUTOUT_B", false}});
     for (int p : primitives) {
         hk::primitives::set_display_answer(kModel, p, 0);
         shown_by(p, p == primitives[0] ? 2 : 1, p == primitives[0]);
@@ -208,7 +201,7 @@ TEST_F(PrimitiveDisplay, NamesTemporariesWithoutTheirNumberWhenTheIdentifierLeav
         reset_stores();
         primitives.clear();
         const std::string identifier(length, 'X');
-        panel_over({{9, 0, identifier, false}});
+        analysed_panel(plate, {{9, 0, identifier, false}});
         hk::primitives::set_display_answer(kModel, primitives[0], 0);
         shown_by(primitives[0], 1);
         ASSERT_EQ(pick_primitive(primitives[0]), 0) << reported();
@@ -222,7 +215,7 @@ TEST_F(PrimitiveDisplay, NamesTemporariesWithoutTheirNumberWhenTheIdentifierLeav
 }
 
 TEST_F(PrimitiveDisplay, ReframesTheViewOnTheFaceElementOrTheTemporaries) {
-    panel_over({{9, 0, "WITH FACE", false}, {9, 0, "NO FACE", false}, {9, 0, "NOT ITSELF", false}});
+    analysed_panel(plate, {{9, 0, "WITH FACE", false}, {9, 0, "NO FACE", false}, {9, 0, "NOT ITSELF", false}});
     face_with_element(primitives[0], 1, 2, 3);
     const int face_element = hm::next_element(model(), 0, hm::kind::kPlane);
     no_faces(primitives[1]);
@@ -277,7 +270,7 @@ TEST_F(PrimitiveDisplay, AFailingHostCallLeavesNoTemporaryElementBehind) {
                 reset_stores();
                 primitives.clear();
                 field("RMVPOINT").values.clear();
-                solid = panel_over({{9, 1, "P", false}});
+                solid = analysed_panel(plate, {{9, 1, "P", false}});
                 if (c.through_temporaries) {
                     hk::primitives::set_display_answer(kModel, primitives[0], 0);
                     shown_by(primitives[0], 1, true);

@@ -11,11 +11,9 @@ class SmartTypeChoice : public FeaturesFixture {
 protected:
     // One primitive in a part in the design view (or, with manufacturing, outside it), analysed.
     int analysed(int part, Primitive p, bool manufacturing = false, std::vector<double> sections = {}) {
-        const int solid = solid_of(part, {p});
         if (manufacturing) host::ship::set_design_view(kModel, part, {});
+        const int solid = analysed_panel(part, {p});
         if (!sections.empty()) hk::primitives::set_sections(kModel, primitives[0], std::move(sections));
-        select_solid(solid);
-        EXPECT_EQ(analyse(), 0) << reported();
         return solid;
     }
 };
