@@ -74,6 +74,12 @@ std::vector<int> selected_elements(const Field& f) {
     return out;
 }
 
+int current_integer(const Field& f) {
+    const int i = value_index(f, 1);
+    if (i < 0 || std::size_t(i) >= f.values.size()) return 0;
+    return f.values[std::size_t(i)].kind == kInteger ? f.values[std::size_t(i)].integer : 0;
+}
+
 int value_index(const Field& f, int position) {
     const long row = f.pointer > 0 ? f.pointer : 1;
     // An item of a structured list holds one value per declared field.
@@ -534,10 +540,12 @@ int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) 
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
     const std::vector<int> picks = host::dialogue::selected_elements(*f);
+    // After the cursor's last pick: each answer lies further on, so that a walk ends even where
+    // an element was picked twice.
     auto next = picks.begin();
     if (*cursor != 0) {
-        next = std::find(picks.begin(), picks.end(), *cursor);
-        if (next != picks.end()) ++next;
+        const auto at = std::find(picks.rbegin(), picks.rend(), *cursor);
+        next = at == picks.rend() ? picks.end() : at.base();
     }
     if (next != picks.end()) {
         *element = *next;
@@ -572,6 +580,9 @@ int gmosel(const int* id, const int* element, int* ier) {
     f->element = *element;
     // A multi-selection takes it as one more pick.
     if (f->selection & host::dialogue::kMultiSelection) {
+        // An element is picked once.
+        for (const auto& v : f->values)
+            if (v.kind == host::dialogue::kInteger && v.integer == *element) return host::kOk;
         if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
             return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {int(f->values.size() + 1)}));
         f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *element, 0, ""});

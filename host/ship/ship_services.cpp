@@ -18,6 +18,8 @@
 #include "host/ship/plane_queries.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/part_creation.h"
+#include "host/ship/free_part_validation.h"
+#include "host/ship/ship_axes.h"
 
 #include <algorithm>
 #include <array>
@@ -430,6 +432,7 @@ void reset() {
     reset_ship_axes();
     reset_part_views();
     host::kernel::primitives::reset_primitives();
+    reset_validation();
     host::kernel::solids::reset();
     host::model::reset_libraries();
     g_debug = false;

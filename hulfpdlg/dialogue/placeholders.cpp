@@ -25,13 +25,5 @@ int shhtws() { return not_built("SHHTWS"); }
 int shhtwa() { return not_built("SHHTWA"); }
 int shhuppv(const int*) { return not_built("SHHUPPV"); }
 int shhmsha(const int*, const int*) { return not_built("SHHMSHA"); }
-int shhslis(const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSLIS"); }
-int shhssol(const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSSOL"); }
-int shhdsol(const int*, const int*, const int*, const int*, const int*) { return not_built("SHHDSOL"); }
-int shhsofp(const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSOFP"); }
-int shhsrep(const int*, const int*) { return not_built("SHHSREP"); }
-int sh2srep(const int*, const int*, const char*, std::size_t) { return not_built("SH2SREP"); }
-int shhfsp(const int*, const int*) { return not_built("SHHFSP"); }
-int shhflg(const int*, const int*) { return not_built("SHHFLG"); }
 
 }  // extern "C"

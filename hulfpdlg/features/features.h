@@ -9,6 +9,8 @@
 namespace hulfpdlg::features {
 
 inline constexpr int kModel = 1;
+// Identifiers of parts and primitives.
+inline constexpr int kIdentifierLen = 72;
 
 // The error word of the steps, kept between calls; each step clears it (and the elements below)
 // at entry.

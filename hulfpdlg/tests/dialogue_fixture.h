@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../host/tests/host_fixture.h"
+#include "host/binder/binder.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/information.h"
 #include "host/dialogue/monitor.h"
@@ -94,10 +95,17 @@ protected:
             if (n == host::dialogue::kTableEnd) return nullptr;
         }
     }
+    // The routine of the list, else the module's entry of that name.
+    host::dialogue::Routine routine(std::string_view name) const {
+        if (host::dialogue::Routine r = address(name)) return r;
+        int ier = 0;
+        void* entry = host::binder::resolve("HULFPDLG", name, &ier);
+        return reinterpret_cast<host::dialogue::Routine>(entry);
+    }
     // Calls a routine of the function table with the ids of variables, as the monitor does.
     template <class... Ids>
     int step(std::string_view name, Ids... ids) const {
-        const host::dialogue::Routine r = address(name);
+        const host::dialogue::Routine r = routine(name);
         EXPECT_NE(r, nullptr) << name;
         if (!r) return -1;
         int words[] = {ids..., 0};
