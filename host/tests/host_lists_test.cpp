@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/handle_lists.h"
 #include "host/tests/host_fixture.h"
@@ -265,6 +266,48 @@ TEST(HostLists, RepeatsLeftOnceAndValuesTakenOut) {
     EXPECT_EQ(egdpil(&wide, &seven, &ier), 1);
     EXPECT_NE(ier, 0);
     guerjo();
+    EXPECT_EQ(gusend(&wide, &ier), 0);
+    EXPECT_EQ(gusend(&stack, &ier), 0);
+}
+
+// The entries of a stack of 4-byte words are big-endian, whichever routine writes or compares
+// them; the word helpers refuse a list of other entries instead of copying past the word.
+TEST(HostLists, StackWordsAreBigEndianForEveryRoutine) {
+    const int four = 4, eight = 8;
+    int stack = 0, wide = 0, ier = 0;
+    ASSERT_EQ(gusini(&four, &stack, &ier), 0);
+    ASSERT_EQ(gusini(&eight, &wide, &ier), 0);
+    const int value = 0x01020304, position = 1, other = -2;
+    ASSERT_EQ(egipil(&stack, &position, &value, &ier), 0);
+    ASSERT_EQ(host::push_handle(stack, other, &ier), 0);
+    unsigned char raw[4] = {};
+    ASSERT_EQ(gusrea(&stack, &position, raw, &ier), 0);
+    EXPECT_EQ(std::vector<unsigned char>(raw, raw + 4), (std::vector<unsigned char>{1, 2, 3, 4}));
+    int at = 0, found = 0;
+    ASSERT_EQ(egrpil(&stack, &other, &at, &found, &ier), 0);
+    EXPECT_EQ(at, 2);
+    EXPECT_EQ(found, 1);
+    int x = 0;
+    ASSERT_EQ(egmpil(&stack, &at, &value, &x, &ier), 0);
+    int last = 0, empty = -1;
+    ASSERT_EQ(host::pop_handle(stack, &last, &empty, &ier), 0);
+    EXPECT_EQ(last, value);
+    EXPECT_EQ(empty, 0);
+    struct Case {
+        const char* what;
+        int (*call)(int list, int* ier);
+    };
+    for (const Case& c : {Case{"push", [](int l, int* e) { return host::push_handle(l, 1, e); }},
+                          Case{"read", [](int l, int* e) { int h = 0; return host::read_handle(l, 1, &h, e); }},
+                          Case{"pop", [](int l, int* e) { int h = 0, m = 0; return host::pop_handle(l, &h, &m, e); }}}) {
+        if (std::string(c.what) != "push") {
+            const unsigned char record[8] = {};
+            ASSERT_EQ(guspus(&wide, record, &at, &ier), 0);
+        }
+        EXPECT_EQ(c.call(wide, &ier), 1) << c.what;
+        EXPECT_EQ(ier, host::err::kBadLength) << c.what;
+        guerjo();
+    }
     EXPECT_EQ(gusend(&wide, &ier), 0);
     EXPECT_EQ(gusend(&stack, &ier), 0);
 }

@@ -166,6 +166,12 @@ class SkinfTest : public HostTest {
         int at = 0, ier = 0;
         EXPECT_EQ(guspus(&list, record, &at, &ier), 0);
     }
+    // A handle goes on a list as its big-endian word, never as the bytes of an int.
+    static void push(int list, const int* handle) = delete;
+    static void push_handle(int list, int handle) {
+        int ier = 0;
+        EXPECT_EQ(host::push_handle(list, handle, &ier), 0);
+    }
     static void free_list(int list) {
         int ier = 0;
         EXPECT_EQ(gusend(&list, &ier), 0);
