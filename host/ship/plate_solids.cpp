@@ -15,7 +15,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
-#include "host/ship/part_views.h"
+#include "host/ship/view_lists.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/structure_links.h"
 

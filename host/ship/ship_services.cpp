@@ -52,7 +52,7 @@
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
 #include "host/ship/part_positioning.h"
-#include "host/ship/part_views.h"
+#include "host/ship/view_lists.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/free_parts.h"
@@ -430,7 +430,7 @@ void reset() {
     reset_profile_services();
     reset_free_plate_services();
     reset_ship_axes();
-    reset_part_views();
+    reset_view_lists();
     host::kernel::primitives::reset_primitives();
     reset_validation();
     host::kernel::solids::reset();

@@ -26,7 +26,7 @@
 #include "host/objects/user_groups.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/free_parts.h"
-#include "host/ship/part_views.h"
+#include "host/ship/view_lists.h"
 #include "host/ship/plate_solids.h"
 #include "host/ship/ship_services.h"
 #include "hulfpdlg/features/features.h"

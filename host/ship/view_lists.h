@@ -18,6 +18,6 @@ inline constexpr int kDesignViewPrimitives = 11;
 int set_design_view(int model, int part, std::vector<int> primitives);
 // The handle of a part's view list, 0 when it has none.
 int view_list_of(int model, int part);
-void reset_part_views();
+void reset_view_lists();
 
 }  // namespace host::ship

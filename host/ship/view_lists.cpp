@@ -1,5 +1,5 @@
-// The view lists of parts and the primitives of their design views.
-#include "host/ship/part_views.h"
+// The view lists of parts and the primitives of their design views (see view_lists.h).
+#include "host/ship/view_lists.h"
 
 #include <map>
 #include <string>
@@ -39,7 +39,7 @@ int view_list_of(int model, int part) {
     return it == views().handles.end() ? 0 : it->second;
 }
 
-void reset_part_views() { views() = PartViews{}; }
+void reset_view_lists() { views() = PartViews{}; }
 
 }  // namespace host::ship
 
