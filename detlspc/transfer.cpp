@@ -18,6 +18,7 @@
 #include "host/dialogue/user_programs.h"
 #include "host/errors/msgver.h"
 #include "host/kernel/matrix_services.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
@@ -88,11 +89,12 @@ bool pile_elements(int pile, std::vector<int>& out) {
     out.clear();
     if (!pile) return true;
     for (int i = 1;; ++i) {
-        int e = 0, status = 0, ier = 0;
-        lecpil(&pile, &i, &e, &status, &ier);
+        unsigned char w[4] = {};
+        int status = 0, ier = 0;
+        lecpil(&pile, &i, w, &status, &ier);
         if (status == 2) return true;
         if (status != 0) return false;
-        out.push_back(e);
+        out.push_back(host::handle_of(w));
     }
 }
 

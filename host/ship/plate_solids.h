@@ -1,8 +1,9 @@
 #pragma once
 // The ship services around the solids of plates, as declared by a test or the site: gj7tps gives
-// the ship kind of a solid's face (0 when none is declared; the part is not read), gj7fprv the
-// feature a solid carries (0 when none), ftaini opens the work on a feature (started 1, or 0 when
-// it is declared not to start) and ftaext closes it, sh2ufla brings a plate's flags up to date
+// the ship kind of a solid's face or primitive, the one its smart descriptive words (sh2wrds)
+// give first (0 when none is declared; the part is not read), gj7fprv the feature a solid carries
+// (0 when none) and the handle of its view list last (view_lists.h), ftaini opens the work on a
+// feature (started 1, or 0 when it is declared not to start) and ftaext closes it, sh2ufla brings a plate's flags up to date
 // after a change of its thickness (what it was called on is recorded); gj0ive gives the box of a
 // part: that of the solid its geometry word names (from the solid's components), kWrongKind when
 // it has none; sh2ogct the contour curves of an object in a new list of 4-byte handles (0 when
@@ -47,6 +48,9 @@ int sh2soag(const int* model, const int* part, const int* solid, const int* area
 namespace host::ship {
 
 void set_face_kind(int model, int face, int kind);
+// A primitive's smart code as the host holds it: the descriptive word of a code that has one
+// (sh2wrds), else the declared kind.
+void set_smart_code(int model, int primitive, int code);
 void set_solid_feature(int model, int solid, int feature, bool starts = true);
 // The count gj7fprv gives first for an object (0 when none is declared).
 void set_revision_count(int model, int object, int count);

@@ -42,6 +42,7 @@
 #include "host/model/section_library.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
+#include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
@@ -52,6 +53,7 @@
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
 #include "host/ship/part_positioning.h"
+#include "host/ship/view_lists.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/free_parts.h"
@@ -430,6 +432,8 @@ void reset() {
     reset_profile_services();
     reset_free_plate_services();
     reset_ship_axes();
+    reset_view_lists();
+    host::kernel::primitives::reset_primitives();
     reset_validation();
     host::kernel::solids::reset();
     host::model::reset_libraries();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/tests/host_fixture.h"
 
 namespace {
@@ -143,12 +145,12 @@ TEST_F(HostTest, ListsAreIndependent) {
     EXPECT_NE(a, b);
     const std::int32_t x = 42;
     const double y = 2.5;
-    guspus(&a, &x, &pos, &ier);
+    host::push_handle(a, x, &ier, &pos);
     guspus(&b, &y, &pos, &ier);
     std::int32_t rx = 0;
     double ry = 0;
     const int one = 1;
-    gusrea(&a, &one, &rx, &ier);
+    host::read_handle(a, one, &rx, &ier);
     gusrea(&b, &one, &ry, &ier);
     EXPECT_EQ(rx, 42);
     EXPECT_EQ(ry, 2.5);
@@ -169,12 +171,12 @@ TEST_F(HostTest, EntryPutAtAPositionIsAllOrNothing) {
         const int four = 4;
         int stack = 0, ier = 0, at = 0;
         ASSERT_EQ(gusini(&four, &stack, &ier), 0);
-        for (int v : {1, 2, 3}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+        for (int v : {1, 2, 3}) ASSERT_EQ(host::push_handle(stack, v, &ier, &at), 0);
         auto entries = [&] {
             int size = 0, n = 0;
             EXPECT_EQ(gusinf(&stack, &size, &n, &ier), 0);
             std::vector<int> out(static_cast<std::size_t>(n));
-            for (int i = 1; i <= n; ++i) EXPECT_EQ(gusrea(&stack, &i, &out[static_cast<std::size_t>(i) - 1], &ier), 0);
+            for (int i = 1; i <= n; ++i) EXPECT_EQ(host::read_handle(stack, i, &out[static_cast<std::size_t>(i) - 1], &ier), 0);
             return out;
         };
         const int position = 2, value = 9;
@@ -186,7 +188,7 @@ TEST_F(HostTest, EntryPutAtAPositionIsAllOrNothing) {
         EXPECT_TRUE(entries() == std::vector<int>({1, 2, 3}) || entries() == c.done);
         EXPECT_EQ(gusend(&stack, &ier), 0);
         ASSERT_EQ(gusini(&four, &stack, &ier), 0);
-        for (int v : {1, 2, 3}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+        for (int v : {1, 2, 3}) ASSERT_EQ(host::push_handle(stack, v, &ier, &at), 0);
         EXPECT_EQ(put(), 0);
         EXPECT_EQ(entries(), c.done);
         EXPECT_EQ(gusend(&stack, &ier), 0);
@@ -238,14 +240,14 @@ TEST(HostLists, RepeatsLeftOnceAndValuesTakenOut) {
     const int four = 4;
     int stack = 0, ier = 0, at = 0;
     ASSERT_EQ(gusini(&four, &stack, &ier), 0);
-    for (int v : {5, 7, 5, 9, 7, 5}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+    for (int v : {5, 7, 5, 9, 7, 5}) ASSERT_EQ(host::push_handle(stack, v, &ier, &at), 0);
     auto entries = [&] {
         std::vector<int> out;
         int size = 0, n = 0;
         gusinf(&stack, &size, &n, &ier);
         for (int i = 1; i <= n; ++i) {
             int v = 0;
-            gusrea(&stack, &i, &v, &ier);
+            host::read_handle(stack, i, &v, &ier);
             out.push_back(v);
         }
         return out;
@@ -264,6 +266,48 @@ TEST(HostLists, RepeatsLeftOnceAndValuesTakenOut) {
     EXPECT_EQ(egdpil(&wide, &seven, &ier), 1);
     EXPECT_NE(ier, 0);
     guerjo();
+    EXPECT_EQ(gusend(&wide, &ier), 0);
+    EXPECT_EQ(gusend(&stack, &ier), 0);
+}
+
+// The entries of a stack of 4-byte words are big-endian, whichever routine writes or compares
+// them; the word helpers refuse a list of other entries instead of copying past the word.
+TEST(HostLists, StackWordsAreBigEndianForEveryRoutine) {
+    const int four = 4, eight = 8;
+    int stack = 0, wide = 0, ier = 0;
+    ASSERT_EQ(gusini(&four, &stack, &ier), 0);
+    ASSERT_EQ(gusini(&eight, &wide, &ier), 0);
+    const int value = 0x01020304, position = 1, other = -2;
+    ASSERT_EQ(egipil(&stack, &position, &value, &ier), 0);
+    ASSERT_EQ(host::push_handle(stack, other, &ier), 0);
+    unsigned char raw[4] = {};
+    ASSERT_EQ(gusrea(&stack, &position, raw, &ier), 0);
+    EXPECT_EQ(std::vector<unsigned char>(raw, raw + 4), (std::vector<unsigned char>{1, 2, 3, 4}));
+    int at = 0, found = 0;
+    ASSERT_EQ(egrpil(&stack, &other, &at, &found, &ier), 0);
+    EXPECT_EQ(at, 2);
+    EXPECT_EQ(found, 1);
+    int x = 0;
+    ASSERT_EQ(egmpil(&stack, &at, &value, &x, &ier), 0);
+    int last = 0, empty = -1;
+    ASSERT_EQ(host::pop_handle(stack, &last, &empty, &ier), 0);
+    EXPECT_EQ(last, value);
+    EXPECT_EQ(empty, 0);
+    struct Case {
+        const char* what;
+        int (*call)(int list, int* ier);
+    };
+    for (const Case& c : {Case{"push", [](int l, int* e) { return host::push_handle(l, 1, e); }},
+                          Case{"read", [](int l, int* e) { int h = 0; return host::read_handle(l, 1, &h, e); }},
+                          Case{"pop", [](int l, int* e) { int h = 0, m = 0; return host::pop_handle(l, &h, &m, e); }}}) {
+        if (std::string(c.what) != "push") {
+            const unsigned char record[8] = {};
+            ASSERT_EQ(guspus(&wide, record, &at, &ier), 0);
+        }
+        EXPECT_EQ(c.call(wide, &ier), 1) << c.what;
+        EXPECT_EQ(ier, host::err::kBadLength) << c.what;
+        guerjo();
+    }
     EXPECT_EQ(gusend(&wide, &ier), 0);
     EXPECT_EQ(gusend(&stack, &ier), 0);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/pile_reads.h"
@@ -64,8 +65,9 @@ TEST_F(SpaceTransfers, CollectsTheMarksAndReadsThemBackByPosition) {
     EXPECT_EQ(count, 2);
     int e = 0, status = -1, ier = 0;
     for (const auto& [at, want, st] : {std::array{1, 4, 0}, std::array{2, 5, 0}, std::array{3, 0, 2}, std::array{0, 0, 1}}) {
-        e = 0;
-        lecpil(&pile_, &at, &e, &status, &ier);
+        unsigned char w[4] = {};
+        lecpil(&pile_, &at, w, &status, &ier);
+        e = host::handle_of(w);
         EXPECT_EQ(status, st) << at;
         if (st == 0) {
             EXPECT_EQ(e, want) << at;

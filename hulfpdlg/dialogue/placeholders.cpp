@@ -16,12 +16,5 @@ int not_built(std::string_view name) {
 
 extern "C" {
 
-int shhfsap(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHFSAP"); }
-int shhspl(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSPL"); }
-int shhsst(const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSST"); }
-int shhafp(const int*, const int*, const int*, const int*) { return not_built("SHHAFP"); }
-int shhctp(const int*, const int*, const int*) { return not_built("SHHCTP"); }
-int shhdhp(const int*, const int*) { return not_built("SHHDHP"); }
-int shhspr(const int*, const int*) { return not_built("SHHSPR"); }
 
 }  // extern "C"

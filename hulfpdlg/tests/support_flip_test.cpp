@@ -9,6 +9,7 @@
 #include "host/lists/handle_lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
+#include "host/objects/routines.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/plate_services.h"
 #include "host/strings/strings.h"

@@ -111,6 +111,7 @@ protected:
         }
         return n;
     }
+    static bool exists(int e) { return host::model::record(*host::model::slot(kModel), e) != nullptr; }
     static bool shown(int e) {
         int show = 0, pick = 0, colour = 0, word = 0, width = 0, line = 0, ier = 0;
         return girvis(&kModel, &e, &show, &pick, &colour, &word, &width, &line, &ier) == 0 && show == 1;
@@ -161,6 +162,7 @@ TEST_F(PlateExtrusion, PlainPlatesAndCoversAreNotCut) {
         bool plain;
         bool cut;
     };
+    // Plain plates and covers lose their own contour curves to the solid; the others keep them.
     const Case cases[] = {
         {"plain plate", "F2BPLATE", true, false},
         {"cover on a web", "F2COVER ", false, false},
@@ -179,6 +181,7 @@ TEST_F(PlateExtrusion, PlainPlatesAndCoversAreNotCut) {
         ASSERT_EQ(sh2soep(&kModel, &p, &none, &solid, &ier), 0) << k.what;
         EXPECT_NE(solid, 0) << k.what;
         EXPECT_EQ(host::journal::count("GJ0RSE1") == 1, k.cut) << k.what;
+        for (int curve : {edge, side}) EXPECT_EQ(exists(curve), k.cut) << k.what;
         expect_state_back(k.what);
     }
 }
@@ -372,6 +375,12 @@ TEST_F(PlateExtrusion, APlainPlateGivesBackItsWorkingDisplayOnEveryWayOut) {
         return n;
     };
     each_call_failing([&](const std::string& routine, int nth) {
+        // A run that gets as far as the solid erases the plain plate's contour: each run has its own.
+        const double a[3] = {0, 0, 0}, b[3] = {10000, 0, 0}, c[3] = {0, 4000, 0};
+        auto& m = *host::model::slot(kModel);
+        ASSERT_EQ(host::model::make_line(m, a, 1, b, 1, &edge), 0);
+        ASSERT_EQ(host::model::make_line(m, a, 1, c, 1, &side), 0);
+        host::ship::set_plate_contour(kModel, p, {edge, side});
         const std::size_t tables = host::live_tables();
         const int points = points_now();
         int solid = 0, ier = -1;

@@ -6,6 +6,7 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/dialogue/dialogue.h"
@@ -30,7 +31,7 @@ int extrapolate_symbol(int symbols, int extrapolated, int i, const std::vector<i
         if ((w == 1 || e != 0) && gieras(&model, &e, ier)) return 1;
     }
     int at = 0;
-    return sksost(&symbols, &i, ier) || guspus(&extrapolated, &record[0], &at, ier);
+    return sksost(&symbols, &i, ier) || host::push_handle(extrapolated, record[0], ier, &at);
 }
 
 int keyed_extrapolation(int* ier) {

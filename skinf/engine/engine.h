@@ -8,6 +8,7 @@
 #include "host/endian.h"
 
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 
 namespace skinf::engine {
@@ -89,12 +90,8 @@ inline int record_word(const unsigned char* rec, int w) {
     return static_cast<std::int32_t>(host::load_be32(rec + 4 * (w - 1)));
 }
 
-// The entry of a list of 4-byte integers, as the host keeps them.
-inline int list_entry(const unsigned char* rec) {
-    int v = 0;
-    std::memcpy(&v, rec, sizeof v);
-    return v;
-}
+// The entry of a list of 4-byte integers, as the host keeps them: a big-endian word.
+inline int list_entry(const unsigned char* rec) { return host::handle_of(rec); }
 
 // Pops every record (up to 32 bytes) of a stack into each(record). Silent: the pops and each run
 // with the host error action off and their failures are dropped, so that one failure does not

@@ -99,7 +99,7 @@ TEST_F(SkinfBackSteps, UndoingAnExtrapolationRemovesAllItsPiecesAndShowsItsSymbo
     push(stack(stacks::kExtrapDone), rec<16>({1, 3, 0, 0}).data());
     push(stack(stacks::kExtrapDone), rec<16>({1, 4, 0, 0}).data());
     push(stack(stacks::kExtrapDone), rec<16>({2, 5, 0, 0}).data());
-    for (int k : {1, 2}) push(stack(stacks::kExtrapStack), &k);
+    for (int k : {1, 2}) push_handle(stack(stacks::kExtrapStack), k);
     // Order 2 was extrapolated last: its piece goes, its symbol comes back.
     Answer shown;
     shown.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
@@ -136,7 +136,7 @@ TEST_F(SkinfBackSteps, UndoingAnExtrapolationRefusesStacksOfTheWrongRecordSize) 
     piece();
     push(stack(stacks::kExtrapDone), rec<16>({1, 1, 0, 0}).data());
     int one = 1;
-    push(stack(stacks::kExtrapStack), &one);
+    push_handle(stack(stacks::kExtrapStack), one);
     for (int word : {stacks::kExtrapStack, stacks::kResultStack, stacks::kSymbolStack}) {
         SCOPED_TRACE(word);
         const int saved = stack(word), size = 40;

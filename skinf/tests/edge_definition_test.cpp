@@ -30,7 +30,7 @@ TEST_F(SkinfEdgeDefinition, FreshDefinitionClearsTheLastAndBuildsTheTopologyOnce
     int ier = 0;
     const int on = 1;
     ASSERT_EQ(giihlt(&one_, &lit, &on, &ier), 0);
-    for (const int e : {-lit, temp}) push(stack(stacks::kCleanup), &e);
+    for (const int e : {-lit, temp}) push_handle(stack(stacks::kCleanup), e);
     set(kSettings, settings::kCommandCode, 41);
     set(kSelection, selection::kElem1, box_.skin);
     declare_box_topology();

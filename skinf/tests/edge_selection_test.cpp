@@ -146,7 +146,7 @@ TEST_F(SkinfEdgeSelection, SecondDesignationKeepsThePickPointOfTheFirst) {
     EXPECT_EQ(get(kSelection, selection::kHow2), 5);
     // A point designation empties what the last designation showed.
     const int shown = 3;
-    push(stack(stacks::kRadShown), &shown);
+    push_handle(stack(stacks::kRadShown), shown);
     const int p = box_.uprights[2];
     pick("PT", p);
     ASSERT_TRUE(step("SKTSPT"));

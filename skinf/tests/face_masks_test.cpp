@@ -69,7 +69,7 @@ TEST_F(SkinfTest, SupportsOfListedFacesAreShownAgainOnlyUnderTheMask) {
     const int four = 4;
     ASSERT_EQ(gusini(&four, &list, &ier), 0);
     // A curve, an element that cannot be read, and a face: only the face's support is shown.
-    for (int e : {s_.curve, 9999, s_.a1}) push(list, &e);
+    for (int e : {s_.curve, 9999, s_.a1}) push_handle(list, e);
     set_mask(model(), 0);
     EXPECT_EQ(skstsh(&one, &list, &ier), 0);
     EXPECT_FALSE(shown(s_.surface_a));

@@ -41,7 +41,7 @@ class SkinfRelimitBreak : public SkinfTest {
         // A diagnostic drawn for the command, which a clean cut removes.
         const double a[3] = {5, 5, 0};
         ASSERT_EQ(host::model::make_point(model(), a, &drawn_), 0);
-        push(cleanup_, &drawn_);
+        push_handle(cleanup_, drawn_);
     }
     void TearDown() override {
         for (int h : {hgen_, hadd_, cleanup_, hres_})
@@ -95,7 +95,7 @@ class SkinfRelimitBreak : public SkinfTest {
 
 TEST_F(SkinfRelimitBreak, FilletWithoutTrimOnlyTakesTheTemporaryElementsAsGenerated) {
     set(kSettings, settings::kCommandCode, 33);
-    push(stack(stacks::kTemp), &s_.curve);
+    push_handle(stack(stacks::kTemp), s_.curve);
     record({s_.edge, s_.edge, s_.curve, 1, -1});
     host::journal::record(true);
     EXPECT_EQ(run(), 0);

@@ -38,7 +38,7 @@ TEST_F(SkinfRelimitCurve, AnEdgeOfTheFirstSkinIsUsedAsPickedAndItsBackStepErases
     const double o[3] = {1, 2, 3};
     int earlier = 0;
     ASSERT_EQ(host::model::make_point(model(), o, &earlier), 0);
-    push(stack(stacks::kTemp), &earlier);
+    push_handle(stack(stacks::kTemp), earlier);
     declare_curve_mark(s_.curve);
     host::journal::record(true);
     pick("CCV", s_.curve);

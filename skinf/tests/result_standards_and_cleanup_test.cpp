@@ -115,8 +115,8 @@ TEST_F(SkinfTest, CurveStandardsAreSetOrTheCurvesErased) {
         ASSERT_EQ(host::model::make_line(model(), p, 1, q, 1, &a), 0);
         ASSERT_EQ(host::model::make_line(model(), q, 1, p, 1, &b), 0);
         ASSERT_EQ(gusini(&four, &list, &ier), 0);
-        push(list, &a);
-        push(list, &b);
+        push_handle(list, a);
+        push_handle(list, b);
         // One curve that cannot be changed does not stop the others.
         host::journal::fail(c.stand[0] == -1 ? "GICCOL" : "GIERAS", 2);
         EXPECT_EQ(skgscv(&list, &ier), 0);
@@ -135,7 +135,7 @@ TEST_F(SkinfTest, CurveStandardsAreSetOrTheCurvesErased) {
 
 TEST_F(SkinfTest, CleanUpErasesEveryTemporaryElementThoughOneEraseFails) {
     const int temp = stack(st::kTemp);
-    for (int e : {s_.a1, s_.skin_b, s_.curve, s_.edge}) push(temp, &e);
+    for (int e : {s_.a1, s_.skin_b, s_.curve, s_.edge}) push_handle(temp, e);
     // The erase of the curve fails: skin B is erased first, then a1, skin B again and the curve.
     host::journal::fail("GIERAS", 27, 4);
     int ier = -1;

@@ -75,7 +75,7 @@ TEST_F(SkinfResultSteps, AcceptingTheResultsErasesEverySymbolWithTheElementsItRe
 
 TEST_F(SkinfResultSteps, WhileASymbolIsShownOnlyTheExtrapolationIsWithheld) {
     set(kSettings, settings::kCommandCode, 31);
-    push(stack(stacks::kCurSkins), &s_.skin_b);
+    push_handle(stack(stacks::kCurSkins), s_.skin_b);
     const int piece = line(1);
     std::array<unsigned char, 36> rec{};
     host::store_be32(rec.data(), std::uint32_t(piece));
@@ -106,7 +106,7 @@ TEST_F(SkinfResultSteps, CarryingOutTheCommandFixesTheCurrentSkinsAndResetsItsSt
         set(kSettings, settings::kResultMode, c.result_mode);
         const int vector = line(5), temp = line(6);
         set(kSelection, selection::kVec1, vector);
-        push(stack(stacks::kTemp), &temp);
+        push_handle(stack(stacks::kTemp), temp);
         step("SKTEST");
         EXPECT_TRUE(extrapol_available());
         std::vector<int> want;

@@ -326,8 +326,8 @@ TEST_F(SkinFillet, ResultsTouchingThroughKeyElementsAreGroupedIntoOneSkin) {
         ASSERT_EQ(gusini(&four, &results, &ier), 0);
         ASSERT_EQ(gusini(&four, &skins, &ier), 0);
         ASSERT_EQ(gusini(&four, &stops, &ier), 0);
-        for (int r : {r1, r2, r3}) push(results, &r);
-        if (c.stops) push(stops, &s_.edge);
+        for (int r : {r1, r2, r3}) push_handle(results, r);
+        if (c.stops) push_handle(stops, s_.edge);
         const int first = 0;
         ASSERT_EQ(skgcct(&first, &results, &skins, &stops, &ier), 0) << ier;
         EXPECT_TRUE(items(results).empty());
