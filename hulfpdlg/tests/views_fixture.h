@@ -109,6 +109,7 @@ protected:
     int put_picks(const char* key, const std::vector<int>& elements) {
         hd::Field& f = variable(key);
         f.selection = hd::kMultiSelection;
+        f.values.clear();
         for (int e : elements) f.values.push_back(hd::Value{hd::kInteger, e, 0, {}});
         return f.id;
     }
