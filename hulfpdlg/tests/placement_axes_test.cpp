@@ -34,13 +34,6 @@ protected:
         const int opt_id = opt.id;
         return step<Step2>("SHHMSHA")(&sel, &opt_id);
     }
-    std::vector<int> made_since(int last) const {
-        std::vector<int> out;
-        const auto& m = *host::model::slot(kModel);
-        for (int e = last + 1; e <= m.elements(); ++e)
-            if (host::model::record(m, e)) out.push_back(e);
-        return out;
-    }
     std::map<int, int> axes;
 };
 
@@ -54,7 +47,7 @@ TEST_F(PlacementAxes, TheAxesOfThePickedMembersAreDrawnAgainLastingOrTemporary) 
         SCOPED_TRACE(c.option.value_or("no value"));
         give_axes();
         const int line = hulparts_test::space_line({5, 5, 5}, {6, 6, 6});
-        const int last = host::model::slot(kModel)->elements();
+        const int last = last_element();
         EXPECT_EQ(run({stiffener, geometry[pillar], deck, geometry[deck], line}, c.option), 0);
         EXPECT_FALSE(live(axes[stiffener]));
         EXPECT_FALSE(live(axes[pillar]));
@@ -74,7 +67,7 @@ TEST_F(PlacementAxes, TheAxesOfThePickedMembersAreDrawnAgainLastingOrTemporary) 
 
 TEST_F(PlacementAxes, PicksOfNoMemberDrawNothing) {
     give_axes();
-    const int last = host::model::slot(kModel)->elements();
+    const int last = last_element();
     host::journal::record(true);
     EXPECT_EQ(run({deck, geometry[deck], geometry[bulkhead]}, "PERM_AXS"), 0);
     EXPECT_TRUE(made_since(last).empty());
