@@ -23,15 +23,6 @@ protected:
         }
         objects_before = host::objects::objects_of(kModel).size();
     }
-    // The live elements made since the fixture stood.
-    std::vector<int> made_since(int last) const {
-        std::vector<int> out;
-        const auto& m = *host::model::slot(kModel);
-        for (int e = last + 1; e <= m.elements(); ++e)
-            if (host::model::record(m, e)) out.push_back(e);
-        return out;
-    }
-    static int last_element() { return host::model::slot(kModel)->elements(); }
 
     std::map<int, std::vector<int>> edges;
     std::size_t objects_before = 0;

@@ -28,12 +28,6 @@ protected:
         return step<Step0>(routine)();
     }
     int picked_ = 0;
-    static std::string info(int count, const char* label) {
-        std::string t = std::to_string(count);
-        t = std::string(5 - t.size(), ' ') + t + label;
-        t.resize(35, ' ');
-        return t;
-    }
 };
 
 TEST_F(ViewSwitching, FreePartsSwitchTheOthersAreRefusedByNameAndTheCountIsReported) {
@@ -67,7 +61,7 @@ TEST_F(ViewSwitching, FreePartsSwitchTheOthersAreRefusedByNameAndTheCountIsRepor
         const auto final = reported(c.final_code);
         ASSERT_EQ(final.size(), 1u);
         EXPECT_NE(final[0].find("(" + std::to_string(c.count) + ")"), std::string::npos) << final[0];
-        EXPECT_EQ(shown(), std::vector<std::string>{info(c.count, " Switched Parts")});
+        EXPECT_EQ(shown(), std::vector<std::string>{count_line(c.count, " Switched Parts")});
         // The picked stack is ended with the switch.
         EXPECT_EQ(host::live_lists(), lists);
     }
@@ -98,7 +92,7 @@ TEST_F(ViewSwitching, TheWholeModelSwitchesItsVisibleFreeParts) {
     EXPECT_EQ(view_of(bracket), 1);  // not shown: not a visible part
     // The plates and members that are not free are refused, each once.
     EXPECT_EQ(reported(20001).size(), 4u);
-    EXPECT_EQ(shown(), std::vector<std::string>{info(2, " Switched Parts")});
+    EXPECT_EQ(shown(), std::vector<std::string>{count_line(2, " Switched Parts")});
 }
 
 TEST_F(ViewSwitching, AFailedSwitchIsReportedWithItsCodeAndTheOthersStillSwitch) {

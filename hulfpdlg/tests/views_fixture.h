@@ -109,6 +109,7 @@ protected:
     int put_picks(const char* key, const std::vector<int>& elements) {
         hd::Field& f = variable(key);
         f.selection = hd::kMultiSelection;
+        f.values.clear();
         for (int e : elements) f.values.push_back(hd::Value{hd::kInteger, e, 0, {}});
         return f.id;
     }
@@ -135,6 +136,22 @@ protected:
         int v = -1, ier = 0;
         girgra(&kModel, &geometry[part], "VISUALIZATION   ", &v, &ier, 16);
         return v;
+    }
+    // The live elements made after the element given.
+    static std::vector<int> made_since(int last) {
+        std::vector<int> out;
+        const auto& m = *host::model::slot(kModel);
+        for (int e = last + 1; e <= m.elements(); ++e)
+            if (host::model::record(m, e)) out.push_back(e);
+        return out;
+    }
+    static int last_element() { return host::model::slot(kModel)->elements(); }
+    // An information line of a count: five columns, the label, blanks to 35.
+    static std::string count_line(int count, const char* label) {
+        std::string t = std::to_string(count);
+        t = std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t + label;
+        t.resize(35, ' ');
+        return t;
     }
     static int view_of(int part) { return host::ship::part_views(kModel, part).view; }
     static bool live(int element) { return host::model::record(*host::model::slot(kModel), element) != nullptr; }

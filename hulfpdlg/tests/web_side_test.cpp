@@ -61,12 +61,7 @@ protected:
         host::objects::set_attribute({kModel, c}, "F2LOPOOF", occurrence, "F2LOPOOF", 100.0);
         return m;
     }
-    static std::string updated(int count) {
-        std::string t = std::to_string(count);
-        t = std::string(5 - t.size(), ' ') + t + " MEMBERS UPDATED";
-        t.resize(35, ' ');
-        return t;
-    }
+    static std::string updated(int count) { return count_line(count, " MEMBERS UPDATED"); }
     int support_ = 0, centred_ = 0, aside_ = 0, hidden_ = 0;
 };
 

@@ -36,19 +36,20 @@ struct SwitchWork {
     bool refused = false;
 } g_switch;
 
-// Sets code with its parameters (integers, then texts of at most 80 characters).
+// Sets code with its parameters (integers, then texts of at most 80 characters, blanks cut).
 void set_code(int* ier, int code, std::initializer_list<int> ints, std::initializer_list<std::string> texts) {
     *ier = code;
     const std::vector<int> iv(ints);
     std::string field;
+    std::vector<int> lengths;
     for (const std::string& t : texts) {
         std::string f = t.substr(0, kElementIdLen);
+        lengths.push_back(static_cast<int>(host::rtrim(f).size()));
         f.resize(kElementIdLen, ' ');
         field += f;
     }
     const int ni = static_cast<int>(iv.size()), nr = 0, nt = static_cast<int>(texts.size());
-    const int tlen = static_cast<int>(kElementIdLen);
-    guepar(ier, &ni, iv.data(), &nr, nullptr, &nt, &tlen, field.data(), kElementIdLen);
+    guepar(ier, &ni, iv.data(), &nr, nullptr, &nt, lengths.data(), field.data(), kElementIdLen);
 }
 
 std::string identifier_of(int part, int* ier) {

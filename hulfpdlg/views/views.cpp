@@ -2,6 +2,7 @@
 #include "hulfpdlg/views/views.h"
 
 #include <cstdio>
+#include <set>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -67,11 +68,13 @@ int visible_parts(std::initializer_list<const char*> classes, std::vector<int>& 
 
 int read_picks(const int* field, std::vector<int>& picks, int* ier) {
     picks.clear();
+    std::set<int> seen;
     int cursor = 0;
     for (;;) {
         int element = 0, last = 0;
         if (gmimse(field, &cursor, &element, &last, ier)) return host::kFailed;
-        if (last == 1 || (!picks.empty() && element == cursor)) return host::kOk;
+        // An element read before would lead the cursor round again.
+        if (last == 1 || !seen.insert(element).second) return host::kOk;
         picks.push_back(element);
         cursor = element;
     }

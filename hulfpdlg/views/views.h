@@ -50,8 +50,8 @@ int new_stack(HostList& list, int* ier);
 int visible_parts(std::initializer_list<const char*> classes, std::vector<int>& parts, int* ier);
 
 // The picks of a multi-selection field in order, read one after the other with the element read
-// last as the cursor. A pick that gives back the element before it ends the reading: the cursor
-// cannot pass it.
+// last as the cursor. A pick of an element read before ends the reading: the cursor would only
+// come round to it again.
 int read_picks(const int* field, std::vector<int>& picks, int* ier);
 
 // The count in a five-column field followed by the label, blank-padded to 35 characters.
