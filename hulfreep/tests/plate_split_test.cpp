@@ -12,6 +12,7 @@
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/kernel/solid_sections.h"
+#include "host/lists/storage.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
 #include "host/model/routines.h"
@@ -170,6 +171,36 @@ TEST_F(PlateSplit, APlaneThroughThePlateLeavesTwoPlatesEachWithItsConnections) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(PlateSplit, AFailingHostCallEndsTheSplitWithoutLeaks) {
+    const std::size_t lists = host::live_lists();
+    int mode = -1, e = 0;
+    girbrp(&kModel, &mode, &e);
+    int cutter = plane({800, 0, 0, 0, 1, 0, 0, 0, 1});
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int kept = -1, newpart = -1, status = -1, ier = -1;
+        const int r = plate_sh2spl(&kModel, &deck, &cutter, &kept, &newpart, &status, &ier);
+        call_made();
+        EXPECT_EQ(host::live_lists(), lists);
+        int now = -1;
+        girbrp(&kModel, &now, &e);
+        EXPECT_EQ(now, mode);
+        if (r != 0) {
+            EXPECT_EQ(ier, 9100);
+            EXPECT_EQ(newpart, 0);
+            objects::rollback();
+            // The deck is still of its type once the layer is rolled back.
+            const auto typed = objects::related({kModel, type_object}, "HAS");
+            EXPECT_NE(std::find_if(typed.begin(), typed.end(), [&](const objects::Ref& t) { return t.object == deck; }),
+                      typed.end());
+        }
+        // The next run starts from the whole plate.
+        TearDown();
+        SetUp();
+        cutter = plane({800, 0, 0, 0, 1, 0, 0, 0, 1});
+    });
 }
 
 }  // namespace
