@@ -240,7 +240,7 @@ TEST_F(MemberLength, TheSpineGrowsOrShrinksAtTheEndAsked) {
     };
     const Case cases[] = {
         {"end 2 longer", false, 2, 100, {0, 1100}},
-        {"end 1 longer", false, 1, 250, {-250, 1000}},
+        {"end 1 shorter", false, 1, -250, {250, 1000}},
         // Its end 2 is at the spine's start.
         {"straight member, end 2 at the spine's start", true, 2, 100, {-100, 1000}},
     };
