@@ -77,10 +77,13 @@ int extln(const int* ref, const int* block, const double* amount, const int* end
     hm::Word* r = extended_block(*ref, *block, &type, ier);
     if (!r) return host::kFailed;
     if (type != hm::kind::kLine) return hm::refuse(ier, hm::err::kWrongKind, {}, {*ref, type});
-    if (!extension_arguments_valid(*amount, *end)) return hm::refuse(ier, hm::err::kBadValue, {}, {*end});
+    // A line also shortens by a negative amount, as long as some of it is left.
+    if (!extension_arguments_valid(std::fabs(*amount), *end)) return hm::refuse(ier, hm::err::kBadValue, {}, {*end});
     // The line's two end parameters along its unit direction.
     auto b = hm::block(r);
     if (b.size() < 8) return hm::refuse(ier, hm::err::kWrongKind, {}, {*ref, type});
+    if (*amount < 0 && !(-*amount < std::fabs(hm::get_real(b[1]) - hm::get_real(b[0]))))
+        return hm::refuse(ier, hm::err::kBadValue, {}, {*end});
     const bool forward = hm::get_real(b[1]) >= hm::get_real(b[0]);
     const std::size_t at = *end == 1 ? 0 : 1;
     const double sign = (*end == 1) == forward ? -1.0 : 1.0;

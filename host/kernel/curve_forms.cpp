@@ -567,9 +567,14 @@ int wsddww(const int* first, const int* second, double* r1, double* r2, double* 
     const auto plane_a = plane_form(*m, *first), plane_b = plane_form(*m, *second);
     if (plane_a || plane_b) {
         if (plane_a && plane_b) {
+            // Planes that are not parallel meet: distance 0, at the foot of the first's origin.
+            if (norm(cross(plane_a->normal(), plane_b->normal())) > 1e-12) {
+                const auto foot = plane_b->parameters(plane_a->o);
+                *r4 = foot[0];
+                *r5 = foot[1];
+                return host::succeed(ier);
+            }
             // Parallel planes: the first's origin and its foot on the second.
-            if (norm(cross(plane_a->normal(), plane_b->normal())) > 1e-12)
-                return hm::refuse(ier, hm::err::kWrongKind, {}, {*first, *second});
             const auto foot = plane_b->parameters(plane_a->o);
             *r1 = std::abs(dot(sub(plane_a->o, plane_b->o), plane_b->normal()));
             *r4 = foot[0];

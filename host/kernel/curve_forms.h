@@ -116,8 +116,8 @@ int ysirpl(const int* plane, double* point, double* normal, int* ier);
 // parameter of the nearest point on the second when it is a curve (else 0).
 // A curve and a planar support (either way round): r1 the least distance of the curve to the
 // support's plane, the curve's parameter in r2 or r3 as its place says, the other 0.
-// Two parallel planar supports: r1 their distance, r2 and r3 0 (the first's origin), r4 and r5 the
-// parameters of its foot on the second.
+// Two planar supports: r1 their distance (0 when they are not parallel: they meet), r2 and r3 0
+// (the first's origin), r4 and r5 the parameters of its foot on the second.
 int wsddww(const int* first, const int* second, double* r1, double* r2, double* r3, double* r4, double* r5, int* ier);
 // The least distance between two curves of the current model and their nearest points.
 int wsdagw(const int* first, const int* second, double* distance, double* point1, double* point2, int* ier);

@@ -6,6 +6,8 @@
 //   girrsk  key "rep entry"        the skin: its first element made, else its first integer
 //   gcwked  key "skin"             lists[0]: the edges
 //   gskrks  key "face cutter sign" lists[0]: the kept pieces, lists[1]: the removed ones
+//           (undeclared: the cut of planar faces by a plane, computed)
+//   gw3an6  key "element"          the axis system: its first element made
 #include <cstddef>
 
 extern "C" {
@@ -20,5 +22,7 @@ int gcwked(const int* n, const int* skin, int* edges, int* ier);
 // Cuts a face by a cutter: new lists of the pieces on the side sign keeps and on the other side.
 int gskrks(const int* n, const int* face, const int* cutter, const int* sign, const int* option, int* kept,
            int* removed, int* ier);
+// A temporary axis system of an element (a face): the caller reads its matrix and erases it.
+int gw3an6(const int* n, const int* element, int* axis, int* ier);
 
 }  // extern "C"

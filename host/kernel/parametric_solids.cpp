@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -99,13 +100,71 @@ std::vector<Vec> ends(const hm::Model& m, int curve) {
 
 }  // namespace
 
-int make_solid(int model, int* solid) {
+int make_solid(int model, int* solid, int form) {
     *solid = 0;
     hm::Model* m = hm::slot(model);
     if (!m) return post_error(hm::err::kBadSlot, {}, {model});
     const hm::Word w{};
-    if (int e = hm::add_element(*m, kSolidType, 1, {&w, 1}, solid)) return e;
+    if (int e = hm::add_element(*m, kSolidType, form, {&w, 1}, solid)) return e;
     store()[{m->serial, *solid}] = Solid{};
+    return 0;
+}
+
+int duplicate(int model, int source, int copy, const std::function<int(int, int*)>& copy_input,
+              std::vector<std::pair<int, int>>* component_pairs) {
+    hm::Model* m = hm::slot(model);
+    if (!m) return post_error(hm::err::kBadSlot, {}, {model});
+    const Solid* from = lookup(*m, source);
+    if (!from || !hm::is_kind(*m, copy, kSolidType)) return post_error(hm::err::kWrongKind, {}, {source, 0});
+    Solid made;
+    made.name = from->name;
+    made.evaluated = from->evaluated;
+    std::vector<int> elements;
+    auto undo = [&](int code) {
+        for (int e : elements) hm::erase_element(*m, e);
+        return code;
+    };
+    int face = next_face(m->serial);
+    for (Component c : from->components) {
+        const int original = c.element;
+        const hm::Word w{};
+        if (int e = hm::add_element(*m, kSolidType, kComponentForm, {&w, 1}, &c.element)) return undo(e);
+        elements.push_back(c.element);
+        c.faces = {face, face + 1};
+        face += 2;
+        for (int* input : {&c.profile, &c.axis})
+            if (*input)
+                if (int e = copy_input(*input, input)) return undo(e);
+        for (std::vector<int>* inputs : {&c.curves, &c.spines})
+            for (int& input : *inputs)
+                if (input)
+                    if (int e = copy_input(input, &input)) return undo(e);
+        if (component_pairs) component_pairs->emplace_back(original, c.element);
+        made.components.push_back(std::move(c));
+    }
+    store()[{m->serial, copy}] = std::move(made);
+    return 0;
+}
+
+int put_in_place(int model, int solid, int face, int replacement) {
+    hm::Model* m = hm::slot(model);
+    if (!m) return post_error(hm::err::kBadSlot, {}, {model});
+    Solid* s = lookup(*m, solid);
+    Solid* from = lookup(*m, replacement);
+    if (!s || !from || solid == replacement) return post_error(hm::err::kWrongKind, {}, {replacement, 0});
+    const auto at = std::find_if(s->components.begin(), s->components.end(),
+                                 [&](const Component& c) { return c.faces[0] == face || c.faces[1] == face; });
+    if (at == s->components.end()) return post_error(kNoComponent, {}, {solid, face});
+    if (from->components.empty()) return post_error(kNoComponent, {}, {replacement, 0});
+    const int old = at->element;
+    std::vector<Component> moved = std::move(from->components);
+    from->components.clear();
+    const auto k = at - s->components.begin();
+    s->components.erase(s->components.begin() + k);
+    s->components.insert(s->components.begin() + k, std::make_move_iterator(moved.begin()),
+                         std::make_move_iterator(moved.end()));
+    s->evaluated = false;
+    hm::erase_element(*m, old);
     return 0;
 }
 
@@ -252,6 +311,68 @@ bool box(int model, int solid, std::array<double, 3>* lower, std::array<double, 
         }
     }
     return any;
+}
+
+std::vector<std::vector<std::array<double, 3>>> prism_faces(int model, int solid) {
+    std::vector<std::vector<Vec>> out;
+    const hm::Model* m = hm::slot(model);
+    const Solid* s = m ? lookup(*m, solid) : nullptr;
+    if (!s) return out;
+    const double tol = m->gr(hm::ges::kTolerances + 1);
+    auto norm = [](const Vec& d) { return std::sqrt(dot(d, d)); };
+    for (const Component& c : s->components) {
+        if (c.kind != kPrism) return {};
+        std::size_t total = 0;
+        for (int k : c.counts) total += static_cast<std::size_t>(std::max(k, 0));
+        // One contour when the counts do not add up to the curves.
+        std::vector<std::size_t> sizes;
+        if (!c.counts.empty() && total == c.curves.size())
+            for (int k : c.counts) sizes.push_back(static_cast<std::size_t>(std::max(k, 0)));
+        else
+            sizes = {c.curves.size()};
+        std::size_t at = 0;
+        for (std::size_t size : sizes) {
+            // The contour's corners in order: each straight piece from the end the last one reached.
+            std::vector<Vec> pieces;
+            for (std::size_t i = at; i < at + size; ++i) {
+                const auto e = ends(*m, c.curves[i]);
+                if (e.empty()) return {};
+                pieces.insert(pieces.end(), e.begin(), e.end());
+            }
+            at += size;
+            std::vector<Vec> ring;
+            for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
+                Vec a = pieces[i], b = pieces[i + 1];
+                if (ring.empty() && i + 3 < pieces.size()) {
+                    const double da = std::min(norm(sub(a, pieces[i + 2])), norm(sub(a, pieces[i + 3])));
+                    const double db = std::min(norm(sub(b, pieces[i + 2])), norm(sub(b, pieces[i + 3])));
+                    if (da < db) std::swap(a, b);
+                }
+                if (!ring.empty() && norm(sub(b, ring.back())) < norm(sub(a, ring.back()))) std::swap(a, b);
+                if (ring.empty()) ring.push_back(a);
+                ring.push_back(b);
+            }
+            if (ring.size() > 1 && norm(sub(ring.front(), ring.back())) <= tol) ring.pop_back();
+            if (ring.size() < 3) return {};
+            std::array<std::vector<Vec>, 2> caps;
+            for (std::size_t k = 0; k < 2; ++k) {
+                const Vec n = normal_of(c.limits[k]);
+                const double across = dot(c.direction, n);
+                if (std::fabs(across) < 1e-12) return {};
+                for (const Vec& p : ring) {
+                    const double t = dot(sub(origin_of(c.limits[k]), p), n) / across;
+                    caps[k].push_back({p[0] + t * c.direction[0], p[1] + t * c.direction[1], p[2] + t * c.direction[2]});
+                }
+            }
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const std::size_t j = (i + 1) % ring.size();
+                out.push_back({caps[0][i], caps[0][j], caps[1][j], caps[1][i]});
+            }
+            out.push_back(caps[0]);
+            out.push_back(caps[1]);
+        }
+    }
+    return out;
 }
 
 void reset() noexcept { store().clear(); }

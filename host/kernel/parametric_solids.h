@@ -10,7 +10,9 @@
 // of the store lives as long as its element and its model: a store entry whose element is erased,
 // or whose model was replaced, is no solid any more.
 #include <array>
+#include <functional>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -55,8 +57,18 @@ struct Solid {
     std::string name;     // as gbmide gave it, trailing blanks dropped
 };
 
-// A new solid element of the model with no component; 0 or the host error.
-int make_solid(int model, int* solid);
+// A new solid element of the model with no component (of the form: 2 a part's representation);
+// 0 or the host error.
+int make_solid(int model, int* solid, int form = 1);
+// Gives the solid element copy the components of source, each with a new element and new faces,
+// its inputs replaced by what copy_input makes of them (0 or an error, which undoes the copy);
+// the components' (source, copy) elements are appended to component_pairs when given.
+int duplicate(int model, int source, int copy, const std::function<int(int, int*)>& copy_input,
+              std::vector<std::pair<int, int>>* component_pairs);
+// Puts the components of replacement in place of the solid's component on a face, in its node;
+// replacement is left with none (its element stays the caller's), the component replaced goes with
+// its element. 0 or the error (kNoComponent for a face no component has, or a replacement of none).
+int put_in_place(int model, int solid, int face, int replacement);
 // Adds a component of each kind to a solid of the store; its two faces come back (numbered after
 // the model's last). 0 or the host error.
 int add_extrusion(int model, int solid, int profile, const std::array<double, 3>& direction, double length1,
@@ -88,6 +100,12 @@ std::array<double, 9> plane_data(const double* plane, const std::array<double, 3
 // planes along its direction, each extrusion's profile ends carried by its two lengths (lines,
 // points and the ends of other curves only); false when no component gives a point.
 bool box(int model, int solid, std::array<double, 3>* lower, std::array<double, 3>* upper);
+
+// The planar faces of a solid made of prisms, as the corners of each: for every contour its side
+// walls, then its two caps (the contour carried along the direction onto each limit plane).
+// None when the solid is none or has a component of another kind, or a contour of curves that are
+// not straight.
+std::vector<std::vector<std::array<double, 3>>> prism_faces(int model, int solid);
 
 void reset() noexcept;
 

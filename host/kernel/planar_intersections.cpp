@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 
 namespace hm = host::model;
+namespace solids = host::kernel::solids;
 using namespace host::kernel;
 
 namespace {
@@ -140,18 +142,42 @@ int operator_call(const char* routine, const int* n, int first_elem, bool first_
     return host::succeed(ier);
 }
 
-// The faces of a skin, or the element itself with whether it is a face.
-bool faces_or_support(const hm::Model& m, int elem, std::vector<std::pair<int, bool>>& out) {
+// The planar supports of an element: the faces of a skin, the faces of a solid made of prisms,
+// or the element itself; false when one of them is not planar.
+bool supports_of(const hm::Model& m, int model, int elem, std::vector<PlanarSupport>& out, int* refused) {
+    *refused = elem;
     const hm::Word* r = hm::record(m, elem);
     if (!r) return false;
     const int type = hm::header(r).type;
     if (type == hm::kind::kSkin) {
         std::vector<hm::SkinFace> faces;
         if (!hm::skin_faces(m, elem, faces)) return false;
-        for (const auto& f : faces) out.emplace_back(f.face, true);
+        for (const auto& f : faces) {
+            auto s = planar_support(m, f.face, true);
+            if (!s) return *refused = f.face, false;
+            out.push_back(std::move(*s));
+        }
         return true;
     }
-    out.emplace_back(elem, type == hm::kind::kFace);
+    if (type == solids::kSolidType && solids::find(model, elem)) {
+        const auto faces = solids::prism_faces(model, elem);
+        for (const auto& corners : faces) {
+            // The carrier through the first corner, spanned by the first side and the one across it.
+            Vec n{0, 0, 0};
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                const Vec& a = corners[i];
+                const Vec& b = corners[(i + 1) % corners.size()];
+                n = add(n, cross(a, b));
+            }
+            const Vec u = sub(corners[1], corners[0]);
+            if (!(norm(n) > 0) || !(norm(u) > 0)) return false;
+            out.push_back({PlaneForm{corners[0], unit(u), unit(cross(unit(n), unit(u)))}, corners});
+        }
+        return !faces.empty();
+    }
+    auto s = planar_support(m, elem, type == hm::kind::kFace);
+    if (!s) return false;
+    out.push_back(std::move(*s));
     return true;
 }
 
@@ -240,21 +266,16 @@ int gsmxk2(const int* n, const int* skin, const int* other, const int*, int* cur
     if (int e = host::journal::enter("GSMXK2")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
-    std::vector<std::pair<int, bool>> a, b;
-    if (!faces_or_support(*m, *skin, a) || !faces_or_support(*m, *other, b))
-        return hm::refuse(ier, hm::err::kWrongKind, {}, {*other});
+    std::vector<PlanarSupport> a, b;
+    int refused = 0;
+    if (!supports_of(*m, *n, *skin, a, &refused) || !supports_of(*m, *n, *other, b, &refused))
+        return hm::refuse(ier, hm::err::kWrongKind, {}, {refused});
     const hm::Snapshot before(*m);
     std::vector<int> all;
-    for (const auto& [fa, face_a] : a)
-        for (const auto& [fb, face_b] : b) {
-            const auto sa = planar_support(*m, fa, face_a);
-            const auto sb = planar_support(*m, fb, face_b);
-            if (!sa || !sb) {
-                before.restore(*m);
-                return hm::refuse(ier, hm::err::kWrongKind, {}, {sa ? fb : fa});
-            }
+    for (const PlanarSupport& sa : a)
+        for (const PlanarSupport& sb : b) {
             std::vector<int> made;
-            if (int code = meet(*m, *sa, *sb, made)) {
+            if (int code = meet(*m, sa, sb, made)) {
                 before.restore(*m);
                 return hm::refuse(ier, code);
             }

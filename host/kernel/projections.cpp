@@ -85,6 +85,8 @@ int project_line(const char* routine, const int* n, int line, int support, int* 
     if (!p) return hm::refuse(ier, hm::err::kWrongKind, {}, {support});
     const Vec a = onto_point(*p, seg->a), b = onto_point(*p, seg->b);
     if (int e = hm::make_line(*m, a.data(), 1, b.data(), 1, projection)) return hm::refuse(ier, e);
+    // The projection lies on the support: an edge that it carries.
+    hm::set_parent(*m, *projection, support);
     return host::succeed(ier);
 }
 

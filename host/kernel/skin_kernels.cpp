@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/journal/journal.h"
@@ -14,6 +15,7 @@
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
+#include "host/model/skins.h"
 
 namespace host::kernel {
 namespace {
@@ -475,8 +477,27 @@ int gisedg(const int* n, const int* element, const int* previous, int* edge, int
     *edge = *last = *bounded = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*element, *previous});
+    if (!is_declared("GISEDG", key)) {
+        // Undeclared: a curve that a plane carries has one bounded edge there, a new element of
+        // its geometry that the plane carries too; another curve has none.
+        if (int e = host::journal::enter("GISEDG", key)) return host::fail(ier, e);
+        const host::model::Word* r = host::model::element_arg(*m, *element, ier);
+        if (!r) return host::kFailed;
+        const int carrier = host::model::parent_of(*m, *element);
+        if (*previous != 0 || carrier == 0) {
+            *last = 1;
+            return host::succeed(ier);
+        }
+        const host::model::Header h = host::model::header(r);
+        const std::vector<host::model::Word> words(host::model::block(r).begin(), host::model::block(r).end());
+        if (int code = host::model::add_element(*m, h.type, h.form, words, edge)) return host::model::refuse(ier, code);
+        host::model::set_parent(*m, *edge, carrier);
+        *bounded = 1;
+        return host::succeed(ier);
+    }
     Played p;
-    if (int e = play("GISEDG", key_of({*element, *previous}), *m, p, 3)) return host::fail(ier, e);
+    if (int e = play("GISEDG", key, *m, p, 3)) return host::fail(ier, e);
     hand_out(p, {});
     p.ints.resize(3);
     *edge = p.ints[0];

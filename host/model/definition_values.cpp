@@ -9,6 +9,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -227,6 +228,16 @@ int gcwdup(const int* n, const int* elem, const int* option, int* stack, int* ie
     if (int e = walk.copy(*elem, &made)) {
         before.restore(*to);
         return refuse(ier, e, {}, {*elem});
+    }
+    // A solid of the parametric store is copied with its components and their inputs.
+    if (from == to && host::kernel::solids::find(*n, *elem)) {
+        std::vector<std::pair<int, int>> components;
+        const auto input = [&](int source, int* copy) { return walk.copy(source, copy); };
+        if (int e = host::kernel::solids::duplicate(*n, *elem, made, input, &components)) {
+            before.restore(*to);
+            return refuse(ier, e, {}, {*elem});
+        }
+        walk.order.insert(walk.order.end(), components.begin(), components.end());
     }
     for (auto [source, copy] : walk.order) {
         pairs.push_back(source);

@@ -110,6 +110,10 @@ void reset_skin_store() noexcept {
 }
 
 void set_parent(const Model& m, int elem, int parent) { parents()[{m.serial, elem}] = parent; }
+int parent_of(const Model& m, int elem) noexcept {
+    const auto it = parents().find({m.serial, elem});
+    return it == parents().end() ? 0 : it->second;
+}
 
 bool highlighted(const Model& m, int elem) noexcept { return highlights().count({m.serial, elem}) != 0; }
 

@@ -43,6 +43,7 @@ void reset_skin_store() noexcept;
 
 // The parent of an element that girmnp gives (0: none).
 void set_parent(const Model& m, int elem, int parent);
+int parent_of(const Model& m, int elem) noexcept;
 
 // Whether an element is highlighted (giihlt).
 bool highlighted(const Model& m, int elem) noexcept;

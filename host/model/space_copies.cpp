@@ -286,10 +286,9 @@ int d3ttrc(double* transformation, int* ier) {
 
 }  // extern "C"
 
-namespace {
+namespace host::model {
 
-// The dittos given, each of the detail: replaced by the copies of its elements, or none on failure.
-int explode_dittos(Model& m, int detail, int mode, const std::vector<int>& dittos, int* made, int* ier) {
+int explode_space_dittos(Model& m, int detail, int mode, const std::vector<int>& dittos, int* made, int* ier) {
     std::vector<int> copies;
     const Snapshot before(m);
     for (int d : dittos) {
@@ -317,7 +316,7 @@ int explode_dittos(Model& m, int detail, int mode, const std::vector<int>& ditto
     return host::succeed(ier);
 }
 
-}  // namespace
+}  // namespace host::model
 
 extern "C" {
 
@@ -327,7 +326,7 @@ int d3tdi1(const int* detail, const int* mode, const int* ditto, const int*, int
     Model* m = current_model(ier);
     if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
     if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
-    return explode_dittos(*m, *detail, *mode, {*ditto}, made, ier);
+    return explode_space_dittos(*m, *detail, *mode, {*ditto}, made, ier);
 }
 
 int d3tdic(const int* detail, const int* mode, const int* dittos, const int*, int* made, int* answer, int* ier) {
@@ -350,7 +349,7 @@ int d3tdic(const int* detail, const int* mode, const int* dittos, const int*, in
         }
         list.push_back(d);
     }
-    if (explode_dittos(*m, *detail, *mode, list, made, ier)) return host::kFailed;
+    if (explode_space_dittos(*m, *detail, *mode, list, made, ier)) return host::kFailed;
     *answer = 0;
     return host::kOk;
 }

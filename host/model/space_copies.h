@@ -54,6 +54,9 @@ bool copy_movable(const Header& h, std::size_t words);
 // The block of a point or a line after a placement; false when it would be singular or leave
 // the model.
 bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b);
+// The space dittos given, each of the detail: replaced by copies of its elements (on the layer of
+// the mode, 255: each on its own) handed over as a new element list, or none on failure.
+int explode_space_dittos(Model& m, int detail, int mode, const std::vector<int>& dittos, int* made, int* ier);
 }  // namespace host::model
 
 extern "C" {

@@ -7,6 +7,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/objects/objects.h"
 #include "host/kernel/declared.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
@@ -107,6 +108,8 @@ int sh2sdag(const int* model, const int* part, const int* element, const int* fl
     (void)flag;
     if (int e = host::journal::enter("SH2SDAG", hk::key_of({*part, *element}))) return host::fail(ier, e);
     host::ship::set_geometry_word(*model, *part, *element);
+    // The part is the element's owner from now on (gj2pre finds it).
+    if (host::objects::find({*model, *part})) host::objects::attach({*model, *part}, *element);
     return host::succeed(ier);
 }
 

@@ -10,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/model.h"
@@ -387,6 +388,14 @@ int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier)
     if (fp_check_object(model, part, ier)) return host::kFailed;
     if (const auto it = fp_declared().free_values.find({*model, *part}); it != fp_declared().free_values.end())
         std::tie(*first, *second) = it->second;
+    // A free part without a declared support object stands on the one of its location connection.
+    if (*first == 1 && *second == 0)
+        for (const objects::Ref& c : objects::related({*model, *part}, "BELONGS", "LOG_LINK")) {
+            const objects::Object* o = objects::find(c);
+            if (!o || host::rtrim(o->cls) != "F2CXLOCR") continue;
+            for (const objects::Ref& s : objects::related(c, "HAS", "LOG_LINK"))
+                if (s.object != *part && *second == 0) *second = s.object;
+        }
     return host::succeed(ier);
 }
 
@@ -429,6 +438,9 @@ int gj7fpcm(const int* model, const int* part, const char* cls, const int* copy,
     if (const auto* o = objects::find({*model, *part}); !objects::derives_from(o->cls, CharArg(cls, cls_len).text()))
         return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {CharArg(cls, cls_len).text()}, {*part}));
     fp_record_of(*model, *copy).copied_from = *part;
+    // The copy is a free part as the part is.
+    auto& values = fp_declared().free_values;
+    if (const auto it = values.find({*model, *part}); it != values.end()) values[{*model, *copy}] = it->second;
     return host::succeed(ier);
 }
 
@@ -513,6 +525,10 @@ int gj7fpmf(const int* model, const int* owner, const int* representation, const
     for (int* o : {o2, o3, o4, o5}) *o = 0;
     FP_ENTER("GJ7FPMF", host::kernel::key_of({*owner, *representation}));
     if (fp_check_object(model, owner, ier)) return host::kFailed;
+    // Solids of the parametric store: the new one's components take the old one's place.
+    namespace solids = host::kernel::solids;
+    if (solids::find(*model, *representation) && solids::find(*model, *new_solid))
+        if (int e = solids::put_in_place(*model, *representation, *old_solid, *new_solid)) return host::fail(ier, e);
     fp_record_of(*model, *owner).solids_put.push_back({*representation, *old_solid, *new_solid});
     return host::succeed(ier);
 }

@@ -209,6 +209,15 @@ int j70xrp4(const int* model, const int* pile, const int* stack, char* name, int
 
 int f2rsgr(const int* model, const int* element, const char*, int* geometry, int* ier, std::size_t) {
     *geometry = 0;
+    // Undeclared: the element a support object was made of.
+    if (!host::kernel::is_declared("F2RSGR", std::to_string(*element))) {
+        const host::objects::Object* o = host::objects::find({*model, *element});
+        if (o && o->element != 0) {
+            if (int e = host::journal::enter("F2RSGR", std::to_string(*element))) return host::fail(ier, e);
+            *geometry = o->element;
+            return host::succeed(ier);
+        }
+    }
     host::kernel::Played p;
     if (plates::play(model, "F2RSGR", std::to_string(*element), p, ier)) return host::kFailed;
     *geometry = plates::first_made(p);

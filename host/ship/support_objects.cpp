@@ -133,7 +133,14 @@ int gj7msa(const int* model, const int* element, int* support, int* ier) {
     if (girtps(model, element, &type, &form, ier)) return host::kFailed;
     const char* cls = type == 2 || type == 3 || (type >= 20 && type <= 24) ? "J7CRVSUP" : "J7SURSUP";
     *support = objects::create(*model, cls, ier, {}, {}, {}, *element);
-    return *support ? host::succeed(ier) : host::kFailed;
+    if (!*support) return host::kFailed;
+    // The element is the support's geometry, held as a graphic as group members are (where the
+    // host declares the graphic class).
+    if (!objects::class_known("F3DGRAPH")) return host::succeed(ier);
+    if (!objects::find({*model, *element}))
+        if (int e = objects::adopt({*model, *element}, "F3DGRAPH")) return host::fail(ier, e);
+    if (int e = objects::link({*model, *support}, "HAS", "HAS_GRPH", {*model, *element})) return host::fail(ier, e);
+    return host::succeed(ier);
 }
 
 int gj2erp(const int* model, const int* object, int* list, int* ier) {

@@ -38,15 +38,18 @@ TEST_F(CurveExtensionTest, LinesLengthenAtTheEndAsked) {
         P3 a, b;
         int end;
         P3 start, stop;
+        double amount = 2;
     };
     const Case cases[] = {
         {"at the start", {0, 0, 0}, {10, 0, 0}, 1, {-2, 0, 0}, {10, 0, 0}},
         {"at the end", {0, 0, 0}, {10, 0, 0}, 2, {0, 0, 0}, {12, 0, 0}},
         {"a line running back, at its end", {10, 0, 0}, {0, 0, 0}, 2, {10, 0, 0}, {-2, 0, 0}},
+        {"shorter at the start", {0, 0, 0}, {10, 0, 0}, 1, {2, 0, 0}, {10, 0, 0}, -2},
+        {"a line running back, shorter at its end", {10, 0, 0}, {0, 0, 0}, 2, {10, 0, 0}, {2, 0, 0}, -2},
     };
     for (const Case& c : cases) {
         const int l = line(c.a, c.b), index = block_of(l);
-        const double amount = 2;
+        const double amount = c.amount;
         int ier = 0, x = 0;
         ASSERT_EQ(extln(&l, &index, &amount, &c.end, &ier), 0) << c.name;
         ASSERT_EQ(ystlni(&l, &x, &ier), 0);
@@ -91,7 +94,8 @@ TEST_F(CurveExtensionTest, CurvesAndCirclesProlongAlongTheirCourse) {
 
 TEST_F(CurveExtensionTest, RefusalsChangeNothing) {
     const int l = line({0, 0, 0}, {10, 0, 0}), index = block_of(l);
-    const double amount = 2, bad = -1;
+    // A shortening that would take the whole line is refused.
+    const double amount = 2, bad = -10;
     int ier = 0;
     const int end = 2, wrong_end = 3, wrong_index = index + 1;
     EXPECT_EQ(extln(&l, &wrong_index, &amount, &end, &ier), 1);

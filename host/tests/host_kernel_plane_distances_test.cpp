@@ -45,7 +45,7 @@ TEST_F(PlaneDistancesTest, CurveToPlaneEitherWayRound) {
         EXPECT_NEAR(r[2], c.parameter, 1e-6);
     }
     // Two parallel planes: their distance and the foot of the first's origin on the second;
-    // crossing planes are refused.
+    // crossing planes meet: distance 0.
     const int a = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), b = plane({2, 3, 1}, {1, 0, 0}, {0, 1, 0}),
               c = plane({0, 0, 0}, {1, 0, 0}, {0, 0, 1});
     double r[5];
@@ -54,7 +54,8 @@ TEST_F(PlaneDistancesTest, CurveToPlaneEitherWayRound) {
     EXPECT_NEAR(r[0], 1, 1e-12);
     EXPECT_NEAR(r[3], -2, 1e-12);
     EXPECT_NEAR(r[4], -3, 1e-12);
-    EXPECT_NE(wsddww(&a, &c, &r[0], &r[1], &r[2], &r[3], &r[4], &ier), 0);
+    ASSERT_EQ(wsddww(&a, &c, &r[0], &r[1], &r[2], &r[3], &r[4], &ier), 0);
+    EXPECT_EQ(r[0], 0.0);
 }
 
 TEST_F(PlaneDistancesTest, NearestPointsOfTwoCurves) {

@@ -243,10 +243,11 @@ void drop_second_cutter(Split& s) { hulfreep::erase_owned_quietly(s.model, &s.cu
 int rebuild_plate(Split& s, int representation, int plate, int* ier) {
     const int ncodes = 3;
     const int codes[3] = {11, 12, 13};
-    char types[144];
+    // Two plate-type texts of 72 characters: the hidden length is that of one.
+    char types[2 * 72];
     for (char& c : types) c = ' ';
     int element = representation, rebuilt = plate, status = 0;
-    if (sh2rssp(s.model, &element, &ncodes, codes, types, &rebuilt, &status, ier, sizeof types)) return host::kFailed;
+    if (sh2rssp(s.model, &element, &ncodes, codes, types, &rebuilt, &status, ier, 72)) return host::kFailed;
     const int zero = 0;
     return sh2ufla(s.model, &plate, &zero, ier);
 }

@@ -19,6 +19,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/objects/routines.h"
 #include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
