@@ -116,6 +116,10 @@ void test_guards() {
     if (!registering().empty()) current().program.test_guards = true;
 }
 
+void step_cleanups() {
+    if (!registering().empty()) current().program.step_cleanups = true;
+}
+
 int register_module(std::string_view module, int* ier) {
     *ier = 0;
     const std::string m = upper(trim(module));
@@ -139,6 +143,10 @@ int register_module(std::string_view module, int* ier) {
 
 namespace {
 
+// A step takes at most kMaxParams arguments. One of up to six is called with exactly its
+// arguments; a longer one with kMaxParams, the ids after its own being 0.
+constexpr std::size_t kMaxParams = 12;
+
 int invoke(Routine fn, std::array<int, kMaxArgs>& ids, std::size_t n) {
     int* a = ids.data();
     switch (n) {
@@ -152,8 +160,8 @@ int invoke(Routine fn, std::array<int, kMaxArgs>& ids, std::size_t n) {
             return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3, a + 4,
                                                                                      a + 5);
         default:
-            return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*, int*, int*)>(fn)(
-                a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7);
+            return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*)>(
+                fn)(a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, a + 9, a + 10, a + 11);
     }
 }
 
@@ -172,7 +180,8 @@ int call_with_token(const Program& p, int number, std::string_view token, std::s
     std::size_t n = token.empty() ? bare : 0;
     if (!token.empty()) {
         const CallToken c = parse_call(token);
-        if (c.params.size() > 8) return fail(ier, post_error(err::kBadProgram, {name + ": more than 8 parameters"}));
+        if (c.params.size() > kMaxParams)
+            return fail(ier, post_error(err::kBadProgram, {name + ": more than 12 parameters"}));
         for (const std::string& v : c.params) {
             const Field* f = fields().by_key(v);
             if (!f) return fail(ier, post_error(err::kNoSuchVariable, {v}));
