@@ -65,6 +65,15 @@ FieldStore& fields() {
 
 int row_width(const Field& f) { return f.kinds.size() > 1 ? int(f.kinds.size()) : 1; }
 
+std::vector<int> selected_elements(const Field& f) {
+    std::vector<int> out;
+    const std::size_t w = std::size_t(row_width(f));
+    for (std::size_t i = 0; i < f.values.size(); i += w)
+        if (f.values[i].kind == kInteger && f.values[i].integer) out.push_back(f.values[i].integer);
+    if (out.empty() && f.element) out.push_back(f.element);
+    return out;
+}
+
 int value_index(const Field& f, int position) {
     const long row = f.pointer > 0 ? f.pointer : 1;
     // An item of a structured list holds one value per declared field.
@@ -343,6 +352,11 @@ int gmoptr(const int* id, const int* position, int* ier) {
     *ier = 0;
     Field* f = field_of("GMOPTR", id, ier);
     if (!f) return host::kFailed;
+    // A selection has no position: what it refuses with tells a multi-selection from a pick.
+    if (f->selection & host::dialogue::kMultiSelection)
+        return host::fail(ier, host::post_error(host::err::kMultiSelectionPosition, {f->key}));
+    if (f->selection && f->element)
+        return host::fail(ier, host::post_error(host::err::kSelectedElementPosition, {f->key}));
     if (*position < 0 || *position > host::dialogue::kMaxValues)
         return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {*position}));
     f->pointer = *position;
@@ -513,12 +527,22 @@ int gmiseg(const int* id, const int*, const int*, int* point, int* ier) {
     return host::kOk;
 }
 
-int gmimse(const int* id, int* count, int* ier) {
+int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) {
     *ier = 0;
-    *count = 0;
+    *element = 0;
+    *last = 1;
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
-    *count = f->element ? 1 : 0;
+    const std::vector<int> picks = host::dialogue::selected_elements(*f);
+    auto next = picks.begin();
+    if (*cursor != 0) {
+        next = std::find(picks.begin(), picks.end(), *cursor);
+        if (next != picks.end()) ++next;
+    }
+    if (next != picks.end()) {
+        *element = *next;
+        *last = 0;
+    }
     return host::kOk;
 }
 
@@ -546,6 +570,13 @@ int gmosel(const int* id, const int* element, int* ier) {
     Field* f = field_of("GMOSEL", id, ier);
     if (!f) return host::kFailed;
     f->element = *element;
+    // A multi-selection takes it as one more pick.
+    if (f->selection & host::dialogue::kMultiSelection) {
+        if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
+            return host::fail(ier, host::post_error(host::err::kValuePosition, {f->key}, {int(f->values.size() + 1)}));
+        f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *element, 0, ""});
+        return host::kOk;
+    }
     // A selection made holds a value, as a pick does, so that the next step finds it there; a list
     // of several rows, or one being walked, keeps its rows.
     if (f->pointer == 0 && f->values.size() <= std::size_t(host::dialogue::row_width(*f)))

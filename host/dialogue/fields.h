@@ -44,6 +44,7 @@ struct Field {
     bool available = true;  // task routines of the program make items available or not
     bool current = false;
     std::string prompt;
+    int selection = 0;      // the selection kind it was declared with; 0 for none
     int element = 0;        // selection
     int second = 0;
     int window = 0;         // the screen window (1 to 4) the selection was made in; 0 when not known
@@ -82,6 +83,10 @@ FieldStore& fields();
 int value_index(const Field& f, int position);
 // The values one row of a list variable holds.
 int row_width(const Field& f);
+// A selection kind with this bit takes several picks (a multi-selection).
+inline constexpr int kMultiSelection = 1024;
+// The elements a selection holds, in pick order: its rows of picks, else its one element.
+std::vector<int> selected_elements(const Field& f);
 
 struct PanelObject {
     std::string parent;
@@ -161,7 +166,9 @@ int gmisew(const int* id, int* words, int* ier);
 // The indicated point of a variable's selection (id 0: of the latest pick) made a temporary
 // drafting point of the current model on its current plane; the two words are not used.
 int gmiseg(const int* id, const int* length, const int* mode, int* point, int* ier);
-int gmimse(const int* id, int* count, int* ier);
+// The picks of a multi-selection one by one: the element picked after `cursor` (0: the first);
+// last 1, element 0, when none is left.
+int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier);
 // The window of a variable's selection: its number (1 to 4) and two flags, both 1 when the
 // selection was made in a window of the screen (a pick that names its window), else all 0.
 // GMISEW keeps giving the element and the second word.

@@ -6,6 +6,7 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 
@@ -55,6 +56,14 @@ int ibomch(const char* name, const int* list, int* ier, std::size_t name_len) {
         if (gusrea(list, &i, e.data(), ier)) return host::kFailed;
         elements.push_back(std::move(e));
     }
+    // A panel field of that name takes the texts as its next values, like iboki4's integers.
+    if (host::dialogue::Field* f = host::dialogue::fields().by_key(key)) {
+        if (f->values.size() + elements.size() > std::size_t(host::dialogue::kMaxValues))
+            return host::fail(ier, host::post_error(host::err::kValuePosition, {key},
+                                                    {int(f->values.size() + elements.size())}));
+        for (const std::string& e : elements)
+            f->values.push_back(host::dialogue::Value{host::dialogue::kText, 0, 0, std::string(host::rtrim(e))});
+    }
     host::dialogue::information().lists[key] = std::move(elements);
     return host::succeed(ier);
 }
@@ -64,6 +73,11 @@ int ibokch(const char* name, const char* text, const int* len, int* ier, std::si
     if (int e = host::journal::enter("IBOKCH", key)) return host::fail(ier, e);
     const std::size_t n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len);
     host::dialogue::information().texts[key] = std::string(text, n);
+    if (host::dialogue::Field* f = host::dialogue::fields().by_key(key)) {
+        if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
+            return host::fail(ier, host::post_error(host::err::kValuePosition, {key}, {int(f->values.size() + 1)}));
+        f->values.push_back(host::dialogue::Value{host::dialogue::kText, 0, 0, std::string(text, n)});
+    }
     return host::succeed(ier);
 }
 

@@ -8,6 +8,8 @@
 
 extern "C" {
 
+// The elements of the list under a name; a dialogue variable of that name also takes them as its
+// next values (as iboki4 and ibokch do).
 int ibomch(const char* name, const int* list, int* ier, std::size_t name_len);
 // The first len characters of the text (0 to its size).
 int ibokch(const char* name, const char* text, const int* len, int* ier, std::size_t name_len, std::size_t text_len);

@@ -12,22 +12,29 @@
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 
-namespace {
+namespace host::dialogue {
 
-// The name a variable is asked for by: at most 8 characters of it.
-std::string key_of(const int* name_len, const char* name, std::size_t name_size) {
+std::string variable_key(const int* name_len, const char* name, std::size_t name_size) {
     const std::size_t n = std::min({name_size, std::size_t(8), std::size_t(std::max(*name_len, 0))});
     return std::string(host::rtrim(std::string_view(name, n)));
 }
 
-// The variable of the dialogue a name gives, or nullptr with ier set.
-const host::dialogue::Field* by_name(const char* routine, const int* name_len, const char* name,
-                                     std::size_t name_size, int* ier) {
-    const std::string key = key_of(name_len, name, name_size);
+Field* variable_by_name(const char* routine, const int* name_len, const char* name, std::size_t name_size,
+                        int* ier) {
+    const std::string key = variable_key(name_len, name, name_size);
     if (int e = host::journal::enter(routine, key)) return host::fail(ier, e), nullptr;
-    const host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+    Field* f = fields().by_key(key);
     if (!f) host::fail(ier, host::post_error(host::err::kNoSuchVariable, {key}));
     return f;
+}
+
+}  // namespace host::dialogue
+
+namespace {
+
+const host::dialogue::Field* by_name(const char* routine, const int* name_len, const char* name,
+                                     std::size_t name_size, int* ier) {
+    return host::dialogue::variable_by_name(routine, name_len, name, name_size, ier);
 }
 
 }  // namespace
@@ -53,7 +60,7 @@ int ibikch(const int* name_len, const char* name, int* integer, int* text_len, c
 int ibiki4(const int* name_len, const char* name, int* count, int* integer, int* ier, std::size_t name_size) {
     *count = *integer = 0;
     // A name the dialogue declares no variable for reads what iboki4 last wrote under it.
-    const std::string key = key_of(name_len, name, name_size);
+    const std::string key = host::dialogue::variable_key(name_len, name, name_size);
     int written = 0;
     if (!host::dialogue::fields().by_key(key) && host::dialogue::information_integer(key, &written)) {
         if (int e = host::journal::enter("IBIKI4", key)) return host::fail(ier, e);

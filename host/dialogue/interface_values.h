@@ -2,6 +2,9 @@
 // Values of the running dialogue's variables asked for by name, as the host's interface gives
 // them to a routine that holds no variable id.
 #include <cstddef>
+#include <string>
+
+#include "host/dialogue/fields.h"
 
 extern "C" {
 
@@ -16,3 +19,14 @@ int ibikch(const int* name_len, const char* name, int* integer, int* text_len, c
 int ibiki4(const int* name_len, const char* name, int* count, int* integer, int* ier, std::size_t name_size);
 
 }  // extern "C"
+
+namespace host::dialogue {
+
+// The key a variable is asked for by: at most 8 characters of the name, blanks cut.
+std::string variable_key(const int* name_len, const char* name, std::size_t name_size);
+// The variable of the running dialogue the name gives (entering the journal as `routine`), or
+// nullptr with ier set.
+Field* variable_by_name(const char* routine, const int* name_len, const char* name, std::size_t name_size,
+                        int* ier);
+
+}  // namespace host::dialogue

@@ -235,13 +235,15 @@ void open_segment(const Program& p, int seg) {
         while (i < end) {
             std::vector<std::string> names;
             std::vector<int> kinds;
+            int selection = 0;
             while (i < end && !(at(i).op == kEnd && at(i).operand == 0)) {
                 if (at(i).op == kItemName) names.emplace_back(p.token(seg, at(i).operand));
                 if (at(i).op == kField) kinds.push_back(at(i).operand);
+                if (at(i).op == kSelection) selection = at(i).operand;
                 ++i;
             }
             ++i;
-            for (const auto& n : names) fields().declare(n, seg, kinds);
+            for (const auto& n : names) fields().declare(n, seg, kinds).selection = selection;
         }
         k = end;
     }
@@ -275,6 +277,14 @@ int set_integer(const char* routine, const int* id, int value) {
     if (std::size_t(i) >= f->values.size()) f->values.resize(std::size_t(i) + 1);
     f->values[std::size_t(i)] = v;
     return host::kOk;
+}
+
+// The integer at the variable's current row, 0 when it holds none.
+int integer_of(const Field& f) {
+    const int i = host::dialogue::value_index(f, 1);
+    if (i < 0 || std::size_t(i) >= f.values.size()) return 0;
+    const host::dialogue::Value& v = f.values[std::size_t(i)];
+    return v.kind == host::dialogue::kInteger ? v.integer : 0;
 }
 
 int set_available(const char* routine, const int* id, bool on) {
@@ -368,7 +378,32 @@ int tgoset1(int* id) { return set_integer("TGOSET1", id, 1); }
 int tgoset2(int* id) { return set_integer("TGOSET2", id, 2); }
 int tgoset3(int* id) { return set_integer("TGOSET3", id, 3); }
 int tgoset4(int* id) { return set_integer("TGOSET4", id, 4); }
+int tgoset5(int* id) { return set_integer("TGOSET5", id, 5); }
+int tgoset6(int* id) { return set_integer("TGOSET6", id, 6); }
+int tgoset7(int* id) { return set_integer("TGOSET7", id, 7); }
+int tgoset8(int* id) { return set_integer("TGOSET8", id, 8); }
 int tgoset9(int* id) { return set_integer("TGOSET9", id, 9); }
+int tgoset(int* to, int* from) {
+    const Field* b = task_field("TGOSET", from);
+    return b ? set_integer("TGOSET", to, integer_of(*b)) : host::kFailed;
+}
+int tgoral(int* id) {
+    Field* f = task_field("TGORAL", id);
+    if (!f) return host::kFailed;
+    f->values.clear();
+    f->pointer = 0;
+    return host::kOk;
+}
+int tgkhlt(int* id) {
+    Field* f = task_field("TGKHLT", id);
+    if (!f) return host::kFailed;
+    if (auto* o = host::dialogue::panels().find(f->key)) ++o->redisplays;
+    return host::kOk;
+}
+int tgiok1(int* id) {
+    const Field* f = task_field("TGIOK1", id);
+    return f && integer_of(*f) == 1 ? host::kOk : host::kFailed;
+}
 int tgoevt(int* id) {
     Field* f = task_field("TGOEVT", id);
     if (!f) return host::kFailed;

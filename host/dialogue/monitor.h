@@ -83,7 +83,19 @@ int tgoset1(int* id);
 int tgoset2(int* id);
 int tgoset3(int* id);
 int tgoset4(int* id);
+int tgoset5(int* id);
+int tgoset6(int* id);
+int tgoset7(int* id);
+int tgoset8(int* id);
 int tgoset9(int* id);
+// The integer of `from` (0 when it holds none) set into `to`.
+int tgoset(int* to, int* from);
+// Every value of the variable removed.
+int tgoral(int* id);
+// The panel object of the variable redisplayed.
+int tgkhlt(int* id);
+// 0 when the variable holds the integer 1, else 1: a guard.
+int tgiok1(int* id);
 int tgoevt(int* id);
 int tgomdr(int* id);
 int tgkavl0(int* id);

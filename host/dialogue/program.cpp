@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/callconv.h"
+#include "host/dialogue/fields.h"
 #include "host/endian.h"
 
 namespace host::dialogue {
@@ -242,6 +243,15 @@ void ProgramBuilder::variable(std::string_view key, std::vector<int> kinds) {
     op(kTypeAt, here() + 2);
     op(kCount, int(kinds.size()) + 1);
     for (int k : kinds) op(kField, k);
+    op(kEnd, 0);
+}
+
+void ProgramBuilder::selection(std::string_view key, int kind) {
+    op(kItemName, token(key));
+    op(kSelection, kind);
+    op(kTypeAt, here() + 2);
+    op(kCount, 2);
+    op(kField, kInteger);
     op(kEnd, 0);
 }
 

@@ -161,6 +161,8 @@ public:
     void begin_declarations();
     void variable(std::string_view key, std::vector<int> kinds);
     void item(std::string_view key);  // an event, command, choice, prompt or panel
+    // A selection prompt of a selection kind (with kMultiSelection: it takes several picks).
+    void selection(std::string_view key, int kind);
     void end_declarations();
     // Declares each variable of a list "KEY KEY(n) ..." with the kind, n fields where given.
     void variables(int kind, std::string_view list);

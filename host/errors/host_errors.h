@@ -36,6 +36,9 @@ inline constexpr int kNoProgram = 9448;        // text 1: the module
 inline constexpr int kNoRoutineAddress = 9449; // text 1: the routine
 inline constexpr int kScriptError = 9450;      // text 1: the script; integer 1: its line; text 2: why
 inline constexpr int kBadKey = 9451;           // text 1: the key; integer 1: its length
+// A position asked of a selection, which has none: a multi-selection, or a selected element.
+inline constexpr int kMultiSelectionPosition = 14073;    // text 1: the key
+inline constexpr int kSelectedElementPosition = 14086;   // text 1: the key
 // The drafting records.
 inline constexpr int kBadSettingKey = 9460;    // text 1: the standard-setting key
 inline constexpr int kNoSuchDeclaration = 9461; // text 1: the key, not declared or not of the type asked

@@ -92,6 +92,8 @@ constexpr Message kMessages[] = {
     {9441, "Dialogue variable id %I1 does not exist"},
     {9442, "Position %I1 is outside the values of dialogue variable %T1"},
     {9443, "Value kind %I1 is not valid for dialogue variable %T1"},
+    {14073, "Dialogue variable %T1 is a multiple selection"},
+    {14086, "Dialogue variable %T1 is a selected element"},
     {9444, "Panel object %T1 does not exist"},
     {9445, "Panel object %T1 exists already"},
     {9446, "No panel object was created before attribute %T1"},

@@ -27,7 +27,7 @@ struct CreationState {
     std::set<std::pair<int, int>> marked;
 };
 
-CreationState& state() {
+CreationState& creation_state() {
     static CreationState s;
     return s;
 }
@@ -43,24 +43,24 @@ int no_object(int* ier, int object) {
 namespace host::ship {
 
 void set_library_class(std::string_view catalogue, std::string_view cls) {
-    state().library_classes[std::string(host::rtrim(catalogue))] = std::string(host::rtrim(cls));
+    creation_state().library_classes[std::string(host::rtrim(catalogue))] = std::string(host::rtrim(cls));
 }
 void set_limit_word(int model, int object, std::string_view word) {
-    state().limit_words[{model, object}] = std::string(host::rtrim(word));
+    creation_state().limit_words[{model, object}] = std::string(host::rtrim(word));
 }
 void set_section_reference(std::string_view catalogue, std::string_view section, std::string_view text1,
                            std::string_view text2) {
-    state().references[{std::string(host::rtrim(catalogue)), std::string(host::rtrim(section))}] = {
+    creation_state().references[{std::string(host::rtrim(catalogue)), std::string(host::rtrim(section))}] = {
         std::string(text1), std::string(text2)};
 }
-const std::vector<LibraryPlacement>& library_placements() { return state().placements; }
+const std::vector<LibraryPlacement>& library_placements() { return creation_state().placements; }
 const SectionResource* section_resource(int model, int resource) {
-    for (const SectionResource& r : state().resources)
+    for (const SectionResource& r : creation_state().resources)
         if (r.model == model && r.resource == resource) return &r;
     return nullptr;
 }
-bool sketch_marked(int model, int plate) { return state().marked.count({model, plate}) != 0; }
-void reset_part_creation() { state() = CreationState{}; }
+bool sketch_marked(int model, int plate) { return creation_state().marked.count({model, plate}) != 0; }
+void reset_part_creation() { creation_state() = CreationState{}; }
 
 }  // namespace host::ship
 
@@ -70,7 +70,7 @@ int sh2mskp(const int* model, const int* plate, const int* mode, int* ier) {
     (void)mode;
     if (int e = host::journal::enter("SH2MSKP")) return host::fail(ier, e);
     if (!ob::find({*model, *plate})) return no_object(ier, *plate);
-    state().marked.insert({*model, *plate});
+    creation_state().marked.insert({*model, *plate});
     return host::succeed(ier);
 }
 
@@ -95,8 +95,8 @@ int gj7ahp(const int* model, const int* part, const char* cls, const char* libra
         if (gusrea(elements, &i, w, ier)) return host::kFailed;
         p.along.push_back(static_cast<int>(host::load_be32(w)));
     }
-    const auto it = state().library_classes.find(p.catalogue);
-    if (it != state().library_classes.end()) {
+    const auto it = creation_state().library_classes.find(p.catalogue);
+    if (it != creation_state().library_classes.end()) {
         const int o = ob::create(*model, it->second, ier, {}, {}, p.cutout);
         if (o == 0) return host::kFailed;
         if (int e = ob::link({*model, *part}, "HAS", "LIB_LINK", {*model, o})) {
@@ -109,7 +109,7 @@ int gj7ahp(const int* model, const int* part, const char* cls, const char* libra
         }
         p.objects.push_back(o);
     }
-    state().placements.push_back(p);
+    creation_state().placements.push_back(p);
     return host::succeed(ier);
 }
 
@@ -120,7 +120,7 @@ int gj7rlifo(const int* model, const int* object, const char* cls, char* word, i
     host::CharOut(word, word_len).clear();
     if (int e = host::journal::enter("GJ7RLIFO")) return host::fail(ier, e);
     if (!ob::find({*model, *object})) return no_object(ier, *object);
-    if (const auto it = state().limit_words.find({*model, *object}); it != state().limit_words.end())
+    if (const auto it = creation_state().limit_words.find({*model, *object}); it != creation_state().limit_words.end())
         host::CharOut(word, word_len).assign(it->second);
     return host::succeed(ier);
 }
@@ -134,9 +134,9 @@ int gwrref(const int* model, const char* library, const char* catalogue, const c
     host::CharOut(text2, text2_len).clear();
     const std::string c = text_of(catalogue, catalogue_len), s = text_of(section, section_len);
     if (int e = host::journal::enter("GWRREF", c)) return host::fail(ier, e);
-    const auto it = state().references.find({c, s});
-    const std::string first = it != state().references.end() ? it->second.first : c;
-    const std::string second = it != state().references.end() ? it->second.second : s.substr(0, 8);
+    const auto it = creation_state().references.find({c, s});
+    const std::string first = it != creation_state().references.end() ? it->second.first : c;
+    const std::string second = it != creation_state().references.end() ? it->second.second : s.substr(0, 8);
     const int four = 4;
     if (gusini(&four, stack, ier)) return host::kFailed;
     host::CharOut(text1, text1_len).assign(first);
@@ -152,7 +152,7 @@ int gwwres(const int* model, const char* text1, const char* text2, const char* d
     if (int e = host::journal::enter("GWWRES", r.text1)) return host::fail(ier, e);
     r.resource = ob::create(*model, "F8DES", ier);
     if (r.resource == 0) return host::kFailed;
-    state().resources.push_back(r);
+    creation_state().resources.push_back(r);
     *resource = r.resource;
     return host::succeed(ier);
 }

@@ -16,23 +16,6 @@ int not_built(std::string_view name) {
 
 extern "C" {
 
-int shhin() { return not_built("SHHIN"); }
-int shhfpin() { return not_built("SHHFPIN"); }
-int shhvtfs() { return not_built("SHHVTFS"); }
-int shhvtfp() { return not_built("SHHVTFP"); }
-int shhfcuo(const int*, const int*) { return not_built("SHHFCUO"); }
-int shhokc() { return not_built("SHHOKC"); }
-int shhrpil(const int*) { return not_built("SHHRPIL"); }
-int shhfpp() { return not_built("SHHFPP"); }
-int shhsfpp() { return not_built("SHHSFPP"); }
-int shhsfp1() { return not_built("SHHSFP1"); }
-int shhsfp2() { return not_built("SHHSFP2"); }
-int shhpmv() { return not_built("SHHPMV"); }
-int shhpflt() { return not_built("SHHPFLT"); }
-int shhpfsp() { return not_built("SHHPFSP"); }
-int shhftm() { return not_built("SHHFTM"); }
-int shhtl() { return not_built("SHHTL"); }
-int shhasf() { return not_built("SHHASF"); }
 int shhswr() { return not_built("SHHSWR"); }
 int shhswm() { return not_built("SHHSWM"); }
 int shhswd() { return not_built("SHHSWD"); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/dialogue/monitor.h"
+#include "host/dialogue/selection_tasks.h"
 #include "hulfpdlg/hulfpdlg.h"
 
 namespace {
@@ -38,11 +39,19 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SHHFSAP", address(&shhfsap)}, {"SHHSPL", address(&shhspl)},   {"SHHSST", address(&shhsst)},
     {"SHHAFP", address(&shhafp)},   {"SHHCTP", address(&shhctp)},   {"SHHDHP", address(&shhdhp)},
     {"SHHSPR", address(&shhspr)},
-    // The host's task routines, which the program calls like the module's own.
+    // The host's task routines and the other host routines the program names, called like the
+    // module's own.
     {"TGKOBV0", address(&tgkobv0)}, {"TGKOBV1", address(&tgkobv1)}, {"TGKAVL0", address(&tgkavl0)},
-    {"TGKAVL1", address(&tgkavl1)}, {"TGOSET0", address(&tgoset0)}, {"TGOSET1", address(&tgoset1)},
-    {"TGOSET2", address(&tgoset2)}, {"TGOSET3", address(&tgoset3)}, {"TGOSET4", address(&tgoset4)},
-    {"TGOSET9", address(&tgoset9)}, {"TGORAZ", address(&tgoraz)},   {"TGOCOP", address(&tgocop)},
+    {"TGKAVL1", address(&tgkavl1)}, {"TGKHLT", address(&tgkhlt)},   {"TGOSET", address(&tgoset)},
+    {"TGOSET0", address(&tgoset0)}, {"TGOSET1", address(&tgoset1)}, {"TGOSET2", address(&tgoset2)},
+    {"TGOSET3", address(&tgoset3)}, {"TGOSET4", address(&tgoset4)}, {"TGOSET5", address(&tgoset5)},
+    {"TGOSET6", address(&tgoset6)}, {"TGOSET7", address(&tgoset7)}, {"TGOSET8", address(&tgoset8)},
+    {"TGOSET9", address(&tgoset9)}, {"TGORAL", address(&tgoral)},   {"TGORAZ", address(&tgoraz)},
+    {"TGOCOP", address(&tgocop)},   {"TGIOK1", address(&tgiok1)},   {"IBLXOPT", address(&iblxopt)},
+    {"IBYVINT", address(&ibyvint)}, {"IBYOCSJ", address(&ibyocsj)}, {"IBYOCJS", address(&ibyocjs)},
+    {"F4IMSL", address(&f4imsl)},   {"F4DMSL", address(&f4dmsl)},   {"F4PMSL", address(&f4pmsl)},
+    {"F4VMSL", address(&f4vmsl)},   {"F4NMSL", address(&f4nmsl)},   {"SHHERA", address(&shhera)},
+    {"IBLFHLT", address(&iblfhlt)},
 };
 
 const std::array<FunctionEntry, kRoutines + 2>& table() {
