@@ -43,8 +43,8 @@
 // alternative are called, the latest named first, once that alternative's branch is done.
 // Awaiting the end of a sub-dialogue call object (attribute 430) that names a dialogue of the
 // module played ("MODULE.NAME(...)") runs that dialogue there, with the script's next steps, until
-// it ends (18, "leave" or "quit"); its end event is then raised. The monitor's built-ins (calls
-// -1 to -9) succeed.
+// it ends (18, "leave" or "quit"); its end event is then raised, and the panel objects are again
+// those of before it ran. The monitor's built-ins (calls -1 to -9) succeed.
 //
 // A script of the detail space's menu-and-prompt cycle (play_interactions) holds one interaction
 // a line, queued for `oper` (detail_space.h) in the order given:
@@ -453,8 +453,12 @@ private:
                     }
                     if (const int sub = own_subdialogue(seg, it.key); sub > 0) {
                         // Awaiting the end of a dialogue of this program: it runs, then its end
-                        // event is raised.
-                        if (Flow f = run_segment(sub); f == Flow::kFailed || f == Flow::kQuit) return f;
+                        // event is raised. Its panels are its own: they go with it, and the
+                        // caller's come back as they were.
+                        const PanelTree callers = panels();
+                        const Flow ran = run_segment(sub);
+                        panels() = callers;
+                        if (ran == Flow::kFailed || ran == Flow::kQuit) return ran;
                         if (Field* f = fields().by_key(it.key)) ++f->events;
                         if (Flow f = exec(seg, it.from, it.to); f != Flow::kGoOn) return f;
                         break;

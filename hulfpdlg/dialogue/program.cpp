@@ -672,6 +672,7 @@ void validation(Program& p) {
     for (const Shading& s : kShadings) p.object(s.button, padded(s.prompt, 41));
     p.object("BT_REPOR", padded("Run checking report", 21));
     smart_type_objects(p);
+    p.keys("PTEMP INT_ZERO");
     smart_selections(p);
     smart_options(p);
     // The tens and units digits that make the analysis mode 10.
