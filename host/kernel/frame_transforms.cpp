@@ -275,6 +275,9 @@ int girscf(const int* n, const int* solid, const int* part, int* a, int* b, doub
     if (host::kernel::solids::find(*n, *solid) && !hk::is_declared("GIRSCF", hk::key_of({*part}))) {
         if (int e = host::journal::enter("GIRSCF", hk::key_of({*part}))) return host::fail(ier, e);
         const auto* c = host::kernel::solids::component_of(*n, *solid, *part);
+        int holder = 0, node = 0;
+        if (!c && host::kernel::solids::owner_of_component(*n, *part, &holder, &node) && holder == *solid)
+            c = &host::kernel::solids::find(*n, *solid)->components[static_cast<std::size_t>(node - 1)];
         if (!c) return hm::refuse(ier, host::kernel::solids::kNoComponent, {}, {*solid, *part});
         *a = c->kind;
         for (std::size_t k = 0; k < kValues; ++k) frame_a[k] = frame_b[k] = 0;
@@ -286,6 +289,8 @@ int girscf(const int* n, const int* solid, const int* part, int* a, int* b, doub
     if (p.reals.size() < 2 * kValues)
         return hm::refuse(ier, hk::kNotDeclared, {"GIRSCF", "24 reals"},
                           {static_cast<int>(p.reals.size())});
+    // A declared type code of the part, when one is given.
+    if (!p.ints.empty()) *a = p.ints[0];
     for (std::size_t k = 0; k < kValues; ++k) {
         frame_a[k] = p.reals[k];
         frame_b[k] = p.reals[kValues + k];

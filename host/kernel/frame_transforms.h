@@ -50,7 +50,8 @@ int gstcla(const int* n, const int* axis, const double* degrees, const int* zero
 // left when the move is refused.
 int gscgcv(const int* n, const int* curve, const int* transformation, int* copy, int* ier);
 // The two frames of a part of the solid modeller (declared, key "part": 24 reals, frame A then
-// frame B, each three axes and an origin); the words a and b are 0. For a face of a solid of the
+// frame B, each three axes and an origin, and optionally one integer: a, the part's type code);
+// a is 0 when no integer is declared, b is 0. For a face or component element of a solid of the
 // parametric store (parametric_solids.h) not declared so, a is its component's construction kind
 // and the frames are zero.
 int girscf(const int* n, const int* option, const int* part, int* a, int* b, double* frame_a,

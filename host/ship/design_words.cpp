@@ -38,6 +38,13 @@ void set_owner(int model, int object, int owner) { declared_words().owners[{mode
 
 void reset_design_words() { declared_words() = DeclaredWords{}; }
 
+bool kept_words(int model, int object, int mode, std::array<int, 9>* words) {
+    const auto it = declared_words().words.find({model, object, mode});
+    if (it == declared_words().words.end()) return false;
+    *words = it->second.words;
+    return true;
+}
+
 }  // namespace host::ship
 
 extern "C" {
@@ -52,6 +59,10 @@ int sh2wrds(const int* model, const int* object, const int* mode, const int* wri
         for (std::size_t i = 0; i < out.size(); ++i) kept.words[i] = *out[i];
         kept.text = std::string(host::CharArg(text, text_len).text());
         declared_words().words[key] = kept;
+        return host::succeed(ier);
+    }
+    if (*write == 2) {
+        declared_words().words.erase(key);
         return host::succeed(ier);
     }
     const auto it = declared_words().words.find(key);

@@ -197,7 +197,7 @@ int girspb(const int* triples, const int* count, const int* operand, const int* 
     (void)item;
     if (int e = host::journal::enter("GIRSPB")) return host::fail(ier, e);
     for (int i = 0; i < *count; ++i)
-        if (triples[3 * i + 1] == *operand || triples[3 * i + 2] == *operand) {
+        if (triples[3 * i] == *operand || triples[3 * i + 1] == *operand || triples[3 * i + 2] == *operand) {
             *parameter = *operand;
             return host::succeed(ier);
         }

@@ -23,8 +23,8 @@ int f2climp(const int* model, const int* plate, const char* cls, const int* cont
 int gssgsk(const int* model, const int* profile, const int* transformation, int* support, int* ier);
 int gssgsf(const int* model, const int* profile, const int* transformation, int* support, int* ier);
 int gsfgfa(const int* model, const int* profile, const int* transformation, int* support, int* ier);
-// The parameter of the operation whose operand is given: the operand itself, which names its
-// component (the value passed in is not read). kBadValue when no operation has that operand.
+// The parameter of the operation whose operand (a face or the element of a component) is given:
+// the operand itself, which names its component (the value passed in is not read). kBadValue when no operation has that operand.
 int girspb(const int* triples, const int* count, const int* operand, const int* item, int* parameter, int* ier);
 // Switches the component a parameter names off (state 1) or on (0); the solid wants evaluating.
 int gbmpva(const int* model, const int* solid, const int* parameter, const int* state, int* ier);

@@ -15,6 +15,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/ship/part_views.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/structure_links.h"
 
@@ -56,6 +57,27 @@ int handles_out(const std::vector<int>& curves, int* list, int* ier) {
     return host::succeed(ier);
 }
 
+// The smart code that the descriptive words written on a primitive give: word 22 a cutout, word
+// 108 by its value a relimitation, fit-up, root gap or added material, words 122 to 128 one code
+// each. False when the primitive carries none of them.
+bool smart_code_of_words(int model, int primitive, int* code) {
+    struct Word {
+        int word, value, code;
+    };
+    static constexpr Word kWords[] = {{22, 1, 1},   {108, 1, 9},  {108, 2, 11}, {108, 3, 12}, {108, 4, 13},
+                                      {122, 1, 14}, {123, 1, 17}, {124, 1, 18}, {125, 1, 19}, {126, 1, 20},
+                                      {127, 1, 21}, {128, 1, 22}};
+    for (const Word& w : kWords) {
+        std::array<int, 9> kept{};
+        // The second word written is the value (the first the count).
+        if (host::ship::kept_words(model, primitive, w.word, &kept) && kept[1] == w.value) {
+            *code = w.code;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace host::ship {
@@ -94,6 +116,7 @@ extern "C" {
 int gj7tps(const int* model, const int*, const int* face, int* kind, int* ier) {
     *kind = 0;
     if (int e = host::journal::enter("GJ7TPS")) return host::fail(ier, e);
+    if (smart_code_of_words(*model, *face, kind)) return host::succeed(ier);
     if (auto it = plate_solids().face_kinds.find({*model, *face}); it != plate_solids().face_kinds.end())
         *kind = it->second;
     return host::succeed(ier);
@@ -102,6 +125,7 @@ int gj7tps(const int* model, const int*, const int* face, int* kind, int* ier) {
 int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier) {
     *a = *feature = *b = 0;
     if (int e = host::journal::enter("GJ7FPRV")) return host::fail(ier, e);
+    *b = host::ship::view_list_of(*model, *solid);
     if (auto it = plate_solids().features.find({*model, *solid}); it != plate_solids().features.end())
         *feature = it->second.feature;
     if (auto it = plate_solids().revisions.find({*model, *solid}); it != plate_solids().revisions.end())

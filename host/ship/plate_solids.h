@@ -1,7 +1,8 @@
 #pragma once
 // The ship services around the solids of plates, as declared by a test or the site: gj7tps gives
-// the ship kind of a solid's face (0 when none is declared; the part is not read), gj7fprv the
-// feature a solid carries (0 when none), ftaini opens the work on a feature (started 1, or 0 when
+// the ship kind of a solid's face or primitive, the one its smart descriptive words (sh2wrds)
+// give first (0 when none is declared; the part is not read), gj7fprv the feature a solid carries
+// (0 when none) and the handle of its view list last (part_views.h), ftaini opens the work on a feature (started 1, or 0 when
 // it is declared not to start) and ftaext closes it, sh2ufla brings a plate's flags up to date
 // after a change of its thickness (what it was called on is recorded); gj0ive gives the box of a
 // part: that of the solid its geometry word names (from the solid's components), kWrongKind when

@@ -39,6 +39,7 @@
 #include "host/model/section_library.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
+#include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
@@ -49,6 +50,7 @@
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
 #include "host/ship/part_positioning.h"
+#include "host/ship/part_views.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/free_parts.h"
@@ -426,6 +428,8 @@ void reset() {
     reset_profile_services();
     reset_free_plate_services();
     reset_ship_axes();
+    reset_part_views();
+    host::kernel::primitives::reset_primitives();
     host::kernel::solids::reset();
     host::model::reset_libraries();
     g_debug = false;

@@ -315,7 +315,7 @@ bool highlighted(int model, int element);
 
 // Design words of a part or an edge and the owner of an object, as declared: sh2wrds reads (write
 // word 0) the nine words and the 8-character text kept for an object under a mode (zeros and
-// blanks when none is declared) or keeps the given ones (write word 1); f2vfat gives the object's
+// blanks when none is declared), keeps the given ones (write word 1) or drops them (2); f2vfat gives the object's
 // owner with its class (0 and blanks when none is declared).
 extern "C" {
 
@@ -332,6 +332,8 @@ void set_design_words(int model, int object, int mode, const std::array<int, 9>&
 void set_owner(int model, int object, int owner);
 // Forgets the declared words and owners (reset() does it too).
 void reset_design_words();
+// The nine words kept for an object under a mode; false when none are.
+bool kept_words(int model, int object, int mode, std::array<int, 9>* words);
 
 }  // namespace host::ship
 

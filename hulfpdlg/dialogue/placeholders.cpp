@@ -33,12 +33,5 @@ int shhsrep(const int*, const int*) { return not_built("SHHSREP"); }
 int sh2srep(const int*, const int*, const char*, std::size_t) { return not_built("SH2SREP"); }
 int shhfsp(const int*, const int*) { return not_built("SHHFSP"); }
 int shhflg(const int*, const int*) { return not_built("SHHFLG"); }
-int shhfsap(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHFSAP"); }
-int shhspl(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSPL"); }
-int shhsst(const int*, const int*, const int*, const int*, const int*, const int*, const int*) { return not_built("SHHSST"); }
-int shhafp(const int*, const int*, const int*, const int*) { return not_built("SHHAFP"); }
-int shhctp(const int*, const int*, const int*) { return not_built("SHHCTP"); }
-int shhdhp(const int*, const int*) { return not_built("SHHDHP"); }
-int shhspr(const int*, const int*) { return not_built("SHHSPR"); }
 
 }  // extern "C"

@@ -1,0 +1,55 @@
+#pragma once
+// The panel fields the smart feature steps work on, reached through the ids the monitor passes:
+// list columns read and written whole by their names, single values, selections, and the host
+// lists the steps hold (freed whatever path a step leaves by).
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace hulfpdlg::features {
+
+// A host list the step created: freed when the step lets go of it.
+class HostList {
+public:
+    HostList() = default;
+    HostList(const HostList&) = delete;
+    HostList& operator=(const HostList&) = delete;
+    ~HostList() { reset(); }
+    int* out() {
+        reset();
+        return &handle_;
+    }
+    int get() const { return handle_; }
+    const int* addr() const { return &handle_; }
+    // Hands the list on: the caller owns it from now on.
+    int release() {
+        const int h = handle_;
+        handle_ = 0;
+        return h;
+    }
+    void reset();
+
+private:
+    int handle_ = 0;
+};
+
+// The field's name, blanks cut (gminam, gumchn).
+int field_name(int field, std::string& name, int* ier);
+// All integers / texts of a column (ibimi4, ibimch; texts blank-padded as the host gives them).
+int read_ints(int field, std::vector<int>& values, int* ier);
+int read_texts(int field, std::vector<std::string>& values, int* ier);
+// Appends the values to a column (ibomi4, ibomch; texts of the given width) and refreshes it.
+int write_ints(int field, const std::vector<int>& values, int* ier);
+int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier);
+// Refreshes the field's display (hmkhlt).
+int refresh(int field, int* ier);
+
+// The first integer a field holds; false in has when it holds none.
+int field_integer(int field, bool* has, int* value, int* ier);
+// The element selected in a field; false in has when it holds no selection.
+int selected_element(int field, bool* has, int* element, int* ier);
+
+// The row (0-based) of a value in a column, -1 when absent.
+int row_of(const std::vector<int>& column, int value);
+
+}  // namespace hulfpdlg::features
