@@ -89,30 +89,25 @@ public:
         if (prompt.empty()) declare(name, op::kNoValueItem, {});
         else declare(name, op::kNoValueItem, {{kPrompt, prompt}});
     }
-    void objects(std::string_view names) {
+    // Each name of a blank-separated list.
+    template <class F>
+    static void each(std::string_view names, F declare_one) {
         std::size_t at = 0;
         while (at < names.size()) {
             const std::size_t end = std::min(names.find(' ', at), names.size());
-            if (end > at) object(names.substr(at, end - at));
+            if (end > at) declare_one(names.substr(at, end - at));
             at = end + 1;
         }
     }
+    void objects(std::string_view names) {
+        each(names, [&](std::string_view n) { object(n); });
+    }
     void integers(std::string_view names) {
-        std::size_t at = 0;
-        while (at < names.size()) {
-            const std::size_t end = std::min(names.find(' ', at), names.size());
-            if (end > at) declare(names.substr(at, end - at), op::kVariable, {}, {}, {kInteger});
-            at = end + 1;
-        }
+        each(names, [&](std::string_view n) { declare(n, op::kVariable, {}, {}, {kInteger}); });
     }
     // "KEY INT" variables.
     void keys(std::string_view names) {
-        std::size_t at = 0;
-        while (at < names.size()) {
-            const std::size_t end = std::min(names.find(' ', at), names.size());
-            if (end > at) declare(names.substr(at, end - at), op::kVariable, {{kKeySpec, "KEY INT"}}, {}, {kInteger});
-            at = end + 1;
-        }
+        each(names, [&](std::string_view n) { declare(n, op::kVariable, {{kKeySpec, "KEY INT"}}, {}, {kInteger}); });
     }
     // A value field of a format "(n)" with its prompt.
     void value(std::string_view name, std::string_view format, std::string_view prompt, int kind = kText) {
@@ -168,8 +163,32 @@ public:
     void close(int stage) { b_.close_item(stage); }
     void open_wait() { b_.open_block(); }
     void close_wait() { b_.close_block(); }
-    // The monitor's standard opening of a dialogue.
-    void opening() { b_.prologue(); }
+    // A dialogue: its block and then its declarations.
+    void dialogue(std::string_view name) {
+        b_.segment(name, 0);
+        b_.begin_declarations();
+    }
+    // The declarations done, the monitor's standard opening.
+    void opening() {
+        b_.end_declarations();
+        b_.prologue();
+    }
+    // The dialogue's top wait closed, the end of its code.
+    void close_dialogue() {
+        b_.close_block();
+        b_.end_body();
+    }
+    // A Cancel or Exit choice of the wait.
+    void cancel(std::string_view choice) {
+        open(choice);
+        end_sequence();
+        close(1);
+    }
+    // Waits for the user to end a highlight; the step is left on any other event.
+    void until_highlight_ends() {
+        open("YESANA");
+        close(0);
+    }
     // The end sequence of a Cancel or Exit choice: -4, then -5 when it succeeds, then the end of
     // the dialogue when that succeeds.
     void end_sequence() {
@@ -302,8 +321,7 @@ void selection_loop(Program& p, int stage, int home, bool confirm, Stop stop, Al
 
 // Conversion of solids into free plates.
 void conversion(Program& p) {
-    p.builder().segment("SHHSFP", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHSFP");
     p.object("PAN_SFP", "Solide To Free Plate");
     p.object("REGION01", "Free Plate Definition");
     p.objects("REGION02 REGION03 REGION04 REGION05 REGION06");
@@ -335,8 +353,6 @@ void conversion(Program& p) {
     p.object("CANCEL", "Cancel");
     p.object("SELECTAL", "Select All");
     p.object("CLEANSEL", "Deselect All");
-    p.builder().end_declarations();
-
     p.opening();
     p.calls({"SHHSFPP", "SHHSFP1"});
     p.task("TGKOBV0", "PAN_VIEW");
@@ -391,32 +407,25 @@ void conversion(Program& p) {
         p.close(1);
     });
     results_view(p, "PAN_SFP");
-    p.open("CANCEL");
-    p.end_sequence();
-    p.close(1);
-    p.close_wait();
-    p.builder().end_body();
+    p.cancel("CANCEL");
+    p.close_dialogue();
 }
 
 // T-web members from centre to side placement: no panel and no Cancel of its own.
 void tweb_side(Program& p) {
-    p.builder().segment("SHHTWS", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHTWS");
     multi_selection_objects(p, Tool::kTWeb);
-    p.builder().end_declarations();
     p.opening();
     p.call("F4IMSL");
     p.on_leaving("F4DMSL");
     p.open_wait();
     selection_loop(p, 1, 1, false, [&] { p.call("SHHTWS"); }, [&] { p.call("SHHTWA"); });
-    p.close_wait();
-    p.builder().end_body();
+    p.close_dialogue();
 }
 
 // Display of the placement axis of members and free shapes.
 void placement_axis(Program& p) {
-    p.builder().segment("SHHSHA", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHSHA");
     p.object("PAN_SHA", "Show Axis");
     p.objects("REGION01 REGION02 CMD_SHOW");
     p.declare("SHOW_OPT", op::kVariable, {{kPrompt, "Axis Option:"}}, {}, {kName});
@@ -424,7 +433,6 @@ void placement_axis(Program& p) {
     p.object("TEMP_AXS", "Temporary");
     p.object("CANCEL", "Cancel");
     p.selection("PROF_SEL", kNextPick, "Sel/Msel Member/Free Shape", {{181, true}, {33}});
-    p.builder().end_declarations();
     p.opening();
     p.task("TGORAZ", "PROF_SEL");
     p.call("SHHSFP2");
@@ -435,11 +443,8 @@ void placement_axis(Program& p) {
     p.open("PROF_SEL");
     p.call("SHHMSHA (PROF_SEL,SHOW_OPT)");
     p.close(1);
-    p.open("CANCEL");
-    p.end_sequence();
-    p.close(1);
-    p.close_wait();
-    p.builder().end_body();
+    p.cancel("CANCEL");
+    p.close_dialogue();
 }
 
 constexpr const char* kViewButtons[] = {"BT_SWDES", "BT_SWMAN", "BT_ANDES", "BT_ANMAN",
@@ -456,8 +461,7 @@ void lock_others(Program& p, std::string_view button, const Range& buttons) {
 
 // Design and manufacturing view management.
 void view_management(Program& p) {
-    p.builder().segment("SHHMNV", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHMNV");
     p.object("PAN_TOOL", "PNX Manage View");
     p.objects("REGION1 REGION2 COM_MENU COM_CANC");
     p.object("COMMENTS", padded("", 25));
@@ -469,8 +473,6 @@ void view_management(Program& p) {
     for (const auto& [name, prompt] : buttons) p.object(name, padded(prompt, 25));
     p.object("CHO_CANC", "Cancel");
     multi_selection_objects(p, Tool::kViews);
-    p.builder().end_declarations();
-
     p.opening();
     p.calls({"SHHPMV", "F4IMSL"});
     p.open_wait();
@@ -501,8 +503,7 @@ void view_management(Program& p) {
         p.call("SHHSWR");
         p.on_leaving("SHHSWB");
         // The shading stands until the user ends the highlight.
-        p.open("YESANA");
-        p.close(0);
+        p.until_highlight_ends();
         p.close(1);
     }
     p.open("BT_CVIEW");
@@ -511,11 +512,8 @@ void view_management(Program& p) {
     p.call("SHHVCMP (PNX_PROF)");
     p.close(0);
     p.close(1);
-    p.open("CHO_CANC");
-    p.end_sequence();
-    p.close(1);
-    p.close_wait();
-    p.builder().end_body();
+    p.cancel("CHO_CANC");
+    p.close_dialogue();
 }
 
 // The smart type list panel and the selections of the smart feature tool, which the validation
@@ -547,8 +545,7 @@ void smart_options(Program& p) {
 
 // Solid analysis into smart features.
 void smart_features(Program& p) {
-    p.builder().segment("SHHFLT", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHFLT");
     smart_type_objects(p);
     p.object("PAN_SOLI", "Solide primitive analysis");
     p.object("NAME_INF", "Analysis of Part :");
@@ -577,8 +574,6 @@ void smart_features(Program& p) {
     p.object("PAN_TOOL", "Solid_E to PNX Smart Feature");
     smart_options(p);
     p.object("CHO_CANC", "Cancel");
-    p.builder().end_declarations();
-
     p.opening();
     p.call("SHHTL");
     p.task("TGKOBV0", "PAN_LIST");
@@ -634,8 +629,7 @@ void smart_features(Program& p) {
     }
     p.close_wait();
     p.close(1);
-    p.close_wait();
-    p.builder().end_body();
+    p.close_dialogue();
 }
 
 // The shading buttons of the validation tool, with their analysis modes.
@@ -661,8 +655,7 @@ constexpr const char* kShadeLocked[] = {"BT_SHNU", "BT_SHUF", "BT_SHWB", "BT_SHE
 
 // Validation of free parts and the checking report.
 void validation(Program& p) {
-    p.builder().segment("SHHCFT", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHCFT");
     p.object("PAN_TOOL", "Free Part Validation Tool");
     p.object("CHO_CANC", "Exit");
     p.object("CMD_SHAD");
@@ -677,8 +670,6 @@ void validation(Program& p) {
     smart_options(p);
     // The tens and units digits that make the analysis mode 10.
     p.keys("DIZAINE UNITE");
-    p.builder().end_declarations();
-
     p.opening();
     p.call("SHHPFLT");
     p.task("TGKOBV1", "PAN_TOOL");
@@ -690,9 +681,7 @@ void validation(Program& p) {
     p.task("TGKAVL0", "RES_VIEW");
     p.set("INT_ZERO", 0);
     p.open_wait();
-    p.open("CHO_CANC");
-    p.end_sequence();
-    p.close(1);
+    p.cancel("CHO_CANC");
     p.open("BT_REPOR");
     p.call("F4IMSL");
     p.open_wait();
@@ -718,26 +707,21 @@ void validation(Program& p) {
         p.set("MODE_SEL", 1);
         p.call("SHHFLG  (ANA_MODE,COL_LINE)");
         // The shading stands until the user ends the highlight.
-        p.open("YESANA");
-        p.close(0);
+        p.until_highlight_ends();
         p.close(1);
     }
-    p.close_wait();
-    p.builder().end_body();
+    p.close_dialogue();
 }
 
 // Flip of the support plane of free parts.
 void flip(Program& p) {
-    p.builder().segment("SHHFSP", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHFSP");
     p.object("PAN_TOOL", "Flip Part Support Plane");
     p.objects("REGION1 REGION2 REGION05 REGION06 CMD_CANC");
     p.object("CHO_CANC", "Exit");
     p.keys("PTEMP INT_ZERO SHOW_RES");
     multi_selection_objects(p, Tool::kOther);
     results_objects(p, false, false);
-    p.builder().end_declarations();
-
     p.opening();
     p.call("F4IMSL");
     p.set("WRITOP", 1);
@@ -765,18 +749,14 @@ void flip(Program& p) {
             p.set("MODE_SEL", 1);
             flip_parts();
         });
-    p.open("CHO_CANC");
-    p.end_sequence();
-    p.close(1);
+    p.cancel("CHO_CANC");
     p.guarded("TGIOK1  (SHOW_RES)", [&] { results_view(p, "PAN_TOOL"); });
-    p.close_wait();
-    p.builder().end_body();
+    p.close_dialogue();
 }
 
 // The menu "PNX Free Part Tools": each tool runs as a sub-dialogue while PAN_TOOL is hidden.
 void menu(Program& p) {
-    p.builder().segment("SHHFPM", 0);
-    p.builder().begin_declarations();
+    p.dialogue("SHHFPM");
     p.object("SESSION1");
     p.object("PAN_TOOL", "PNX Free Part Tools");
     p.objects("REGION1 REGION2");
@@ -802,8 +782,6 @@ void menu(Program& p) {
     p.object("BT_CHKTL", padded("Free Part Validation Tool", 28));
     p.object("BT_FLIP", padded("Flip support Plane Tool", 28));
     p.object("CHO_CANC", "Cancel");
-    p.builder().end_declarations();
-
     p.opening();
     p.call("SHHFPP");
     p.open_wait();
@@ -815,11 +793,8 @@ void menu(Program& p) {
         p.close(0);
         p.close(1);
     }
-    p.open("CHO_CANC");
-    p.end_sequence();
-    p.close(1);
-    p.close_wait();
-    p.builder().end_body();
+    p.cancel("CHO_CANC");
+    p.close_dialogue();
 }
 
 host::dialogue::Tables build() {

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tests/host_fixture.h"
-#include "host/dialogue/monitor.h"
-#include "host/journal/journal.h"
+#include "hulfpdlg/tests/dialogue_fixture.h"
 
 namespace {
 
@@ -19,19 +17,11 @@ namespace op = host::dialogue;
 
 std::string trimmed(std::string_view s) { return std::string(host::trim(s)); }
 
-class HulfpdlgProgram : public HostTest {
+class HulfpdlgProgram : public hulfpdlg_test::DialogueFixture {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        host::dialogue::reset();
-        int ier = 0;
-        ASSERT_EQ(host::dialogue::register_module("HULFPDLG", &ier), host::kOk) << host::error_message(ier);
-        p_ = host::dialogue::program("HULFPDLG");
-        ASSERT_NE(p_, nullptr);
-    }
-    void TearDown() override {
-        host::dialogue::reset();
-        HostTest::TearDown();
+        DialogueFixture::SetUp();
+        p_ = program_;
     }
 
     int seg(std::string_view name) const { return p_->segment_named(name); }
