@@ -476,7 +476,9 @@ void view_management(Program& p) {
     p.opening();
     p.calls({"SHHPMV", "F4IMSL"});
     p.open_wait();
-    for (const auto& [button, step] : {std::pair{"BT_SWMAN", "SHHSWM"}, std::pair{"BT_SWDES", "SHHSWD"}}) {
+    for (const auto& button_step : {std::pair{"BT_SWMAN", "SHHSWM"}, std::pair{"BT_SWDES", "SHHSWD"}}) {
+        const char* button = button_step.first;
+        const char* step = button_step.second;
         p.open(button);
         lock_others(p, button, kViewButtons);
         p.call("F4IMSL");
