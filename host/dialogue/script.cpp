@@ -44,7 +44,8 @@
 // Awaiting the end of a sub-dialogue call object (attribute 430) that names a dialogue of the
 // module played ("MODULE.NAME(...)") runs that dialogue there, with the script's next steps, until
 // it ends (18, "leave" or "quit"); its end event is then raised, and the panel objects are again
-// those of before it ran. The monitor's built-ins (calls -1 to -9) succeed.
+// those of before it ran. The monitor's built-ins (calls -1 to -9) succeed. A choice that the
+// program or a step made unavailable (TGKAVL0, HMKAVL) is not taken.
 //
 // A script of the detail space's menu-and-prompt cycle (play_interactions) holds one interaction
 // a line, queued for `oper` (detail_space.h) in the order given:
@@ -367,6 +368,14 @@ private:
         return Flow::kGoOn;
     }
 
+    // A choice made unavailable, as a variable or as a panel object, is not offered to the user.
+    static bool offered(const Step& s, const std::string& key) {
+        if (s.verb != "choose") return true;
+        const Field* f = fields().by_key(key);
+        const PanelObject* o = panels().find(key);
+        return (!f || f->available) && (!o || o->available);
+    }
+
     bool names(const Step& s, const std::string& key) const {
         return !s.words.empty() && iequal(s.words[0], key) && s.verb != "menu";
     }
@@ -550,9 +559,15 @@ private:
             }
             const ItemAt* hit = nullptr;
             for (std::size_t i = 0; i < items.size(); ++i)
-                if ((guard_of[i] < 0 || answers[std::size_t(guard_of[i])] == 0) && names(*s, items[i].key))
+                if ((guard_of[i] < 0 || answers[std::size_t(guard_of[i])] == 0) && names(*s, items[i].key) &&
+                    offered(*s, items[i].key))
                     hit = &items[i];
-            if (!hit) return error(s, (s->words.empty() ? s->verb : s->words[0]) + " is not awaited here");
+            if (!hit) {
+                const std::string key = s->words.empty() ? s->verb : s->words[0];
+                for (const ItemAt& it : items)
+                    if (names(*s, it.key) && !offered(*s, it.key)) return error(s, key + " is not available here");
+                return error(s, key + " is not awaited here");
+            }
             ++next_;
             if (Flow f = apply(*s); f != Flow::kGoOn) return f;
             const long before = named_;

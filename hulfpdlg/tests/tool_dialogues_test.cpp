@@ -102,23 +102,35 @@ TEST_F(ToolDialogues, TheFlipToolsResultsComeOnlyAfterAFlip) {
     EXPECT_LT(find(j, "STEP TGKOBV1", find(j, "STEP SHHFSP")), j.size());
 }
 
-// The conversion tool: the part-type chooser's answer taken, Convert let through with nothing
-// listed, then the results, where the file is acquired and the report saved.
-TEST_F(ToolDialogues, TheConversionToolRunsItsChooserConversionAndReport) {
-    const std::string file = ::testing::TempDir() + "hulfpdlg_conversion_report.txt";
-    EXPECT_EQ(play("menu item\nchoose BT_SOLFP\nchoose SEL_TY1\nanswer CHO_TYP PTYPESEL=J7PLPTY0\nchoose CONVERT\n"
+// The conversion tool: the part-type chooser's answer taken; Convert and the results are not
+// offered while nothing is listed and converted.
+TEST_F(ToolDialogues, TheConversionToolOffersConvertAndResultsOnlyWhenThereIsSomethingToShow) {
+    const std::string start = "menu item\nchoose BT_SOLFP\nchoose SEL_TY1\nanswer CHO_TYP PTYPESEL=J7PLPTY0\n";
+    EXPECT_NE(play(start + "choose CONVERT\n").find("CONVERT is not available"), std::string::npos);
+    EXPECT_NE(play(start + "choose RES_VIEW\n").find("RES_VIEW is not available"), std::string::npos);
+    const auto j = journal();
+    const std::size_t chooser = find(j, "STEP SHHVTFP");
+    EXPECT_LT(chooser, find(j, "STEP SHHFCUO", chooser));
+    EXPECT_LT(find(j, "STEP SHHFCUO", chooser), j.size());
+}
+
+// The validation report on the whole model offers its results, where the file is acquired and
+// the report lines saved to it.
+TEST_F(ToolDialogues, TheValidationReportOffersItsResultsToSave) {
+    const std::string file = ::testing::TempDir() + "hulfpdlg_checking_report.txt";
+    EXPECT_NE(play("menu item\nchoose BT_CHKTL\nchoose RES_VIEW\n").find("RES_VIEW is not available"),
+              std::string::npos);
+    host::journal::reset();
+    host::journal::record(true);
+    EXPECT_EQ(play("menu item\nchoose BT_CHKTL\nchoose BT_REPOR\nchoose YESALL\nchoose YESMODEL\n"
                    "choose RES_VIEW\nchoose FILE\nanswer REPT_FIL FILENAME=" +
-                   file + "\nchoose SAVE\nchoose VICANCEL\nchoose CANCEL\n"),
+                   file + "\nchoose SAVE\nchoose VICANCEL\nchoose CHO_CANC\n"),
               "");
     std::remove(file.c_str());
     const auto j = journal();
-    std::vector<std::string> steps;
-    for (const auto& e : j)
-        if (e.starts_with("STEP SH")) steps.push_back(e.substr(5));
-    // The guard is asked for each event of the tool's own wait.
-    const std::vector<std::string> expected = {"SHHFPIN", "SHHFPP",  "SHHSFPP", "SHHSFP1", "SHHOKC", "SHHVTFP",
-                                               "SHHFCUO", "SHHOKC",  "SHHSOFP", "SHHOKC",  "SHHSREP", "SHHOKC"};
-    EXPECT_EQ(steps, expected);
+    const std::size_t report = find(j, "STEP SHHFLG");
+    EXPECT_LT(report, find(j, "STEP SHHSREP", report));
+    EXPECT_LT(find(j, "STEP SHHSREP", report), j.size());
 }
 
 // A shading step of the view management stands until the user ends the highlight: the other view

@@ -1,6 +1,6 @@
 // A dialogue of the same program awaited as a sub-dialogue runs there with the script's steps; the
 // end sequence ends the dialogue it stands in; clean-ups named in an alternative run when its step
-// is left, where the program asks it.
+// is left, where the program asks it; an item made unavailable is not taken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -122,6 +122,23 @@ const SubScript kSubScripts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, SubDialogues, ::testing::ValuesIn(kSubScripts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A panel object made unavailable is not chosen; available again, it is.
+TEST_F(DialogueTest, AnUnavailableItemIsNotTaken) {
+    build_program(true);
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    ASSERT_EQ(hmkcre(" ", "CHOICE", "FAR", &ier, 1, 6, 3), host::kOk);
+    const int off = 0, on = 1;
+    ASSERT_EQ(hmkavl("FAR", &off, &ier, 3), host::kOk);
+    const std::string script = "menu GO\nchoose FAR\n";
+    EXPECT_EQ(host::dialogue::play("TESTDLG", script, "sub.dlg", &ier), host::kFailed);
+    EXPECT_NE(host::error_message(ier).find("FAR is not available here"), std::string::npos) << host::error_message(ier);
+    guerjo();
+    ASSERT_EQ(hmkavl("FAR", &on, &ier, 3), host::kOk);
+    EXPECT_EQ(host::dialogue::play("TESTDLG", script + "answer OUTSIDE\n", "sub.dlg", &ier), host::kOk)
+        << host::error_message(ier);
+}
 
 }  // namespace
 }  // namespace dlgtest
