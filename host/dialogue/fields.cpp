@@ -74,6 +74,12 @@ std::vector<int> selected_elements(const Field& f) {
     return out;
 }
 
+int current_integer(const Field& f) {
+    const int i = value_index(f, 1);
+    if (i < 0 || std::size_t(i) >= f.values.size()) return 0;
+    return f.values[std::size_t(i)].kind == kInteger ? f.values[std::size_t(i)].integer : 0;
+}
+
 int value_index(const Field& f, int position) {
     const long row = f.pointer > 0 ? f.pointer : 1;
     // An item of a structured list holds one value per declared field.

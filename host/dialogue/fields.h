@@ -87,6 +87,8 @@ int row_width(const Field& f);
 inline constexpr int kMultiSelection = 1024;
 // The elements a selection holds, in pick order: its rows of picks, else its one element.
 std::vector<int> selected_elements(const Field& f);
+// The integer at the variable's current row, 0 when it holds none there.
+int current_integer(const Field& f);
 
 struct PanelObject {
     std::string parent;

@@ -279,14 +279,6 @@ int set_integer(const char* routine, const int* id, int value) {
     return host::kOk;
 }
 
-// The integer at the variable's current row, 0 when it holds none.
-int integer_of(const Field& f) {
-    const int i = host::dialogue::value_index(f, 1);
-    if (i < 0 || std::size_t(i) >= f.values.size()) return 0;
-    const host::dialogue::Value& v = f.values[std::size_t(i)];
-    return v.kind == host::dialogue::kInteger ? v.integer : 0;
-}
-
 int set_available(const char* routine, const int* id, bool on) {
     Field* f = task_field(routine, id);
     if (!f) return host::kFailed;
@@ -384,8 +376,8 @@ int tgoset7(int* id) { return set_integer("TGOSET7", id, 7); }
 int tgoset8(int* id) { return set_integer("TGOSET8", id, 8); }
 int tgoset9(int* id) { return set_integer("TGOSET9", id, 9); }
 int tgoset(int* to, int* from) {
-    const Field* b = task_field("TGOSET", from);
-    return b ? set_integer("TGOSET", to, integer_of(*b)) : host::kFailed;
+    const Field* b = fields().by_id(*from);
+    return b ? set_integer("TGOSET", to, host::dialogue::current_integer(*b)) : host::kFailed;
 }
 int tgoral(int* id) {
     Field* f = task_field("TGORAL", id);
@@ -402,7 +394,7 @@ int tgkhlt(int* id) {
 }
 int tgiok1(int* id) {
     const Field* f = task_field("TGIOK1", id);
-    return f && integer_of(*f) == 1 ? host::kOk : host::kFailed;
+    return f && host::dialogue::current_integer(*f) == 1 ? host::kOk : host::kFailed;
 }
 int tgoevt(int* id) {
     Field* f = task_field("TGOEVT", id);

@@ -10,33 +10,14 @@
 #include "host/dialogue/interface_values.h"
 #include "host/errors/errors.h"
 #include "host/lists/handle_lists.h"
-#include "host/lists/lists.h"
+#include "host/lists/text_lists.h"
 
 namespace {
 
 using host::dialogue::Field;
 using host::dialogue::Value;
 
-constexpr int kTextEntry = 80;
-
-// A new list of the texts, each blank-padded to an entry; freed again when filling it fails.
-int new_text_list(const std::vector<std::string>& texts, int* list, int* ier) {
-    *list = 0;
-    const int size = kTextEntry;
-    if (gusini(&size, list, ier)) return host::kFailed;
-    for (const std::string& t : texts) {
-        std::string entry(kTextEntry, ' ');
-        entry.replace(0, std::min(t.size(), entry.size()), t, 0, std::min(t.size(), entry.size()));
-        int at = 0;
-        if (guspus(list, entry.data(), &at, ier)) {
-            int drop = 0;
-            gusend(list, &drop);
-            *list = 0;
-            return host::kFailed;
-        }
-    }
-    return host::succeed(ier);
-}
+constexpr int kNamedTextLen = 80;
 
 }  // namespace
 
@@ -84,7 +65,7 @@ int ibimch(const int* name_len, const char* name, int* list, int* ier, std::size
     if (!f) return host::kFailed;
     std::vector<std::string> texts;
     for (const Value& v : f->values) texts.push_back(v.text);
-    return new_text_list(texts, list, ier);
+    return host::new_text_list(texts, kNamedTextLen, list, ier);
 }
 
 int ibomi4(const int* name_len, const char* name, const int* list, int* ier, std::size_t name_size) {

@@ -20,19 +20,12 @@ using host::dialogue::Field;
 using host::dialogue::Value;
 using host::dialogue::fields;
 
-Field* variable(const char* routine, const int* id) {
+Field* selection_variable(const char* routine, const int* id) {
     if (host::journal::enter(routine, std::to_string(*id))) return nullptr;
     return fields().by_id(*id);
 }
 
-// The integer at the variable's current row, 0 when it holds none.
-int integer_in(const Field& f) {
-    const int i = host::dialogue::value_index(f, 1);
-    if (i < 0 || std::size_t(i) >= f.values.size()) return 0;
-    return f.values[std::size_t(i)].kind == host::dialogue::kInteger ? f.values[std::size_t(i)].integer : 0;
-}
-
-void put_integer(Field& f, int value) { f.values.assign(1, Value{host::dialogue::kInteger, value, 0, {}}); }
+void put_one_integer(Field& f, int value) { f.values.assign(1, Value{host::dialogue::kInteger, value, 0, {}}); }
 
 // The selection holds exactly these picks, one row each.
 void put_picks(Field& f, const std::vector<int>& picks) {
@@ -50,58 +43,58 @@ extern "C" {
 int iblxopt() { return host::journal::enter("IBLXOPT") ? host::kFailed : host::kOk; }
 
 int ibyvint(int* tens, int* units, int* to) {
-    const Field* t = variable("IBYVINT", tens);
+    const Field* t = selection_variable("IBYVINT", tens);
     const Field* u = t ? fields().by_id(*units) : nullptr;
     Field* w = u ? fields().by_id(*to) : nullptr;
     if (!w) return host::kFailed;
-    put_integer(*w, 10 * integer_in(*t) + integer_in(*u));
+    put_one_integer(*w, 10 * host::dialogue::current_integer(*t) + host::dialogue::current_integer(*u));
     return host::kOk;
 }
 
 int ibyocjs(int* list, int* selection) {
-    const Field* l = variable("IBYOCJS", list);
+    const Field* l = selection_variable("IBYOCJS", list);
     Field* s = l ? fields().by_id(*selection) : nullptr;
     if (!s) return host::kFailed;
-    const int picked = integer_in(*l);
+    const int picked = host::dialogue::current_integer(*l);
     put_picks(*s, picked ? std::vector<int>{picked} : std::vector<int>{});
     return host::kOk;
 }
 
 int ibyocsj(int* selection, int* list) {
-    const Field* s = variable("IBYOCSJ", selection);
+    const Field* s = selection_variable("IBYOCSJ", selection);
     Field* l = s ? fields().by_id(*list) : nullptr;
     if (!l) return host::kFailed;
     const std::vector<int> picks = host::dialogue::selected_elements(*s);
     if (picks.empty()) return host::kOk;
-    put_integer(*l, picks.front());
+    put_one_integer(*l, picks.front());
     l->pointer = 0;
     return host::kOk;
 }
 
 int f4imsl(int* stack, int* count) {
-    Field* s = variable("F4IMSL", stack);
+    Field* s = selection_variable("F4IMSL", stack);
     Field* n = s ? fields().by_id(*count) : nullptr;
     if (!n) return host::kFailed;
     int ier = 0;
-    int list = integer_in(*s);
+    int list = host::dialogue::current_integer(*s);
     // A stack left by the selection before is emptied rather than left behind.
     if (list != 0 && gusemp(&list, &ier) == host::kOk) {
-        put_integer(*n, 0);
+        put_one_integer(*n, 0);
         return host::kOk;
     }
     if (host::new_handle_list({}, &list, &ier)) return host::kFailed;
-    put_integer(*s, list);
-    put_integer(*n, 0);
+    put_one_integer(*s, list);
+    put_one_integer(*n, 0);
     return host::kOk;
 }
 
 int f4pmsl(int* picks, int* stack, int* count) {
-    const Field* p = variable("F4PMSL", picks);
+    const Field* p = selection_variable("F4PMSL", picks);
     Field* s = p ? fields().by_id(*stack) : nullptr;
     Field* n = s ? fields().by_id(*count) : nullptr;
     if (!n) return host::kFailed;
     int ier = 0;
-    const int list = integer_in(*s);
+    const int list = host::dialogue::current_integer(*s);
     std::vector<int> held;
     if (host::read_handles(list, held, &ier)) return host::kFailed;
     for (int e : host::dialogue::selected_elements(*p)) {
@@ -109,36 +102,36 @@ int f4pmsl(int* picks, int* stack, int* count) {
         if (host::push_handle(list, e, &ier)) return host::kFailed;
         held.push_back(e);
     }
-    put_integer(*n, int(held.size()));
+    put_one_integer(*n, int(held.size()));
     return host::kOk;
 }
 
 int f4vmsl(int* picks) {
-    Field* p = variable("F4VMSL", picks);
+    Field* p = selection_variable("F4VMSL", picks);
     if (!p) return host::kFailed;
     put_picks(*p, {});
     return host::kOk;
 }
 
 int f4nmsl(int* picks, int* stack) {
-    const Field* p = variable("F4NMSL", picks);
+    const Field* p = selection_variable("F4NMSL", picks);
     if (!p || !fields().by_id(*stack)) return host::kFailed;
     return host::dialogue::selected_elements(*p).empty() ? host::kFailed : host::kOk;
 }
 
 int f4dmsl(int* stack, int* count) {
-    Field* s = variable("F4DMSL", stack);
+    Field* s = selection_variable("F4DMSL", stack);
     Field* n = s ? fields().by_id(*count) : nullptr;
     if (!n) return host::kFailed;
-    int list = integer_in(*s), ier = 0;
+    int list = host::dialogue::current_integer(*s), ier = 0;
     if (list != 0 && gusend(&list, &ier)) return host::kFailed;
-    put_integer(*s, 0);
-    put_integer(*n, 0);
+    put_one_integer(*s, 0);
+    put_one_integer(*n, 0);
     return host::kOk;
 }
 
 int shhera(int* selection) {
-    Field* s = variable("SHHERA", selection);
+    Field* s = selection_variable("SHHERA", selection);
     if (!s) return host::kFailed;
     int model = 0, ier = 0;
     giunum(&model);
@@ -149,12 +142,12 @@ int shhera(int* selection) {
 }
 
 int iblfhlt(int* selection, int* flag) {
-    const Field* s = variable("IBLFHLT", selection);
+    const Field* s = selection_variable("IBLFHLT", selection);
     const Field* f = s ? fields().by_id(*flag) : nullptr;
     if (!f) return host::kFailed;
     int model = 0, ier = 0;
     giunum(&model);
-    const int on = integer_in(*f) != 0 ? 1 : 0;
+    const int on = host::dialogue::current_integer(*f) != 0 ? 1 : 0;
     for (int e : host::dialogue::selected_elements(*s))
         if (giihlt(&model, &e, &on, &ier)) return host::kFailed;
     return host::kOk;
