@@ -18,6 +18,7 @@
 #include "host/ship/plane_queries.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/part_creation.h"
+#include "host/ship/ship_axes.h"
 
 #include <algorithm>
 #include <array>
