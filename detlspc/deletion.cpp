@@ -11,6 +11,7 @@
 #include "host/capture/recorder.h"
 #include "host/dmhost/model_links.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/indexes.h"
@@ -211,7 +212,7 @@ DeleteNext choose_candidates(DeleteArea& a) {
             gusinf(&picks, &size, &n, &ier);
             for (int i = 1; i <= n; ++i) {
                 int e = 0;
-                gusrea(&picks, &i, &e, &ier);
+                host::read_handle(picks, i, &e, &ier);
                 chosen.push_back(e);
             }
             gusend(&picks, &ier);

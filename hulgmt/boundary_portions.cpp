@@ -9,6 +9,7 @@
 #include "host/kernel/curve_relimitation.h"
 #include "host/kernel/curve_walks.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/support_boundaries.h"
@@ -214,7 +215,7 @@ class BoundaryWalk {
             if (gusini(&four, pieces_, ier_)) return true;
         }
         const int stretch = copy.get();
-        if (guspus(pieces_, &stretch, count_, ier_)) return true;
+        if (host::push_handle(*pieces_, stretch, ier_, count_)) return true;
         copy.keep();
         return false;
     }

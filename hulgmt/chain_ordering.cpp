@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "hulgmt/curve_chains.h"
@@ -87,7 +88,7 @@ int sh2cic(const int* model, const int* curves, const double* gap, int* chain, i
     };
     auto put = [&](int elem) {
         int pos = 0;
-        return guspus(&output, &elem, &pos, ier);
+        return host::push_handle(output, elem, ier, &pos);
     };
     double t[5] = {};
     const int four = 4;

@@ -8,6 +8,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/curve_reversal.h"
 #include "host/model/routines.h"
@@ -178,7 +179,7 @@ bool order_contour(int model, const int* list, double tol, int* ordered, int* ie
     if (walk_contour(records, order, ier)) return true;
     for (std::size_t p : order) {
         int at = 0;
-        if (guspus(ordered, &records[p].curve, &at, ier)) return true;
+        if (host::push_handle(*ordered, records[p].curve, ier, &at)) return true;
     }
     const std::size_t c = order.size();
     for (std::size_t k = 0; k < c; ++k) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "hulgmt/curve_chains.h"
@@ -51,10 +52,10 @@ struct SearchRule {
 int stack_count(int stack, int* count, int* ier) {
     return hulgmt::handle_stack_count(stack, count, ier) ? host::kFailed : host::kOk;
 }
-int stack_entry(int stack, int i, int* value, int* ier) { return gusrea(&stack, &i, value, ier); }
+int stack_entry(int stack, int i, int* value, int* ier) { return host::read_handle(stack, i, value, ier); }
 int push_handle(int stack, int value, int* ier) {
     int pos = 0;
-    return guspus(&stack, &value, &pos, ier);
+    return host::push_handle(stack, value, ier, &pos);
 }
 
 // The stacks and temporaries of one call; release() erases and frees them.

@@ -7,6 +7,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/kernel/curve_forms.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -51,12 +52,7 @@ bool stack_entries(int handle, std::vector<int>& out, int* ier) {
     out.clear();
     int count = 0;
     if (handle_stack_count(handle, &count, ier)) return true;
-    for (int i = 1; i <= count; ++i) {
-        int e = 0;
-        if (gusrea(&handle, &i, &e, ier)) return true;
-        out.push_back(e);
-    }
-    return false;
+    return count > 0 && host::read_handles(handle, out, ier) != host::kOk;
 }
 
 void Temporary::erase() noexcept {

@@ -6,6 +6,7 @@
 
 #include "host/callconv.h"
 #include "host/kernel/curve_forms.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "hulgmt/curve_chains.h"
@@ -57,7 +58,7 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
     // The walk takes curves off a copy of the stack; an empty one when no stack is given.
     if (*stack != 0 ? egcpil(stack, &work, ier) : gusini(&four, &work, ier)) return fail();
     int size = 0, total = 0, first = 0;
-    if (hulgmt::handle_stack_count(work, &total, ier) || (total > 0 && gusrea(&work, &one, &first, ier)))
+    if (hulgmt::handle_stack_count(work, &total, ier) || (total > 0 && host::read_handle(work, one, &first, ier)))
         return fail();
 
     std::vector<int> chain{first};
@@ -94,7 +95,7 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
             return fail();
         consumed += static_cast<int>(chain.size());
         first = 0;
-        if (left > 0 && gusrea(&work, &one, &first, ier)) return fail();
+        if (left > 0 && host::read_handle(work, one, &first, ier)) return fail();
         chain.assign(1, first);
         current = first;
         selector = 1;

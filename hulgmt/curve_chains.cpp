@@ -8,6 +8,7 @@
 #include "host/drafting/profiles.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -30,7 +31,7 @@ int curve_ends(const int* model, int curve, int conversions, Point& start, Point
     if (type == kCompositeType) {
         int pos = 0;
         if (gsctmp(model, &curve, &read, ier)) return host::kFailed;
-        if (guspus(&conversions, &read, &pos, ier)) {
+        if (host::push_handle(conversions, read, ier, &pos)) {
             int e = 0;
             gieras(model, &read, &e);
             return host::kFailed;
@@ -64,7 +65,7 @@ int erase_listed(const int* model, int stack, int* ier) {
     if (held == 0 || gisras(model, &stack, &all, ier) == host::kOk) return host::kOk;
     for (int i = 1; i <= held; ++i) {
         int c = 0;
-        if (gusrea(&stack, &i, &c, &e) == host::kOk) gieras(model, &c, &e);
+        if (host::read_handle(stack, i, &c, &e) == host::kOk) gieras(model, &c, &e);
     }
     return host::kFailed;
 }
@@ -131,12 +132,12 @@ int close_chain(const int* model, std::span<const int> chain, int work, int disp
         if (n > 0 && gsctcc(model, &curve, &n, parts.data(), ier)) return host::kFailed;
         members.insert(members.end(), parts.begin(), parts.end());
         int at = 0;
-        if (disposal != 0 && guspus(&disposal, &curve, &at, ier)) return host::kFailed;
+        if (disposal != 0 && host::push_handle(disposal, curve, ier, &at)) return host::kFailed;
     }
     const int n = static_cast<int>(members.size()), four = 4;
     int made = 0, pos = 0;
     if (gcwccv(model, &n, members.data(), &made, ier)) return host::kFailed;
-    if ((*composites == 0 && gusini(&four, composites, ier)) || guspus(composites, &made, &pos, ier)) {
+    if ((*composites == 0 && gusini(&four, composites, ier)) || host::push_handle(*composites, made, ier, &pos)) {
         int e = 0;
         gieras(model, &made, &e);
         return host::kFailed;

@@ -4,6 +4,7 @@
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/skin_face_services.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -43,7 +44,7 @@ bool operator_for(Group a, Group b, Operator& op, bool& swapped) {
 
 bool push_entry(int stack, int value, int* ier) {
     int at = 0;
-    return guspus(&stack, &value, &at, ier) != 0;
+    return host::push_handle(stack, value, ier, &at) != 0;
 }
 
 // The stack of the operator's results: the first, then those gucele gives.

@@ -6,6 +6,7 @@
 #include "host/kernel/curve_relimitation.h"
 #include "host/kernel/face_cutting.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
@@ -225,7 +226,7 @@ bool order_curves(int model, std::vector<int>& curves, double tolerance, bool ex
     if (gusini(&four, list.out(), ier)) return true;
     for (int c : curves) {
         int at = 0;
-        if (guspus(list.out(), &c, &at, ier)) return true;
+        if (host::push_handle(*list.out(), c, ier, &at)) return true;
     }
     int flag = 0;
     if (sh2o2ct(&model, list.get(), &tolerance, ordered.out(), &flag, ier)) return true;

@@ -6,6 +6,7 @@
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/skin_face_services.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -193,7 +194,7 @@ int sh2csur(const int* model, const int* curves, int* result, int* ier) {
     for (int c : given) {
         int copy = 0, at = 0;
         if (sh2gdup(model, &c, &copy, ier)) return fail();
-        if (guspus(work.get(), &copy, &at, ier)) {
+        if (host::push_handle(*work.get(), copy, ier, &at)) {
             hulgmt::erase_quietly(*model, copy);
             return fail();
         }

@@ -9,6 +9,7 @@
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/solid_sections.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
@@ -186,7 +187,7 @@ bool push_handle(int* stack, int elem, int* ier) {
     const int four = hulgmt::kHandleBytes;
     int at = 0;
     if (*stack == 0 && gusini(&four, stack, ier)) return true;
-    return guspus(stack, &elem, &at, ier) != 0;
+    return host::push_handle(*stack, elem, ier, &at) != 0;
 }
 
 // A skin made for a section curve goes on the skins; when it cannot, it is erased, unless it is

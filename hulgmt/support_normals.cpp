@@ -10,6 +10,7 @@
 #include "host/kernel/surface_crossings.h"
 #include "host/kernel/vectors.h"
 #include "host/kernel/error_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/attached_records.h"
 #include "host/model/axis_systems.h"
@@ -279,10 +280,10 @@ int sh2inor(int* model, const int* support, int* ier) {
         if (giucnz(support, &ref, ier) || moddes(&ref, &kind, &nine, values, &flag, work, ier)) return 1;
     } else if (type == hulgmt::type::kSurface) {
         int at = 0;
-        if (guspus(surfaces.get(), support, &at, ier)) return 1;
+        if (host::push_handle(*surfaces.get(), *support, ier, &at)) return 1;
     } else if (type == hulgmt::type::kFace) {
         int base = 0, base_type = 0, at = 0;
-        if (girbas(model, support, &base, &base_type, ier) || guspus(surfaces.get(), &base, &at, ier)) return 1;
+        if (girbas(model, support, &base, &base_type, ier) || host::push_handle(*surfaces.get(), base, ier, &at)) return 1;
     } else if (type == hulgmt::type::kSkin) {
         char work[8];
         if (skwins(support, work, ier)) return 1;

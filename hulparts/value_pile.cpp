@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "hulparts/ship_errors.h"
@@ -47,18 +48,12 @@ int read_entry(int pile, int i, Entry& e, int* ier) {
 
 int push_word(int stack, int value, int* ier) {
     if (of_items(stack, 4, ier)) return host::kFailed;
-    unsigned char w[4];
-    host::store_be32(w, static_cast<std::uint32_t>(value));
-    int at = 0;
-    return guspus(&stack, w, &at, ier);
+    return host::push_handle(stack, value, ier);
 }
 
 int read_word(int stack, int i, int* value, int* ier) {
     if (of_items(stack, 4, ier)) return host::kFailed;
-    unsigned char w[4];
-    if (gusrea(&stack, &i, w, ier)) return host::kFailed;
-    *value = static_cast<std::int32_t>(host::load_be32(w));
-    return host::kOk;
+    return host::read_handle(stack, i, value, ier);
 }
 
 int stack_info(int stack, int* size, int* count, int* ier) { return gusinf(&stack, size, count, ier); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
@@ -263,7 +264,7 @@ bool update_models(int current_zone, int* updated_count, bool* impact, int* ier)
     bool failed = false;
     for (int i = 1; i <= count && !failed; ++i) {
         int zone = 0, updated = 0;
-        failed = gusrea(&list, &i, &zone, ier) || mdlupdt(&zone, &updated, ier);
+        failed = host::read_handle(list, i, &zone, ier) || mdlupdt(&zone, &updated, ier);
         if (failed) break;
         if (updated == 1) {
             ++*updated_count;

@@ -20,6 +20,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/globals/globals.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/session_roll.h"
 #include "host/model/axis_systems.h"
@@ -232,7 +233,7 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
     int stored = 0;
     for (int i = 1; i <= n; ++i) {
         int elem = 0;
-        if (gusrea(&handle, &i, &elem, ier)) return done(1);
+        if (host::read_handle(handle, i, &elem, ier)) return done(1);
         char ident[kNameExternalObjectWrite];
         std::memset(ident, ' ', kNameExternalObjectWrite);
         int ilen = 0;

@@ -12,6 +12,7 @@
 #include "host/decl/decl.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/strings/numbers.h"
@@ -351,7 +352,7 @@ int csbmdl(const int* model, const double* allowed_min, const double* allowed_ma
         if (girvi3(model, &elem, &state, &second, ier)) return failed(1);
         if (mode == 0) {
             int at = 0;
-            if (guspus(&candidates, &elem, &at, ier)) return failed(1);
+            if (host::push_handle(candidates, elem, ier, &at)) return failed(1);
         } else if (state == 1) {
             double lo[3], hi[3];
             int found = 0;
@@ -371,9 +372,9 @@ int csbmdl(const int* model, const double* allowed_min, const double* allowed_ma
         if (gusinf(&candidates, &size, &count, ier)) return 1;
         for (int k = 1; k <= count; ++k) {
             int word = 0, candidate = 0;
-            if (gusrea(&selection, &k, &word, ier)) return 1;
+            if (host::read_handle(selection, k, &word, ier)) return 1;
             if (word == 0) continue;
-            if (gusrea(&candidates, &k, &candidate, ier)) return 1;
+            if (host::read_handle(candidates, k, &candidate, ier)) return 1;
             double lo[3], hi[3];
             if (!read_box(candidate, lo, hi)) continue;
             if (measure(candidate, lo, hi)) return 1;
@@ -408,7 +409,7 @@ int csbmdl(const int* model, const double* allowed_min, const double* allowed_ma
         previous = elem;
         if (girvi3(model, &elem, &state, &second, ier)) return failed(1);
         int at = 0;
-        if (state == 1 && guspus(&candidates, &elem, &at, ier)) return failed(1);
+        if (state == 1 && host::push_handle(candidates, elem, ier, &at)) return failed(1);
     }
     const auto element_box = [&](int e, double* lo, double* hi) {
         if (gcwbox(model, &e, &zero, lo, hi, ier) == 0) return true;

@@ -21,6 +21,7 @@
 #include "host/kernel/direction_classes.h"
 #include "host/kernel/projections.h"
 #include "host/kernel/solid_sections.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -233,14 +234,14 @@ class Positioning {
         return walked;
     }
 
-    // The copies come after their sources, as the model store's native words: a developable copy
-    // with a development is kept, every other copy without related data is erased.
+    // The copies come after their sources: a developable copy with a development is kept, every
+    // other copy without related data is erased.
     bool walk_copies(int copies) {
         int size = 0, count = 0;
         if (gusinf(&copies, &size, &count, ier_)) return false;
         for (int i = 2; i <= count; i += 2) {
             int copy = 0;
-            if (gusrea(&copies, &i, &copy, ier_)) return false;
+            if (host::read_handle(copies, i, &copy, ier_)) return false;
             int type = 0, form = 0;
             if (girtps(model_, &copy, &type, &form, ier_)) return false;
             if (type == kDevelopable) {
@@ -443,10 +444,9 @@ class Positioning {
         if (sections_ == 0) return true;
         if (gusinf(&sections_, &size, &count, ier_)) return false;
         const host::Fixed<16> attribute("VISUALIZATION");
-        // The solid modeller's element lists hold the model store's native words.
         for (int i = 1; i <= count; ++i) {
             int piece = 0;
-            if (gusrea(&sections_, &i, &piece, ier_)) return false;
+            if (host::read_handle(sections_, i, &piece, ier_)) return false;
             if (girtps(model_, &piece, &type, &form, ier_)) return false;
             section_next_ = i + 1;
             // Only the faces are drawn: nothing else holds the section's other elements.
@@ -505,7 +505,7 @@ class Positioning {
         if (sections_ != 0 && gusinf(&sections_, &size, &count, &own) == 0)
             for (int i = section_next_; i <= count; ++i) {
                 int piece = 0;
-                if (gusrea(&sections_, &i, &piece, &own) == 0) erase_quietly(&piece);
+                if (host::read_handle(sections_, i, &piece, &own) == 0) erase_quietly(&piece);
             }
         for (int* list : {&marks_, &effects_, &sections_}) release(list);
         if (plane_changed_) {
@@ -679,11 +679,8 @@ class MarkLines {
 
     // The curve list holds what stands for each mark curve now, so that what is left is erased.
     bool put(int curves, int position, int element) {
-        // The list holds big-endian words; egmpil stores the bytes it is given.
-        const host::be_i32 w(element);
-        int raw = 0, x = 0;
-        std::memcpy(&raw, &w, sizeof raw);
-        return egmpil(&curves, &position, &raw, &x, ier_) == 0;
+        int x = 0;
+        return egmpil(&curves, &position, &element, &x, ier_) == 0;
     }
 
     void erase_curves(int curves) {

@@ -24,6 +24,7 @@
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/solid_sections.h"
 #include "host/kernel/vectors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -254,14 +255,13 @@ class ReferenceLines {
         return gicbrp(model_, &saved_plane_, ier_) != 0;
     }
 
-    // The geometry module's curve lists hold its handles in the machine's own order.
     template <class F>
     bool each_curve(int list, F&& f) {
         int size = 0, count = 0;
         if (gusinf(&list, &size, &count, ier_)) return true;
         for (int i = 1; i <= count; ++i) {
             int curve = 0;
-            if (gusrea(&list, &i, &curve, ier_) || f(curve)) return true;
+            if (host::read_handle(list, i, &curve, ier_) || f(curve)) return true;
         }
         return false;
     }
@@ -343,7 +343,7 @@ class ReferenceLines {
         if (gusinf(&list, &size, &count, &own)) return;
         for (int i = 1; i <= count; ++i) {
             int curve = 0;
-            if (gusrea(&list, &i, &curve, &own) == 0) f(curve);
+            if (host::read_handle(list, i, &curve, &own) == 0) f(curve);
         }
     }
 

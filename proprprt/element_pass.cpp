@@ -9,6 +9,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/references.h"
@@ -177,7 +178,7 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
             int pos = 0;
             const int eight = 8;
             if (guspus(&lists.words, word, &pos, ier) || guspus(&lists.refs, ref, &pos, ier) ||
-                guspus(&lists.ints, &eight, &pos, ier))
+                host::push_handle(lists.ints, eight, ier, &pos))
                 return failed(0);
             ++processed;
         }
@@ -221,7 +222,7 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
     for (int i = 1; i <= nlines; ++i) {
         char* line = host::table_at<char>(context, index - 1 + i, rp::kLineLen);
         int value = 0;
-        if (gusrea(&lines, &i, line, ier) || gusrea(&values, &i, &value, ier)) return failed(0);
+        if (gusrea(&lines, &i, line, ier) || host::read_handle(values, i, &value, ier)) return failed(0);
         int first = 0, last = 0;
         const int ll = static_cast<int>(rp::kLineLen);
         gumchn(line, &ll, &first, &last, ier, rp::kLineLen);

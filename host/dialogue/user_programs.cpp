@@ -6,6 +6,7 @@
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 
 namespace {
@@ -51,7 +52,7 @@ int uaplid(const int* workspace, int* list, int* ier) {
         if (p[k].first != *workspace) continue;
         const int number = int(k) + 1;
         int at = 0, ignored = 0;
-        if (guspus(&l, &number, &at, ier)) return gusend(&l, &ignored), host::kFailed;
+        if (host::push_handle(l, number, ier, &at)) return gusend(&l, &ignored), host::kFailed;
     }
     programs_st().told.erase(l);
     *list = l;
@@ -95,7 +96,7 @@ int uapexe(const int* list, const char* entry, const int* len, int* ier, std::si
     s.told.erase(*list);
     for (int i = 1; i <= count; ++i) {
         int number = 0;
-        if (gusrea(list, &i, &number, ier)) return host::kFailed;
+        if (host::read_handle(*list, i, &number, ier)) return host::kFailed;
         host::user_programs::Run r = told;
         r.program = s.programs[std::size_t(number) - 1].second;
         r.entry = name;

@@ -9,6 +9,7 @@
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -64,7 +65,7 @@ int a10ccl(const int* n, const int* view, const int* stack, const int* surface, 
     int face = 0;
     for (int i = 1; i <= count; ++i) {
         int elem = 0;
-        if (gusrea(stack, &i, &elem, ier)) return host::kFailed;
+        if (host::read_handle(*stack, i, &elem, ier)) return host::kFailed;
         if (i > points) {
             if (!element_arg(*m, elem, ier)) return host::kFailed;
             face = elem;

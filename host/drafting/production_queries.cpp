@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/drafting/internal.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 
 using namespace host::model;
@@ -129,7 +130,7 @@ int o6flfp(const int* n, const int* list, int* out, int* ier) {
     std::vector<int> usable;
     for (int i = 1; i <= count; ++i) {
         int f = 0;
-        if (gusrea(list, &i, &f, ier)) return host::kFailed;
+        if (host::read_handle(*list, i, &f, ier)) return host::kFailed;
         if (is_kind(*m, f, kind::kLayerFilter)) usable.push_back(f);
     }
     if (usable.empty()) return host::succeed(ier);

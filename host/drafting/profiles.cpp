@@ -7,6 +7,7 @@
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -129,7 +130,7 @@ int gsoxm2(const int* n, const int* a, const int* b, int* count, int* list, int*
     if (int e = make_draw_point(*m, x.data(), &point)) return refuse(ier, e);
     const int size = 4;
     int at = 0, h = 0;
-    if (gusini(&size, &h, ier) || guspus(&h, &point, &at, ier)) {
+    if (gusini(&size, &h, ier) || host::push_handle(h, point, ier, &at)) {
         int ignored = 0;
         if (h) gusend(&h, &ignored);
         erase_element(*m, point);

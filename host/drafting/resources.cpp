@@ -11,6 +11,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -128,7 +129,7 @@ int a10me2(const int* n, const int* view, const int* options, int* need1, int* n
     std::string key = std::to_string(*view);
     for (int k = 1; seven && k <= 7; ++k) {
         int w = 0, own = 0;
-        gusrea(options, &k, &w, &own);
+        host::read_handle(*options, k, &w, &own);
         key += " " + std::to_string(w);
     }
     if (int e = host::journal::enter("A10ME2", key)) return host::fail(ier, e);
@@ -187,7 +188,7 @@ int a1ircu(const int* n, const int* operation, const int* which, int* elements, 
         int count = word_stack_count(elements);
         for (int k = 1; k <= count; ++k) {
             int e = 0, own = 0;
-            if (!gusrea(elements, &k, &e, &own)) gieras(n, &e, &own);
+            if (!host::read_handle(*elements, k, &e, &own)) gieras(n, &e, &own);
         }
         int own = 0;
         gusend(elements, &own);
@@ -200,7 +201,7 @@ int a1ircu(const int* n, const int* operation, const int* which, int* elements, 
     const int count = word_stack_count(elements);
     for (int k = 1; k <= count; ++k) {
         int at = 0;
-        if (guspus(flags, &zero, &at, ier)) return undo();
+        if (host::push_handle(*flags, zero, ier, &at)) return undo();
     }
     return host::succeed(ier);
 }
@@ -227,7 +228,7 @@ int g7mlsm(const int* zero, int* models, int* count, int* ier) {
     for (int s = 1; s <= host::model::kSlots; ++s) {
         if (!host::model::slot(s)) continue;
         int at = 0;
-        if (guspus(models, &s, &at, ier)) {
+        if (host::push_handle(*models, s, ier, &at)) {
             int own = 0;
             gusend(models, &own);
             *models = *count = 0;

@@ -16,6 +16,7 @@
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -537,7 +538,7 @@ int gumsel(const int* n, const int* len, const char* filter, const int*, const i
     if (gusini(&four, list, ier)) return host::kFailed;
     for (int e : found) {
         int at = 0;
-        if (guspus(list, &e, &at, ier)) {
+        if (host::push_handle(*list, e, ier, &at)) {
             end_list(list);
             return host::kFailed;
         }
@@ -564,7 +565,7 @@ int a10ccu(const int* n, const int* view, const int* first, const int* second, c
     v.push_back(count);
     for (int k = 1; k <= count; ++k) {
         int elem = 0;
-        if (gusrea(first, &k, &elem, ier)) return host::kFailed;
+        if (host::read_handle(*first, k, &elem, ier)) return host::kFailed;
         const Word* r = element_arg(*m, elem, ier);
         if (!r) return host::kFailed;
         const Header h = header(r);
@@ -581,7 +582,7 @@ int a10ccu(const int* n, const int* view, const int* first, const int* second, c
     v.push_back(count);
     for (int k = 1; k <= count; ++k) {
         int value = 0;
-        if (gusrea(second, &k, &value, ier)) return host::kFailed;
+        if (host::read_handle(*second, k, &value, ier)) return host::kFailed;
         v.push_back(value);
     }
     if (v.size() > std::size_t(kMaxParameterValues)) return refuse(ier, err::kModelFull);
@@ -617,11 +618,11 @@ int a10rcu(const int* n, const int* view, int* first, int* second, int* values, 
             return undo();
         }
         made.push_back(e);
-        if (guspus(first, &e, &at, ier)) return undo();
+        if (host::push_handle(*first, e, ier, &at)) return undo();
     }
     for (int x : w.second) {
         int at = 0;
-        if (guspus(second, &x, &at, ier)) return undo();
+        if (host::push_handle(*second, x, ier, &at)) return undo();
     }
     values[0] = w.kase;
     return host::succeed(ier);
@@ -741,7 +742,7 @@ int a1iuc2(const int* path, const double* reference, const double* arrow, int* p
             return undo();
         }
         made.push_back(e);
-        if (guspus(points, &e, &at, ier) || guspus(spatial, &none, &at, ier) || guspus(flags, &none, &at, ier))
+        if (host::push_handle(*points, e, ier, &at) || host::push_handle(*spatial, none, ier, &at) || host::push_handle(*flags, none, ier, &at))
             return undo();
     }
     *c = across[0] / al;

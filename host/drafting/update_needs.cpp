@@ -8,6 +8,7 @@
 #include "host/drafting/resources.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 
 using namespace host::model;
@@ -24,7 +25,7 @@ int a10cir(const int* n, const int* views, int* index_need, int* data_need, int*
     if (size != 4) return refuse(ier, err::kBadValue, {}, {*views});
     for (int i = 1; i <= count; ++i) {
         int view = 0;
-        if (gusrea(views, &i, &view, ier) || !kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+        if (host::read_handle(*views, i, &view, ier) || !kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
     }
     host::drafting::computation_needs(*n, count, index_need, data_need);
     return host::succeed(ier);

@@ -7,6 +7,7 @@
 #include "host/callconv.h"
 #include "host/drafting/internal.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -49,7 +50,7 @@ int g6asel(const int* n, const int* elem, const int* stack, int* ier) {
     if (int e = host::journal::enter("G6ASEL", std::to_string(*elem))) return host::fail(ier, e);
     if (!model_arg(n, ier)) return host::kFailed;
     int position = 0;
-    return guspus(stack, elem, &position, ier);
+    return host::push_handle(*stack, *elem, ier, &position);
 }
 
 }  // extern "C"

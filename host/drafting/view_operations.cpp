@@ -13,6 +13,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -152,7 +153,7 @@ int a1ircv(const int* n, const int* view, int* first, int* second, int* ier) {
         const std::vector<int>& v = it == all.end() ? none : (k == 0 ? it->second.first : it->second.second);
         for (int e : v) {
             int position = 0;
-            if (guspus(out[k], &e, &position, ier)) {
+            if (host::push_handle(*(out[k]), e, ier, &position)) {
                 int ignored = 0;
                 gusend(first, &ignored);
                 if (*second) gusend(second, &ignored);

@@ -15,6 +15,7 @@
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -101,7 +102,7 @@ int to_stack(const std::vector<int>& list, bool none_when_empty, int* stack, int
     if (gusini(&size, &h, ier)) return host::kFailed;
     for (int e : list) {
         int at = 0;
-        if (guspus(&h, &e, &at, ier)) {
+        if (host::push_handle(h, e, ier, &at)) {
             int ignored = 0;
             gusend(&h, &ignored);
             return host::kFailed;
@@ -119,7 +120,7 @@ int from_stack(int stack, std::vector<int>* out, int* ier) {
     if (size != 4 || count > kMaxList) return refuse(ier, err::kBadValue, {}, {stack, size});
     out->resize(std::size_t(count));
     for (int i = 1; i <= count; ++i)
-        if (gusrea(&stack, &i, &(*out)[std::size_t(i - 1)], ier)) return host::kFailed;
+        if (host::read_handle(stack, i, &(*out)[std::size_t(i - 1)], ier)) return host::kFailed;
     return host::succeed(ier);
 }
 

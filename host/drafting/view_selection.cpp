@@ -10,6 +10,7 @@
 #include "host/callconv.h"
 #include "host/drafting/view_records.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -38,7 +39,7 @@ int selection_list_holds(int (*read)(const int*, const int*, int*, int*), const 
     int size = 0, count = 0, failed = gusinf(&stack, &size, &count, ier);
     for (int i = 1; !failed && !*holds && i <= count; ++i) {
         int e = 0;
-        failed = gusrea(&stack, &i, &e, ier);
+        failed = host::read_handle(stack, i, &e, ier);
         *holds = !failed && e == elem;
     }
     int ignored = 0;

@@ -7,6 +7,7 @@
 
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
@@ -127,7 +128,7 @@ int gsoxmb2(const int* n, const int* curve, const int* element, int* count, int*
         bool refused = !p.made.empty() && gusini(&four, &made, ier);
         for (std::size_t i = 0; !refused && made && i < p.made.size(); ++i) {
             int pos = 0;
-            refused = guspus(&made, &p.made[i], &pos, ier);
+            refused = host::push_handle(made, p.made[i], ier, &pos);
         }
         if (refused) {
             int scratch = 0;
@@ -174,7 +175,7 @@ int gsoxmb2(const int* n, const int* curve, const int* element, int* count, int*
             return undo(*ier);
         }
         made.push_back(elem);
-        if (guspus(&stack, &elem, &pos, ier)) return undo(*ier);
+        if (host::push_handle(stack, elem, ier, &pos)) return undo(*ier);
     }
     *count = static_cast<int>(found.size());
     *points = stack;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 
 #include "host/journal/journal.h"
@@ -101,7 +102,7 @@ int gsoiet(const int* model, const int* curve, const int*, int* count, int* stac
         int point = 0, pos = 0;
         if (int e = hm::make_point(*m, p.data(), &point)) return undo(e);
         made.push_back(point);
-        if (guspus(stack, &point, &pos, ier)) return undo(*ier);
+        if (host::push_handle(*stack, point, ier, &pos)) return undo(*ier);
     }
     *count = static_cast<int>(made.size());
     return host::succeed(ier);

@@ -8,6 +8,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
@@ -89,7 +90,7 @@ int gsopom(const int* n, const int* point, const int* curve, int* count, int* ca
     if (int code = hm::make_point(*m, foot.at.data(), &p)) return hm::refuse(ier, code);
     const int four = 4;
     int slot = 0;
-    if (gusini(&four, candidates, ier) || guspus(candidates, &p, &slot, ier)) {
+    if (gusini(&four, candidates, ier) || host::push_handle(*candidates, p, ier, &slot)) {
         int ignored = 0;
         if (*candidates) gusend(candidates, &ignored);
         *candidates = 0;
@@ -203,7 +204,7 @@ int gsfaed(const int* n, const int* face, int* x, int* flag, int* first, int* se
     for (int e : boundary) {
         if (hm::used_by_other_face(*m, e, *face)) continue;
         int at = 0;
-        if (guspus(second, &e, &at, ier)) return undo();
+        if (host::push_handle(*second, e, ier, &at)) return undo();
         *flag = 1;
     }
     return host::succeed(ier);

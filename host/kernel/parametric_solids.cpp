@@ -14,6 +14,7 @@
 #include "host/kernel/curve_evaluation.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
@@ -338,7 +339,7 @@ int items_of(int list, std::vector<int>& out, int* ier) {
     if (gusinf(&list, &size, &count, ier)) return host::kFailed;
     for (int i = 1; i <= count; ++i) {
         int v = 0;
-        if (gusrea(&list, &i, &v, ier)) return host::kFailed;
+        if (host::read_handle(list, i, &v, ier)) return host::kFailed;
         out.push_back(v);
     }
     return host::kOk;

@@ -7,6 +7,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
@@ -46,7 +47,7 @@ int list_entries(int list, std::vector<int>& out, int* ier) {
     if (size != 4) return host::model::refuse(ier, host::model::err::kWrongKind, {}, {list, size});
     for (int i = 1; i <= count; ++i) {
         int v = 0;
-        if (gusrea(&list, &i, &v, ier)) return host::kFailed;
+        if (host::read_handle(list, i, &v, ier)) return host::kFailed;
         out.push_back(v);
     }
     return host::kOk;

@@ -11,6 +11,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/relimit_marks.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -29,7 +30,7 @@ bool items(int list, std::vector<int>& out, int* ier) {
     if (gusinf(&list, &size, &count, ier)) return false;
     for (int i = 1; i <= count; ++i) {
         int v = 0;
-        if (gusrea(&list, &i, &v, ier)) return false;
+        if (host::read_handle(list, i, &v, ier)) return false;
         out.push_back(v);
     }
     return true;
@@ -300,7 +301,7 @@ int skgapb(const int* list, const int* from, int* ier) {
     if (!items(*from, v, ier)) return host::kFailed;
     for (int e : v) {
         int at = 0;
-        if (guspus(list, &e, &at, ier)) return host::kFailed;
+        if (host::push_handle(*list, e, ier, &at)) return host::kFailed;
     }
     return host::succeed(ier);
 }
@@ -525,7 +526,7 @@ int skgamb(const int* list, const int* remove, int* ier) {
     if (gusemp(list, ier)) return host::kFailed;
     for (int e : kept) {
         int at = 0;
-        if (guspus(list, &e, &at, ier)) return host::kFailed;
+        if (host::push_handle(*list, e, ier, &at)) return host::kFailed;
     }
     return host::succeed(ier);
 }
@@ -593,7 +594,7 @@ int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, 
     if (ok && gusemp(cutting, ier)) ok = false;
     for (std::size_t k = 0; ok && k < v.size(); ++k) {
         int at = 0;
-        ok = !guspus(cutting, &v[k], &at, ier);
+        ok = !host::push_handle(*cutting, v[k], ier, &at);
     }
     int ignored = 0;
     if (pieces) gusend(&pieces, &ignored);

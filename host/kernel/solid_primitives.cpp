@@ -126,8 +126,11 @@ int giwibx(const int* model, const int* solid, const int* item, int* list, int* 
     const auto it = store().pieces.find({*model, *item});
     if (it == store().pieces.end()) return host::succeed(ier);
     std::vector<int> made;
+    // Whatever the maker added (the elements it gives and those they own) goes on a failure.
+    const int last_before = m->elements();
     auto drop_made = [&] {
-        for (int e : made) hm::erase_element(*m, e);
+        for (int e = m->elements(); e > last_before; --e)
+            if (hm::record(*m, e)) hm::erase_element(*m, e);
     };
     if (const int code = it->second(*model, made)) {
         drop_made();

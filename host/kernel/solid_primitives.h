@@ -36,8 +36,8 @@ inline constexpr int kUnusable = 9480;  // I1 the element number: it cannot be p
 
 void set_sections(int model, int primitive, std::vector<double> values);
 void set_display_answer(int model, int primitive, int answer);
-// What giwibx makes for an item: the maker creates elements in the model and gives them in
-// order, or a host error (nothing made left behind).
+// What giwibx makes for an item: the maker creates elements in the model and gives the temporary
+// ones in order, or a host error; on a failure everything it added goes again.
 using PieceMaker = std::function<int(int model, std::vector<int>& made)>;
 void set_display_pieces(int model, int item, PieceMaker maker);
 void set_unusable(int model, int element);

@@ -8,6 +8,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/callconv.h"
 #include <string>
@@ -126,7 +127,7 @@ int sksmpl(const int* chain, const int* end, int* point, double* tangent, int* i
     int size = 0, count = 0, first = 0;
     const int one = 1;
     if (gusinf(chain, &size, &count, ier)) return host::kFailed;
-    if (count > 0 && gusrea(chain, &one, &first, ier)) return host::kFailed;
+    if (count > 0 && host::read_handle(*chain, one, &first, ier)) return host::kFailed;
     host::model::Model* m = host::model::current_model(ier);
     if (!m) return host::kFailed;
     host::kernel::Played p;

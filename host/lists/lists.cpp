@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/storage.h"
 
 namespace host {
@@ -96,10 +97,10 @@ int list_sort(int handle, bool pack, int* ier) noexcept {
     if (!l) return refuse(ier, err::kNoSuchList, {handle});
     if (l->elem != 4) return refuse(ier, err::kBadLength, {static_cast<int>(l->elem)});
     std::vector<std::int32_t> v(l->count);
-    if (!v.empty()) std::memcpy(v.data(), element(*l, 0), v.size() * 4);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = handle_of(element(*l, i));
     std::sort(v.begin(), v.end());
     if (pack) v.erase(std::unique(v.begin(), v.end()), v.end());
-    if (!v.empty()) std::memcpy(element(*l, 0), v.data(), v.size() * 4);
+    for (std::size_t i = 0; i < v.size(); ++i) std::memcpy(element(*l, i), handle_word(v[i]).data(), 4);
     l->count = v.size();
     return succeed(ier);
 }

@@ -34,7 +34,8 @@ int egpilc(const int* handle, int* count, int* address, int* ier);
 // HM038: appends the elements of one list to another in order; a target handle of 0 receives a
 // new list of the source's element size. The element sizes must agree.
 int egcpil(const int* from, int* to, int* ier);
-// HM038: inserts a value into a stack of 4-byte entries at a position (1 to count + 1).
+// HM038: inserts a value into a stack of 4-byte entries at a position (1 to count + 1); the
+// stacks hold their values as big-endian words (host/lists/handle_lists.h), as do the searches.
 int egipil(const int* stack, const int* position, const int* value, int* ier);
 // HM038: replaces the entry at a position (1 to count) of a stack of 4-byte entries; x is not read.
 int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier);

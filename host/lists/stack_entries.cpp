@@ -1,8 +1,9 @@
-// Searching a host stack of 4-byte entries for a value, inserting or replacing one at a position,
+// Searching a host stack of 4-byte entries (big-endian words) for a value, inserting or replacing one at a position,
 // and rewriting a record of any size (HM038).
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 
@@ -25,7 +26,7 @@ int egipil(const int* stack, const int* position, const int* value, int* ier) {
     int count = 0;
     if (!four_byte_count(stack, count, ier)) return host::kFailed;
     if (*position < 1 || *position > count + 1) return host::refuse(ier, host::err::kBadLength, {*position});
-    return host::list_put(*stack, *position, value, true, ier);
+    return host::list_put(*stack, *position, host::handle_word(*value).data(), true, ier);
 }
 
 int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier) {
@@ -34,7 +35,7 @@ int egmpil(const int* stack, const int* position, const int* value, int* x, int*
     int count = 0;
     if (!four_byte_count(stack, count, ier)) return host::kFailed;
     if (*position < 1 || *position > count) return host::refuse(ier, host::err::kBadLength, {*position});
-    return host::list_put(*stack, *position, value, false, ier);
+    return host::list_put(*stack, *position, host::handle_word(*value).data(), false, ier);
 }
 
 int eglpil(const int* stack, const int* position, const void* record, int* ier) {
@@ -53,7 +54,7 @@ int egrpil(const int* stack, const int* value, int* position, int* found, int* i
     if (!four_byte_count(stack, count, ier)) return host::kFailed;
     for (int i = 1; i <= count; ++i) {
         int v = 0;
-        if (gusrea(stack, &i, &v, ier)) return host::kFailed;
+        if (host::read_handle(*stack, i, &v, ier)) return host::kFailed;
         if (v == *value) {
             *position = i;
             *found = 1;
@@ -70,7 +71,7 @@ int egdpil(const int* stack, const int* value, int* ier) {
     // From the end, so that the positions still to read do not move.
     for (int i = count; i >= 1; --i) {
         int v = 0;
-        if (gusrea(stack, &i, &v, ier)) return host::kFailed;
+        if (host::read_handle(*stack, i, &v, ier)) return host::kFailed;
         if (v == *value && host::list_erase(*stack, i, ier)) return host::kFailed;
     }
     return host::succeed(ier);

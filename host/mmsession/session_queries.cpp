@@ -1,4 +1,5 @@
 // The overlays of a loaded model as the session's queries see them.
+#include "host/lists/handle_lists.h"
 #include "host/mmsession/session_queries.h"
 #include "host/mmsession/update_state.h"
 
@@ -59,7 +60,7 @@ int g7mlso(int* list, int* count, int* ier) {
     if (gusini(&size, list, ier)) return host::kFailed;
     for (int z : zones) {
         int position = 0;
-        if (guspus(list, &z, &position, ier)) {
+        if (host::push_handle(*list, z, ier, &position)) {
             int own = 0;
             gusend(list, &own);
             *list = 0;

@@ -1,4 +1,5 @@
 // Host routines on dittos: what a drafting or space ditto places, and the dittos of a detail.
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/indexes.h"
 #include "host/model/internal.h"
@@ -27,7 +28,10 @@ int read_ditto(const int* n, const int* ditto, int type, std::size_t skip, std::
 
 namespace host::model {
 
-int element_list(const std::vector<int>& elems, int* list, int* ier) { return item_list(elems, list, ier); }
+int element_list(const std::vector<int>& elems, int* list, int* ier) {
+    if (host::new_handle_list(elems, list, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
 
 template <class T>
 int item_list(const std::vector<T>& items, int* list, int* ier) {
@@ -45,7 +49,6 @@ int item_list(const std::vector<T>& items, int* list, int* ier) {
     *list = l;
     return host::succeed(ier);
 }
-template int item_list(const std::vector<int>&, int*, int*);
 template int item_list(const std::vector<double>&, int*, int*);
 
 }  // namespace host::model

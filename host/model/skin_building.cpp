@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
@@ -72,7 +73,7 @@ int skgmsk(const int* n, const int* skin, const int* faces, int* removed, int* l
     std::vector<int> out;
     for (int i = 1; i <= count; ++i) {
         int f = 0;
-        if (gusrea(faces, &i, &f, ier)) return host::kFailed;
+        if (host::read_handle(*faces, i, &f, ier)) return host::kFailed;
         out.push_back(f);
     }
     // The block keeps its length: the faces that stay move down and the count drops.

@@ -1,4 +1,5 @@
 // The faces, edges and objects of a solid as the drafting steps read them.
+#include "host/lists/handle_lists.h"
 #include "host/model/solid_topology.h"
 
 #include <string>
@@ -81,7 +82,7 @@ int gircpr(const int* n, const int* elem, const int* option, int* list, int* ier
     for (int i = 0; i < count; ++i) {
         const int member = get32(b[kComponentsAt + 1 + std::size_t(i)], 0);
         int at = 0;
-        if (guspus(&h, &member, &at, ier)) {
+        if (host::push_handle(h, member, ier, &at)) {
             int ignored = 0;
             gusend(&h, &ignored);
             return host::kFailed;

@@ -4,6 +4,7 @@
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/indexes.h"
 #include "host/model/internal.h"
@@ -47,7 +48,7 @@ int dtrpat(const int* detail, int* stack, int* ier) {
     int s = 0;
     if (gusini(&word, &s, ier)) return host::kFailed;
     int at = 0;
-    if (guspus(&s, detail, &at, ier)) {
+    if (host::push_handle(s, *detail, ier, &at)) {
         int ignored = 0;
         gusend(&s, &ignored);
         return host::kFailed;
@@ -59,7 +60,7 @@ int dtrpat(const int* detail, int* stack, int* ier) {
 int dtupat(const int* stack, const int* detail, int* ier) {
     if (const int e = host::journal::enter("DTUPAT", std::to_string(*detail))) return host::fail(ier, e);
     int at = 0;
-    return guspus(stack, detail, &at, ier);
+    return host::push_handle(*stack, *detail, ier, &at);
 }
 
 int empile(const int* pile, const void* record, int* ier) {

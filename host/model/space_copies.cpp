@@ -1,4 +1,5 @@
 // Copies of a space detail as plain elements of the current workspace, and their placement.
+#include "host/lists/handle_lists.h"
 #include "host/model/space_copies.h"
 
 #include <algorithm>
@@ -341,7 +342,7 @@ int d3tdic(const int* detail, const int* mode, const int* dittos, const int*, in
     std::vector<int> list;
     for (int i = 1; i <= count; ++i) {
         int d = 0;
-        if (gusrea(dittos, &i, &d, ier)) return host::kFailed;
+        if (host::read_handle(*dittos, i, &d, ier)) return host::kFailed;
         const Word* r = record(*m, d);
         if (!r || header(r).type != kind::kSpaceDitto || get32(block(r)[0], 0) != *detail) {
             *answer = 2;
@@ -364,7 +365,7 @@ int ditrec(const int* detail, const int* kind_code, const int* scope, const int*
         const Word* r = record(*m, e);
         if (get32(block(r)[0], 0) != *detail || (*scope == 1 && header(r).workspace != current)) continue;
         int at = 0;
-        if (guspus(list, &e, &at, ier)) return host::kFailed;
+        if (host::push_handle(*list, e, ier, &at)) return host::kFailed;
     }
     return host::succeed(ier);
 }

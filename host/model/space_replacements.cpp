@@ -1,4 +1,5 @@
 // Dittos made to place another space detail: the detail word of each changes, nothing else.
+#include "host/lists/handle_lists.h"
 #include "host/model/space_replacements.h"
 
 #include <string>
@@ -47,7 +48,7 @@ int d3trpl(const int* detail, const int* mode, const double*, const int* dittos,
     std::vector<int> list;
     for (int i = 1; i <= count; ++i) {
         int d = 0;
-        if (gusrea(dittos, &i, &d, ier)) return host::kFailed;
+        if (host::read_handle(*dittos, i, &d, ier)) return host::kFailed;
         if (!record(*m, d)) return refuse(ier, err::kNoSuchElement, {}, {d}), 2;
         list.push_back(d);
     }

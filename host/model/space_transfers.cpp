@@ -1,5 +1,6 @@
 // The detail core's side of a transfer into a space detail: marks, collection, the move of the
 // marked elements and the offer of the target detail.
+#include "host/lists/handle_lists.h"
 #include "host/model/space_transfers.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ std::vector<int> pile_entries(const int* pile, int* ier) {
     if (gusinf(pile, &size, &count, ier)) return out;
     for (int i = 1; i <= count; ++i) {
         int e = 0;
-        if (gusrea(pile, &i, &e, ier)) return {};
+        if (host::read_handle(*pile, i, &e, ier)) return {};
         out.push_back(e);
     }
     return out;
@@ -144,7 +145,7 @@ int d3tcet(const int* detail, const int* pile, const int*, int* count, int* coun
         if (!transferable(*m, e, *detail)) return *status = 3, refuse(ier, err::kWrongKind, {}, {e});
     for (const int e : transfer_marks()) {
         int at = 0;
-        if (guspus(pile, &e, &at, ier)) return *status = 1, host::kFailed;
+        if (host::push_handle(*pile, e, ier, &at)) return *status = 1, host::kFailed;
         ++*count;
     }
     *status = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -220,7 +221,7 @@ int csbuivl(const int* n, const int* candidates, int* selection, int* ier) {
     for (int k = 1; k <= count; ++k) {
         const int one = 1;
         int at = 0;
-        if (guspus(selection, &one, &at, ier)) {
+        if (host::push_handle(*selection, one, ier, &at)) {
             int ignored = 0;
             gusend(selection, &ignored);
             *selection = 0;

@@ -10,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/files.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/report/report.h"
@@ -223,7 +224,7 @@ bool push_line(int lines, int values, std::string_view text, int value, int* ier
     copy_out(text.substr(0, std::min(text.size(), kLineLen)), line, kLineLen);
     int pos = 0;
     if (guspus(&lines, line, &pos, ier)) return false;
-    return guspus(&values, &value, &pos, ier) == 0;
+    return host::push_handle(values, value, ier, &pos) == 0;
 }
 
 }  // namespace

@@ -43,22 +43,6 @@ FreePlateState& state() {
     return s;
 }
 
-// A list of the machine's integers, as the modeller keeps element numbers.
-int native_list(const std::vector<int>& items, int* list, int* ier) {
-    const int four = 4;
-    *list = 0;
-    if (gusini(&four, list, ier)) return host::kFailed;
-    for (int v : items) {
-        int at = 0;
-        if (guspus(list, &v, &at, ier)) {
-            int e = 0;
-            gusend(list, &e);
-            *list = 0;
-            return host::kFailed;
-        }
-    }
-    return host::kOk;
-}
 
 // The support an extrusion's profile rests on, as declared for the profile.
 int declared_support(const char* routine, const int* model, const int* profile, int* support, int* ier) {
@@ -129,7 +113,7 @@ int gj7rf(const int* model, const int* plate, int* count, int* referred, int* re
         return host::kFailed;
     };
     if (host::new_handle_list(d.referred, referred, ier) || host::new_handle_list(d.referring, referring, ier) ||
-        native_list(d.elements, elements, ier))
+        host::new_handle_list(d.elements, elements, ier))
         return undo();
     *count = static_cast<int>(std::min(d.referred.size(), d.referring.size()));
     return host::succeed(ier);
@@ -156,7 +140,7 @@ int f2climp(const int* model, const int* plate, const char* cls, const int* cont
     if (*contour && gusinf(contour, &size, &n, ier)) return host::kFailed;
     for (int i = 1; i <= n && size == 4; ++i) {
         int curve = 0;
-        if (gusrea(contour, &i, &curve, ier)) return host::kFailed;
+        if (host::read_handle(*contour, i, &curve, ier)) return host::kFailed;
         curves.push_back(curve);
     }
     std::vector<int> made;

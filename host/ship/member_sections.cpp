@@ -133,7 +133,6 @@ int sh2pcc(const int* model, const int* data, const int* placement, int* curves,
     }
     const int n = static_cast<int>(lines.size());
     if (gcwccv(model, &n, lines.data(), &composite, ier)) return undo();
-    // A modeller stack: the element number as the machine stores it.
     if (host::model::element_list({composite}, curves, ier)) return undo();
     return host::succeed(ier);
 }

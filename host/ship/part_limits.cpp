@@ -1,4 +1,5 @@
 // The limits of a part, as declared, with copies of their geometry made for each call.
+#include "host/lists/handle_lists.h"
 #include "host/ship/part_limits.h"
 
 #include <map>
@@ -53,8 +54,8 @@ int gj7rlim(const int* model, const int* part, int* limits, int* geometry, int* 
         int copy = 0, at = 0;
         if (copy_of(*model, element, &copy, ier)) return undo();
         copies.push_back(copy);
-        if (guspus(&made_limits, &limit, &at, ier) ||
-            guspus(&made_geometry, &copy, &at, ier))
+        if (host::push_handle(made_limits, limit, ier, &at) ||
+            host::push_handle(made_geometry, copy, ier, &at))
             return undo();
     }
     *limits = made_limits;

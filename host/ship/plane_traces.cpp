@@ -1,5 +1,6 @@
 // The trace of ship geometry in a plane: the pieces where the elements cross it, trace_chained end to
 // end; and the box_frames of box objects as the site declared them.
+#include "host/lists/handle_lists.h"
 #include "host/ship/plane_traces.h"
 
 #include <cmath>
@@ -36,9 +37,8 @@ bool trace_crossings(hm::Model& m, const int* model, int elem, const int* plane,
     int size = 0, count = 0, own = 0;
     bool ok = stack == 0 || !gusinf(&stack, &size, &count, ier);
     for (int i = 1; ok && i <= count; ++i) {
-        // The kernel's element lists hold native integers.
         int line = 0;
-        if (gusrea(&stack, &i, &line, ier)) {
+        if (host::read_handle(stack, i, &line, ier)) {
             ok = false;
             break;
         }

@@ -307,7 +307,7 @@ int sh2cont(const int* model, const int*, const int* type, const int*, const int
             gusinf(&made[1], &size, &n, &scratch);
             for (int i = 1; i <= n; ++i) {
                 int e = 0;
-                if (!gusrea(&made[1], &i, &e, &scratch)) gieras(model, &e, &scratch);
+                if (!host::read_handle(made[1], i, &e, &scratch)) gieras(model, &e, &scratch);
             }
             gusend(&made[1], &scratch);
         }
@@ -317,7 +317,7 @@ int sh2cont(const int* model, const int*, const int* type, const int*, const int
     for (int line : it->second) {
         int copy = 0, at = 0;
         if (j70xdup(model, &line, &copy, ier)) return undo();
-        if (guspus(&made[1], &copy, &at, ier)) {
+        if (host::push_handle(made[1], copy, ier, &at)) {
             int scratch = 0;
             gieras(model, &copy, &scratch);
             return undo();

@@ -60,14 +60,15 @@ int handles_out(const std::vector<int>& curves, int* list, int* ier) {
 // The smart code that the descriptive words written on a primitive give: word 22 a cutout, word
 // 108 by its value a relimitation, fit-up, root gap or added material, words 122 to 128 one code
 // each. False when the primitive carries none of them.
+struct SmartWord {
+    int word, value, code;
+};
+constexpr SmartWord kSmartWords[] = {{22, 1, 1},   {108, 1, 9},  {108, 2, 11}, {108, 3, 12},
+                                     {108, 4, 13}, {122, 1, 14}, {123, 1, 17}, {124, 1, 18},
+                                     {125, 1, 19}, {126, 1, 20}, {127, 1, 21}, {128, 1, 22}};
+
 bool smart_code_of_words(int model, int primitive, int* code) {
-    struct Word {
-        int word, value, code;
-    };
-    static constexpr Word kWords[] = {{22, 1, 1},   {108, 1, 9},  {108, 2, 11}, {108, 3, 12}, {108, 4, 13},
-                                      {122, 1, 14}, {123, 1, 17}, {124, 1, 18}, {125, 1, 19}, {126, 1, 20},
-                                      {127, 1, 21}, {128, 1, 22}};
-    for (const Word& w : kWords) {
+    for (const SmartWord& w : kSmartWords) {
         std::array<int, 9> kept{};
         // The second word written is the value (the first the count).
         if (host::ship::kept_words(model, primitive, w.word, &kept) && kept[1] == w.value) {
@@ -83,6 +84,11 @@ bool smart_code_of_words(int model, int primitive, int* code) {
 namespace host::ship {
 
 void set_face_kind(int model, int face, int kind) { plate_solids().face_kinds[{model, face}] = kind; }
+void set_smart_code(int model, int primitive, int code) {
+    for (const SmartWord& w : kSmartWords)
+        if (w.code == code) return set_design_words(model, primitive, w.word, {1, w.value});
+    set_face_kind(model, primitive, code);
+}
 void set_solid_feature(int model, int solid, int feature, bool starts) {
     plate_solids().features[{model, solid}] = {feature, starts};
 }

@@ -47,6 +47,9 @@ int sh2soag(const int* model, const int* part, const int* solid, const int* area
 namespace host::ship {
 
 void set_face_kind(int model, int face, int kind);
+// A primitive's smart code as the host holds it: the descriptive word of a code that has one
+// (sh2wrds), else the declared kind.
+void set_smart_code(int model, int primitive, int code);
 void set_solid_feature(int model, int solid, int feature, bool starts = true);
 // The count gj7fprv gives first for an object (0 when none is declared).
 void set_revision_count(int model, int object, int count);

@@ -14,6 +14,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/internal.h"
@@ -222,13 +223,13 @@ int j70xdup(const int* model, const int* element, int* copy, int* ier) {
     if (gcwdup(model, element, &option, &pairs, ier)) return host::kFailed;
     int size = 0, n = 0;
     const int second = 2;
-    const int r = gusinf(&pairs, &size, &n, ier) || n < 2 || gusrea(&pairs, &second, copy, ier);
+    const int r = gusinf(&pairs, &size, &n, ier) || n < 2 || host::read_handle(pairs, second, copy, ier);
     int scratch = 0;
     if (r) {
         // The copies made go again (a read refused is tried once more).
         for (int i = 2; i <= n; i += 2) {
             int made = 0;
-            if (gusrea(&pairs, &i, &made, &scratch) == 0 || gusrea(&pairs, &i, &made, &scratch) == 0)
+            if (host::read_handle(pairs, i, &made, &scratch) == 0 || host::read_handle(pairs, i, &made, &scratch) == 0)
                 gieras(model, &made, &scratch);
         }
     }
@@ -267,7 +268,7 @@ int j70rcah(const int* model, const int*, const char*, const char*, const double
     }
     for (int& list : p.lists) {
         int at = 0;
-        if (guspus(&outer, &list, &at, ier)) {
+        if (host::push_handle(outer, list, ier, &at)) {
             int scratch = 0;
             for (int& l : p.lists) gusend(&l, &scratch);
             gusend(&outer, &scratch);

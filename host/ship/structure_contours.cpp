@@ -7,6 +7,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/ship/ship_services.h"
@@ -24,7 +25,7 @@ int f2ndom(const int* model, const int* curves, int* count, int* elements, int* 
     if (*curves != 0 && gusinf(curves, &size, &n, ier)) return host::kFailed;
     for (int i = 1; i <= n; ++i) {
         int e = 0;
-        if (gusrea(curves, &i, &e, ier)) return host::kFailed;
+        if (host::read_handle(*curves, i, &e, ier)) return host::kFailed;
         key += (i > 1 ? " " : "") + std::to_string(e);
     }
     host::kernel::Played out;

@@ -5,6 +5,7 @@
 
 #include "host/journal/journal.h"
 #include "host/kernel/curve_crossings.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -33,7 +34,7 @@ class CurveCrossingsTest : public KernelCurveTest {
         std::vector<P3> out;
         for (int i = 1; i <= count; ++i) {
             int p = 0;
-            EXPECT_EQ(gusrea(&stack, &i, &p, &ier), 0);
+            EXPECT_EQ(host::read_handle(stack, i, &p, &ier), 0);
             P3 c{};
             const auto b = block(record(*slot(1), p));
             for (int k = 0; k < 3; ++k) c[std::size_t(k)] = get_real(b[std::size_t(k)]);

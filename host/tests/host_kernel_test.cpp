@@ -11,6 +11,7 @@
 #include "host/kernel/error_records.h"
 #include "host/kernel/record_arrays.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/model/skins.h"
 #include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
@@ -101,14 +102,14 @@ TEST_F(Kernel, ErrorCodeListsAreSortedThenPackedInOnePiece) {
     const int four = 4, eight = 8, one = 1, zero = 0;
     int list = 0, ier = 0, at = 0;
     ASSERT_EQ(gusini(&four, &list, &ier), 0);
-    for (int v : {20030, 20016, -4, 20016, 20017, 20030}) ASSERT_EQ(guspus(&list, &v, &at, &ier), 0);
+    for (int v : {20030, 20016, -4, 20016, 20017, 20030}) ASSERT_EQ(host::push_handle(list, v, &ier, &at), 0);
     const auto entries = [&] {
         std::vector<int> out;
         int size = 0, count = 0;
         EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
         for (int i = 1; i <= count; ++i) {
             int v = 0;
-            EXPECT_EQ(gusrea(&list, &i, &v, &ier), 0);
+            EXPECT_EQ(host::read_handle(list, i, &v, &ier), 0);
             out.push_back(v);
         }
         return out;
@@ -150,11 +151,11 @@ TEST_F(Kernel, DeclaredResultsArePlayedIntoTheStoreInOrder) {
     const int at1 = 1, at2 = 2;
     ASSERT_EQ(gusinf(&lists[0], &size, &n, &ier), 0);
     ASSERT_EQ(n, 2);
-    gusrea(&lists[0], &at1, &v, &ier);
+    host::read_handle(lists[0], at1, &v, &ier);
     EXPECT_EQ(v, skin);
-    gusrea(&lists[0], &at2, &v, &ier);
+    host::read_handle(lists[0], at2, &v, &ier);
     EXPECT_EQ(v, pt);
-    gusrea(&lists[2], &at1, &v, &ier);
+    host::read_handle(lists[2], at1, &v, &ier);
     EXPECT_EQ(v, -1);  // a side value stays as it is
     std::vector<SkinFace> faces;
     ASSERT_TRUE(skin_faces(*slot(1), skin, faces));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/tests/host_fixture.h"
 
 namespace {
@@ -143,12 +144,12 @@ TEST_F(HostTest, ListsAreIndependent) {
     EXPECT_NE(a, b);
     const std::int32_t x = 42;
     const double y = 2.5;
-    guspus(&a, &x, &pos, &ier);
+    host::push_handle(a, x, &ier, &pos);
     guspus(&b, &y, &pos, &ier);
     std::int32_t rx = 0;
     double ry = 0;
     const int one = 1;
-    gusrea(&a, &one, &rx, &ier);
+    host::read_handle(a, one, &rx, &ier);
     gusrea(&b, &one, &ry, &ier);
     EXPECT_EQ(rx, 42);
     EXPECT_EQ(ry, 2.5);
@@ -169,12 +170,12 @@ TEST_F(HostTest, EntryPutAtAPositionIsAllOrNothing) {
         const int four = 4;
         int stack = 0, ier = 0, at = 0;
         ASSERT_EQ(gusini(&four, &stack, &ier), 0);
-        for (int v : {1, 2, 3}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+        for (int v : {1, 2, 3}) ASSERT_EQ(host::push_handle(stack, v, &ier, &at), 0);
         auto entries = [&] {
             int size = 0, n = 0;
             EXPECT_EQ(gusinf(&stack, &size, &n, &ier), 0);
             std::vector<int> out(static_cast<std::size_t>(n));
-            for (int i = 1; i <= n; ++i) EXPECT_EQ(gusrea(&stack, &i, &out[static_cast<std::size_t>(i) - 1], &ier), 0);
+            for (int i = 1; i <= n; ++i) EXPECT_EQ(host::read_handle(stack, i, &out[static_cast<std::size_t>(i) - 1], &ier), 0);
             return out;
         };
         const int position = 2, value = 9;
@@ -186,7 +187,7 @@ TEST_F(HostTest, EntryPutAtAPositionIsAllOrNothing) {
         EXPECT_TRUE(entries() == std::vector<int>({1, 2, 3}) || entries() == c.done);
         EXPECT_EQ(gusend(&stack, &ier), 0);
         ASSERT_EQ(gusini(&four, &stack, &ier), 0);
-        for (int v : {1, 2, 3}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+        for (int v : {1, 2, 3}) ASSERT_EQ(host::push_handle(stack, v, &ier, &at), 0);
         EXPECT_EQ(put(), 0);
         EXPECT_EQ(entries(), c.done);
         EXPECT_EQ(gusend(&stack, &ier), 0);
@@ -238,14 +239,14 @@ TEST(HostLists, RepeatsLeftOnceAndValuesTakenOut) {
     const int four = 4;
     int stack = 0, ier = 0, at = 0;
     ASSERT_EQ(gusini(&four, &stack, &ier), 0);
-    for (int v : {5, 7, 5, 9, 7, 5}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+    for (int v : {5, 7, 5, 9, 7, 5}) ASSERT_EQ(host::push_handle(stack, v, &ier, &at), 0);
     auto entries = [&] {
         std::vector<int> out;
         int size = 0, n = 0;
         gusinf(&stack, &size, &n, &ier);
         for (int i = 1; i <= n; ++i) {
             int v = 0;
-            gusrea(&stack, &i, &v, &ier);
+            host::read_handle(stack, i, &v, &ier);
             out.push_back(v);
         }
         return out;

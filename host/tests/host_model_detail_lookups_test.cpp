@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
 
@@ -21,7 +22,7 @@ class DetailLookupTest : public ModelTest {
         EXPECT_EQ(girocc(&n_, &detail, &stack, &ier), 0) << ier;
         std::vector<int> out;
         int e = 0, empty = 0;
-        while (guspop(&stack, &e, &empty, &ier) == 0 && !empty) out.insert(out.begin(), e);
+        while (host::pop_handle(stack, &e, &empty, &ier) == 0 && !empty) out.insert(out.begin(), e);
         EXPECT_EQ(gusend(&stack, &ier), 0);
         return out;
     }
@@ -46,7 +47,7 @@ class DetailLookupTest : public ModelTest {
         EXPECT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
         EXPECT_EQ(gusinf(&stack, &size, &count, &ier), 0);
         std::vector<int> out(static_cast<std::size_t>(count));
-        for (int i = 1; i <= count; ++i) EXPECT_EQ(gusrea(&stack, &i, &out[static_cast<std::size_t>(i - 1)], &ier), 0);
+        for (int i = 1; i <= count; ++i) EXPECT_EQ(host::read_handle(stack, i, &out[static_cast<std::size_t>(i - 1)], &ier), 0);
         EXPECT_EQ(gusend(&stack, &ier), 0);
         return out;
     }

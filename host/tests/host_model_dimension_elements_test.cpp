@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/annotation_data.h"
 #include "host/tests/model_fixture.h"
@@ -608,7 +609,7 @@ element 90:1 i:2,0 1 2 0 2 -2 0 10 20    # 8
     int size = 0, count = 0;
     ASSERT_EQ(gusinf(&stack, &size, &count, &ier), 0);
     std::vector<int> made(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) ASSERT_EQ(gusrea(&stack, &i, &made[static_cast<std::size_t>(i - 1)], &ier), 0);
+    for (int i = 1; i <= count; ++i) ASSERT_EQ(host::read_handle(stack, i, &made[static_cast<std::size_t>(i - 1)], &ier), 0);
     ASSERT_EQ(gusend(&stack, &ier), 0);
     ASSERT_EQ(made.size(), 3u);
     const int copy = made[2];

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
 
@@ -67,7 +68,7 @@ TEST_F(DittoTest, DittosOfADetailComeAsAListToPop) {
         std::vector<int> out;
         EXPECT_EQ(girocc(&n_, &detail, &stack, &ier), 0) << ier;
         int e = 0, empty = 0;
-        while (guspop(&stack, &e, &empty, &ier) == 0 && !empty) out.push_back(e);
+        while (host::pop_handle(stack, &e, &empty, &ier) == 0 && !empty) out.push_back(e);
         EXPECT_EQ(gusend(&stack, &ier), 0);
         return out;
     };

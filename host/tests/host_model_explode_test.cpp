@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
 
@@ -59,7 +60,7 @@ class ExplodeTest : public ModelTest {
         int size = 0, count = 0, ier = -1;
         EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
         std::vector<int> out(static_cast<std::size_t>(count));
-        for (int i = 1; i <= count; ++i) EXPECT_EQ(gusrea(&list, &i, &out[static_cast<std::size_t>(i - 1)], &ier), 0);
+        for (int i = 1; i <= count; ++i) EXPECT_EQ(host::read_handle(list, i, &out[static_cast<std::size_t>(i - 1)], &ier), 0);
         EXPECT_EQ(gusend(&list, &ier), 0);
         return out;
     }

@@ -6,6 +6,7 @@
 #include "host/decl/user_values.h"
 #include "host/drafting/sections.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/skin_topology.h"
 #include "host/model/skins.h"
@@ -57,7 +58,7 @@ class SkinStore : public ModelTest {
         std::vector<int> out;
         for (int i = 1; i <= count; ++i) {
             int v = 0;
-            EXPECT_EQ(gusrea(&list, &i, &v, &ier), 0);
+            EXPECT_EQ(host::read_handle(list, i, &v, &ier), 0);
             out.push_back(v);
         }
         EXPECT_EQ(gusend(&list, &ier), 0);
@@ -197,7 +198,7 @@ TEST_F(SkinStore, ASurfaceGivesNewFacesThatASkinIsMadeOfAndLosesAgain) {
     ASSERT_EQ(gsfcsf(&one, &surface_, &list, &ier), 0);
     ASSERT_EQ(gusinf(&list, &size, &count, &ier), 0);
     ASSERT_EQ(count, 1);
-    ASSERT_EQ(gusrea(&list, &one, &face, &ier), 0);
+    ASSERT_EQ(host::read_handle(list, one, &face, &ier), 0);
     // A new face, a copy of the surface's own.
     int basis = 0;
     std::vector<int> boundary;
@@ -220,7 +221,7 @@ TEST_F(SkinStore, ASurfaceGivesNewFacesThatASkinIsMadeOfAndLosesAgain) {
     const int four = 4;
     int out = 0, removed = 0, left = 0, at = 0, parts = 0;
     ASSERT_EQ(gusini(&four, &out, &ier), 0);
-    ASSERT_EQ(guspus(&out, &f1_, &at, &ier), 0);
+    ASSERT_EQ(host::push_handle(out, f1_, &ier, &at), 0);
     ASSERT_EQ(skgmsk(&one, &skin_, &out, &removed, &left, &ier), 0);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(left, 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/tests/model_fixture.h"
 
@@ -384,7 +385,7 @@ element 90:1 i:2,0 1 2 0 2 -2 0 10 20    # 7
     int words = 0, count = 0;
     ASSERT_EQ(gusinf(&stack, &words, &count, &ier), 0);
     ASSERT_EQ(count, 1);
-    ASSERT_EQ(gusrea(&stack, &one, &pt, &ier), 0);
+    ASSERT_EQ(host::read_handle(stack, one, &pt, &ier), 0);
     ASSERT_EQ(gusend(&stack, &ier), 0);
     int length = 0, a = 0, b = 0, c = 0, s = 0, display = 0;
     char buf[16];

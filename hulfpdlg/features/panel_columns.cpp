@@ -59,18 +59,18 @@ int read_texts(int field, std::vector<std::string>& values, int* ier) {
     return host::kOk;
 }
 
-int write_ints(int field, const std::vector<int>& values, int* ier) {
+int write_ints(int field, const std::vector<int>& values, int* ier, bool replace) {
     std::string name;
     if (field_name(field, name, ier)) return host::kFailed;
     const int len = static_cast<int>(name.size());
     HostList list;
     if (host::new_handle_list(values, list.out(), ier)) return host::kFailed;
     const int h = list.get();
-    if (ibomi4(&len, name.data(), &h, ier, name.size())) return host::kFailed;
+    if ((replace && gmoral(&field, ier)) || ibomi4(&len, name.data(), &h, ier, name.size())) return host::kFailed;
     return refresh(field, ier);
 }
 
-int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier) {
+int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier, bool replace) {
     std::string name;
     if (field_name(field, name, ier)) return host::kFailed;
     const int size = static_cast<int>(width);
@@ -83,7 +83,7 @@ int write_texts(int field, const std::vector<std::string>& values, std::size_t w
         int at = 0;
         if (guspus(&h, entry.data(), &at, ier)) return host::kFailed;
     }
-    if (ibomch(name.data(), &h, ier, name.size())) return host::kFailed;
+    if ((replace && gmoral(&field, ier)) || ibomch(name.data(), &h, ier, name.size())) return host::kFailed;
     return refresh(field, ier);
 }
 

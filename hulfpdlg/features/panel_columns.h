@@ -12,6 +12,8 @@ namespace hulfpdlg::features {
 class HostList {
 public:
     HostList() = default;
+    // Takes over a list made elsewhere.
+    explicit HostList(int handle) : handle_(handle) {}
     HostList(const HostList&) = delete;
     HostList& operator=(const HostList&) = delete;
     ~HostList() { reset(); }
@@ -38,9 +40,12 @@ int field_name(int field, std::string& name, int* ier);
 // All integers / texts of a column (ibimi4, ibimch; texts blank-padded as the host gives them).
 int read_ints(int field, std::vector<int>& values, int* ier);
 int read_texts(int field, std::vector<std::string>& values, int* ier);
-// Appends the values to a column (ibomi4, ibomch; texts of the given width) and refreshes it.
-int write_ints(int field, const std::vector<int>& values, int* ier);
-int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier);
+// Appends the values to a column (ibomi4, ibomch; texts of the given width) and refreshes it;
+// with replace the column's values are cleared first (gmoral), once nothing else can fail before
+// the write.
+int write_ints(int field, const std::vector<int>& values, int* ier, bool replace = false);
+int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier,
+                bool replace = false);
 // Refreshes the field's display (hmkhlt).
 int refresh(int field, int* ier);
 

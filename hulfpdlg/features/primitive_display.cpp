@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/callconv.h"
@@ -90,14 +91,25 @@ private:
 };
 
 // The temporary elements that show a primitive or branch of a solid (giwibx), in order.
-// Until they are erased or handed on, a failure erases them.
+// The elements of a list of temporary elements; until they are erased or handed on, a failure
+// erases them.
+int read_temporaries(const HostList& list, std::vector<int>& elements, int* ier) {
+    if (host::read_handles(list.get(), elements, ier)) {
+        // The elements are there all the same: a second reading tells the clean-up what they are.
+        int scratch = 0;
+        if (!host::read_handles(list.get(), elements, &scratch)) failure_cleanup() = elements;
+        return host::kFailed;
+    }
+    failure_cleanup() = elements;
+    return host::kOk;
+}
+
+// The temporary elements that show a primitive or branch of a solid (giwibx), in order.
 int temporary_elements(int solid, int item, HostList& list, std::vector<int>& elements, int* ier) {
     elements.clear();
     if (giwibx(&kModel, &solid, &item, list.out(), ier)) return host::kFailed;
     if (list.get() == 0) return host::kOk;
-    if (host::read_handles(list.get(), elements, ier)) return host::kFailed;
-    failure_cleanup() = elements;
-    return host::kOk;
+    return read_temporaries(list, elements, ier);
 }
 
 // Erases the temporary elements of a list (sh2eras, flag 1); those not yet erased stay for the
@@ -172,15 +184,24 @@ bool label_text(int smart, int type, std::string& text) {
 int make_label(int rmvpoint, int primitive, const std::string& text, const std::array<double, 3>& at, int* ier) {
     int point = 0, label = 0;
     const int len = static_cast<int>(text.size()), option1 = 2, option2 = 0;
-    if (giwpt(&kModel, at.data(), &point, ier) || gmosel(&rmvpoint, &point, ier) ||
-        giwtex(&kModel, &label, &len, text.data(), at.data(), &option1, &option2, ier, text.size()))
+    // The point is RMVPOINT's once it is there, the text the label's once its word is written:
+    // until then a failure erases them.
+    if (giwpt(&kModel, at.data(), &point, ier)) return host::kFailed;
+    failure_cleanup().push_back(point);
+    if (gmosel(&rmvpoint, &point, ier)) return host::kFailed;
+    failure_cleanup().pop_back();
+    if (giwtex(&kModel, &label, &len, text.data(), at.data(), &option1, &option2, ier, text.size()))
         return host::kFailed;
+    failure_cleanup().push_back(label);
     int word = kLabelWord, write = 1, count = 1, value = primitive;
     std::array<int, 7> further{};
     char blanks[8];
     std::fill(std::begin(blanks), std::end(blanks), ' ');
-    return sh2wrds(&kModel, &label, &word, &write, &count, &value, &further[0], &further[1], &further[2],
-                   &further[3], &further[4], &further[5], &further[6], blanks, ier, sizeof blanks);
+    if (sh2wrds(&kModel, &label, &word, &write, &count, &value, &further[0], &further[1], &further[2], &further[3],
+                &further[4], &further[5], &further[6], blanks, ier, sizeof blanks))
+        return host::kFailed;
+    failure_cleanup().pop_back();
+    return host::kOk;
 }
 
 // The name of temporary element i of a primitive whose identifier is given: "PRIM", the
@@ -200,23 +221,28 @@ std::string temporary_name(const std::string& identifier, int i) {
 }
 
 // The elements of the list a PTEMP field holds, erased with the list freed and the field
-// cleared; nothing when it holds none or 0.
+// cleared; nothing when it holds none or 0. The field is cleared first, so that it never holds
+// a list that is gone.
 int drop_temporaries(int ptemp, bool by_name, int* ier) {
     bool has = false;
     int handle = 0;
     if (field_integer(ptemp, &has, &handle, ier)) return host::kFailed;
     if (!has) return host::kOk;
-    if (handle != 0) {
-        std::vector<int> elements;
-        if (host::read_handles(handle, elements, ier)) return host::kFailed;
-        failure_cleanup() = elements;
-        if (erase_temporaries(elements, ier) || gusend(&handle, ier)) return host::kFailed;
+    if (by_name) {
+        std::string name;
+        if (field_name(ptemp, name, ier)) return host::kFailed;
+        const int len = static_cast<int>(name.size());
+        if (iboraz(&len, name.data(), ier, name.size())) return host::kFailed;
+    } else if (gmoraz(&ptemp, ier)) {
+        return host::kFailed;
     }
-    if (!by_name) return gmoraz(&ptemp, ier);
-    std::string name;
-    if (field_name(ptemp, name, ier)) return host::kFailed;
-    const int len = static_cast<int>(name.size());
-    return iboraz(&len, name.data(), ier, name.size());
+    if (handle == 0) return host::kOk;
+    HostList list(handle);
+    std::vector<int> elements;
+    if (read_temporaries(list, elements, ier) || erase_temporaries(elements, ier) || gusend(&handle, ier))
+        return host::kFailed;
+    list.release();
+    return host::kOk;
 }
 
 // The display half of shhspl: the primitive highlighted, or shown through temporary elements
@@ -240,11 +266,16 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
     int array = 0, index = 0;
     const int words = 3 * n;
     int* triples = nullptr;
+    // Freed at the end, or on the way out of a failure.
     struct Array {
         int* handle;
+        int free(int* ier) {
+            const int h = std::exchange(*handle, 0);
+            return h ? giares(&h, ier) : host::kOk;
+        }
         ~Array() {
             int scratch = 0;
-            if (*handle) giares(handle, &scratch);
+            free(&scratch);
         }
     } owned{&array};
     if (n > 0) {
@@ -259,14 +290,14 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
     std::vector<int> elements;
     if (temporary_elements(solid, branch, made, elements, ier)) return host::kFailed;
     if (!elements.empty()) {
-        auto fail = [] { return host::kFailed; };  // the temporary elements go with the failure
+        // From here a failure erases the temporary elements (failure_cleanup).
         char raw[kIdentifierLen];
         int length = 0;
-        if (gbride(&kModel, &solid, &primitive, &length, raw, ier, sizeof raw)) return fail();
+        if (gbride(&kModel, &solid, &primitive, &length, raw, ier, sizeof raw)) return host::kFailed;
         const std::string identifier(raw, static_cast<std::size_t>(std::clamp(length, 0, kIdentifierLen)));
         HostList shown;
         const int four = 4;
-        if (gusini(&four, shown.out(), ier)) return fail();
+        if (gusini(&four, shown.out(), ier)) return host::kFailed;
         for (std::size_t i = 0; i < elements.size(); ++i) {
             int e = elements[i], type = 0, form = 0;
             const std::string name = temporary_name(identifier, static_cast<int>(i) + 1);
@@ -274,19 +305,29 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
             if (host::push_handle(shown.get(), e, ier) ||
                 gicide(&kModel, &e, &name_len, name.data(), ier, name.size()) || giihlt(&kModel, &e, &on, ier) ||
                 girtps(&kModel, &e, &type, &form, ier))
-                return fail();
-            if (type == kSkin && (sh2visk(&kModel, &e, &off, ier) || gicsho(&kModel, &e, &on, ier))) return fail();
+                return host::kFailed;
+            if (type == kSkin && (sh2visk(&kModel, &e, &off, ier) || gicsho(&kModel, &e, &on, ier))) return host::kFailed;
         }
         made.reset();
         const int handle = shown.get();
         std::string key;
-        if (field_name(ptemp, key, ier)) return fail();
-        if (iboki4(key.data(), &handle, ier, key.size())) return fail();
+        if (field_name(ptemp, key, ier)) return host::kFailed;
+        if (iboki4(key.data(), &handle, ier, key.size())) return host::kFailed;
         // The list is the panel's now: the next display or the clean-up erases and frees it.
         shown.release();
         failure_cleanup().clear();
     }
-    return bracket.close(ier);
+    return bracket.close(ier) || owned.free(ier) ? host::kFailed : host::kOk;
+}
+
+// The primitive picked in the list and the solid selected; false in picked when either is
+// missing.
+int picked_primitive(int lis_prim, int sel_sol, bool* picked, int* primitive, int* solid, int* ier) {
+    bool has_primitive = false, selected = false;
+    if (field_integer(lis_prim, &has_primitive, primitive, ier) || selected_element(sel_sol, &selected, solid, ier))
+        return host::kFailed;
+    *picked = has_primitive && selected;
+    return host::kOk;
 }
 
 }  // namespace
@@ -299,11 +340,10 @@ extern "C" {
 int shhctp(const int* sel_sol, const int* lis_prim, const int* rmvpoint) {
     int* ier = step_error();
     *ier = 0;
-    bool picked = false, selected = false;
+    bool picked = false;
     int primitive = 0, solid = 0;
-    if (field_integer(*lis_prim, &picked, &primitive, ier) || selected_element(*sel_sol, &selected, &solid, ier))
-        return step_failed();
-    if (!selected || !picked) return host::kOk;
+    if (picked_primitive(*lis_prim, *sel_sol, &picked, &primitive, &solid, ier)) return step_failed();
+    if (!picked) return host::kOk;
     int part = 0;
     if (gj2pre(&kModel, &solid, &part, ier)) return step_failed();
     DisplaySwitch display;
@@ -375,11 +415,10 @@ int shhdhp(const int* col_jpri, const int* ptemp) {
 int shhspr(const int* sel_sol, const int* lis_prim) {
     int* ier = step_error();
     *ier = 0;
-    bool picked = false, selected = false;
+    bool picked = false;
     int primitive = 0, solid = 0;
-    if (field_integer(*lis_prim, &picked, &primitive, ier) || selected_element(*sel_sol, &selected, &solid, ier))
-        return step_failed();
-    if (!selected || !picked) return host::kOk;
+    if (picked_primitive(*lis_prim, *sel_sol, &picked, &primitive, &solid, ier)) return step_failed();
+    if (!picked) return host::kOk;
     DisplaySwitch display;
     int type = 0, b = 0, answer = 0;
     std::array<double, 12> frame_a{}, frame_b{};
@@ -388,15 +427,14 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
         return step_failed();
     std::vector<int> elements;
     bool reframed = false;
-    auto fail = [] { return step_failed(); };
     if (answer == 1) {
         FaceElement face;
-        if (face_element(solid, primitive, face, ier)) return fail();
+        if (face_element(solid, primitive, face, ier)) return step_failed();
         if (face.found) {
             HostList framed;
             if (host::new_handle_list({face.element}, framed.out(), ier) ||
                 ibarfm(&kModel, framed.addr(), &kReframeOption1, &kReframeOption2, ier))
-                return fail();
+                return step_failed();
             reframed = true;
         } else if (!face.faces) {
             SolidBracket bracket(solid);
@@ -405,14 +443,14 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
             const int option = 0;
             if (bracket.open(ier) || gbuexe(&kModel, &solid, ier) || soinfr(&solid, &option, &base, ier) ||
                 temporary_elements(solid, primitive, made, elements, ier))
-                return fail();
+                return step_failed();
             if (!elements.empty()) {
-                if (erase_temporaries(elements, ier)) return fail();
-                if (ibarfm(&kModel, made.addr(), &kReframeOption1, &kReframeOption2, ier)) return fail();
+                if (erase_temporaries(elements, ier)) return step_failed();
+                if (ibarfm(&kModel, made.addr(), &kReframeOption1, &kReframeOption2, ier)) return step_failed();
                 reframed = true;
             }
             made.reset();
-            if (bracket.close(ier)) return fail();
+            if (bracket.close(ier)) return step_failed();
         }
     }
     if (!reframed) {
@@ -421,7 +459,7 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
         const double no_reals[1] = {0};
         std::string text(80, ' ');
         guepar(ier, &none, no_ints, &none, no_reals, &none, no_lengths, text.data(), text.size());
-        return fail();
+        return step_failed();
     }
     return host::kOk;
 }

@@ -146,14 +146,10 @@ int allowed_for(int solid, int primitive, int s, int p, char view, bool plate, b
     return host::kOk;
 }
 
-int clear_field(int field, int* ier) { return gmoral(&field, ier); }
-
 // A column replaced whole by new values.
-int rewrite_ints(int field, const std::vector<int>& values, int* ier) {
-    return clear_field(field, ier) || write_ints(field, values, ier) ? host::kFailed : host::kOk;
-}
+int rewrite_ints(int field, const std::vector<int>& values, int* ier) { return write_ints(field, values, ier, true); }
 int rewrite_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier) {
-    return clear_field(field, ier) || write_texts(field, values, width, ier) ? host::kFailed : host::kOk;
+    return write_texts(field, values, width, ier, true);
 }
 
 // A text written by name into a field that holds one value.
@@ -180,10 +176,11 @@ std::vector<int>& failure_cleanup() { return g_cleanup; }
 
 int step_failed() {
     gueror(&g_ier);
-    const int with_owned = 1;
+    // With what it owns; what an erasure that failed half-way leaves goes alone.
+    const int with_owned = 1, alone = 0;
     for (int e : g_cleanup) {
         int scratch = 0;
-        if (sh2eras(&kModel, &e, &with_owned, &scratch)) guerjo();
+        if (sh2eras(&kModel, &e, &with_owned, &scratch) && sh2eras(&kModel, &e, &alone, &scratch)) guerjo();
     }
     g_cleanup.clear();
     return host::kFailed;

@@ -92,7 +92,7 @@ protected:
             a.ints = {p.type};
             a.reals.assign(24, 0.0);
             hk::declare("GIRSCF", hk::key_of({e}), a);
-            if (p.smart) host::ship::set_face_kind(kModel, e, p.smart);
+            if (p.smart) host::ship::set_smart_code(kModel, e, p.smart);
             if (p.inactive) host::ship::set_operand_off(kModel, e);
         }
         // gircas gives the latest hung first.
@@ -101,6 +101,14 @@ protected:
         EXPECT_EQ(host::objects::attach({kModel, part}, solid), 0);
         host::ship::set_free_values(kModel, part, 1, 0);
         host::objects::checkpoint();
+        return solid;
+    }
+
+    // The panel analysed over a part whose solid holds the primitives.
+    int analysed_panel(int part, const std::vector<Primitive>& list) {
+        const int solid = solid_of(part, list);
+        select_solid(solid);
+        EXPECT_EQ(analyse(), 0) << reported();
         return solid;
     }
 
@@ -147,10 +155,13 @@ protected:
         return all;
     }
     static int lists() { return static_cast<int>(host::host_storage_counts().lists); }
+    // The live elements of the model, the records of associated texts not counted (the host keeps
+    // them beside their element).
     static int live_elements() {
         const auto& m = *host::model::slot(kModel);
         int n = 0;
-        for (int e = 0; (e = host::model::next_element(m, e, 0)) != 0;) ++n;
+        for (int e = 0; (e = host::model::next_element(m, e, 0)) != 0;)
+            n += host::model::header(host::model::record(m, e)).type != host::model::kind::kAnnotationData;
         return n;
     }
 
@@ -166,6 +177,8 @@ protected:
         host::journal::reset();
         ASSERT_FALSE(calls.empty());
         for (std::size_t i = 0; i < calls.size(); ++i) {
+            // A release the host refuses leaves its storage: nothing a step can clean up.
+            if (calls[i].routine == "GIARES") continue;
             int nth = 0;
             for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
             prepare();

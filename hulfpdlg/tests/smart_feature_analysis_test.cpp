@@ -15,15 +15,9 @@ TEST_F(SmartFeatureAnalysis, FillsOneRowPerPrimitiveInTheSolidsOrder) {
     select_solid(solid);
     ASSERT_EQ(analyse(), 0) << reported();
     EXPECT_EQ(integers("COL_JPRI"), primitives);
-    EXPECT_EQ(texts("COL_PRIM"),
-              (std::vector<std::string>{"CUTOUT_OF_THE_DE", "THK             ", "SPLIT           ",
-                                        "                "}));
-    EXPECT_EQ(texts("COL_SOTY"),
-              (std::vector<std::string>{"CUBOID          ", "THICKNESS       ", "PLANAR SPLIT    ",
-                                        "                "}));
-    EXPECT_EQ(texts("COL_FLAG"),
-              (std::vector<std::string>{"SMART CUTOUT    ", "UNKNOWN         ", "SPECIAL CHAMFER ",
-                                        "                "}));
+    EXPECT_EQ(trimmed("COL_PRIM"), (std::vector<std::string>{"CUTOUT_OF_THE_DE", "THK", "SPLIT", ""}));
+    EXPECT_EQ(trimmed("COL_SOTY"), (std::vector<std::string>{"CUBOID", "THICKNESS", "PLANAR SPLIT", ""}));
+    EXPECT_EQ(trimmed("COL_FLAG"), (std::vector<std::string>{"SMART CUTOUT", "UNKNOWN", "SPECIAL CHAMFER", ""}));
     EXPECT_EQ(texts("COL_ACTI"), (std::vector<std::string>{"A", "I", "A", "A"}));
     EXPECT_EQ(texts("COL_VIEW"), (std::vector<std::string>{"D", "M", "D", "D"}));
     EXPECT_EQ(integers("COL_FLNB"), (std::vector<int>{-1, -1, -1, -1}));

@@ -10,6 +10,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/kernel/parametric_solids.h"
@@ -48,7 +49,7 @@ int element_entries(int handle, std::vector<int>& out, int* ier) {
     if (gusinf(&handle, &size, &count, ier)) return host::kFailed;
     for (int i = 1; i <= count; ++i) {
         int e = 0;
-        if (gusrea(&handle, &i, &e, ier)) return host::kFailed;
+        if (host::read_handle(handle, i, &e, ier)) return host::kFailed;
         out.push_back(e);
     }
     return host::kOk;
@@ -58,7 +59,7 @@ int push_element(int* handle, int element, int* ier) {
     const int four = 4;
     if (*handle == 0 && gusini(&four, handle, ier)) return host::kFailed;
     int at = 0;
-    return guspus(handle, &element, &at, ier);
+    return host::push_handle(*handle, element, ier, &at);
 }
 
 // What sh2cvso made for itself and takes down on every exit.

@@ -48,14 +48,6 @@ const host::Bound<int(const int*, const int*, const int*, const int*, int*)> con
 
 using Name72 = char[kNameLen];
 
-// A handle as a list of objects holds it (big-endian), for the host's searches that compare words.
-int stored_word(int object) {
-    unsigned char w[4];
-    host::store_be32(w, static_cast<std::uint32_t>(object));
-    int word = 0;
-    std::memcpy(&word, w, sizeof word);
-    return word;
-}
 
 // Pushes an object not yet in the list; what the list holds is kept beside it, so that a large
 // selection is not scanned once per part.
@@ -373,9 +365,8 @@ int remove_unused_supports(const int* model, int* ier) {
     for (std::size_t k = 0; k < supports.size() && k < support_classes.size(); ++k) {
         OwnedList slaves;
         if (sh2gsla(model, &supports[k], &one, &slaves.handle, ier)) return host::kFailed;
-        const int word = stored_word(supports[k]);
         int left = 0;
-        if (egdpil(&slaves.handle, &word, ier) || hulfreep::list_count(slaves.handle, &left, ier)) return host::kFailed;
+        if (egdpil(&slaves.handle, &supports[k], ier) || hulfreep::list_count(slaves.handle, &left, ier)) return host::kFailed;
         if (left == 0 && hulfreep::conv_sh2delm(model, &supports[k], support_classes[k].data(), &one, ier, 8))
             return host::kFailed;
     }

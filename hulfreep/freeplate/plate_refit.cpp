@@ -9,6 +9,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/curve_forms.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -77,7 +78,7 @@ int match(Refit& r, int position, Rule rule, int* ier) {
             int single = 0;
             if (gsctmp(r.model, &measured, &single, ier)) return host::kFailed;
             int at = 0;
-            if (guspus(&r.temporary, &single, &at, ier)) {
+            if (host::push_handle(r.temporary, single, ier, &at)) {
                 int e = 0;
                 gieras(r.model, &single, &e);
                 return host::kFailed;
@@ -159,9 +160,8 @@ int rebuild_limits(Refit& r, int* limits, int* ier) {
     std::vector<int> referring;
     if (hulfreep::read_handles(r.referring.handle, referring, ier)) return host::kFailed;
     for (const auto& [limit, curve] : r.pairs) {
-        int old_limit = 0, position = 0, found = 0;
-        host::store_be32(reinterpret_cast<unsigned char*>(&old_limit),
-                         static_cast<std::uint32_t>(r.objects[static_cast<std::size_t>(limit - 1)]));
+        const int old_limit = r.objects[static_cast<std::size_t>(limit - 1)];
+        int position = 0, found = 0;
         if (r.referred.handle && egrpil(&r.referred.handle, &old_limit, &position, &found, ier)) return host::kFailed;
         const int object = found && position <= static_cast<int>(referring.size())
                                ? referring[static_cast<std::size_t>(position - 1)]

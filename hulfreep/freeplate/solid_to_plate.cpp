@@ -20,6 +20,7 @@
 #include "host/kernel/vectors.h"
 #include "host/drafting/unit_vectors.h"
 #include "host/extract/piping_tables.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
@@ -103,7 +104,7 @@ int remember(int* list, int element, int* ier) {
     const int four = 4;
     if (*list == 0 && gusini(&four, list, ier)) return host::kFailed;
     int at = 0;
-    return guspus(list, &element, &at, ier);
+    return host::push_handle(*list, element, ier, &at);
 }
 
 // The three coordinates of a point element.

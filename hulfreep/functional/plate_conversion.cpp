@@ -8,6 +8,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/class_labels.h"
@@ -43,10 +44,8 @@ void plate_failure(const char* routine, int ier) {
 
 // Puts an element handle at a position of a list of 4-byte big-endian handles.
 int put_handle(int list, int position, int element, int* ier) {
-    int word = 0;
-    host::store_be32(reinterpret_cast<unsigned char*>(&word), static_cast<std::uint32_t>(element));
     int x = 0;
-    return egmpil(&list, &position, &word, &x, ier);
+    return egmpil(&list, &position, &element, &x, ier);
 }
 
 // The support surface moved along its normal by the distance, in place of the one given (which
@@ -87,7 +86,7 @@ int erase_contour(const int* model, OwnedList& contour, const std::vector<int>& 
     if (gusini(&four, &list, ier)) return host::kFailed;
     for (int e : elements) {
         int at = 0;
-        if (guspus(&list, &e, &at, ier)) {
+        if (host::push_handle(list, e, ier, &at)) {
             hulfreep::free_list(&list);
             return host::kFailed;
         }

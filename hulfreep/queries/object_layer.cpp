@@ -4,6 +4,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
@@ -38,14 +39,8 @@ static int items_of(int handle, int size, int* n, int* ier) {
 
 int read_handles(int handle, std::vector<int>& out, int* ier) {
     out.clear();
-    int n = 0;
-    if (items_of(handle, 4, &n, ier)) return host::kFailed;
-    for (int i = 1; i <= n; ++i) {
-        unsigned char w[4];
-        if (gusrea(&handle, &i, w, ier)) return host::kFailed;
-        out.push_back(static_cast<int>(host::load_be32(w)));
-    }
-    return host::kOk;
+    if (handle == 0) return host::kOk;
+    return host::read_handles(handle, out, ier);
 }
 
 int read_names(int handle, std::vector<host::Name8>& out, int* ier) {
@@ -77,9 +72,9 @@ int push_item(int* handle, int size, const void* item, int* ier) {
 }  // namespace
 
 int push_handle(int* handle, int value, int* ier) {
-    unsigned char w[4];
-    host::store_be32(w, static_cast<std::uint32_t>(value));
-    return push_item(handle, 4, w, ier);
+    const int four = 4;
+    if (*handle == 0 && gusini(&four, handle, ier)) return host::kFailed;
+    return host::push_handle(*handle, value, ier);
 }
 
 int push_name(int* handle, const host::Name8& name, int* ier) { return push_item(handle, 8, name.data(), ier); }

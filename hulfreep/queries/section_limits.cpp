@@ -9,6 +9,7 @@
 #include "host/endian.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/relation_paths.h"
@@ -199,7 +200,7 @@ int sh2gfsu(const int* model, const int* part, const int* data, int* flag, int* 
                 if (gcwvsf(model, part, &surface, &built, ier)) return failed();
                 int at = 0;
                 // The geometry module reads the list as the modeller stores its integers.
-                if (built != 0 && guspus(&work.handle, &built, &at, ier)) {
+                if (built != 0 && host::push_handle(work.handle, built, ier, &at)) {
                     int e = 0;
                     gieras(model, &built, &e);
                     return failed();

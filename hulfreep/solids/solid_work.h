@@ -6,6 +6,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 
@@ -64,8 +65,7 @@ private:
     const int* model_;
 };
 
-// The items of one of the modeller's stacks, which hold element numbers as the machine stores
-// integers.
+// The items of one of the modeller's stacks of element numbers.
 inline int modeller_items(int handle, std::vector<int>& out, int* ier) {
     out.clear();
     int size = 0, n = 0;
@@ -74,7 +74,7 @@ inline int modeller_items(int handle, std::vector<int>& out, int* ier) {
     if (size != 4) return host::kOk;
     for (int i = 1; i <= n; ++i) {
         int item = 0;
-        if (gusrea(&handle, &i, &item, ier)) return host::kFailed;
+        if (host::read_handle(handle, i, &item, ier)) return host::kFailed;
         out.push_back(item);
     }
     return host::kOk;

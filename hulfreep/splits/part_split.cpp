@@ -182,13 +182,8 @@ int copy_part(Split& s, int* ier) {
     const int failed = gj0cop(s.model, &mode, "NOREF   ", &s.objects, &s.classes, &s.types, &s.copies, &out, ier, 8);
     gj2mkac(&scope, &off, "        ", 8);
     if (failed) return host::kFailed;
-    // The objects list holds its handles as big-endian words: the part is looked for as one.
-    unsigned char word[4];
-    host::store_be32(word, static_cast<std::uint32_t>(s.part));
-    int wanted = 0;
-    std::memcpy(&wanted, word, sizeof wanted);
     int position = 0, found = 0;
-    if (egrpil(&s.objects, &wanted, &position, &found, ier)) return host::kFailed;
+    if (egrpil(&s.objects, &s.part, &position, &found, ier)) return host::kFailed;
     if (!found || position == 0) return host::kOk;
     std::vector<int> copies;
     if (hulfreep::read_handles(s.copies, copies, ier)) return host::kFailed;

@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "hulfreep/functional/neighbour_parts.h"
@@ -18,7 +19,7 @@ inline int push_element(int* list, int element, int* ier) {
         if (gusini(&four, list, ier)) return host::kFailed;
     }
     int at = 0;
-    return guspus(list, &element, &at, ier);
+    return host::push_handle(*list, element, ier, &at);
 }
 
 // The three coordinates of a point element (the host gives them as big-endian reals).

@@ -8,6 +8,7 @@
 
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
+#include "host/lists/handle_lists.h"
 #include "host/model/routines.h"
 #include "host/extract/piping_tables.h"
 #include "host/objects/routines.h"
@@ -513,7 +514,7 @@ TEST_F(SolidToPlate, LimitsRebuiltForAnotherCount) {
     ASSERT_EQ(gusini(&four, &contour, &ier), 0);
     for (int line : lines) {
         int at = 0;
-        ASSERT_EQ(guspus(&contour, &line, &at, &ier), 0);
+        ASSERT_EQ(host::push_handle(contour, line, &ier, &at), 0);
     }
     objects::checkpoint();
     int limits = 0, status = 0;

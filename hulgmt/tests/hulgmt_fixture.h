@@ -11,6 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/projections.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
@@ -108,7 +109,7 @@ class HulgmtTest : public HostTest {
         EXPECT_EQ(gusini(&four, &h, &ier), 0);
         for (int e : elems) {
             int at = 0;
-            EXPECT_EQ(guspus(&h, &e, &at, &ier), 0);
+            EXPECT_EQ(host::push_handle(h, e, &ier, &at), 0);
         }
         return h;
     }
@@ -118,7 +119,7 @@ class HulgmtTest : public HostTest {
         EXPECT_EQ(gusinf(&stack, &size, &n, &ier), 0);
         for (int i = 1; i <= n; ++i) {
             int e = 0;
-            EXPECT_EQ(gusrea(&stack, &i, &e, &ier), 0);
+            EXPECT_EQ(host::read_handle(stack, i, &e, &ier), 0);
             out.push_back(e);
         }
         return out;

@@ -14,6 +14,7 @@
 #include "host/kernel/curve_ends.h"
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/marked_points.h"
 #include "host/model/routines.h"
@@ -47,7 +48,7 @@ struct Temporaries {
         int scratch = 0;
         std::vector<int> all;
         // A read refused is tried once more: what the stack holds is reachable from nowhere else.
-        if (!hulparts::plates::native_words(handle, all, &scratch) || !hulparts::plates::native_words(handle, all, &scratch))
+        if (!hulparts::plates::handle_words(handle, all, &scratch) || !hulparts::plates::handle_words(handle, all, &scratch))
             for (int e : all)
                 if (e > 0) gieras(model, &e, &scratch);
         gusend(&handle, &scratch);
@@ -60,7 +61,7 @@ struct Temporaries {
         if (element == 0) return host::kOk;
         if (open(ier)) return host::kFailed;
         int at = 0;
-        return guspus(&handle, &element, &at, ier);
+        return host::push_handle(handle, element, ier, &at);
     }
 };
 
@@ -98,7 +99,7 @@ int curve_ends(const int* model, int curve, Temporaries& temporaries, int& first
     if (girtps(model, &curve, &type, &form, ier)) return host::kFailed;
     const int at = type >= 20 && type <= 23 ? 3 : 1;
     std::vector<int> all;
-    if (hulparts::plates::native_words(ends.handle, all, ier)) return host::kFailed;
+    if (hulparts::plates::handle_words(ends.handle, all, ier)) return host::kFailed;
     if (all.size() < static_cast<std::size_t>(at + 1)) return host::fail(ier, hulparts::kErrBadRecord);
     first = all[static_cast<std::size_t>(at) - 1];
     second = all[static_cast<std::size_t>(at)];
@@ -126,7 +127,7 @@ int crossings(const int* model, int curve, int element, std::vector<int>& points
     hulparts::OwnedStack made;
     *count = *code = 0;
     if (gsoxmb2(model, &curve, &element, count, &made.handle, code, ier)) return host::kFailed;
-    return hulparts::plates::native_words(made.handle, points, ier);
+    return hulparts::plates::handle_words(made.handle, points, ier);
 }
 
 void erase_all(const int* model, const std::vector<int>& elements) {

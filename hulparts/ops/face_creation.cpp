@@ -131,8 +131,8 @@ int curve_ends(Face& w, int curve, int* first, int* second, int* ier) {
     std::vector<int> points;
     int scratch = 0;
     // The points are ours from here: a read refused is tried once more.
-    if (hulparts::plates::native_words(ends.handle, points, ier) &&
-        hulparts::plates::native_words(ends.handle, points, &scratch))
+    if (hulparts::plates::handle_words(ends.handle, points, ier) &&
+        hulparts::plates::handle_words(ends.handle, points, &scratch))
         return host::kFailed;
     bool refused = false;
     for (int p : points) {

@@ -147,10 +147,8 @@ int gj7xlp1(const int* model, const int* mode, const int* part, const int* unuse
             const int word = value == 1 ? 1 : 2;
             if (word != g_first_word && word != g_second_word) continue;
             if (*stack == 0 && hulparts::new_stack(4, stack, ier)) return fail();
-            // The stack holds its words as the host stores them.
-            int stored = 0, position = 0, present = 0;
-            host::store_be32(reinterpret_cast<unsigned char*>(&stored), static_cast<std::uint32_t>(other));
-            if (egrpil(stack, &stored, &position, &present, ier)) return fail();
+            int position = 0, present = 0;
+            if (egrpil(stack, &other, &position, &present, ier)) return fail();
             if (!present && hulparts::push_word(*stack, other, ier)) return fail();
             // A plate is asked whether it bears a pillar; any other class is no plate.
             int plate = 0;

@@ -7,6 +7,7 @@
 
 #include "host/callconv.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
@@ -18,17 +19,10 @@ namespace limit_references {
 
 constexpr int kLocationFields[] = {62, 61};
 
-// The native 4-byte words of a host list; true when a read failed.
-bool native_words(int list, std::vector<int>& out) {
-    int size = 0, n = 0, scratch = 0;
-    out.clear();
-    if (gusinf(&list, &size, &n, &scratch)) return true;
-    for (int i = 1; i <= n; ++i) {
-        int w = 0;
-        if (gusrea(&list, &i, &w, &scratch)) return true;
-        out.push_back(w);
-    }
-    return false;
+// The 4-byte words of a host list; true when a read failed.
+bool listed_words(int list, std::vector<int>& out) {
+    int scratch = 0;
+    return host::read_handles(list, out, &scratch) != host::kOk;
 }
 
 // The limit stacks of a part and the copies of their geometry, released on every path.
@@ -46,7 +40,7 @@ struct PartLimits {
         // is erased on its own.
         if (geometry && gisras(model, &geometry, &one, &scratch)) {
             std::vector<int> copies;
-            if (native_words(geometry, copies)) native_words(geometry, copies);
+            if (listed_words(geometry, copies)) listed_words(geometry, copies);
             for (int c : copies)
                 if (c > 0 && gieras(model, &c, &scratch)) gieras(model, &c, &scratch);
         }
@@ -79,7 +73,7 @@ int rewrite(const int* model, const int* pile, const int* stack, int entry, int 
     if (egrpil(&b.limits, &element, &position, &found, ier)) return host::kFailed;
     if (!found || position == 0) return host::kOk;
     int limit = 0;
-    if (gusrea(&a.limits, &position, &limit, ier)) return host::kFailed;
+    if (host::read_handle(a.limits, position, &limit, ier)) return host::kFailed;
     char name[72];
     int name_length = 0;
     if (gj0rid(model, &limit, name, &name_length, ier, sizeof name)) return host::kFailed;

@@ -13,6 +13,7 @@
 #include "host/kernel/curve_ends.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/vectors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
@@ -62,9 +63,8 @@ int restore_transfer_modes(int* ier) {
 
 // Whether a stack of 4-byte handles (as the host stores them) holds an object.
 int holds(int stack, int object, bool* found, int* ier) {
-    int stored = 0, position = 0, present = 0;
-    host::store_be32(reinterpret_cast<unsigned char*>(&stored), static_cast<std::uint32_t>(object));
-    if (egrpil(&stack, &stored, &position, &present, ier)) return host::kFailed;
+    int position = 0, present = 0;
+    if (egrpil(&stack, &object, &position, &present, ier)) return host::kFailed;
     *found = present != 0;
     return host::kOk;
 }
@@ -86,7 +86,7 @@ struct Limits {
         if (objects && gusinf(&objects, &size, &count, ier)) return host::kFailed;
         for (int i = 1; i <= count; ++i) {
             int limit = 0;
-            if (gusrea(&objects, &i, &limit, ier)) return host::kFailed;
+            if (host::read_handle(objects, i, &limit, ier)) return host::kFailed;
             list.push_back(limit);
         }
         return host::kOk;

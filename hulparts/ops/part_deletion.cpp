@@ -12,6 +12,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/kernel/skin_mesh.h"
 #include "host/model/routines.h"
@@ -84,14 +85,6 @@ int kind_test(const char* kind, const host::Name8& cls, bool* of, int* ier) {
     }
     *of = answer != 0;
     return host::kOk;
-}
-
-int stored_word(int value) {
-    unsigned char w[4];
-    host::store_be32(w, static_cast<std::uint32_t>(value));
-    int stored = 0;
-    std::memcpy(&stored, w, 4);
-    return stored;
 }
 
 // The objects of a model made current around a change, each in order, and their models put back
@@ -398,8 +391,7 @@ struct MultipleDeletion {
         const int selector = 1;
         if (sh2gsla(model, &part, &selector, &slaves.handle, ier)) return host::kFailed;
         if (slaves.handle == 0) return host::kOk;
-        const int self = stored_word(part);
-        if (egdpil(&slaves.handle, &self, ier)) return host::kFailed;
+        if (egdpil(&slaves.handle, &part, ier)) return host::kFailed;
         int size = 0, count = 0;
         if (gusinf(&slaves.handle, &size, &count, ier)) return host::kFailed;
         if (plane && count > 0) {
@@ -423,8 +415,7 @@ struct MultipleDeletion {
             int entry = entries[k], pillar = 0, end1 = 0, end2 = 0;
             if (hulparts::neighbours::gj7pldb(model, &entry, &pillar, &end1, &end2, ier)) return host::kFailed;
             if (pillar != 0 && (entry == end1 || entry == end2)) {
-                const int w = stored_word(entry);
-                if (egdpil(&slaves.handle, &w, ier)) return host::kFailed;
+                if (egdpil(&slaves.handle, &entry, ier)) return host::kFailed;
             }
         }
         entries.clear();
@@ -436,8 +427,7 @@ struct MultipleDeletion {
             std::vector<int> derived;
             if (delete_derived(model, &entry, entry_cls, derived, ier)) return host::kFailed;
             for (int d : derived) {
-                const int w = stored_word(d);
-                if (egdpil(&slaves.handle, &w, ier)) return host::kFailed;
+                if (egdpil(&slaves.handle, &d, ier)) return host::kFailed;
             }
         }
         return host::kOk;
@@ -473,8 +463,7 @@ struct MultipleDeletion {
                 tolerate(ier);
                 element = 0;
             }
-            const int w = stored_word(element);
-            if (j70stw2(&slaves.handle, &k, &w, ier)) return host::kFailed;
+            if (j70stw2(&slaves.handle, &k, host::handle_word(element).data(), ier)) return host::kFailed;
         }
         return host::kOk;
     }

@@ -10,6 +10,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -283,16 +284,16 @@ int hull_curve(const Plate& p, const Name16& name, double offset, int element, i
                 p.contact.size(), name.size()))
         return host::kFailed;
     std::vector<int> lists, curves;
-    int r = native_words(stacks, lists, ier);
+    int r = handle_words(stacks, lists, ier);
     if (!r && *count >= 1 && !lists.empty()) {
-        r = native_words(lists.front(), curves, ier);
+        r = handle_words(lists.front(), curves, ier);
         if (!r && !curves.empty()) r = j70xdup(p.model, &curves.front(), copy, ier);
     }
     // What the hull service handed out goes, whatever the outcome.
     for (int& l : lists) {
         std::vector<int> all;
         int scratch = 0;
-        if (!native_words(l, all, &scratch))
+        if (!handle_words(l, all, &scratch))
             for (int c : all) gieras(p.model, &c, &scratch);
         free_stack(&l);
     }
@@ -384,16 +385,13 @@ int erase_quietly(const Plate& p, int& element) {
     return host::kOk;
 }
 
-int native_words(int stack, std::vector<int>& out, int* ier) {
+int handle_words(int stack, std::vector<int>& out, int* ier) {
     out.clear();
     if (stack == 0) return host::kOk;
     int size = 0, n = 0;
     if (gusinf(&stack, &size, &n, ier)) return host::kFailed;
     if (size != 4) return set_code(ier, kErrBadRequest), host::kFailed;
-    out.resize(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i)
-        if (gusrea(&stack, &i, &out[static_cast<std::size_t>(i) - 1], ier)) return host::kFailed;
-    return host::kOk;
+    return host::read_handles(stack, out, ier);
 }
 
 int supports_and_limits(Plate& p, int* ier) {

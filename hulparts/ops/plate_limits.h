@@ -80,7 +80,7 @@ int element_name(const Plate& p, int element, Name16& name, int* ier);
 // Erases an element held in a handle of the state and clears the handle.
 int erase(const Plate& p, int& element, int* ier);
 int erase_quietly(const Plate& p, int& element);
-int native_words(int stack, std::vector<int>& out, int* ier);
+int handle_words(int stack, std::vector<int>& out, int* ier);
 // A copy of the first hull curve (or trace) the hull service gives for a name, an offset and a
 // hull element (0 when it gives none), and the count it gives; every curve it handed out erased.
 int hull_curve(const Plate& p, const Name16& name, double offset, int element, int* count, int* copy, int* ier);

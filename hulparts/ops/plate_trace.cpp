@@ -64,7 +64,7 @@ int coordinates(const Plate& p, End& e, int* ier) {
 int first_of(const Plate& p, int& stack, int count, int* first, int* ier) {
     *first = 0;
     std::vector<int> curves;
-    const int r = native_words(stack, curves, ier);
+    const int r = handle_words(stack, curves, ier);
     free_stack(&stack);
     if (r) {
         int scratch = 0;
@@ -152,7 +152,7 @@ int straight_point(Plate& p, End& e, int* ier) {
     int count = 0;
     int r = gsoxmb(p.model, &p.trace, &four[0], &count, &p.crossings, ier);
     std::vector<int> points;
-    if (!r) r = native_words(p.crossings, points, ier);
+    if (!r) r = handle_words(p.crossings, points, ier);
     for (int& f : four) {
         if (r) erase_quietly(p, f);
         else if (f != 0) r = gieras(p.model, &f, ier);
@@ -191,7 +191,7 @@ int curved_plane_point(Plate& p, End& e, int* ier) {
     int count = 0;
     if (gsoxmb(p.model, &p.trace, &e.geometry, &count, &p.crossings, ier)) return host::kFailed;
     std::vector<int> points;
-    if (native_words(p.crossings, points, ier)) return host::kFailed;
+    if (handle_words(p.crossings, points, ier)) return host::kFailed;
     if (e.is_start) {
         if (!points.empty()) {
             // The first is the start point; the others go.
@@ -454,7 +454,7 @@ int plate_contour(Plate& p, int* ier) {
     if (sh2cont(p.model, &mode, &code, p.pile, p.stack, &p.objects, &sides, &p.contour, &p.further, ier))
         return host::kFailed;
     std::vector<int> items;
-    if (native_words(p.contour, items, ier)) return host::kFailed;
+    if (handle_words(p.contour, items, ier)) return host::kFailed;
     if (items.size() < 3) return set_code(ier, kErrBadRequest), host::kFailed;
     // The corners of the first three sides.
     for (int pass = 0; pass < 2; ++pass) {
@@ -532,7 +532,7 @@ int clean_up(Plate& p, bool failed, const int* keep, int* ier) {
     if (p.contour != 0) {
         // The stack goes either way; what a failed drop left is erased one by one.
         std::vector<int> lines;
-        native_words(p.contour, lines, &scratch);
+        handle_words(p.contour, lines, &scratch);
         const int contour = p.contour;
         p.contour = 0;
         if (geometry::sh2dpsw(p.model, &contour, r ? &scratch : err)) {
@@ -544,7 +544,7 @@ int clean_up(Plate& p, bool failed, const int* keep, int* ier) {
     free_stack(&p.further);
     if (p.crossings != 0) {
         std::vector<int> points;
-        if (!native_words(p.crossings, points, &scratch))
+        if (!handle_words(p.crossings, points, &scratch))
             for (int pt : points) gieras(p.model, &pt, &scratch);
         free_stack(&p.crossings);
     }

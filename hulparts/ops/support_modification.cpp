@@ -150,16 +150,16 @@ struct Pass {
     // The contour's lines as the contour service gave them; a read that fails is tried once more,
     // so that the clean-up knows every line.
     int read_lines(int* ier) {
-        if (!plates::native_words(contour, lines, ier)) return host::kOk;
+        if (!plates::handle_words(contour, lines, ier)) return host::kOk;
         int own = 0;
-        plates::native_words(contour, lines, &own);
+        plates::handle_words(contour, lines, &own);
         return host::kFailed;
     }
     // The lines read again after the contour was rebuilt from its descriptors; one the rebuild
     // lost keeps its handle.
     int lines_again(int* ier) {
         std::vector<int> now;
-        if (plates::native_words(contour, now, ier)) return host::kFailed;
+        if (plates::handle_words(contour, now, ier)) return host::kFailed;
         for (std::size_t k = 0; k < now.size() && k < lines.size(); ++k)
             if (now[k] != 0) lines[k] = now[k];
         return host::kOk;

@@ -150,7 +150,7 @@ int compute_contour(Recompute& r, int* ier) {
 
 int read_items(Recompute& r, int* ier) {
     r.items_read = false;
-    if (plates::native_words(r.contour, r.contour_items, ier)) return host::kFailed;
+    if (plates::handle_words(r.contour, r.contour_items, ier)) return host::kFailed;
     r.items_read = true;
     return host::kOk;
 }
@@ -392,7 +392,7 @@ void release_trace(Recompute& r, int* ier) {
     for (int* e : {&r.copy, &r.approximation, &r.derived}) erase_quietly(r, *e);
     free_stack(&r.contour2);
     // Items never read are read now, as far as the stack lets them be.
-    if (!r.items_read && r.contour != 0) plates::native_words(r.contour, r.contour_items, &scratch);
+    if (!r.items_read && r.contour != 0) plates::handle_words(r.contour, r.contour_items, &scratch);
     for (int& l : r.contour_items) erase_quietly(r, l);
     r.contour_items.clear();
     r.items_read = false;

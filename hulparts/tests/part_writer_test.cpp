@@ -214,6 +214,26 @@ TEST_F(PartWriter, EachKindMakesItsPartWithUnitNamesAndWords) {
     }
 }
 
+TEST_F(PartWriter, ALinearPartWithALibraryHoleKeepsItsMemberAndFreesTheHolesElements) {
+    DefinitionRecord d;
+    profile(d, "NEW-PROFILE", "J7LONGI");
+    hole(d, {welded_});
+    const std::size_t lists = host::live_lists();
+    int part = 0, output = 0, ier = -1;
+    ASSERT_EQ(write(4, d, &part, &output, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    const objects::Object* o = objects::find({kModel, part});
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->cls, "J7LONGI") << o->type;
+    const auto& placed = host::ship::library_placements();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].part, part);
+    // The hole's element stack was a temporary of the creation: freed, and no longer listed.
+    EXPECT_EQ(DefinitionRecord::words(d.list1).back(), 0);
+    free_output(&output);
+    EXPECT_EQ(host::live_lists(), lists - 1);
+}
+
 TEST_F(PartWriter, APlateIsMarkedItsLimitsRenamedAndItsHolesPlaced) {
     DefinitionRecord d;
     d.group(34, {text(1, "NEW-PLATE"), integer(262, 1)});

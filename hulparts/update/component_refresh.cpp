@@ -7,6 +7,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/objects/routines.h"
 #include "host/ship/member_services.h"
@@ -78,13 +79,9 @@ int rebuild_flange(Update& u, int component, const host::Name8& cls, const host:
         if (gusinf(&u.web_links, &size, &count, ier)) return host::kFailed;
         double offset = 0, angle = 0;
         for (int i = 1; i <= count; ++i) {
-            // The lookup compares the words as the stacks hold them.
-            unsigned char word[4];
-            if (gusrea(&u.web_links, &i, word, ier)) return host::kFailed;
-            int held = 0, position = 0, found = 0;
-            std::memcpy(&held, word, sizeof held);
-            const int connection = static_cast<int>(host::load_be32(word));
-            if (egrpil(&u.component_links, &held, &position, &found, ier)) return host::kFailed;
+            int connection = 0, position = 0, found = 0;
+            if (host::read_handle(u.web_links, i, &connection, ier)) return host::kFailed;
+            if (egrpil(&u.component_links, &connection, &position, &found, ier)) return host::kFailed;
             if (found != 1) continue;
             host::Name8 connection_cls;
             if (class_of(u, connection, connection_cls, ier) ||

@@ -15,6 +15,7 @@
 #include "host/kernel/distances.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
@@ -148,7 +149,7 @@ int element_type(const int* model, int e, int* type, int* ier) {
     return girtps(model, &e, type, &form, ier);
 }
 
-// The first two end point elements of a curve (gsoiet gives them on a stack of native handles).
+// The first two end point elements of a curve (gsoiet gives them on a stack).
 int curve_ends_of(const int* model, int curve, int* start, int* end, int* ier) {
     *start = *end = 0;
     int count = 0, stack = 0;
@@ -156,7 +157,7 @@ int curve_ends_of(const int* model, int curve, int* start, int* end, int* ier) {
     if (gictem(model, ier) || gsoiet(model, &curve, &zero, &count, &stack, ier)) return host::kFailed;
     int failed = host::kOk;
     for (int i = 1; i <= std::min(count, 2) && !failed; ++i)
-        failed = gusrea(&stack, &i, i == 1 ? start : end, ier);
+        failed = host::read_handle(stack, i, i == 1 ? start : end, ier);
     hulparts::free_stack(&stack);
     return failed;
 }

@@ -11,6 +11,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -305,7 +306,7 @@ class FaceRegeneration {
         for (int i = 1; i <= contour_count_; ++i) {
             int edge = 0, curve = 0;
             host::Name8 edge_cls, second;
-            if (hulparts::read_word(edges_, i, &edge, ier_) || gusrea(&curves_, &i, &curve, ier_) ||
+            if (hulparts::read_word(edges_, i, &edge, ier_) || host::read_handle(curves_, i, &curve, ier_) ||
                 gj0erx(model_, &edge, edge_cls.data(), second.data(), ier_, 8, 8) ||
                 gj7mlim(model_, face_, cls_.data(), &edge, edge_cls.data(), &curve, &flag, &w[0], &w[1], &w[2], &w[3],
                         &w[4], &w[5], ier_, 8, 8))
@@ -370,7 +371,7 @@ class FaceRegeneration {
         if (curves_ && !gusinf(&curves_, &size, &count, &scratch))
             for (int i = 1; i <= count; ++i) {
                 int curve = 0;
-                if (!gusrea(&curves_, &i, &curve, &scratch) && curve && gieras(model_, &curve, &scratch)) gj0rjo();
+                if (!host::read_handle(curves_, i, &curve, &scratch) && curve && gieras(model_, &curve, &scratch)) gj0rjo();
             }
         hulparts::free_stack(&curves_);
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/drafting/view_parameters.h"
@@ -11,6 +12,7 @@
 #include "host/errors/modes.h"
 #include "host/extract/framework.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
@@ -77,7 +79,12 @@ class PlantRegistrationReset : public ModelTest {
     int list_of(std::initializer_list<T> items) {
         int size = sizeof(T), handle = 0, ier = 0, at = 0;
         EXPECT_EQ(gusini(&size, &handle, &ier), 0);
-        for (const T& t : items) EXPECT_EQ(guspus(&handle, &t, &at, &ier), 0);
+        for (const T& t : items) {
+            if constexpr (std::is_same_v<T, int>)
+                EXPECT_EQ(host::push_handle(handle, t, &ier, &at), 0);
+            else
+                EXPECT_EQ(guspus(&handle, &t, &at, &ier), 0);
+        }
         return handle;
     }
     static bool list_alive(int handle) {

@@ -6,6 +6,7 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/dialogue/dialogue.h"
@@ -38,7 +39,7 @@ int undo_extrapolation(int* ier) {
         return 1;
     if (c == 0) return 0;
     int k = 0, empty = 0;
-    if (guspop(&order, &k, &empty, ier)) return 1;
+    if (host::pop_handle(order, &k, &empty, ier)) return 1;
     int removed = 0;
     for (int i = 1; i <= c; ++i) {
         std::array<unsigned char, 16> rec{};

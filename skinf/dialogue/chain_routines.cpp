@@ -9,6 +9,7 @@
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/skin_topology_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skin_topology.h"
@@ -218,7 +219,7 @@ int sktfc3(const int* set, const int* faces, const int* first_table, const int* 
             int place = 0, pushed = 0;
             if (skgvpf(merged.handle(), &k, &place, ier)) return failed(6);
             if (place) continue;
-            if (guspus(merged.handle(), &k, &pushed, ier)) return failed(7);
+            if (host::push_handle(*merged.handle(), k, ier, &pushed)) return failed(7);
             indices.push_back(k);
         }
     }

@@ -10,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/curve_evaluation.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/radius_texts.h"
 #include "host/model/routines.h"
@@ -64,7 +65,7 @@ int designate_edge(int edge, const DesignationStart& d, int& text, const host::m
     if (skgcsa(&edge, &d.mode, &number, &skin, &marked, ier)) return 1;
     if (marked == 1) {
         const int minus = kShownMarked;
-        if (guspus(&shown, &minus, &at, ier)) return 1;
+        if (host::push_handle(shown, minus, ier, &at)) return 1;
     }
     int ends[2] = {};
     if (skgext(&number, ends, ier)) return 1;

@@ -12,6 +12,7 @@
 #include "host/kernel/nonadjacent_fillet.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/skin_topology_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/marked_points.h"
 #include "host/model/routines.h"
@@ -124,7 +125,7 @@ int piece_standards(FilletComputation& c, int pieces, int* ier) {
             if (c.col != -1 && giccol(&model, &piece, &c.col, ier)) return 1;
             if (gicsho(&model, &piece, &show, ier)) return 1;
         } else if (type == 6) {
-            if (guspus(c.created_faces.handle(), &piece, &at, ier)) return 1;
+            if (host::push_handle(*c.created_faces.handle(), piece, ier, &at)) return 1;
         } else if (type == 2 || type == 3 || (type >= 20 && type <= 23)) {
             if (giitnp(&model, &piece, &one, ier)) return 1;
         }
@@ -291,7 +292,7 @@ int new_surface_standards(FilletComputation& c, int* ier) {
     for (int f : list) {
         int base = 0, type = 0, at = 0;
         if (girbas(&model, &f, &base, &type, ier)) return 1;
-        if (type == 5 && guspus(c.created_faces.handle(), &base, &at, ier)) return 1;
+        if (type == 5 && host::push_handle(*c.created_faces.handle(), base, ier, &at)) return 1;
     }
     if (skin_faces(c.result, faces, ier) || skinf::engine::list_items(faces.get(), list, ier)) return 1;
     for (int f : list) {
@@ -412,7 +413,7 @@ int show_faults(FilletComputation& c, int* ier) {
             for (int e : list) {
                 int at = 0;
                 if (gicthk(&model, &e, &look.first, ier) || giccol(&model, &e, &look.second, ier) ||
-                    guspus(&cleanup, &e, &at, ier))
+                    host::push_handle(cleanup, e, ier, &at))
                     return 1;
             }
         }
@@ -431,7 +432,7 @@ int show_faults(FilletComputation& c, int* ier) {
         int p = 0, at = 0;
         const int kind = kFaultyPointKind;
         if (gusrea(points.handle(), &i, xyz, ier) || gcwtpt(&model, &kind, xyz, &p, ier) ||
-            giihlt(&model, &p, &on, ier) || guspus(&cleanup, &p, &at, ier))
+            giihlt(&model, &p, &on, ier) || host::push_handle(cleanup, p, ier, &at))
             return 1;
     }
     *ier = code >= 1 && code <= 40 ? kTopologyCodes + code : kPiecesFailed;

@@ -8,6 +8,7 @@
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -30,7 +31,7 @@ constexpr int kFaceArrayRoom = 4;
 
 int push_to(int list, int value, int* ier) {
     int at = 0;
-    return guspus(&list, &value, &at, ier);
+    return host::push_handle(list, value, ier, &at);
 }
 int read_stack(int word, int& handle, int* ier) {
     std::int32_t h = 0;
@@ -62,7 +63,7 @@ int skin_of_surface(int surface, int temp, int shown, int& skin, int* ier) {
     std::array<int, kFaceArrayRoom> array{};
     for (int i = 0; i < count; ++i) {
         int empty = 0;
-        if (guspop(faces.handle(), &array[std::size_t(i)], &empty, ier)) return 1;
+        if (host::pop_handle(*faces.handle(), &array[std::size_t(i)], &empty, ier)) return 1;
         if (push_to(temp, array[std::size_t(i)], ier) || push_to(shown, array[std::size_t(i)], ier)) return 1;
     }
     const std::array<int, 8> work{};
@@ -179,7 +180,7 @@ int next_piece(int* ier) {
             if (skgpre(&model, &piece, &one, &count, parts.handle(), ier)) return 1;
             for (int i = 1; i <= count; ++i) {
                 int e = 0;
-                if (gusrea(parts.handle(), &i, &e, ier) || gicsho(&model, &e, &one, ier)) return 1;
+                if (host::read_handle(*parts.handle(), i, &e, ier) || gicsho(&model, &e, &one, ier)) return 1;
             }
         }
         return skshlt(&piece, &on_off, ier);
@@ -223,7 +224,7 @@ int last_piece(int* ier, int* group) {
     // The skins made after the built one (the piece skins of the build) go.
     for (int i = at + 1; i <= count; ++i) {
         int e = 0, type = 0, form = 0;
-        if (gusrea(&temp, &i, &e, ier)) return 1;
+        if (host::read_handle(temp, i, &e, ier)) return 1;
         // A side vector that a back step deleted stays listed until the command ends: passed over.
         if (girtps(&model, &e, &type, &form, ier)) {
             if (*ier != host::model::err::kNoSuchElement) return 1;
@@ -300,7 +301,7 @@ int undo_next_piece(int* ier) {
     if (gusini(&four, faces.handle(), ier) || skinf::engine::count_records(shown, 4, count, ier)) return 1;
     for (int i = 1; i <= count; ++i) {
         int e = 0, t = 0, f = 0;
-        if (gusrea(&shown, &i, &e, ier) || girtps(&model, &e, &t, &f, ier)) return 1;
+        if (host::read_handle(shown, i, &e, ier) || girtps(&model, &e, &t, &f, ier)) return 1;
         if (t != kFaceType) continue;
         if (push_to(faces.get(), e, ier) || (skin_shown && gicsho(&model, &e, &one, ier))) return 1;
     }

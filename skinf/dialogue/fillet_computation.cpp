@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/severity.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "skinf/dialogue/dialogue.h"
 #include "skinf/dialogue/piece_judgement.h"
@@ -91,7 +92,7 @@ int compute_fillet(int* ier) {
         const EndAnalysis analyse = [&](int end, int& code) { return skgana(piece.data(), &end, &code, ier); };
         if (skinf::dialogue::judge_piece(v1, v2, kept + 1, command, analyse, j)) return 1;
         for (int code : j.codes)
-            if (guspus(codes.handle(), &code, &at, ier)) return 1;
+            if (host::push_handle(*codes.handle(), code, ier, &at)) return 1;
         if (j.unexpected) {
             *ier = skinf::dialogue::kUnexpectedPair;
             const int two = 2, none = 0;
@@ -118,7 +119,7 @@ int compute_fillet(int* ier) {
         int shown = 0;
         for (int k = 1; k <= n; ++k) {
             int code = 0;
-            if (gusrea(codes.handle(), &k, &code, ier)) return 1;
+            if (host::read_handle(*codes.handle(), k, &code, ier)) return 1;
             if (code == skinf::dialogue::kAnalysisFailed) {
                 // The kernel's own errors, once reported, stand for the failed analysis.
                 const int model = 1;

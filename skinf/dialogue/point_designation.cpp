@@ -10,6 +10,7 @@
 #include "host/dialogue/fields.h"
 #include "host/kernel/curve_evaluation.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/radius_texts.h"
 #include "host/model/routines.h"
@@ -69,7 +70,7 @@ int sktind() {
         for (int i = 1; i <= count; ++i) {
             int candidate = 0, hit = 0, segment = 0;
             double parameter = 0, distance = 0;
-            if (gusrea(candidates.handle(), &i, &candidate, ier)) return failed(7);
+            if (host::read_handle(*candidates.handle(), i, &candidate, ier)) return failed(7);
             if (gsoiom(&model, &candidate, &sight, &hit, &segment, &parameter, &distance, ier)) return failed(8);
             // The first of equally near candidates stays; the loser is deleted.
             int loser = candidate;

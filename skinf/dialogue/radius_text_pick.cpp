@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/dialogue/fields.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "skinf/dialogue/dialogue.h"
 #include "skinf/engine/engine.h"
@@ -45,9 +46,9 @@ int switch_text_points(int list, int skin, int shown, const Sites& at, int* ier)
     if (skinf::engine::count(list, n, ier)) return at.list_count;
     for (int i = 1; i <= n; ++i) {
         int k = 0, pushed = 0;
-        if (gusrea(&list, &i, &k, ier)) return at.entry;
+        if (host::read_handle(list, i, &k, ier)) return at.entry;
         if (skgdip(&k, ier)) return at.sw;
-        if (shown && guspus(&shown, &k, &pushed, ier)) return at.append;
+        if (shown && host::push_handle(shown, k, ier, &pushed)) return at.append;
     }
     return skgvsa(&skin, ier) ? at.redraw : 0;
 }

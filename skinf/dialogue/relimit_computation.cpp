@@ -7,6 +7,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/errors/severity.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "skinf/dialogue/dialogue.h"
 #include "skinf/dialogue/relimit_judgement.h"
@@ -76,7 +77,7 @@ int compute_relimit(int* ier) {
         const skinf::dialogue::RelimitJudgement j = skinf::dialogue::judge_relimit(v1, v2, i, command);
         for (int k = 0; k < j.rejections; ++k) {
             int code = skinf::dialogue::kRelimitUnusable;
-            if (guspus(codes.handle(), &code, &at, ier)) return 1;
+            if (host::push_handle(*codes.handle(), code, ier, &at)) return 1;
         }
         rejections += j.rejections;
         if (j.unexpected) {

@@ -7,6 +7,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -55,7 +56,7 @@ int select_curve(std::int32_t& elements, int* ier) {
             if (skinf::dialogue::report(kCurveNotOnSkin, ier)) return 1;
         } else {
             if (giihlt(&model, &curve, &off, ier) || giihlt(&model, &projected, &on, ier) ||
-                guspus(&temp, &projected, &at, ier))
+                host::push_handle(temp, projected, ier, &at))
                 return 1;
             curve = projected;
         }
@@ -70,7 +71,7 @@ int select_curve(std::int32_t& elements, int* ier) {
         int e = 0;
         const int word = 1;
         skseqr(rec, &word, &e, ier);
-        if (giitns(&model, &e, &one, ier) || guspus(&temp, &e, &at, ier)) return 1;
+        if (giitns(&model, &e, &one, ier) || host::push_handle(temp, e, ier, &at)) return 1;
     }
     if (skinf::dialogue::record_selection(mark, kCurveMarkKind, 0, ier)) return 1;
     std::int32_t now = 0;
@@ -110,7 +111,7 @@ int unselect_curve(int* ier) {
     host::SilentErrors quiet;
     for (;;) {
         int e = 0, empty = 0;
-        if (guspop(&temp, &e, &empty, ier)) return 1;
+        if (host::pop_handle(temp, &e, &empty, ier)) return 1;
         if (empty) return skgapb(&temp, first.handle(), ier);
         // One a back step deleted before is passed over, and leaves no error behind.
         host::KeptError kept;

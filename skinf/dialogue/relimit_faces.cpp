@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -40,7 +41,7 @@ int joined_faces(int face, int skin, bool save, OwnedList& joined, int& count, i
     if (girtol(&model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier)) return 1;
     OwnedList picked, state;
     int at = 0;
-    if (gusini(&four, picked.handle(), ier) || guspus(picked.handle(), &face, &at, ier)) return 1;
+    if (gusini(&four, picked.handle(), ier) || host::push_handle(*picked.handle(), face, ier, &at)) return 1;
     // The state's calls answer nothing the step relies on.
     if (save) {
         host::KeptError kept;
@@ -66,7 +67,7 @@ int add_to_mark(const std::vector<int>& faces, int skin, int& mark, int listed, 
         if (gsmmhn(&model, &f, &skin, &mark, ier)) return 1;
     int at = 0;
     for (int f : faces)
-        if (giihlt(&model, &f, &on, ier) || guspus(&listed, &f, &at, ier)) return 1;
+        if (giihlt(&model, &f, &on, ier) || host::push_handle(listed, f, ier, &at)) return 1;
     return 0;
 }
 
@@ -76,7 +77,7 @@ int list_faces(int list, std::vector<int>& out, int* ier) {
     if (skinf::engine::count(list, n, ier)) return 1;
     for (int i = 1; i <= n; ++i) {
         int v = 0;
-        if (gusrea(&list, &i, &v, ier)) return 1;
+        if (host::read_handle(list, i, &v, ier)) return 1;
         out.push_back(v);
     }
     return 0;
@@ -159,7 +160,7 @@ int drop_last_face(int* ier) {
     if (mark != 0 && gsdmhn(&model, &mark, ier)) return 1;
     if (write(kSelection, selection::kElem2, 0, ier)) return 1;
     int last = 0, empty = 0;
-    if (guspop(&listed, &last, &empty, ier)) return 1;
+    if (host::pop_handle(listed, &last, &empty, ier)) return 1;
     if (!empty && giihlt(&model, &last, &off, ier)) return 1;
     std::vector<int> faces;
     if (list_faces(listed, faces, ier)) return 1;
@@ -196,7 +197,7 @@ int relimit_both_again(int* ier) {
         sksbvc(&elem1, &pick1, &vector, ier))
         return 1;
     // Listed with the command's temporary elements, as every side vector is.
-    if (read(kStacks, stacks::kTemp, temp, ier) || guspus(&temp, &vector, &at, ier) ||
+    if (read(kStacks, stacks::kTemp, temp, ier) || host::push_handle(temp, vector, ier, &at) ||
         write(kSelection, selection::kSide1, 1, ier) || write(kSelection, selection::kVec1, vector, ier) ||
         write(kSettings, settings::kCommandCode, kRelimitTrimAll, ier))
         return 1;

@@ -7,6 +7,7 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -138,7 +139,7 @@ int Execution::execute(int command) {
         if (gusemp(&skins, ier_)) return 1;
     } else if (keep_first) {
         int at = 0;
-        if (gusemp(&skins, ier_) || guspus(&skins, &elem1, &at, ier_)) return 1;
+        if (gusemp(&skins, ier_) || host::push_handle(skins, elem1, ier_, &at)) return 1;
     }
     int n = 0;
     if (skinf::engine::count(generated_.get(), n, ier_)) return 1;

@@ -3,6 +3,7 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -49,7 +50,7 @@ int select_second(int* ier) {
             // The lists serve nothing further; the pop is kept as the selection has it.
             if (mine.read(element, ier) || first.read(elem1, ier)) return 1;
             int last = 0, empty = 0;
-            if (guspop(mine.faces.handle(), &last, &empty, ier)) return 1;
+            if (host::pop_handle(*mine.faces.handle(), &last, &empty, ier)) return 1;
         } else if (type == kFace) {
             bool hit = false;
             if (skinf::dialogue::piece_of_first(element, type, hit, ier)) return 1;

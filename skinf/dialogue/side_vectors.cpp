@@ -3,6 +3,7 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/dialogue/dialogue.h"
@@ -42,7 +43,7 @@ int make_side_vector(int* ier) {
     // deleted before then by a back step is passed over there.
     std::int32_t temp = 0;
     int at = 0;
-    if (read(kStacks, stacks::kTemp, temp, ier) || guspus(&temp, &vector, &at, ier)) return 1;
+    if (read(kStacks, stacks::kTemp, temp, ier) || host::push_handle(temp, vector, ier, &at)) return 1;
     const bool first = nsel == 1;
     if (write(kSelection, first ? selection::kSide1 : selection::kSide2, 1, ier)) return 1;
     return write(kSelection, first ? selection::kVec1 : selection::kVec2, vector, ier);

@@ -12,6 +12,7 @@
 #include "host/kernel/face_sampling.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/routines.h"
@@ -65,7 +66,7 @@ struct FaceClasses {
 // Pushes a failing face on its class stack, saves its colour and colours it.
 bool fail_face(int stack, int colours, int& count, int face, int colour, int* ier) {
     int at = 0, show = 0, pick = 0, old = 0, reserved = 0, width = 0, line_type = 0;
-    if (guspus(&stack, &face, &at, ier) ||
+    if (host::push_handle(stack, face, ier, &at) ||
         girvis(&kAnalysisModel, &face, &show, &pick, &old, &reserved, &width, &line_type, ier) ||
         giccol(&kAnalysisModel, &face, &colour, ier))
         return false;
@@ -77,7 +78,7 @@ bool fail_face(int stack, int colours, int& count, int face, int colour, int* ie
 bool analyse_faces(Sknmac& s, int senses, const double* d_dir, double rmin, FaceClasses& c, int* ier) {
     for (int i = 1; i <= s.faceCount; ++i) {
         int face = 0, flag = 0, surface = 0, graphic = 0, type = 0, subtype = 0;
-        if (gusrea(&s.skinFaceStack, &i, &face, ier) || gusrea(&senses, &i, &flag, ier) ||
+        if (host::read_handle(s.skinFaceStack, i, &face, ier) || host::read_handle(senses, i, &flag, ier) ||
             recfon(&face, &surface, ier) || giurec(&surface, &graphic, ier))
             return false;
         lectyp(&surface, &type, &subtype);

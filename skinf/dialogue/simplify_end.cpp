@@ -5,6 +5,7 @@
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/dialogue/simplify.h"
@@ -32,7 +33,7 @@ int restore_class(int stack, int count, int colours, int* ier) {
     for (int k = 1; k <= count && stack && colours; ++k) {
         int face = 0;
         const int colour = simplify_entry(colours, k);
-        if (gusrea(&stack, &k, &face, ier) || giccol(&kSimplifyEndModel, &face, &colour, ier)) return 1;
+        if (host::read_handle(stack, k, &face, ier) || giccol(&kSimplifyEndModel, &face, &colour, ier)) return 1;
     }
     return 0;
 }
@@ -73,7 +74,7 @@ void drop_markers() {
         gusinf(&m.markerStack, &size, &count, &e);
         for (int k = 1; k <= count; ++k) {
             std::int32_t marker = 0;
-            if (!gusrea(&m.markerStack, &k, &marker, &e)) erase_word(marker);
+            if (!host::read_handle(m.markerStack, k, &marker, &e)) erase_word(marker);
         }
         gusend(&m.markerStack, &e);
     }

@@ -12,6 +12,7 @@
 #include "host/kernel/vector_lengths.h"
 #include "host/kernel/face_sampling.h"
 #include "host/drafting/services.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -53,7 +54,7 @@ int boundary_box(const Sknmac& s, const double* frame, ReferenceWork& w, double*
     if (accpil(&w.boundary, &curves, ier)) return 1;
     for (int c = 1; c <= curves; ++c) {
         int curve = 0, count = 0, index = 0;
-        if (gusrea(&w.boundary, &c, &curve, ier) || gsntcc(&kReferenceModel, &curve, &count, ier)) return 1;
+        if (host::read_handle(w.boundary, c, &curve, ier) || gsntcc(&kReferenceModel, &curve, &count, ier)) return 1;
         if (w.members) giares(&w.members, ier), w.members = 0;
         if (giali4(host::kernel::dynar(), &count, &w.members, &index, ier)) return 1;
         int* members = host::kernel::dynar_at<int>(index + 1);

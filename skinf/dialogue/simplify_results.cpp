@@ -7,6 +7,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/kernel/patch_surfaces.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/routines.h"
@@ -128,7 +129,7 @@ int sknres() {
         gusinf(&m.markerStack, &size, &count, &e);
         for (int k = 1; k <= count; ++k) {
             std::int32_t marker = 0;
-            if (!gusrea(&m.markerStack, &k, &marker, &e)) erase_word(marker);
+            if (!host::read_handle(m.markerStack, k, &marker, &e)) erase_word(marker);
         }
         gusemp(&m.markerStack, &e);
     }
@@ -148,7 +149,7 @@ int sknres() {
         const int colour = kMarkerColour;
         if (giwpt(&kResultsModel, listed + 3 * k, &point, &e)) continue;
         giurec(&point, &elem, &e);
-        guspus(&m.markerStack, &point, &at, &e);
+        host::push_handle(m.markerStack, point, &e, &at);
         giccol(&kResultsModel, &point, &colour, &e);
         visele(&point, &e);
     }

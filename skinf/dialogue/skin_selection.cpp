@@ -6,6 +6,7 @@
 #include "host/dialogue/fields.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/model/routines.h"
@@ -35,7 +36,7 @@ int offer_current_skin(int* ier, int* call) {
     *call = 3;
     int skin = 0;
     const int first = 1;
-    if (gusrea(&list, &first, &skin, ier)) return 1;
+    if (host::read_handle(list, first, &skin, ier)) return 1;
     *call = 4;
     char name[80];
     int len = 0;
@@ -120,7 +121,7 @@ int piece_of_first(int element, int type, bool& hit, int* ier) {
     }
     for (;;) {
         int face = 0, empty = 0, basis = 0, basis_type = 0;
-        if (guspop(faces.handle(), &face, &empty, ier)) return 1;
+        if (host::pop_handle(*faces.handle(), &face, &empty, ier)) return 1;
         if (empty) return 0;
         if (girbas(&model, &face, &basis, &basis_type, ier)) return 1;
         if (basis == element) return hit = true, 0;
@@ -146,7 +147,7 @@ int select_skin(bool current) {
     if (current) {
         std::int32_t list = 0;
         const int first = 1;
-        if (read(kStacks, stacks::kCurSkins, list, &ier) || gusrea(&list, &first, &skin, &ier)) return 0;
+        if (read(kStacks, stacks::kCurSkins, list, &ier) || host::read_handle(list, first, &skin, &ier)) return 0;
     } else {
         const int latest = 0;
         if (gmisel(&latest, &skin, &flag, &ier)) return 0;

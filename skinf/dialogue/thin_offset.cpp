@@ -12,6 +12,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -107,7 +108,7 @@ int draw_side_vector(int* ier) {
         if (gieras(&model, &point, ier)) return 1;
         if (count != 0) {
             int empty = 0;
-            if (guspop(faces.handle(), &face, &empty, ier)) return 1;
+            if (host::pop_handle(*faces.handle(), &face, &empty, ier)) return 1;
         }
     }
     int base = 0, vector = 0;
@@ -212,7 +213,7 @@ int show_diagnostics(int skin, int* ier) {
         if (gusinf(&stacks[k], &size, &n, ier)) return 1;
         for (int i = 1; i <= n; ++i) {
             int e = 0;
-            if (gusrea(&stacks[k], &i, &e, ier) || gicthk(&model, &e, &kDiagnosticThickness, ier) ||
+            if (host::read_handle(stacks[k], i, &e, ier) || gicthk(&model, &e, &kDiagnosticThickness, ier) ||
                 giccol(&model, &e, &kDiagnosticColours[k], ier))
                 return 1;
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/engine/engine.h"
@@ -25,12 +26,12 @@ int skgnet(int* ier) {
     // Skins first, before the faces they are made of.
     for (int i = 1; i <= count; ++i) {
         int e = 0, type = 0, form = 0, dropped = 0;
-        if (gusrea(&temp, &i, &e, ier)) return 1;
+        if (host::read_handle(temp, i, &e, ier)) return 1;
         if (!girtps(&model, &e, &type, &form, &dropped) && type == 13) gieras(&model, &e, &dropped);
     }
     for (int i = 1; i <= count; ++i) {
         int e = 0, dropped = 0;
-        if (gusrea(&temp, &i, &e, ier)) return 1;
+        if (host::read_handle(temp, i, &e, ier)) return 1;
         gieras(&model, &e, &dropped);
     }
     if (gusemp(&temp, ier)) return 1;

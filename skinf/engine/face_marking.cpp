@@ -13,6 +13,7 @@
 #include "host/kernel/curve_evaluation.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/skin_topology_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/marked_points.h"
 #include "host/model/routines.h"
@@ -91,7 +92,7 @@ int report_marking_failure(int edge, int* ier) {
         int dropped = 0;
         if (!read(kStacks, stacks::kCleanup, cleanup, &dropped)) {
             const int minus = -edge;
-            if (!giihlt(&model, &edge, &on, &dropped)) guspus(&cleanup, &minus, &at, &dropped);
+            if (!giihlt(&model, &edge, &on, &dropped)) host::push_handle(cleanup, minus, &dropped, &at);
             if (!isterr(&code, points.handle(), &dropped, &capacity)) {
                 int n = 0;
                 skinf::engine::count(points.get(), n, &dropped);
@@ -102,7 +103,7 @@ int report_marking_failure(int edge, int* ier) {
                     if (gusrea(points.handle(), &i, xyz, &dropped) || gcwtpt(&model, &kind, xyz, &p, &dropped))
                         continue;
                     giihlt(&model, &p, &on, &dropped);
-                    guspus(&cleanup, &p, &at, &dropped);
+                    host::push_handle(cleanup, p, &dropped, &at);
                 }
             }
         }

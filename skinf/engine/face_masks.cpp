@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/routines.h"
@@ -60,7 +61,7 @@ int skstsh(const int* model, const int* stack, int* ier) {
     else if (mask && skinf::engine::count_records(*stack, 4, count, ier)) status = 2;
     for (int i = 1; status == 0 && mask && i <= count; ++i) {
         int elem = 0, type = 0, form = 0;
-        if (gusrea(stack, &i, &elem, ier)) {
+        if (host::read_handle(*stack, i, &elem, ier)) {
             status = 3;
             break;
         }

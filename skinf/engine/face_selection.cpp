@@ -12,6 +12,7 @@
 #include "host/kernel/distances.h"
 #include "host/kernel/record_arrays.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -34,7 +35,7 @@ int delete_listed(OwnedList& list, int* ier) {
     if (skinf::engine::count_records(list.get(), 4, count, ier)) return 1;
     for (int i = 1; i <= count; ++i) {
         int e = 0;
-        if (gusrea(list.handle(), &i, &e, ier) || gidelt(&model, &e, ier)) return 1;
+        if (host::read_handle(*list.handle(), i, &e, ier) || gidelt(&model, &e, ier)) return 1;
     }
     return 0;
 }
@@ -68,7 +69,7 @@ int crossing_distance(int skin, int picked, double start, double& least, int* ie
     for (int i = 1; i <= count; ++i) {
         int e = 0;
         double d = 0;
-        if (gusrea(crossings.handle(), &i, &e, ier) || gsoioo(&model, &e, &picked, &d, ier)) return 1;
+        if (host::read_handle(*crossings.handle(), i, &e, ier) || gsoioo(&model, &e, &picked, &d, ier)) return 1;
         if (d < least) least = d;
         if (gidelt(&model, &e, ier)) return 1;
     }
@@ -92,7 +93,7 @@ int face_skin(int face, int* skin, int* ier) {
     if (found != 0) {
         *ier = kFaceSelectedTwice;
         if (gueror(ier)) return 1;
-    } else if (guspus(&selected, &face, &at, ier)) {
+    } else if (host::push_handle(selected, face, ier, &at)) {
         return 1;
     }
     // The picked element is deleted on every way out.
@@ -120,7 +121,7 @@ int face_skin(int face, int* skin, int* ier) {
     };
     for (int k = 1; k <= count; ++k) {
         int piece = 0, candidate = 0;
-        const int made = gusrea(pieces.handle(), &k, &piece, ier) || gcwvsf(&model, &path[1], &piece, &candidate, ier);
+        const int made = host::read_handle(*pieces.handle(), k, &piece, ier) || gcwvsf(&model, &path[1], &piece, &candidate, ier);
         trying.elem = candidate;
         if (made) return 1;
         if (count == 1) {
@@ -163,11 +164,11 @@ int face_skin(int face, int* skin, int* ier) {
     if (skinf::engine::count_records(faces.get(), 4, face_count, ier)) return 1;
     for (int i = 1; i <= face_count; ++i) {
         int f = 0, basis = 0, type = 0;
-        if (gusrea(faces.handle(), &i, &f, ier) || girbas(&model, &f, &basis, &type, ier)) return 1;
+        if (host::read_handle(*faces.handle(), i, &f, ier) || girbas(&model, &f, &basis, &type, ier)) return 1;
         if (type != kFaceSelectionSurface) continue;
         if ((layer != -1 && giclay(&model, &basis, &layer, ier)) ||
             (colour != -1 && giccol(&model, &basis, &colour, ier)) || gicsho(&model, &basis, &show, ier) ||
-            guspus(&shown, &basis, &at, ier) || guspus(&temp, &basis, &at, ier))
+            host::push_handle(shown, basis, ier, &at) || host::push_handle(temp, basis, ier, &at))
             return 1;
     }
     const int one = 1;
@@ -181,7 +182,7 @@ int face_skin(int face, int* skin, int* ier) {
             skinf::engine::count_records(curves.get(), 4, n, &dropped);
             for (int i = 1; i <= n; ++i) {
                 int e = 0;
-                if (!gusrea(curves.handle(), &i, &e, &dropped)) gieras(&model, &e, &dropped);
+                if (!host::read_handle(*curves.handle(), i, &e, &dropped)) gieras(&model, &e, &dropped);
             }
         }
     }
@@ -328,7 +329,7 @@ int face_flags(int skin, int mode, int* ier) {
     if (skinf::engine::count(elements.get(), count, ier)) return failed(3);
     for (int i = 1; i <= count; ++i) {
         int e = 0;
-        if (gusrea(elements.handle(), &i, &e, ier)) return failed(3);
+        if (host::read_handle(*elements.handle(), i, &e, ier)) return failed(3);
         if (kept > 0) {
             const int words = kCurveRecordWords, key = kCurveKeyWord;
             int first = 0, last = 0;

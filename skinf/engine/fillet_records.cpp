@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "skinf/engine/engine.h"
 #include "skinf/work_areas.h"
@@ -16,7 +17,7 @@ int list_items(int list, std::vector<int>& out, int* ier) {
     if (count(list, n, ier)) return 1;
     for (int i = 1; i <= n; ++i) {
         int v = 0;
-        if (gusrea(&list, &i, &v, ier)) return 1;
+        if (host::read_handle(list, i, &v, ier)) return 1;
         out.push_back(v);
     }
     return 0;

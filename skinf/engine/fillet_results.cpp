@@ -10,6 +10,7 @@
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/surface_crossings.h"
+#include "host/lists/handle_lists.h"
 #include "host/model/skins.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -112,7 +113,7 @@ int end_meets(int curve, int limit, const std::vector<int>& boundaries, bool& me
         if (gusini(&four, so_far.handle(), ier)) return 1;
         for (int k : kept) {
             int at = 0;
-            if (guspus(so_far.handle(), &k, &at, ier)) return 1;
+            if (host::push_handle(*so_far.handle(), k, ier, &at)) return 1;
         }
         if (skgvpf(so_far.handle(), &c, &found, ier)) return 1;
         if (!found) kept.push_back(c);
@@ -308,7 +309,7 @@ int skgked(const int* result, int* list, int* ier) {
         // Head items (element, n), each followed by its n items.
         for (std::size_t i = 0; i < items.size(); i += static_cast<std::size_t>(std::max(items[i].second, 0)) + 1) {
             int at = 0, e = items[i].first;
-            if (guspus(out.handle(), &e, &at, ier)) return 1;
+            if (host::push_handle(*out.handle(), e, ier, &at)) return 1;
         }
     }
     *list = out.release();
@@ -338,7 +339,7 @@ int skgcct(const int*, const int* results, const int* skins, const int* stops, i
             for (int pos = 1; pos <= pass; ++pos) {
                 const int at = pos - removed;
                 int r = 0;
-                if (gusrea(results, &at, &r, ier)) return 1;
+                if (host::read_handle(*results, at, &r, ier)) return 1;
                 OwnedList keys_list;
                 if (skgked(&r, keys_list.handle(), ier)) return 1;
                 std::vector<int> keys;
@@ -365,12 +366,12 @@ int skgcct(const int*, const int* results, const int* skins, const int* stops, i
             int stop_count = 0, skin = 0, at = 0;
             if (count(*stops, stop_count, ier) || gusemp(group_list.handle(), ier)) return 1;
             for (int e : group)
-                if (guspus(group_list.handle(), &e, &at, ier)) return 1;
+                if (host::push_handle(*group_list.handle(), e, ier, &at)) return 1;
             const int no_faces = 0;
             if (stop_count > 0 ? skssk2(group_list.handle(), stops, &no_faces, &skin, ier)
                                : sksski(group_list.handle(), &skin, ier))
                 return 1;
-            if (guspus(skins, &skin, &at, ier)) return 1;
+            if (host::push_handle(*skins, skin, ier, &at)) return 1;
             group.clear();
         }
     }

@@ -9,6 +9,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/kernel/error_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -72,7 +73,7 @@ int draw_group(const int* model, const Word* words, int size, const Kind& k, int
             int ref = 0, pos = 0;
             if (giupla(&elem, &ref, ier)) return 12;
             if (gicthk(model, &elem, &thickness, ier) || giccol(model, &elem, &colour, ier)) return 14;
-            if (guspus(&cleanup, &elem, &pos, ier)) return 15;
+            if (host::push_handle(cleanup, elem, ier, &pos)) return 15;
         }
         at += length;
     }
@@ -149,7 +150,7 @@ int skger1(const int* model, const int* kernel_error, int* number, int* ier) {
         if ((*ier = gedeerf(&record)) || (*ier = gemjerf(&walk))) return end(16);
         if (k.number && std::find(numbers.begin(), numbers.end(), k.number) == numbers.end()) {
             int pos = 0, n = k.number;
-            if (guspus(numbers_list.handle(), &n, &pos, ier)) return end(17);
+            if (host::push_handle(*numbers_list.handle(), n, ier, &pos)) return end(17);
             numbers.push_back(k.number);
         }
     }

@@ -14,6 +14,7 @@
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/skin_topology_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/radius_texts.h"
@@ -210,7 +211,7 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
     for (int i = 1; i <= n; ++i) {
         int e = 0;
         skinf::engine::RadiusPoint r;
-        if (gusrea(on_face.handle(), &i, &e, ier)) return failed(6);
+        if (host::read_handle(*on_face.handle(), i, &e, ier)) return failed(6);
         if (skinf::engine::read_radius_point(points, e, r, ier)) return failed(7);
         face_list.push_back(e);
         face_records.push_back(r);
@@ -234,7 +235,7 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
         working.clear();
         for (int j = 1; j <= m; ++j) {
             int e = 0;
-            if (gusrea(by_text.handle(), &j, &e, ier)) return failed(13);
+            if (host::read_handle(*by_text.handle(), j, &e, ier)) return failed(13);
             working.push_back(e);
         }
         break;
@@ -246,7 +247,7 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
         host::model::Word place[3] = {};
         if (skinf::engine::read_radius_point(points, w, r, ier)) return failed(14);
         if (skgdip(&w, ier)) return failed(15);
-        if (guspus(&shown, &w, &at, ier)) return failed(16);
+        if (host::push_handle(shown, w, ier, &at)) return failed(16);
         if (show_picked_point(r.point, ier)) return failed(17);
         if (place_of(r.point, place, ier)) return failed(18);
         if (w == hit) {
@@ -254,13 +255,13 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
             r.radius = *radius;
             r.text = *text;
             if (skinf::engine::push_radius_point(points, r, *index, ier)) return failed(20);
-            if (guspus(&shown, index, &at, ier)) return failed(21);
+            if (host::push_handle(shown, *index, ier, &at)) return failed(21);
         } else {
             r.text = 0;
             int made = 0;
             if (gicast(&model, &r.radius, place, &r.text, ier)) return failed(22);
             if (skinf::engine::push_radius_point(points, r, made, ier)) return failed(23);
-            if (guspus(&shown, &made, &at, ier)) return failed(24);
+            if (host::push_handle(shown, made, ier, &at)) return failed(24);
         }
     }
 
@@ -273,7 +274,7 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
         const skinf::engine::RadiusPoint r{*text, face, *radius, skin, *point, position};
         int at = 0;
         if (skinf::engine::push_radius_point(points, r, *index, ier)) return failed(30);
-        if (guspus(&shown, index, &at, ier)) return failed(31);
+        if (host::push_handle(shown, *index, ier, &at)) return failed(31);
         if (show_picked_point(*point, ier)) return failed(32);
     }
 
@@ -285,7 +286,7 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
                 if (face_records[i].point == ends[0] || face_records[i].point == ends[1]) continue;
                 int e = face_list[i], at = 0;
                 if (skgdip(&e, ier)) return failed(35);
-                if (guspus(&shown, &e, &at, ier)) return failed(36);
+                if (host::push_handle(shown, e, ier, &at)) return failed(36);
             }
         }
     }
@@ -327,7 +328,7 @@ int skgbtg(const int* point, const int* element, const double* c, const double* 
     for (int i = 1; i <= n; ++i) {
         int f = 0;
         std::int32_t number = 0, sense = 0;
-        if (gusrea(faces.handle(), &i, &f, ier)) return failed(17);
+        if (host::read_handle(*faces.handle(), i, &f, ier)) return failed(17);
         if (!topo::table_int(topo::get(topo::word::kFaceId), f, number) ||
             !topo::table_int(topo::get(topo::word::kFaceSense), f, sense))
             return *ier = kDamagedTopology, failed(19);
@@ -354,7 +355,7 @@ int skgbtg(const int* point, const int* element, const double* c, const double* 
         int m = 0, v = 0;
         if (skinf::engine::count(list, m, ier)) return 1;
         for (int i = 1; i <= m && !in; ++i) {
-            if (gusrea(&list, &i, &v, ier)) return 1;
+            if (host::read_handle(list, i, &v, ier)) return 1;
             in = v == entity;
         }
         return 0;

@@ -6,6 +6,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/engine/engine.h"
@@ -53,8 +54,8 @@ int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign
     if (n2 != count || n3 != count) return *ier = 4, 1;
     for (int i = 0; i < count; ++i) {
         int e = 0, s2 = 0, s3 = 0, empty = 0;
-        if (guspop(l1.handle(), &e, &empty, ier) || guspop(l2.handle(), &s2, &empty, ier) ||
-            guspop(l3.handle(), &s3, &empty, ier))
+        if (host::pop_handle(*l1.handle(), &e, &empty, ier) || host::pop_handle(*l2.handle(), &s2, &empty, ier) ||
+            host::pop_handle(*l3.handle(), &s3, &empty, ier))
             return 1;
         unsigned char rec[kRecordBytes] = {};
         host::store_be32(rec, static_cast<std::uint32_t>(e));

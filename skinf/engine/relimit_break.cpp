@@ -8,6 +8,7 @@
 
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/dialogue/fields.h"
 #include "host/model/model.h"
@@ -75,7 +76,7 @@ class RelimitBreak {
     int failed(int site) { return skinf::engine::trace(10000 * site + *ier_, "SKGRBK;"); }
     int push(int list, int value) {
         int at = 0;
-        return guspus(&list, &value, &at, ier_);
+        return host::push_handle(list, value, ier_, &at);
     }
     int append(int to, int from) { return from != 0 && skgapb(&to, &from, ier_); }
     int remove_entry(int list, int element);
@@ -244,7 +245,7 @@ int RelimitBreak::cut(RelimitSkin& s, int k) {
     if (skinf::engine::count(s.cutting.get(), n, ier_)) return failed(10);
     if (n == 1) {
         const int one = 1;
-        if (gusrea(s.cutting.handle(), &one, &first, ier_)) return failed(33);
+        if (host::read_handle(*s.cutting.handle(), one, &first, ier_)) return failed(33);
     }
     int code = kNothingToCut;
     if (n != 1 || first != 0) {

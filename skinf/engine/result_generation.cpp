@@ -12,6 +12,7 @@
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/vectors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -26,7 +27,7 @@ using namespace skinf::engine;
 
 int push(int list, int v, int* ier) {
     int at = 0;
-    return guspus(&list, &v, &at, ier);
+    return host::push_handle(list, v, ier, &at);
 }
 
 // The connection surface between the limits a and b (erased after), given the standards; their
@@ -220,7 +221,7 @@ int skgmcv(int* list, int* ier) {
                 if (gusrea(&chain, &i, rec, ier)) code = *ier;
                 else {
                     int curve = static_cast<int>(host::load_be32(rec));
-                    if (guspus(list, &curve, &at, ier)) code = *ier;
+                    if (host::push_handle(*list, curve, ier, &at)) code = *ier;
                 }
             }
             int released = 0;

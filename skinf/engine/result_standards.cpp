@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -17,7 +18,7 @@ using skinf::engine::OwnedList;
 
 int push_result_standards(int list, int value, int* ier) {
     int at = 0;
-    return guspus(&list, &value, &at, ier);
+    return host::push_handle(list, value, ier, &at);
 }
 
 // The standards of surfaces on the surfaces of x; the host code of the first failure, or 0.
@@ -40,7 +41,7 @@ int surface_standards(const int* model, int x, OwnedList& faces, OwnedList& surf
     if (skinf::engine::count(faces.get(), count, ier) || gusini(&four, surfaces.handle(), ier)) return *ier;
     for (int i = 1; i <= count; ++i) {
         int face = 0, basis = 0, basis_type = 0;
-        if (gusrea(faces.handle(), &i, &face, ier) || girbas(model, &face, &basis, &basis_type, ier)) return *ier;
+        if (host::read_handle(*faces.handle(), i, &face, ier) || girbas(model, &face, &basis, &basis_type, ier)) return *ier;
         if (basis_type == 5 && push_result_standards(surfaces.get(), basis, ier)) return *ier;
     }
     std::array<std::int32_t, 3> stand{};  // colour, layer, show: one 12-byte block
@@ -49,7 +50,7 @@ int surface_standards(const int* model, int x, OwnedList& faces, OwnedList& surf
     if (skinf::engine::count(surfaces.get(), count, ier)) return *ier;
     for (int i = 1; i <= count; ++i) {
         int s = 0;
-        if (gusrea(surfaces.handle(), &i, &s, ier)) return *ier;
+        if (host::read_handle(*surfaces.handle(), i, &s, ier)) return *ier;
         if (layer != -1 && giclay(model, &s, &layer, ier)) return *ier;
         if (colour != -1 && giccol(model, &s, &colour, ier)) return *ier;
         if (gicsho(model, &s, &show, ier)) return *ier;
@@ -86,7 +87,7 @@ int skgscv(const int* list, int* ier) {
     const int model = 1, hidden = 0;
     for (int i = 1; i <= count; ++i) {
         int c = 0;
-        if (gusrea(list, &i, &c, ier)) return skinf::engine::trace(100000 + *ier, "SKGSCV;");
+        if (host::read_handle(*list, i, &c, ier)) return skinf::engine::trace(100000 + *ier, "SKGSCV;");
         host::SilentErrors quiet;
         int dropped = 0;
         if (create != -1) {

@@ -10,6 +10,7 @@
 
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skin_topology.h"
@@ -77,7 +78,7 @@ int skghtx(const int* text, const int* value, int* ier) {
     for (int i = 1; i <= n; ++i) {
         int k = 0;
         unsigned char rec[kRadiusPointBytes] = {};
-        if (gusrea(indices.handle(), &i, &k, ier)) return failed(8);
+        if (host::read_handle(*indices.handle(), i, &k, ier)) return failed(8);
         if (gusrea(&points, &k, rec, ier)) return failed(9);
         const int point = static_cast<int>(host::load_be32(rec + 20));
         if (giihlt(&model, &point, value, ier)) return failed(10);
@@ -127,7 +128,7 @@ int skgvsa(const int* skin, int* ier) {
         std::int32_t t = 0;
         if (!face_number_of(run_face, t)) return damaged(8);
         int at = 0, v = t;
-        if (guspus(runs.handle(), &v, &at, ier)) return failed(9);
+        if (host::push_handle(*runs.handle(), v, ier, &at)) return failed(9);
     }
     int n_runs = 0, n_faces = 0;
     if (skinf::engine::count(runs.get(), n_runs, ier)) return failed(10);
@@ -137,7 +138,7 @@ int skgvsa(const int* skin, int* ier) {
     for (int k = 1; k <= n_faces; ++k) {
         int f = 0;
         std::int32_t t = 0;
-        if (gusrea(faces.handle(), &k, &f, ier)) return failed(13);
+        if (host::read_handle(*faces.handle(), k, &f, ier)) return failed(13);
         if (k == 1) first_face = f;
         if (!face_number_of(f, t)) return damaged(14);
         int highlight = 0, text = 1;

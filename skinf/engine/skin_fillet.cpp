@@ -7,6 +7,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -174,7 +175,7 @@ int skgccp(const int* skin1, const int* side1, const int* skin2, const int* side
             const bool tied = keys.size() > 1 || (keys.size() == 1 && in(all, keys[0]));
             if (!tied) {
                 int at = 0;
-                if (guspus(free_list.handle(), &r, &at, ier)) return 1;
+                if (host::push_handle(*free_list.handle(), r, ier, &at)) return 1;
                 continue;
             }
             const int k = keys[0] == skins[j] && keys.size() > 1 ? keys[1] : keys[0];

@@ -4,6 +4,7 @@
 
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skin_topology.h"
@@ -63,7 +64,7 @@ bool find_face(int number, bool unsigned_match, int& skin, int& face) {
 
 int push_skin_queries(int list, int value, int* ier) {
     int at = 0;
-    return guspus(&list, &value, &at, ier);
+    return host::push_handle(list, value, ier, &at);
 }
 
 // skqasa and skqas2: the skin or the global face index of a face.

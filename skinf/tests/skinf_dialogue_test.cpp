@@ -18,6 +18,7 @@
 #include "host/dialogue/monitor.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -627,7 +628,7 @@ class SkinfCurrentSkin : public SkinfDialogue {
     void current(int n) {
         int h = get(kStacks, stacks::kCurSkins), at = 0, ier = 0;
         ASSERT_EQ(gusemp(&h, &ier), 0);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(guspus(&h, &skins_[std::size_t(i)], &at, &ier), 0);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(host::push_handle(h, skins_[std::size_t(i)], &ier, &at), 0);
     }
     static int action() {
         int mode = 0, previous = 0;
@@ -752,7 +753,7 @@ TEST_F(SkinfSkinSelection, AFailingPointAtThePickLeavesTemporaryCreationOff) {
 
 TEST_F(SkinfSkinSelection, TheCurrentSkinIsTakenWithoutAPickPoint) {
     int h = get(kStacks, stacks::kCurSkins), at = 0, ier = 0;
-    ASSERT_EQ(guspus(&h, &skin2_, &at, &ier), 0);
+    ASSERT_EQ(host::push_handle(h, skin2_, &ier, &at), 0);
     step("SKTSK2");
     EXPECT_EQ(selected(), (std::array<std::int32_t, 5>{1, skin2_, 0, 0, 0}));
     EXPECT_TRUE(lit(skin2_));

@@ -18,6 +18,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -140,7 +141,7 @@ class SkinfTest : public HostTest {
         std::vector<int> out;
         for (int i = 1; i <= count; ++i) {
             int v = 0;
-            EXPECT_EQ(gusrea(&list, &i, &v, &ier), 0);
+            EXPECT_EQ(host::read_handle(list, i, &v, &ier), 0);
             out.push_back(v);
         }
         return out;

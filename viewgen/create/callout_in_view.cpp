@@ -13,6 +13,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/members.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -96,7 +97,7 @@ void drop_cut_copies(int first, int second) {
     gusinf(&first, &size, &count, &own);
     for (int i = 1; i <= count; ++i) {
         int e = 0;
-        if (!gusrea(&first, &i, &e, &own)) gieras(&kModel, &e, &own);
+        if (!host::read_handle(first, i, &e, &own)) gieras(&kModel, &e, &own);
     }
     gusend(&first, &own);
     gusend(&second, &own);
@@ -114,7 +115,7 @@ int section_normal(int view, Vec3* normal, bool* found, int* ier) {
         Vec3 p[2]{};
         for (int i = 0; i < 2 && !failed; ++i) {
             const int at = i + 1;
-            failed = gusrea(&first, &at, &e[i], ier) || viewgen::read_reals(&kModel, &e[i], 3, p[i].data(), ier);
+            failed = host::read_handle(first, at, &e[i], ier) || viewgen::read_reals(&kModel, &e[i], 3, p[i].data(), ier);
         }
         if (!failed) {
             const Vec3 d{p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};

@@ -9,6 +9,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/create/modification.h"
@@ -107,7 +108,7 @@ int a1tmc0() {
             if (list == 0) return;
             const int first = 1;
             int freed = 0;
-            const int read = gusrea(&list, &first, &elem, &ier);
+            const int read = host::read_handle(list, first, &elem, &ier);
             if (gusend(&list, &freed) && !read) ier = freed;
             if (read || ier) return;
             type = kCalloutLineType;

@@ -15,6 +15,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -168,7 +169,7 @@ int build_detail_profile(DetailRun& r, double* centre, double* radius, int* ier)
     for (const auto& q : corners) {
         int elem = 0, at = 0;
         if (gidpt(&kModel, q.data(), &elem, ier)) return host::kFailed;
-        if (guspus(&r.stack, &elem, &at, ier)) {
+        if (host::push_handle(r.stack, elem, ier, &at)) {
             viewgen::delete_quietly(elem);
             return host::kFailed;
         }
@@ -265,7 +266,7 @@ int create_detail_view(DetailRun& r) {
         if (a.integer < 1) continue;
         int second = 0, at = 0;
         const int off = 0;
-        if (gmisel(&a.id, &r.surface, &second, &ier) || guspus(&r.stack, &r.surface, &at, &ier) ||
+        if (gmisel(&a.id, &r.surface, &second, &ier) || host::push_handle(r.stack, r.surface, &ier, &at) ||
             giihlt(&kModel, &r.surface, &off, &ier))
             return host::kFailed;
         break;
@@ -339,7 +340,7 @@ void end_detail_view(DetailRun& r) {
         // The clipping surface is the user's element: only the profile's points go.
         for (int i = 1; i <= count; ++i) {
             int elem = 0;
-            if (gusrea(&r.stack, &i, &elem, &quiet) == 0 && elem != r.surface) viewgen::delete_quietly(elem);
+            if (host::read_handle(r.stack, i, &elem, &quiet) == 0 && elem != r.surface) viewgen::delete_quietly(elem);
         }
         gusend(&r.stack, &quiet);
     }

@@ -6,6 +6,7 @@
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/solid_topology.h"
 #include "viewgen/create/solid_picks.h"
@@ -24,7 +25,7 @@ int first_component(int object, int* member, int* ier) {
     if (gircpr(&kModel, &object, &option, &list, ier)) return host::kFailed;
     int failed = gusinf(&list, &size, &count, ier);
     const int first = 1;
-    if (!failed && count > 0) failed = gusrea(&list, &first, member, ier);
+    if (!failed && count > 0) failed = host::read_handle(list, first, member, ier);
     int freed = 0;
     if (gusend(&list, &freed) && !failed) return host::fail(ier, freed);
     return failed;
@@ -238,7 +239,7 @@ int a1tme0() {
         if (gusinf(&stack, &size, &members, &ier)) return;
         for (int i = 1; i <= members; ++i) {
             int member = 0;
-            if (gusrea(&stack, &i, &member, &ier)) return;
+            if (host::read_handle(stack, i, &member, &ier)) return;
             if (member != elem) continue;
             // The list's position is on the element: only that row goes.
             if (gmoraz(&list, &ier) == host::kOk) gmomdr(&list, &ier);

@@ -9,6 +9,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/create/creation_course.h"
@@ -117,7 +118,7 @@ int a1styp(const int* model, const int* view, int* type, int* ier) {
         gusinf(&first, &size, &count, &ignored);
         for (int i = 1; i <= count; ++i) {
             int elem = 0;
-            if (gusrea(&first, &i, &elem, &ignored) == 0) gieras(model, &elem, &ignored);
+            if (host::read_handle(first, i, &elem, &ignored) == 0) gieras(model, &elem, &ignored);
         }
         guerjo();
         free_list(&first);

@@ -11,6 +11,7 @@
 #include "host/drafting/unit_vectors.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -149,7 +150,7 @@ int element_extent(const int* model, const int* list, const int* reference, int*
     bool tested = false, whole = false;
     for (int i = 1; i <= count; ++i) {
         int elem = 0, type = 0, form = 0;
-        if (gusrea(list, &i, &elem, ier) || girtps(model, &elem, &type, &form, ier)) return host::kFailed;
+        if (host::read_handle(*list, i, &elem, ier) || girtps(model, &elem, &type, &form, ier)) return host::kFailed;
         ExtentBox own = empty_extent(tol[2]);
         bool contributed = false;
         double d[5];

@@ -10,6 +10,7 @@
 #include "host/drafting/face_reader.h"
 #include "host/drafting/records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -70,7 +71,7 @@ int profile_centre(double* r, bool* found, int* ier) {
 // it whatever follows; one the stack refuses goes at once.
 int keep(int stack, int elem, int* ier) {
     int at = 0;
-    if (guspus(&stack, &elem, &at, ier) == host::kOk) return host::kOk;
+    if (host::push_handle(stack, elem, ier, &at) == host::kOk) return host::kOk;
     viewgen::delete_quietly(elem);
     return host::kFailed;
 }

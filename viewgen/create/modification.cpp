@@ -10,6 +10,7 @@
 #include "host/drafting/view_operations.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/viewgen.h"
@@ -30,7 +31,7 @@ int dependent_views(int moved, int plane, std::vector<int>& out, int* ier) {
         if (list == 0) continue;
         const int first = 1;
         int elem = 0, kind = 0, on = 0;
-        const int r = gusrea(&list, &first, &elem, ier) || girsbw(&kModel, &elem, &kind, &on, ier);
+        const int r = host::read_handle(list, first, &elem, ier) || girsbw(&kModel, &elem, &kind, &on, ier);
         int ignored = 0;
         gusend(&list, &ignored);
         if (r) return host::kFailed;
@@ -86,7 +87,7 @@ int callout_view_angle(int list, int* count, int* callout_view, double* angle, i
     if (*count <= 0) return host::kOk;
     const int first = 1, any = 0;
     int elem = 0, kind = 0, plane = 0, end = 0;
-    if (gusrea(&list, &first, &elem, ier) || girsbw(&kModel, &elem, &kind, &plane, ier) ||
+    if (host::read_handle(list, first, &elem, ier) || girsbw(&kModel, &elem, &kind, &plane, ier) ||
         gisvi1(&kModel, &plane, &any, &any, callout_view, &end, ier))
         return host::kFailed;
     viewgen::ViewDefinition d;
@@ -207,7 +208,7 @@ int a1smrc(const int* model, const int* view, const int* axis, int* count, doubl
             gusinf(&temporary, &size, &n, &quiet);
             for (int i = 1; i <= n; ++i) {
                 int elem = 0, type = 0, form = 0;
-                if (gusrea(&temporary, &i, &elem, &quiet) == 0 &&
+                if (host::read_handle(temporary, i, &elem, &quiet) == 0 &&
                     girtps(&kModel, &elem, &type, &form, &quiet) == 0 && type == 1)
                     viewgen::erase_quietly(elem);
             }

@@ -10,6 +10,7 @@
 #include "host/drafting/view_operations.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"
@@ -39,7 +40,7 @@ int made_on_plane(int view, int plane, bool* taken, int* ier) {
     int r = gusinf(&first, &size, &count, ier);
     for (int i = 1; r == host::kOk && i <= count; ++i) {
         int elem = 0, type = 0, form = 0;
-        r = gusrea(&first, &i, &elem, ier) || girtps(&kModel, &elem, &type, &form, ier);
+        r = host::read_handle(first, i, &elem, ier) || girtps(&kModel, &elem, &type, &form, ier);
         if (r) break;
         if (type == 4) on = elem;
         if (type == 1) r = gieras(&kModel, &elem, ier);

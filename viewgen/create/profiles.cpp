@@ -9,6 +9,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/viewgen.h"
@@ -48,13 +49,13 @@ struct ProfileDisplay {
         if (kind == kPolyline && n > 2) {
             for (int i : {n, n - 1}) {
                 int elem = 0, type = 0, form = 0;
-                if (gusrea(&stack, &i, &elem, ier) || girtps(&kModel, &elem, &type, &form, ier)) return host::kFailed;
+                if (host::read_handle(stack, i, &elem, ier) || girtps(&kModel, &elem, &type, &form, ier)) return host::kFailed;
                 if (type == kTextElement && gieras(&kModel, &elem, ier)) return host::kFailed;
             }
         }
         for (;;) {
             int elem = 0, empty = 0;
-            if (guspop(&stack, &elem, &empty, ier)) return host::kFailed;
+            if (host::pop_handle(stack, &elem, &empty, ier)) return host::kFailed;
             if (empty) break;
             drop_display_element(elem);
             *ier = 0;
@@ -67,7 +68,7 @@ struct ProfileDisplay {
 
     int push(int elem, int* ier) {
         int at = 0;
-        return guspus(&stack, &elem, &at, ier);
+        return host::push_handle(stack, elem, ier, &at);
     }
 
     // One temporary segment between two picked points, with its text kind when the profile has
@@ -210,7 +211,7 @@ int a1spro(const double* point, int* flag, int* ier) {
     double arrow[2][3] = {};
     for (int k = 0; k < 2; ++k) {
         int i = n - 1 + k, elem = 0;
-        if (gusrea(&stack, &i, &elem, ier) || viewgen::read_reals(&kModel, &elem, 3, arrow[k], ier))
+        if (host::read_handle(stack, i, &elem, ier) || viewgen::read_reals(&kModel, &elem, 3, arrow[k], ier))
             return host::kFailed;
     }
     const double* pa = arrow[0];
@@ -229,7 +230,7 @@ int a1spro(const double* point, int* flag, int* ier) {
         if (list && crossing == 0 && gusinf(&list, &size, &made, &quiet) == 0)
             for (int i = 1; i <= made; ++i) {
                 int e = 0;
-                if (gusrea(&list, &i, &e, &quiet) == 0) gieras(&kModel, &e, &quiet);
+                if (host::read_handle(list, i, &e, &quiet) == 0) gieras(&kModel, &e, &quiet);
             }
         if (list) gusend(&list, &quiet);
         gueact(&previous, &previous);
@@ -248,7 +249,7 @@ int a1spro(const double* point, int* flag, int* ier) {
     if (count == 1) {
         double x[2] = {};
         const int first = 1;
-        if (gusrea(&list, &first, &crossing, ier) || viewgen::read_reals(&kModel, &crossing, 2, x, ier)) {
+        if (host::read_handle(list, first, &crossing, ier) || viewgen::read_reals(&kModel, &crossing, 2, x, ier)) {
             const int failed = *ier;
             clean();
             *ier = failed;
@@ -283,7 +284,7 @@ int a1sbvs(const int* mode, int* ier) {
             } else {
                 for (;;) {
                     int elem = 0, empty = 0;
-                    if (guspop(&held, &elem, &empty, ier)) return 0;
+                    if (host::pop_handle(held, &elem, &empty, ier)) return 0;
                     if (empty) break;
                     drop_display_element(elem);
                 }

@@ -14,6 +14,7 @@
 #include "host/drafting/view_operations.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/model.h"
@@ -112,7 +113,7 @@ int a1aenc(const int* model, double* lower, double* upper, int* ier) {
     if (!failed && list != 0) failed = gusinf(&list, &size, &n, ier);
     for (int k = 1; !failed && k <= n; ++k) {
         int elem = 0, type = 0, form = 0;
-        if ((failed = gusrea(&list, &k, &elem, ier)) != 0 || (failed = girtps(model, &elem, &type, &form, ier)) != 0)
+        if ((failed = host::read_handle(list, k, &elem, ier)) != 0 || (failed = girtps(model, &elem, &type, &form, ier)) != 0)
             break;
         double lo[3], hi[3];
         int quiet = 0, none = 0;
@@ -266,7 +267,7 @@ int a1tcut(const int* case_id) {
         for (int i = 0; i < 3; ++i) {
             const int nil = 0;
             int at = 0;
-            if (guspus(&second, &nil, &at, &ier)) return;
+            if (host::push_handle(second, nil, &ier, &at)) return;
         }
 
         viewgen::ViewDefinition cv;
@@ -359,8 +360,8 @@ int a1tcut(const int* case_id) {
         }
         if (giwpt(&kModel, q1.data(), &ends[0], &ier) || giwpt(&kModel, q2.data(), &ends[1], &ier)) return;
         int at = 0;
-        if (guspus(&first, &ends[0], &at, &ier) || guspus(&first, &plane, &at, &ier) ||
-            guspus(&first, &ends[1], &at, &ier) || a10ccu(&kModel, &created, &first, &second, &kase, n.data(), &ier))
+        if (host::push_handle(first, ends[0], &ier, &at) || host::push_handle(first, plane, &ier, &at) ||
+            host::push_handle(first, ends[1], &ier, &at) || a10ccu(&kModel, &created, &first, &second, &kase, n.data(), &ier))
             return;
 
         if (shown[kIdent] > 0 || shown[kScale] > 0 || shown[kRotation] > 0) {

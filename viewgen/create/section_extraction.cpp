@@ -15,6 +15,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -346,7 +347,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
         if (*mode == 1 || *mode == 2) {
             for (;;) {
                 int elem = 0, empty = 0;
-                if (guspop(&stack, &elem, &empty, ier)) return;
+                if (host::pop_handle(stack, &elem, &empty, ier)) return;
                 if (empty == 1) break;
                 viewgen::delete_quietly(elem);
                 *ier = 0;
@@ -365,10 +366,10 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
         if (count < 2) return;
         int previous = 0, last = 0;
         const int one = 1;
-        if (gusrea(points, &one, &previous, ier)) return;
+        if (host::read_handle(*points, one, &previous, ier)) return;
         for (int i = 2; i <= count; ++i) {
             int point = 0, line = 0, was = 0, at = 0;
-            if (gusrea(points, &i, &point, ier) || gictem(&kModel, ier)) return;
+            if (host::read_handle(*points, i, &point, ier) || gictem(&kModel, ier)) return;
             const int off = 0;
             gueact(&off, &was);
             const int failed = gdlcoo(&kModel, &previous, &point, &one, &one, &line, ier);
@@ -379,7 +380,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
                 continue;
             }
             if (failed) return;
-            if (guspus(&stack, &line, &at, ier)) {
+            if (host::push_handle(stack, line, ier, &at)) {
                 viewgen::delete_quietly(line);
                 return;
             }
@@ -387,12 +388,12 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
         }
         const int first = 1, link = 0, head = 4;
         int start = 0;
-        if (gusrea(points, &first, &start, ier) || gusrea(points, &count, &last, ier)) return;
+        if (host::read_handle(*points, first, &start, ier) || host::read_handle(*points, count, &last, ier)) return;
         const int at_points[2] = {start, last};
         for (int k = 0; k < 2; ++k) {
             int arrow = 0, at = 0;
             if (gcdtve(&kModel, &link, &head, &at_points[k], arrows + 2 * k, &arrow, ier)) return;
-            if (guspus(&stack, &arrow, &at, ier)) {
+            if (host::push_handle(stack, arrow, ier, &at)) {
                 viewgen::delete_quietly(arrow);
                 return;
             }

@@ -15,6 +15,7 @@
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
@@ -72,7 +73,7 @@ void drop_section_stack(int* stack, bool erase, int gone) {
     if (*stack != 0 && gusinf(stack, &size, &count, &ignored) == 0)
         for (int k = gone + 1; k <= count; ++k) {
             int e = 0;
-            if (gusrea(stack, &k, &e, &ignored) == 0 && e != 0) {
+            if (host::read_handle(*stack, k, &e, &ignored) == 0 && e != 0) {
                 if (erase) erase_section_element(e);
                 else viewgen::delete_quietly(e);
             }
@@ -168,7 +169,7 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
             int step = 1;
             if (n >= 2) {
                 const int before = n - 1;
-                if (gusrea(&flags, &before, &step, ier)) return true;
+                if (host::read_handle(flags, before, &step, ier)) return true;
             }
             if (n >= 2 && step == 0) {
                 int pe[2] = {};
@@ -176,14 +177,14 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
                 const int at[2] = {n - 1, n};
                 if (gicaxm(&kModel, &absolute, ier)) return true;
                 for (int k = 0; k < 2; ++k)
-                    if (gusrea(&points, &at[k], &pe[k], ier) || viewgen::read_reals(&kModel, &pe[k], 2, p[k], ier))
+                    if (host::read_handle(points, at[k], &pe[k], ier) || viewgen::read_reals(&kModel, &pe[k], 2, p[k], ier))
                         return true;
                 const double d[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]};
                 const double tol = 1.0e-5;
                 // A last segment off the cut's direction is no part of the cut.
                 if (ynvovv(&two, d, directions, &tol) != 1) {
                     int last = 0, flag = 0, empty = 0;
-                    if (guspop(&points, &last, &empty, ier) || guspop(&flags, &flag, &empty, ier)) return true;
+                    if (host::pop_handle(points, &last, &empty, ier) || host::pop_handle(flags, &flag, &empty, ier)) return true;
                     viewgen::delete_quietly(last);
                     --n;
                 }
@@ -191,10 +192,10 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
             if (gusini(&four, &space, ier) || gictmm(&one, ier)) return true;
             for (int k = 1; k <= n; ++k) {
                 int pe = 0, lifted = 0, at = 0;
-                if (gusrea(&points, &k, &pe, ier) || gso3pt(&kModel, &pe, &lifted, ier)) return true;
+                if (host::read_handle(points, k, &pe, ier) || gso3pt(&kModel, &pe, &lifted, ier)) return true;
                 viewgen::delete_quietly(pe);
                 flat_gone = k;
-                if (guspus(&space, &lifted, &at, ier)) {
+                if (host::push_handle(space, lifted, ier, &at)) {
                     erase_section_element(lifted);
                     return true;
                 }
@@ -258,14 +259,14 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
             if (gusinf(&points, &size, &n, ier)) return true;
             for (int k = 1; k <= n; ++k) {
                 int flat = 0, solid = 0, at = 0;
-                if (gusrea(&points, &k, &flat, ier) || gusrea(&spatial, &k, &solid, ier)) return true;
+                if (host::read_handle(points, k, &flat, ier) || host::read_handle(spatial, k, &solid, ier)) return true;
                 if (solid == 0) {
                     if (gso3pt(&kModel, &flat, &solid, ier)) return true;
-                    if (guspus(&space, &solid, &at, ier)) {
+                    if (host::push_handle(space, solid, ier, &at)) {
                         erase_section_element(solid);
                         return true;
                     }
-                } else if (guspus(&space, &solid, &at, ier)) {
+                } else if (host::push_handle(space, solid, ier, &at)) {
                     return true;
                 }
                 if (gieras(&kModel, &flat, ier)) return true;
@@ -288,7 +289,7 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
             double sc = 0, an = 0, og[2], fr[4];
             SectionVec o{}, u{}, v{}, p{}, part{};
             if (girvie(&kModel, view, &d, &ws, &filter, &np, &axis, &sc, &mir, &an, og, fr, &flag, ier) ||
-                gcrbpl(&kModel, &np, o.data(), u.data(), v.data(), ier) || gusrea(&space, &one, &first, ier) ||
+                gcrbpl(&kModel, &np, o.data(), u.data(), v.data(), ier) || host::read_handle(space, one, &first, ier) ||
                 viewgen::read_reals(&kModel, &first, 3, p.data(), ier))
                 return true;
             const SectionVec nrm = section_cross(u, v);
@@ -306,7 +307,7 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
             if (gusinf(&space, &size, &n, ier)) return true;
             for (int k = 1; k <= n; ++k) {
                 int e = 0, type = 0, form = 0;
-                if (gusrea(&space, &k, &e, ier) || girtps(&kModel, &e, &type, &form, ier)) return true;
+                if (host::read_handle(space, k, &e, ier) || girtps(&kModel, &e, &type, &form, ier)) return true;
                 if (type == host::model::kind::kDrawPoint) viewgen::delete_quietly(e);
                 else if (type == host::model::kind::kPoint && gieras(&kModel, &e, ier)) return true;
                 space_gone = k;

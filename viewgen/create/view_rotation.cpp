@@ -12,6 +12,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"
@@ -60,7 +61,7 @@ int refresh_face_records(int view, RotationLists& lists, int* ier) {
     if (gusinf(&lists.elements, &size, &count, ier)) return host::kFailed;
     for (int i = 1; i <= count; ++i) {
         int elem = 0, type = 0, form = 0;
-        if (gusrea(&lists.elements, &i, &elem, ier) || girtps(&kModel, &elem, &type, &form, ier))
+        if (host::read_handle(lists.elements, i, &elem, ier) || girtps(&kModel, &elem, &type, &form, ier))
             return host::kFailed;
         if (type == 1) {
             int previous = 0;

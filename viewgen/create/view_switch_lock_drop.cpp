@@ -8,6 +8,7 @@
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/errors/members.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/create/creation_course.h"
@@ -46,7 +47,7 @@ int stack_elements(int stack, std::vector<int>* out, int* ier) {
     if (gusinf(&stack, &size, &count, ier)) return host::kFailed;
     out->assign(std::size_t(count), 0);
     for (int i = 1; i <= count; ++i)
-        if (gusrea(&stack, &i, &(*out)[std::size_t(i - 1)], ier)) return host::kFailed;
+        if (host::read_handle(stack, i, &(*out)[std::size_t(i - 1)], ier)) return host::kFailed;
     return host::kOk;
 }
 
@@ -80,7 +81,7 @@ int edit_switch_list(const char* list_key, int* view, int* update, bool* changed
     for (int i = 1; i <= count; ++i) {
         int elem = 0, second = 0, at = 0;
         if (gmoptr(&list, &i, ier) || gmisel(&list, &elem, &second, ier)) return host::kFailed;
-        if (extraction ? g6asel(&kModel, &elem, &s.picked, ier) : guspus(&s.picked, &elem, &at, ier))
+        if (extraction ? g6asel(&kModel, &elem, &s.picked, ier) : host::push_handle(s.picked, elem, ier, &at))
             return host::kFailed;
     }
     const SwitchList& kind = kSwitchLists[(number - 1) / 2];
@@ -107,7 +108,7 @@ int edit_switch_list(const char* list_key, int* view, int* update, bool* changed
     if (gusemp(&s.current, ier)) return host::kFailed;
     for (int e : current) {
         int at = 0;
-        if (guspus(&s.current, &e, &at, ier)) return host::kFailed;
+        if (host::push_handle(s.current, e, ier, &at)) return host::kFailed;
     }
     // Written over the old list, which a failed write leaves as it was.
     if (kind.write(&kModel, view, &s.current, ier)) return host::kFailed;

@@ -10,6 +10,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/dialogue/panel_objects.h"
@@ -156,7 +157,7 @@ int linked_to_other(int view, int plane, bool* linked, int* ier) {
         if (list == 0) continue;
         int first = 0, kind = 0, on = 0, quiet = 0;
         const int one = 1;
-        const int read = gusrea(&list, &one, &first, ier) || girsbw(&kModel, &first, &kind, &on, ier);
+        const int read = host::read_handle(list, one, &first, ier) || girsbw(&kModel, &first, &kind, &on, ier);
         gusend(&list, read ? &quiet : ier);
         if (read || *ier != 0) return host::kFailed;
         if (on == plane) {
@@ -175,7 +176,7 @@ int stack_highlight_off(const std::vector<int>& rows, bool* any, int* ier) {
     if (gusinf(&h.stack, &size, &count, ier)) return host::kFailed;
     for (int i = 1; i <= count; ++i) {
         int element = 0;
-        if (gusrea(&h.stack, &i, &element, ier)) return host::kFailed;
+        if (host::read_handle(h.stack, i, &element, ier)) return host::kFailed;
         if (std::find(rows.begin(), rows.end(), element) != rows.end()) continue;
         if (highlight(element, 0, ier)) return host::kFailed;
         *any = true;
@@ -259,7 +260,7 @@ int check_listed_views(int* ier, bool* emptied) {
     if (gusini(&element_size, &h.stack, ier)) return host::kFailed;
     for (int i = 1; i <= rows; ++i) {
         int element = 0, position = 0;
-        if (row_element(chosen, i, &element, ier) || guspus(&h.stack, &element, &position, ier)) return host::kFailed;
+        if (row_element(chosen, i, &element, ier) || host::push_handle(h.stack, element, ier, &position)) return host::kFailed;
     }
     h.count = rows;
     if (linked) *ier = kLinkedView;

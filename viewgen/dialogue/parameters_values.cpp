@@ -18,6 +18,7 @@
 #include "host/drafting/view_parameters.h"
 #include "host/drafting/view_patterns.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
@@ -241,7 +242,7 @@ int fill_setup_field(ParameterValues& v, int* ier) {
     for (int i = 1; i <= count; ++i) {
         int setup = 0, length = 0;
         char ident[80];
-        if (gusrea(&v.setup_list, &i, &setup, ier) || giride(&kModel, &setup, &length, ident, ier, sizeof ident))
+        if (host::read_handle(v.setup_list, i, &setup, ier) || giride(&kModel, &setup, &length, ident, ier, sizeof ident))
             return host::kFailed;
         std::string first(ident, std::size_t(std::clamp(length, 0, 7)));
         first.resize(7, ' ');
@@ -296,7 +297,7 @@ int fill_query_field(const ParameterValues& v, int* ier) {
     int parts = 0, count = 0;
     if (gj2lrqr(&kModel, &query, &parts, &count, ier)) return host::kFailed;
     int size = 0, last = 0, quiet = 0;
-    const int read = parts == 0 ? host::kOk : gusinf(&parts, &size, &count, ier) || (count > 0 && gusrea(&parts, &count, &last, ier));
+    const int read = parts == 0 ? host::kOk : gusinf(&parts, &size, &count, ier) || (count > 0 && host::read_handle(parts, count, &last, ier));
     if (parts != 0) gusend(&parts, read ? &quiet : ier);
     if (read || *ier != 0) return host::kFailed;
     if (last == 0) return by_name("V_QUERY", "NONE", 4, ier);

@@ -14,6 +14,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/members.h"
 #include "host/kernel/error_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
@@ -68,7 +69,7 @@ int listed_views(int stack, int* ier) {
     if (lines == 0) {
         int ws = 0, master = 0, draft = 0, vref = 0, view = 0, layer = 0;
         int at = 0;
-        return gircur(&kModel, &ws, &master, &draft, &vref, &view, &layer, ier) || guspus(&stack, &view, &at, ier);
+        return gircur(&kModel, &ws, &master, &draft, &vref, &view, &layer, ier) || host::push_handle(stack, view, ier, &at);
     }
     const int first = 1, step = 1;
     for (int k = 1; k <= lines; ++k) {
@@ -81,7 +82,7 @@ int listed_views(int stack, int* ier) {
         if (a.text[4] != 'V') continue;
         int code = 0, view = 0, at = 0;
         std::memcpy(&code, a.text, sizeof code);
-        if (giupla(&code, &view, ier) || guspus(&stack, &view, &at, ier)) return host::kFailed;
+        if (giupla(&code, &view, ier) || host::push_handle(stack, view, ier, &at)) return host::kFailed;
     }
     return host::kOk;
 }

@@ -5,6 +5,7 @@
 #include "host/drafting/record_tables.h"
 #include "host/drafting/sections.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "viewgen/viewgen.h"
 
@@ -73,7 +74,7 @@ int viewgen::redraw_section_profile(int list, double* reference, double* directi
     if (gusinf(&h.points, &size, &count, ier)) return host::kFailed;
     for (int k = 1; k <= count; ++k) {
         int e = 0;
-        if (!gusrea(&h.points, &k, &e, ier)) viewgen::delete_quietly(e);
+        if (!host::read_handle(h.points, k, &e, ier)) viewgen::delete_quietly(e);
         *ier = 0;
     }
     return host::kOk;

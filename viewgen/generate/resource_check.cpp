@@ -14,6 +14,7 @@
 #include "host/drafting/view_operations.h"
 #include "host/errors/errors.h"
 #include "host/errors/members.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/generate/declarations.h"
@@ -134,7 +135,7 @@ int viewgen::draft_model_lines(std::vector<std::string>* lines, int* ier) {
     for (int k = 1; k <= count && !failed; ++k) {
         int model = 0, flag = 0;
         const int one = 1;
-        failed = gusrea(&list, &k, &model, ier) || mdldrw(&model, &one, &flag, ier);
+        failed = host::read_handle(list, k, &model, ier) || mdldrw(&model, &one, &flag, ier);
         if (failed || flag != 1) continue;
         char name[80], other[256];
         int len = 0;
@@ -183,8 +184,8 @@ int nbsscp(const int* model, const int* operation) {
     std::vector<int> read;
     for (int k = 1; k <= count; ++k) {
         int e = 0, flag = 0;
-        if (gusrea(&elements, &k, &e, &ier)) continue;
-        if (k >= 2 && !gusrea(&flags, &k, &flag, &ier)) read.push_back(flag);
+        if (host::read_handle(elements, k, &e, &ier)) continue;
+        if (k >= 2 && !host::read_handle(flags, k, &flag, &ier)) read.push_back(flag);
         gieras(model, &e, &ier);
     }
     gusend(&elements, &ier);
@@ -219,7 +220,7 @@ int a1tgmm(const int* evaluation, const int* creation) {
             if (gusini(&four, &options, &ier)) return;
             for (int w : o.words) {
                 int at = 0;
-                if (guspus(&options, &w, &at, &ier)) return;
+                if (host::push_handle(options, w, &ier, &at)) return;
             }
             if (a10me2(&kModel, &o.view, &options, &need[0], &need[1], &need[2], &need[3], &need[4], &ier)) return;
             int own = 0;

@@ -7,6 +7,7 @@
 #include "host/dialogue/fields.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/skins.h"
 #include "viewgen/viewgen.h"
@@ -30,7 +31,7 @@ void follow_switch(int* ier) {
     if (gusinf(&pile, &size, &count, ier)) return;
     for (int k = 1; k <= count; ++k) {
         int e = 0;
-        if (gusrea(&pile, &k, &e, ier)) return;
+        if (host::read_handle(pile, k, &e, ier)) return;
         // Elements not projected or not cut again are shown apart; the others plainly.
         if (chosen == 1 || chosen == 3 ? giitnp(&kModel, &e, &off, ier) : giihlt(&kModel, &e, &off, ier)) return;
     }

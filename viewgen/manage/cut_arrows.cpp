@@ -10,6 +10,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/unit_vectors.h"
 #include "host/drafting/vector_distance.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
@@ -336,7 +337,7 @@ int a1tg51(const int* arrow_pick, const int* pile_cut, const int* arrow_dir, con
             if (gusinf(&pile, &size, &count, &ier)) return;
             for (int i = std::max(1, count - 1); i <= count; ++i) {
                 int elem = 0;
-                if (gusrea(&pile, &i, &elem, &ier)) return;
+                if (host::read_handle(pile, i, &elem, &ier)) return;
                 if (elem != picked) continue;
                 double d[2] = {};
                 int held = 0;

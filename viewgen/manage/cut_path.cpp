@@ -11,6 +11,7 @@
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -57,10 +58,10 @@ int stack_count(int handle, int* count, int* ier) {
     int size = 0;
     return gusinf(&handle, &size, count, ier);
 }
-int stack_at(int handle, int i, int* value, int* ier) { return gusrea(&handle, &i, value, ier); }
+int stack_at(int handle, int i, int* value, int* ier) { return host::read_handle(handle, i, value, ier); }
 int push(int handle, int value, int* ier) {
     int position = 0;
-    return guspus(&handle, &value, &position, ier);
+    return host::push_handle(handle, value, ier, &position);
 }
 void free_stack(int* handle) {
     if (*handle == 0) return;
@@ -127,7 +128,7 @@ struct Path {
     // Takes the last point off both stacks and deletes its element.
     int drop(int* ier) {
         int elem = 0, flag = 0, empty = 0;
-        if (guspop(&points, &elem, &empty, ier) || guspop(&flags, &flag, &empty, ier)) return host::kFailed;
+        if (host::pop_handle(points, &elem, &empty, ier) || host::pop_handle(flags, &flag, &empty, ier)) return host::kFailed;
         delete_quietly(elem);
         *ier = 0;
         return host::kOk;
@@ -203,7 +204,7 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
                 if (both_zero({q[0] - b[0], q[1] - b[1]}, ref) && prev_step == 0) {
                     // Q takes the place of the last point; the flag stack stays as it is.
                     int taken = 0, empty = 0;
-                    if (guspop(&path.points, &taken, &empty, ier)) return host::kFailed;
+                    if (host::pop_handle(path.points, &taken, &empty, ier)) return host::kFailed;
                     // Off the path, the point goes whether or not Q gets its place.
                     const int pushed = push(path.points, eq, ier);
                     delete_quietly(taken);

@@ -9,6 +9,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -229,7 +230,7 @@ int a1sg06(const int* mode, int* ier) {
     const bool alternative = number == 1 || number == 3 || number == 5;
     for (int i = 1; i <= count; ++i) {
         int elem = 0;
-        if (gusrea(&stack, &i, &elem, ier)) return fail();
+        if (host::read_handle(stack, i, &elem, ier)) return fail();
         if (alternative ? giitnp(&kModel, &elem, mode, ier) : giihlt(&kModel, &elem, mode, ier)) return fail();
     }
     if (*mode != 1) {

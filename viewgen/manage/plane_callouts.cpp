@@ -5,6 +5,7 @@
 #include "host/callconv.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/viewgen.h"
@@ -33,7 +34,7 @@ int first_callout_element(int view, int* element, int* ier) {
     int size = 0, count = 0, failed = gusinf(&list, &size, &count, ier);
     if (!failed && count > 0) {
         const int first = 1;
-        failed = gusrea(&list, &first, element, ier);
+        failed = host::read_handle(list, first, element, ier);
     }
     free_callout_stack(&list);
     return failed;
@@ -83,7 +84,7 @@ int renew_callout(int view, int kind, const CalloutCopy* copy, int* ier) {
     return host::kOk;
 }
 
-int read_stack_word(int stack, int i, int* value, int* ier) { return gusrea(&stack, &i, value, ier); }
+int read_stack_word(int stack, int i, int* value, int* ier) { return host::read_handle(stack, i, value, ier); }
 
 }  // namespace
 
@@ -118,7 +119,7 @@ int a1sgp0(const int* view, int* count, int* views, int* kinds, int* ier) {
         if (girsbw(&kModel, &element, &plane_kind, &on, ier)) return failed();
         if (on != plane) continue;
         int kind = 0;
-        if (a10rct(&kModel, &w, &kind, ier) || guspus(views, &w, count, ier) || guspus(kinds, &kind, count, ier))
+        if (a10rct(&kModel, &w, &kind, ier) || host::push_handle(*views, w, ier, count) || host::push_handle(*kinds, kind, ier, count))
             return failed();
     }
     if (*count == 0) {

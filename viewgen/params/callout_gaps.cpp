@@ -7,6 +7,7 @@
 #include "host/drafting/callout_gaps.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -116,7 +117,7 @@ int a1tgc1() {
         if (a10rca(&kModel, &view, &list, &ier) || list == 0) return;
         int first = 0;
         const int one = 1, none = 0;
-        if (!gusrea(&list, &one, &first, &ier)) a10mcg(&kModel, &first, &none, &ier);
+        if (!host::read_handle(list, one, &first, &ier)) a10mcg(&kModel, &first, &none, &ier);
         int quiet = 0;
         gusend(&list, ier != 0 ? &quiet : &ier);
     }();

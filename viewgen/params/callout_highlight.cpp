@@ -1,6 +1,7 @@
 #include "viewgen/params/callout_highlight.h"
 
 #include "host/callconv.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/skins.h"
 #include "viewgen/viewgen.h"
@@ -12,7 +13,7 @@ int viewgen::set_callout_list_highlight(int list, int flag, int* ier) {
     int failed = gusinf(&list, &size, &count, ier);
     for (int i = 1; !failed && i <= count; ++i) {
         int elem = 0;
-        failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &flag, ier);
+        failed = host::read_handle(list, i, &elem, ier) || giihlt(&kModel, &elem, &flag, ier);
     }
     int freed = 0;
     if (gusend(&list, &freed) && !failed) {

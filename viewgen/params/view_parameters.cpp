@@ -17,6 +17,7 @@
 #include "host/drafting/view_patterns.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 #include "host/model/routines.h"
@@ -229,7 +230,7 @@ int view_parameters_attributes(ViewParameters& v, int* setups, int* ier) {
             for (int i = 1; i <= count; ++i) {
                 int setup = 0, name_len = 0;
                 char name[80];
-                if (gusrea(setups, &i, &setup, ier) || giride(&kModel, &setup, &name_len, name, ier, sizeof name))
+                if (host::read_handle(*setups, i, &setup, ier) || giride(&kModel, &setup, &name_len, name, ier, sizeof name))
                     return host::kFailed;
                 const std::string_view id(name, std::size_t(std::clamp(name_len, 0, 80)));
                 if (host::rtrim(id) == "DEFAULT" && g6aasu(&kModel, &v.view, &setup, ier)) return host::kFailed;

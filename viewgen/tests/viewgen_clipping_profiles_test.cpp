@@ -4,6 +4,7 @@
 
 #include "host/drafting/services.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "viewgen/tests/view_test_fixture.h"
 
@@ -54,7 +55,7 @@ protected:
         if (gusinf(&stack, &size, &count, &ier)) return out;
         for (int i = 1; i <= count; ++i) {
             int e = 0;
-            gusrea(&stack, &i, &e, &ier);
+            host::read_handle(stack, i, &e, &ier);
             out.push_back(e);
         }
         return out;
@@ -226,7 +227,7 @@ protected:
         for (auto [p, r] : {std::pair{a, angle_a}, std::pair{b, angle_b}}) {
             int e = 0;
             ASSERT_EQ(gidcir(&kModel, p, &r, &zero, &full, &e, &ier), 0);
-            guspus(&stack, &e, &at, &ier);
+            host::push_handle(stack, e, &ier, &at);
         }
         put("PROF_PIL", stack);
         pro_ = viewtest::routine<Pro>("A1SPRO");
@@ -307,7 +308,7 @@ TEST_F(ClippingProfiles, TheSectionDefinitionIsEmptiedWithWhatItHolds) {
         const int size = 4;
         ASSERT_EQ(gusini(&size, &stack, &ier), 0);
         const int held = point(1, 1), arrow = point(2, 2);
-        guspus(&stack, &held, &at, &ier);
+        host::push_handle(stack, held, &ier, &at);
         for (const char* k : kSection) put(k, 7);
         put("PILE_CUT", stack);
         put("ARROW_DR", arrow);

@@ -8,6 +8,7 @@
 
 #include "host/drafting/draft_elements.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "viewgen/tests/view_test_fixture.h"
 
@@ -300,7 +301,7 @@ TEST_F(CutArrows, PickingAnArrowReversesTheCutOrTheLastIndication) {
         const int four = 4;
         ASSERT_EQ(gusini(&four, &pile, &ier), 0);
         const int ends[3] = {some_arrow({50, 50}), some_arrow({60, 50}), some_arrow({70, 50})};
-        for (int e : ends) ASSERT_EQ(guspus(&pile, &e, &position, &ier), 0);
+        for (int e : ends) ASSERT_EQ(host::push_handle(pile, e, &ier, &position), 0);
         put("PILE_CUT", pile);
         const int picked = pick == kEndArrow ? ends[1] : pick == kIndicationArrow ? old : ends[0];
         field("ARROW").element = picked;

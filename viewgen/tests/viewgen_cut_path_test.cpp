@@ -13,6 +13,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
@@ -114,7 +115,7 @@ protected:
         int size = 0, count = 0, ier = 0;
         gusinf(&handle, &size, &count, &ier);
         std::vector<int> out(std::size_t(count), 0);
-        for (int i = 1; i <= count; ++i) gusrea(&handle, &i, &out[std::size_t(i - 1)], &ier);
+        for (int i = 1; i <= count; ++i) host::read_handle(handle, i, &out[std::size_t(i - 1)], &ier);
         return out;
     }
     static int live(int type) {

@@ -2,6 +2,7 @@
 // of the cut's list refused when the profile stack already holds it.
 #include <vector>
 
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "viewgen/tests/view_test_fixture.h"
 
@@ -36,7 +37,7 @@ protected:
         int stack = 0, ier = 0, at = 0;
         const int size = 4;
         EXPECT_EQ(gusini(&size, &stack, &ier), 0);
-        for (int e : elems) guspus(&stack, &e, &at, &ier);
+        for (int e : elems) host::push_handle(stack, e, &ier, &at);
         stacks_.push_back(stack);
         return stack;
     }

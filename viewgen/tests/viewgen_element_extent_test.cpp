@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/kernel/declared.h"
+#include "host/lists/handle_lists.h"
 #include "view_test_fixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ protected:
         int ier = 0, stack = 0, at = 0;
         const int size = 4;
         EXPECT_EQ(gusini(&size, &stack, &ier), 0);
-        for (int e : elems) EXPECT_EQ(guspus(&stack, &e, &at, &ier), 0);
+        for (int e : elems) EXPECT_EQ(host::push_handle(stack, e, &ier, &at), 0);
         out.r = viewtest::routine<Extent>("A1SENC")(&kModel, &stack, &reference, &out.found, out.lower, out.upper, &out.ier);
         EXPECT_EQ(gusend(&stack, &ier), 0);
         return out;
@@ -207,8 +208,8 @@ TEST_F(ElementExtent, AFailingHostCallIsReportedAndFreesWhatWasTaken) {
             hk::declare("GSTISF", "", dir);
             const int size = 4;
             ASSERT_EQ(gusini(&size, &stack, &ier), 0);
-            for (int e : elements_of(hm::kind::kDrawCircle)) ASSERT_EQ(guspus(&stack, &e, &at, &ier), 0);
-            for (int e : elements_of(hm::kind::kDrawCurve)) ASSERT_EQ(guspus(&stack, &e, &at, &ier), 0);
+            for (int e : elements_of(hm::kind::kDrawCircle)) ASSERT_EQ(host::push_handle(stack, e, &ier, &at), 0);
+            for (int e : elements_of(hm::kind::kDrawCurve)) ASSERT_EQ(host::push_handle(stack, e, &ier, &at), 0);
             before = host::host_storage_counts();
             --before.lists;  // the stack, ended by the call below
         },

@@ -6,6 +6,7 @@
 
 #include "host/endian.h"
 
+#include "host/lists/handle_lists.h"
 #include "host/model/solid_topology.h"
 #include "viewgen/tests/view_test_fixture.h"
 
@@ -53,7 +54,7 @@ protected:
         EXPECT_EQ(gusinf(&stack, &size, &count, &ier), 0);
         for (int i = 1; i <= count; ++i) {
             int e = 0;
-            gusrea(&stack, &i, &e, &ier);
+            host::read_handle(stack, i, &e, &ier);
             out.push_back(e);
         }
         return out;

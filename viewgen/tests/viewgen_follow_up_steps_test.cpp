@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/drafting/services.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/skins.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -128,7 +129,7 @@ TEST_F(FollowUpSteps, TheSwitchFieldIsPutBackToTheDialoguesValue) {
         for (int k = 0; k < c.elements; ++k) {
             picked.push_back(drafting_line(20 + k));
             int at = 0;
-            guspus(&pile, &picked.back(), &at, &ier);
+            host::push_handle(pile, picked.back(), &ier, &at);
         }
         put("VAR_PILE", pile);
         put("VAR_SWSL", c.chosen);

@@ -2,6 +2,7 @@
 // lies on that plane, removed or made again with their element and direction, the display points
 // of a point callout erased; one view's callout likewise; failures leave no stack.
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -86,7 +87,7 @@ protected:
         a10rct(&kModel, &view, &c.type, &ier);
         if (a10rca(&kModel, &view, &list, &ier) == 0 && list) {
             const int first = 1;
-            gusrea(&list, &first, &c.element, &ier);
+            host::read_handle(list, first, &c.element, &ier);
             gusend(&list, &ier);
         }
         auto further = c.type == 1 ? a10rcp : c.type == 3 ? a10rcd : a10rcs;
@@ -115,7 +116,7 @@ protected:
         int size = 0, count = 0, ier = 0;
         gusinf(&s, &size, &count, &ier);
         std::vector<int> values(static_cast<std::size_t>(count));
-        for (int i = 1; i <= count; ++i) gusrea(&s, &i, &values[std::size_t(i - 1)], &ier);
+        for (int i = 1; i <= count; ++i) host::read_handle(s, i, &values[std::size_t(i - 1)], &ier);
         return values;
     }
     // The view 1 plane's callouts: view 2 a point callout, view 3 a detail callout; view 4's lies

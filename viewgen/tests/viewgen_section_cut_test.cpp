@@ -9,6 +9,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/dialogue/plane_areas.h"
@@ -115,7 +116,7 @@ protected:
         gusinf(&first, &size, &count, &ier);
         for (int k = 1; k <= count; ++k) {
             int e = 0, type = 0, form = 0;
-            gusrea(&first, &k, &e, &ier);
+            host::read_handle(first, k, &e, &ier);
             girtps(&kModel, &e, &type, &form, &ier);
             if (type == host::model::kind::kPoint) {
                 const auto pts = host::model::element_polyline(*host::model::slot(1), e);
@@ -128,7 +129,7 @@ protected:
         gusinf(&second, &size, &count, &ier);
         for (int k = 1; k <= count; ++k) {
             int v = 0;
-            gusrea(&second, &k, &v, &ier);
+            host::read_handle(second, k, &v, &ier);
             c.second.push_back(v);
         }
         gusend(&first, &ier);

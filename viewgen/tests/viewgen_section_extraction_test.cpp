@@ -5,6 +5,7 @@
 #include "host/drafting/draft_elements.h"
 #include "host/drafting/record_tables.h"
 #include "host/endian.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -34,7 +35,7 @@ protected:
         int s = 0, ier = 0, at = 0;
         const int four = 4;
         gusini(&four, &s, &ier);
-        for (int e : elems) guspus(&s, &e, &at, &ier);
+        for (int e : elems) host::push_handle(s, e, &ier, &at);
         return s;
     }
     // The elements the display holds, in its stack's order.
@@ -46,7 +47,7 @@ protected:
         gusinf(&s, &size, &count, &ier);
         for (int k = 1; k <= count; ++k) {
             int e = 0;
-            gusrea(&s, &k, &e, &ier);
+            host::read_handle(s, k, &e, &ier);
             out.push_back(e);
         }
         return out;

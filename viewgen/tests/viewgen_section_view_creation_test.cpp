@@ -10,6 +10,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -252,7 +253,7 @@ TEST_F(ReferenceLineView, APositionBetweenTheProfilesArrowsGoesOntoTheCutsLine) 
         for (const double* p : {a, b}) {
             int e = 0;
             ASSERT_EQ(gidcir(&kModel, p, &angle, &zero, &full, &e, &ier), 0);
-            guspus(&stack, &e, &at, &ier);
+            host::push_handle(stack, e, &ier, &at);
         }
         put("PROF_PIL", stack);
         position(c.x, c.y);

@@ -9,6 +9,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -131,7 +132,7 @@ protected:
         gusinf(&first, &size, &count, &ier);
         for (int k = 1; k <= count; ++k) {
             int e = 0;
-            gusrea(&first, &k, &e, &ier);
+            host::read_handle(first, k, &e, &ier);
             const auto p = host::model::element_polyline(*host::model::slot(1), e).at(0);
             out.push_back({p[0], p[1], p[2]});
             gieras(&kModel, &e, &ier);
@@ -139,7 +140,7 @@ protected:
         gusinf(&second, &size, &count, &ier);
         for (int k = 1; k <= count; ++k) {
             int f = 0;
-            gusrea(&second, &k, &f, &ier);
+            host::read_handle(second, k, &f, &ier);
             flags->push_back(f);
         }
         gusend(&first, &ier);

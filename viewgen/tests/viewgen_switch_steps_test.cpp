@@ -2,6 +2,7 @@
 // away, the fall-back to the first switch when the chosen list is empty, and failures reported
 // once with nothing shown left behind.
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
@@ -52,7 +53,7 @@ protected:
         int stack = 0, ier = 0, at = 0;
         const int size = 4;
         gusini(&size, &stack, &ier);
-        for (int e : lines_) guspus(&stack, &e, &at, &ier);
+        for (int e : lines_) host::push_handle(stack, e, &ier, &at);
         ASSERT_EQ(write(&kModel, &view_, &stack, &ier), 0);
         gusend(&stack, &ier);
     }

@@ -5,6 +5,7 @@
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
 #include "host/drafting/view_selection.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -245,7 +246,7 @@ TEST_F(ViewSelection, ALineDrawnByTheViewIsCodedByItsSwitches) {
     const int first = 1;
     ASSERT_EQ(gusinf(&drawn, &size, &count, &ier), 0);
     ASSERT_GE(count, 1);
-    ASSERT_EQ(gusrea(&drawn, &first, &line, &ier), 0);
+    ASSERT_EQ(host::read_handle(drawn, first, &line, &ier), 0);
     gusend(&drawn, &ier);
     using Write = int (*)(const int*, const int*, const int*, int*);
     const struct {
@@ -261,7 +262,7 @@ TEST_F(ViewSelection, ALineDrawnByTheViewIsCodedByItsSwitches) {
         if (c.list) {
             int stack = 0, at = 0;
             gusini(&size, &stack, &ier);
-            guspus(&stack, &source_, &at, &ier);
+            host::push_handle(stack, source_, &ier, &at);
             ASSERT_EQ(c.list(&kModel, &views_[0], &stack, &ier), 0);
             gusend(&stack, &ier);
         }

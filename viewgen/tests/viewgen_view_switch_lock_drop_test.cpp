@@ -7,6 +7,7 @@
 #include "host/drafting/internal.h"
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -53,7 +54,7 @@ protected:
         int stack = 0, ier = 0, at = 0;
         const int size = 4;
         ASSERT_EQ(gusini(&size, &stack, &ier), 0);
-        for (int e : elems) guspus(&stack, &e, &at, &ier);
+        for (int e : elems) host::push_handle(stack, e, &ier, &at);
         ASSERT_EQ(write(&kModel, &view_, &stack, &ier), 0);
         gusend(&stack, &ier);
     }
@@ -62,7 +63,7 @@ protected:
         EXPECT_EQ(read(&kModel, &view_, &stack, &ier), 0);
         gusinf(&stack, &size, &count, &ier);
         std::vector<int> out(std::size_t(count), 0);
-        for (int i = 1; i <= count; ++i) gusrea(&stack, &i, &out[std::size_t(i - 1)], &ier);
+        for (int i = 1; i <= count; ++i) host::read_handle(stack, i, &out[std::size_t(i - 1)], &ier);
         gusend(&stack, &ier);
         return out;
     }

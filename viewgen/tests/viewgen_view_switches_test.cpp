@@ -2,6 +2,7 @@
 // update choice, and the end of a cutting plane's definition.
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
@@ -46,7 +47,7 @@ protected:
         int stack = 0, ier = 0, at = 0;
         const int size = 4;
         gusini(&size, &stack, &ier);
-        for (int e : lines_) guspus(&stack, &e, &at, &ier);
+        for (int e : lines_) host::push_handle(stack, e, &ier, &at);
         ASSERT_EQ(write(&kModel, &view_, &stack, &ier), 0);
         gusend(&stack, &ier);
     }

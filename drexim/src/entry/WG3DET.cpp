@@ -4,6 +4,7 @@
 
 #include "entry/entry.h"
 #include "host/callconv.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -61,7 +62,7 @@ void Explode(int model, int ditto, double factor, double scale) {
     try {
         for (;;) {
             int element = 0, empty = 0;
-            Check(guspop(&stack, &element, &empty, &ier), ier);
+            Check(host::pop_handle(stack, &element, &empty, &ier), ier);
             if (empty) break;
             if (differ) {
                 int l = 0;
@@ -157,7 +158,7 @@ extern "C" int wg3det(const int* model_arg, const double* scale, int* ier) {
             try {
                 for (;;) {
                     int ditto = 0, empty = 0;
-                    Check(guspop(&stack, &ditto, &empty, &e), e);
+                    Check(host::pop_handle(stack, &ditto, &empty, &e), e);
                     if (empty) break;
                     int ref = 0, index = 0, size = 0;
                     const int code = kDataBlock;

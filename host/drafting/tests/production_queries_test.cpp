@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/drafting/production_queries.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/tests/model_fixture.h"
@@ -29,7 +30,7 @@ protected:
         int size = 0, count = 0, ier = 0;
         EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
         std::vector<int> out(static_cast<std::size_t>(count));
-        for (int i = 1; i <= count; ++i) EXPECT_EQ(gusrea(&list, &i, &out[std::size_t(i - 1)], &ier), 0);
+        for (int i = 1; i <= count; ++i) EXPECT_EQ(host::read_handle(list, i, &out[std::size_t(i - 1)], &ier), 0);
         EXPECT_EQ(gusend(&list, &ier), 0);
         return out;
     }

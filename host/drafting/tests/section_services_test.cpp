@@ -14,6 +14,7 @@
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
@@ -195,9 +196,9 @@ TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
     int first = 0, second = 0, at_ = 0;
     gusini(&four, &first, &ier);
     gusini(&four, &second, &ier);
-    for (int e : {p1, pl, p2}) guspus(&first, &e, &at_, &ier);
+    for (int e : {p1, pl, p2}) host::push_handle(first, e, &ier, &at_);
     const int seven = 7;
-    guspus(&second, &seven, &at_, &ier);
+    host::push_handle(second, seven, &ier, &at_);
     const int kase = 1;
     const double n[3] = {1, 0, 0};
     ASSERT_EQ(a10ccu(&kSectionSlot, &view, &first, &second, &kase, n, &ier), 0) << ier;
@@ -213,9 +214,9 @@ TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
         ASSERT_EQ(count, 3);
         int e1 = 0, e3 = 0, e2 = 0, type = 0, form = 0;
         const int i1 = 1, i2 = 2, i3 = 3;
-        gusrea(&first, &i1, &e1, &ier);
-        gusrea(&first, &i2, &e2, &ier);
-        gusrea(&first, &i3, &e3, &ier);
+        host::read_handle(first, i1, &e1, &ier);
+        host::read_handle(first, i2, &e2, &ier);
+        host::read_handle(first, i3, &e3, &ier);
         EXPECT_EQ(at(e1), (V3{5, 24, 0}));
         EXPECT_EQ(at(e3), (V3{5, -4, 0}));
         girtps(&kSectionSlot, &e2, &type, &form, &ier);
@@ -236,7 +237,7 @@ TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
     gidpt(&kSectionSlot, xy, &draft_point, &ier);
     gusini(&four, &first, &ier);
     gusini(&four, &second, &ier);
-    guspus(&first, &draft_point, &at_, &ier);
+    host::push_handle(first, draft_point, &ier, &at_);
     const int other = 0;
     EXPECT_EQ(a10ccu(&kSectionSlot, &view, &first, &second, &other, n, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kWrongKind);

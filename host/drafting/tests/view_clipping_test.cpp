@@ -6,6 +6,7 @@
 #include "host/drafting/clipping.h"
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/tests/model_fixture.h"
@@ -33,7 +34,7 @@ protected:
         for (const auto& p : points) {
             int e = 0;
             EXPECT_EQ(gidpt(&n_, p.data(), &e, &ier), 0);
-            guspus(&stack, &e, &at, &ier);
+            host::push_handle(stack, e, &ier, &at);
         }
         return stack;
     }
@@ -91,11 +92,11 @@ TEST_P(Refusals, LeaveTheRecordAsItWas) {
     for (int i = 0; i < c.points; ++i) {
         int e = 0;
         gidpt(&n_, all[std::size_t(i)].data(), &e, &ier);
-        guspus(&stack, &e, &at, &ier);
+        host::push_handle(stack, e, &ier, &at);
     }
     if (c.surface) {
         // A view is no drafting point: refused as a profile point, taken as a surface.
-        guspus(&stack, &view_, &at, &ier);
+        host::push_handle(stack, view_, &ier, &at);
     }
     EXPECT_EQ(clip(stack, c.surface == 2 ? 0 : c.surface), c.error);
     EXPECT_EQ(flag(), c.error == 0 ? 1 : 0);

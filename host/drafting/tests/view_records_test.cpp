@@ -12,6 +12,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/tests/model_fixture.h"
@@ -47,7 +48,7 @@ class ViewRecords : public ModelTest {
         int h = 0, ier = 0, at = 0;
         const int size = 4;
         EXPECT_EQ(gusini(&size, &h, &ier), 0);
-        for (int e : ids) EXPECT_EQ(guspus(&h, &e, &at, &ier), 0);
+        for (int e : ids) EXPECT_EQ(host::push_handle(h, e, &ier, &at), 0);
         return h;
     }
     // The elements of a stack, which is freed.
@@ -58,7 +59,7 @@ class ViewRecords : public ModelTest {
         EXPECT_EQ(gusinf(&h, &size, &count, &ier), 0);
         for (int i = 1; i <= count; ++i) {
             int e = 0;
-            gusrea(&h, &i, &e, &ier);
+            host::read_handle(h, i, &e, &ier);
             out.push_back(e);
         }
         gusend(&h, &ier);
