@@ -143,26 +143,24 @@ int register_module(std::string_view module, int* ier) {
 
 namespace {
 
-// A step takes at most kMaxParams arguments. One of up to six is called with exactly its
-// arguments; a longer one with kMaxParams, the ids after its own being 0.
+// A step takes at most kMaxParams arguments, each the address of an id.
 constexpr std::size_t kMaxParams = 12;
 
+template <std::size_t... I>
+int call_with(Routine fn, int* a, std::index_sequence<I...>) {
+    using Fn = int (*)(decltype((void)I, static_cast<int*>(nullptr))...);
+    return reinterpret_cast<Fn>(fn)((a + I)...);
+}
+template <std::size_t... N>
+constexpr auto callers(std::index_sequence<N...>) {
+    return std::array<int (*)(Routine, int*), sizeof...(N)>{
+        [](Routine fn, int* a) { return call_with(fn, a, std::make_index_sequence<N>{}); }...};
+}
+
+// Calls the routine with exactly n arguments.
 int invoke(Routine fn, std::array<int, kMaxArgs>& ids, std::size_t n) {
-    int* a = ids.data();
-    switch (n) {
-        case 0: return reinterpret_cast<int (*)()>(fn)();
-        case 1: return reinterpret_cast<int (*)(int*)>(fn)(a);
-        case 2: return reinterpret_cast<int (*)(int*, int*)>(fn)(a, a + 1);
-        case 3: return reinterpret_cast<int (*)(int*, int*, int*)>(fn)(a, a + 1, a + 2);
-        case 4: return reinterpret_cast<int (*)(int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3);
-        case 5: return reinterpret_cast<int (*)(int*, int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3, a + 4);
-        case 6:
-            return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3, a + 4,
-                                                                                     a + 5);
-        default:
-            return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*)>(
-                fn)(a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, a + 9, a + 10, a + 11);
-    }
+    static constexpr auto by_count = callers(std::make_index_sequence<kMaxParams + 1>{});
+    return by_count[std::min(n, kMaxParams)](fn, ids.data());
 }
 
 // Calls routine `number` with the ids of the token's variables; without a token, with `bare`
