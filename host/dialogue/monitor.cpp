@@ -116,6 +116,10 @@ void test_guards() {
     if (!registering().empty()) current().program.test_guards = true;
 }
 
+void step_cleanups() {
+    if (!registering().empty()) current().program.step_cleanups = true;
+}
+
 int register_module(std::string_view module, int* ier) {
     *ier = 0;
     const std::string m = upper(trim(module));
@@ -139,22 +143,24 @@ int register_module(std::string_view module, int* ier) {
 
 namespace {
 
+// A step takes at most kMaxParams arguments, each the address of an id.
+constexpr std::size_t kMaxParams = 12;
+
+template <std::size_t... I>
+int call_with(Routine fn, int* a, std::index_sequence<I...>) {
+    using Fn = int (*)(decltype((void)I, static_cast<int*>(nullptr))...);
+    return reinterpret_cast<Fn>(fn)((a + I)...);
+}
+template <std::size_t... N>
+constexpr auto callers(std::index_sequence<N...>) {
+    return std::array<int (*)(Routine, int*), sizeof...(N)>{
+        [](Routine fn, int* a) { return call_with(fn, a, std::make_index_sequence<N>{}); }...};
+}
+
+// Calls the routine with exactly n arguments.
 int invoke(Routine fn, std::array<int, kMaxArgs>& ids, std::size_t n) {
-    int* a = ids.data();
-    switch (n) {
-        case 0: return reinterpret_cast<int (*)()>(fn)();
-        case 1: return reinterpret_cast<int (*)(int*)>(fn)(a);
-        case 2: return reinterpret_cast<int (*)(int*, int*)>(fn)(a, a + 1);
-        case 3: return reinterpret_cast<int (*)(int*, int*, int*)>(fn)(a, a + 1, a + 2);
-        case 4: return reinterpret_cast<int (*)(int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3);
-        case 5: return reinterpret_cast<int (*)(int*, int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3, a + 4);
-        case 6:
-            return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*)>(fn)(a, a + 1, a + 2, a + 3, a + 4,
-                                                                                     a + 5);
-        default:
-            return reinterpret_cast<int (*)(int*, int*, int*, int*, int*, int*, int*, int*)>(fn)(
-                a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7);
-    }
+    static constexpr auto by_count = callers(std::make_index_sequence<kMaxParams + 1>{});
+    return by_count[std::min(n, kMaxParams)](fn, ids.data());
 }
 
 // Calls routine `number` with the ids of the token's variables; without a token, with `bare`
@@ -172,7 +178,8 @@ int call_with_token(const Program& p, int number, std::string_view token, std::s
     std::size_t n = token.empty() ? bare : 0;
     if (!token.empty()) {
         const CallToken c = parse_call(token);
-        if (c.params.size() > 8) return fail(ier, post_error(err::kBadProgram, {name + ": more than 8 parameters"}));
+        if (c.params.size() > kMaxParams)
+            return fail(ier, post_error(err::kBadProgram, {name + ": more than 12 parameters"}));
         for (const std::string& v : c.params) {
             const Field* f = fields().by_key(v);
             if (!f) return fail(ier, post_error(err::kNoSuchVariable, {v}));

@@ -40,6 +40,8 @@ int call_step(std::string_view module, std::string_view routine, int* answer, in
 void take_back_steps();
 // Called likewise: the test steps before the alternatives of a block decide which are offered.
 void test_guards();
+// Called likewise: the clean-up steps named within an alternative are called when its step is left.
+void step_cleanups();
 
 // Declares the fields of a segment (0-based) and makes it a running segment.
 void open_segment(const Program& p, int seg);

@@ -60,11 +60,14 @@ inline constexpr int kMenuBase = 1024;  // a menu slot -(1024 + p) starts the ca
 enum Op : int {
     kEnd = 0, kCall = 1, kCallLast = 2, kExitStep = 3, kEndStep = 4, kContinuation = 5, kBranchEnd = 8, kCount = 9, kBlock = 10, kBlockEnd = 11,
     kAnswerBranch = 12, kReference = 13, kDeclarations = 14, kItemName = 15, kAwait = 16,
-    kCallback = 17, kAwaitList = 19, kPanelBlock = 20, kNoValueItem = 21, kSelection = 22,
+    kCallback = 17, kDialogueEnd = 18, kAwaitList = 19, kPanelBlock = 20, kNoValueItem = 21, kSelection = 22,
     kVariable = 23, kIndication = 24, kCloseKind = 30, kField = 33, kTypeAt = 44, kSecondName = 45,
     kElementType = 50, kToken = 100, kRepeatEnd = 120, kIntLiteral = 131, kTextLiteral = 132,
     kAttribute = 133,
 };
+
+// The attribute kind (133) of a sub-dialogue call object: the text (132) after it is the call.
+inline constexpr int kSubDialogue = 430;
 
 struct Instruction {
     int op;
@@ -111,6 +114,9 @@ struct Program {
     // The test steps before a block's alternatives are called to decide which are offered; by
     // default every alternative is.
     bool test_guards = false;
+    // The clean-up steps (17) named within an alternative are called when the user leaves that
+    // alternative's step; by default they are called when the segment's dialogue is left.
+    bool step_cleanups = false;
 
     // The pool of a segment (0-based index) and its token at a 1-based position ("" when none).
     std::string_view segment_pool(int seg) const;

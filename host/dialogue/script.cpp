@@ -39,6 +39,13 @@
 // is awaited; leaving a stage forgets the back steps named in it. In a program that tests its
 // guards (test_guards), an alternative within the answer branch of a test step is awaited only
 // while that step answers 0: the steps are called for each step that answers one of its items.
+// In a program whose clean-ups belong to steps (step_cleanups), the clean-up steps named within an
+// alternative are called, the latest named first, once that alternative's branch is done.
+// Awaiting the end of a sub-dialogue call object (attribute 430) that names a dialogue of the
+// module played ("MODULE.NAME(...)") runs that dialogue there, with the script's next steps, until
+// it ends (18, "leave" or "quit"); its end event is then raised, and the panel objects are again
+// those of before it ran. The monitor's built-ins (calls -1 to -9) succeed. A choice that the
+// program or a step made unavailable (TGKAVL0, HMKAVL) is not taken.
 //
 // A script of the detail space's menu-and-prompt cycle (play_interactions) holds one interaction
 // a line, queued for `oper` (detail_space.h) in the order given:
@@ -115,8 +122,8 @@ enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed, kTakeBack, kToStage };
 
 class Player {
 public:
-    Player(const Program& p, std::vector<Step> steps, std::string name)
-        : p_(p), steps_(std::move(steps)), name_(std::move(name)) {}
+    Player(const Program& p, std::string module, std::vector<Step> steps, std::string name)
+        : p_(p), module_(std::move(module)), steps_(std::move(steps)), name_(std::move(name)) {}
 
     int run(int* ier) {
         open_segment(p_, 0);
@@ -186,6 +193,36 @@ private:
         f = closing_step(seg, kExitStep, f);
         close_segment(seg);
         return f == Flow::kLeft ? Flow::kGoOn : f;
+    }
+
+    // The segment of this program that the item declared in `seg` calls as its sub-dialogue
+    // ("MODULE.NAME(...)" with this module's name), 0 when it calls none.
+    int own_subdialogue(int seg, const std::string& key) const {
+        const int end = body_start(seg);
+        for (int k = 0; k < end; ++k) {
+            if (at(seg, k).op != kItemName || !iequal(trim(p_.token(seg, at(seg, k).operand)), key)) continue;
+            for (int i = k + 1; i + 1 < end && !(at(seg, i).op == kEnd && at(seg, i).operand == 0); ++i) {
+                if (at(seg, i).op != kAttribute || at(seg, i).operand != kSubDialogue) continue;
+                if (at(seg, i + 1).op != kTextLiteral) return 0;
+                const std::string target = parse_call(p_.token(seg, at(seg, i + 1).operand)).routine;
+                const std::size_t dot = target.find('.');
+                if (dot == std::string::npos || target.substr(0, dot) != module_) return 0;
+                const int sub = p_.segment_named(target.substr(dot + 1));
+                return sub > 0 ? sub : 0;
+            }
+            return 0;
+        }
+        return 0;
+    }
+
+    // The step of an alternative is left: the clean-up steps named in it since `before` are
+    // called, the latest named first.
+    Flow step_left(int seg, long before) {
+        Flow f = Flow::kGoOn;
+        for (auto c = cleanups_.rbegin(); c != cleanups_.rend(); ++c)
+            if (c->seg == seg && c->serial > before) f = closing_call(seg, c->routine, c->token, f);
+        std::erase_if(cleanups_, [&](const CleanupStep& n) { return n.seg == seg && n.serial > before; });
+        return f;
     }
 
     // Calls the segment's exit or end step, where it names one, after the flow f: also after a
@@ -331,6 +368,14 @@ private:
         return Flow::kGoOn;
     }
 
+    // A choice made unavailable, as a variable or as a panel object, is not offered to the user.
+    static bool offered(const Step& s, const std::string& key) {
+        if (s.verb != "choose") return true;
+        const Field* f = fields().by_key(key);
+        const PanelObject* o = panels().find(key);
+        return (!f || f->available) && (!o || o->available);
+    }
+
     bool names(const Step& s, const std::string& key) const {
         return !s.words.empty() && iequal(s.words[0], key) && s.verb != "menu";
     }
@@ -384,8 +429,11 @@ private:
                     if (in.operand > 0) {
                         if (call(seg, in.operand, token) == Flow::kFailed) return Flow::kFailed;
                         token = 0;
+                    } else {
+                        answer_ = 0;  // the monitor's built-ins succeed here
                     }
                     break;
+                case kDialogueEnd: return Flow::kLeft;
                 case kCallback:  // named now, called as the segment's dialogue is left
                     if (in.operand > 0) {
                         // Named again, it is called once, in the place of its latest naming.
@@ -394,7 +442,7 @@ private:
                             return c.seg == seg && c.routine == in.operand &&
                                    (c.token ? p_.token(seg, c.token) : std::string_view{}) == named;
                         });
-                        cleanups_.push_back({seg, in.operand, token});
+                        cleanups_.push_back({seg, in.operand, token, ++named_});
                     }
                     token = 0;
                     break;
@@ -409,6 +457,18 @@ private:
                     const ItemAt it = item_at(seg, k);
                     k = it.to - 1;
                     if (it.key.empty()) {
+                        if (Flow f = exec(seg, it.from, it.to); f != Flow::kGoOn) return f;
+                        break;
+                    }
+                    if (const int sub = own_subdialogue(seg, it.key); sub > 0) {
+                        // Awaiting the end of a dialogue of this program: it runs, then its end
+                        // event is raised. Its panels are its own: they go with it, and the
+                        // caller's come back as they were.
+                        const PanelTree callers = panels();
+                        const Flow ran = run_segment(sub);
+                        panels() = callers;
+                        if (ran == Flow::kFailed || ran == Flow::kQuit) return ran;
+                        if (Field* f = fields().by_key(it.key)) ++f->events;
                         if (Flow f = exec(seg, it.from, it.to); f != Flow::kGoOn) return f;
                         break;
                     }
@@ -499,13 +559,21 @@ private:
             }
             const ItemAt* hit = nullptr;
             for (std::size_t i = 0; i < items.size(); ++i)
-                if ((guard_of[i] < 0 || answers[std::size_t(guard_of[i])] == 0) && names(*s, items[i].key))
+                if ((guard_of[i] < 0 || answers[std::size_t(guard_of[i])] == 0) && names(*s, items[i].key) &&
+                    offered(*s, items[i].key))
                     hit = &items[i];
-            if (!hit) return error(s, (s->words.empty() ? s->verb : s->words[0]) + " is not awaited here");
+            if (!hit) {
+                const std::string key = s->words.empty() ? s->verb : s->words[0];
+                for (const ItemAt& it : items)
+                    if (names(*s, it.key) && !offered(*s, it.key)) return error(s, key + " is not available here");
+                return error(s, key + " is not awaited here");
+            }
             ++next_;
             if (Flow f = apply(*s); f != Flow::kGoOn) return f;
+            const long before = named_;
             Flow f = exec(seg, hit->from, hit->to);
             if (f == Flow::kFailed || f == Flow::kQuit || f == Flow::kLeft) return f;
+            if (p_.step_cleanups && step_left(seg, before) == Flow::kFailed) return Flow::kFailed;
             if (f == Flow::kGoOn) {
                 const int next = branch_stage(seg, *hit);
                 if (next >= 1 && next < stage) {
@@ -520,6 +588,7 @@ private:
     }
 
     const Program& p_;
+    std::string module_;
     std::vector<Step> steps_;
     std::string name_;
     std::size_t next_ = 0;
@@ -535,8 +604,10 @@ private:
     // The clean-up steps the running segments named, in the order of naming, with their call tokens.
     struct CleanupStep {
         int seg, routine, token;
+        long serial = 0;  // order of naming
     };
     std::vector<CleanupStep> cleanups_;
+    long named_ = 0;  // clean-up steps named so far
     int to_stage_ = 0;  // the stage a kToStage goes back to
 };
 
@@ -572,7 +643,7 @@ int play(std::string_view module, std::string_view script, std::string_view name
     if (script.size() > kMaxScript)
         return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
     const PresentationArea presentation;
-    Player player(*p, parse(script), std::string(name));
+    Player player(*p, upper(trim(module)), parse(script), std::string(name));
     return player.run(ier);
 }
 

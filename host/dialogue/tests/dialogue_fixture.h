@@ -54,6 +54,7 @@ struct Module {
     std::string members = "TSTHELP TSTERRS ";
     bool back_steps = false;  // operation 2 names back steps
     bool test_guards = false;  // the test steps before alternatives decide which are offered
+    bool step_cleanups = false;  // clean-ups named in an alternative run when its step is left
 };
 inline Module& module() {
     static Module m;
@@ -161,6 +162,7 @@ extern "C" inline int dlg_entry() {
            work3, &m.table_word, 1, 1, 8, 8);
     if (m.back_steps) host::dialogue::take_back_steps();
     if (m.test_guards) host::dialogue::test_guards();
+    if (m.step_cleanups) host::dialogue::step_cleanups();
     const int groups = t.group_count, words = t.words, slots = t.entry_count - 1, menus = t.menu_count;
     const int names = t.names;
     gggg60(&groups, t.groups.data(), &words, &name_len, t.command_words.data(), &slots, t.menu_entries.data(), &menus,
