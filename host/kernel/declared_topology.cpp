@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cmath>
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/endian.h"
 #include "host/kernel/declared.h"
 #include "host/lists/lists.h"
 #include "host/kernel/curve_forms.h"
@@ -145,8 +147,10 @@ int girtof(const int* n, const int* representation, int* faces, int* ier) {
         const int size = 8;
         if (gusini(&size, faces, ier)) return host::kFailed;
         for (std::size_t i = 0; i + 1 < p.ints.size(); i += 2) {
-            // Element numbers as the machine stores integers, like the modeller's other stacks.
-            const std::array<int, 2> entry{p.ints[i], p.ints[i + 1]};
+            // Two big-endian words, as every host stack holds its integers.
+            std::array<unsigned char, 8> entry{};
+            host::store_be32(entry.data(), static_cast<std::uint32_t>(p.ints[i]));
+            host::store_be32(entry.data() + 4, static_cast<std::uint32_t>(p.ints[i + 1]));
             int at = 0;
             if (guspus(faces, entry.data(), &at, ier)) {
                 int e = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared_topology.h"
@@ -15,6 +16,7 @@
 #include "host/kernel/solid_faces.h"
 #include "host/kernel/solid_sections.h"
 #include "host/kernel/support_services.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/definition_values.h"
@@ -214,12 +216,13 @@ int sh2csl(const int* model, const int* part, const int* cutter, const int* sign
     int size = 0, count = 0;
     if (faces && gusinf(&faces, &size, &count, ier)) return failed();
     for (int i = 1; i <= count; ++i) {
-        std::array<int, 2> entry{};
+        std::array<unsigned char, 8> entry{};
         if (gusrea(&faces, &i, entry.data(), ier)) return failed();
-        if (entry[1] != 3) continue;
+        int face = host::handle_of(entry.data());
+        if (host::load_be32(entry.data() + 4) != 3u) continue;
         int skin = 0, list = 0;
         const int one = 1;
-        if (girrsk(model, &representation, &entry[0], &one, &one, &skin, ier)) return failed();
+        if (girrsk(model, &representation, &face, &one, &one, &skin, ier)) return failed();
         if (skin == 0) continue;
         if (gcwked(model, &skin, &list, ier)) return failed();
         std::vector<int> found;
