@@ -166,6 +166,31 @@ TEST_F(SmartTypeChoice, TwoRelimitationsThatNeedItEvaluateTheSolidOnceAfterAllRo
     EXPECT_FALSE(host::objects::find({kModel, plate})->marks.count("SMT_FLAG"));
 }
 
+// The sections of a thickness primitive read into a host array: any failing call frees it with
+// the step's lists, and leaves the allowed types of the last pick.
+TEST_F(SmartTypeChoice, AFailedListOfAThicknessPrimitiveFreesItsSections) {
+    std::size_t tables = 0;
+    each_call_failing(
+        [&] {
+            reset_stores();
+            primitives.clear();
+            analysed(plate, {33, 0, "T", false}, true, {2.0, -1.5});
+            put_texts("COL_TYPE", {"BEFORE"});
+            put_integers("COL_NUMB", {77});
+            tables = host::host_storage_counts().tables;
+        },
+        [&] { return pick_primitive(primitives[0]); },
+        [&](const std::string& routine, int result) {
+            EXPECT_EQ(result, 1) << routine;
+            EXPECT_EQ(lists(), lists_before_) << routine;
+            EXPECT_EQ(host::host_storage_counts().tables, tables) << routine;
+            for (const char* r : {"GMORAL", "IBOMI4", "IBOMCH", "GUSINF", "GUSREA", "HMKHLT"})
+                if (routine == r) return;
+            EXPECT_EQ(integers("COL_NUMB"), std::vector<int>{77}) << routine;
+            EXPECT_EQ(trimmed("COL_TYPE"), std::vector<std::string>{"BEFORE"}) << routine;
+        });
+}
+
 // Columns of unequal length are no panel the steps can trust: both refuse them before any
 // primitive or column changes.
 TEST_F(SmartTypeChoice, ColumnsOfUnequalLengthAreRefusedBeforeAnythingChanges) {
