@@ -59,32 +59,54 @@ int read_texts(int field, std::vector<std::string>& values, int* ier) {
     return host::kOk;
 }
 
-int write_ints(int field, const std::vector<int>& values, int* ier, bool replace) {
-    std::string name;
-    if (field_name(field, name, ier)) return host::kFailed;
-    const int len = static_cast<int>(name.size());
-    HostList list;
-    if (host::new_handle_list(values, list.out(), ier)) return host::kFailed;
-    const int h = list.get();
-    if ((replace && gmoral(&field, ier)) || ibomi4(&len, name.data(), &h, ier, name.size())) return host::kFailed;
-    return refresh(field, ier);
+int PreparedColumn::ints(int field, const std::vector<int>& values, int* ier) {
+    field_ = field;
+    text_ = false;
+    if (field_name(field, name_, ier)) return host::kFailed;
+    return host::new_handle_list(values, list_.out(), ier);
 }
 
-int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier, bool replace) {
-    std::string name;
-    if (field_name(field, name, ier)) return host::kFailed;
+int PreparedColumn::texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier) {
+    field_ = field;
+    text_ = true;
+    if (field_name(field, name_, ier)) return host::kFailed;
     const int size = static_cast<int>(width);
-    HostList list;
-    if (gusini(&size, list.out(), ier)) return host::kFailed;
-    const int h = list.get();
+    if (gusini(&size, list_.out(), ier)) return host::kFailed;
+    const int h = list_.get();
     for (const std::string& v : values) {
         std::string entry = v;
         entry.resize(width, ' ');
         int at = 0;
         if (guspus(&h, entry.data(), &at, ier)) return host::kFailed;
     }
-    if ((replace && gmoral(&field, ier)) || ibomch(name.data(), &h, ier, name.size())) return host::kFailed;
-    return refresh(field, ier);
+    return host::kOk;
+}
+
+int PreparedColumn::write(bool replace, int* ier) const {
+    const int h = list_.get(), len = static_cast<int>(name_.size());
+    if (replace && gmoral(&field_, ier)) return host::kFailed;
+    return text_ ? ibomch(name_.data(), &h, ier, name_.size()) : ibomi4(&len, name_.data(), &h, ier, name_.size());
+}
+
+int PreparedColumn::refresh(int* ier) const { return hmkhlt(name_.data(), ier, name_.size()); }
+
+int write_all(std::span<const PreparedColumn> columns, bool replace, int* ier) {
+    for (const PreparedColumn& c : columns)
+        if (c.write(replace, ier)) return host::kFailed;
+    for (const PreparedColumn& c : columns)
+        if (c.refresh(ier)) return host::kFailed;
+    return host::kOk;
+}
+
+int write_ints(int field, const std::vector<int>& values, int* ier, bool replace) {
+    PreparedColumn c;
+    return c.ints(field, values, ier) || c.write(replace, ier) || c.refresh(ier) ? host::kFailed : host::kOk;
+}
+
+int write_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier, bool replace) {
+    PreparedColumn c;
+    return c.texts(field, values, width, ier) || c.write(replace, ier) || c.refresh(ier) ? host::kFailed
+                                                                                          : host::kOk;
 }
 
 int refresh(int field, int* ier) {

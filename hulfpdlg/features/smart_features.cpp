@@ -2,6 +2,7 @@
 // types, the allowed smart types of a primitive, the pending choices and their application.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -146,8 +147,7 @@ int allowed_for(int solid, int primitive, int s, int p, char view, bool plate, b
     return host::kOk;
 }
 
-// A column replaced whole by new values.
-int rewrite_ints(int field, const std::vector<int>& values, int* ier) { return write_ints(field, values, ier, true); }
+// A column replaced whole by new texts.
 int rewrite_texts(int field, const std::vector<std::string>& values, std::size_t width, int* ier) {
     return write_texts(field, values, width, ier, true);
 }
@@ -157,6 +157,16 @@ int write_named_text(const char* name, std::size_t name_len, const std::string& 
     const int len = static_cast<int>(name_len), n = static_cast<int>(text.size());
     if (iboraz(&len, name, ier, name_len)) return host::kFailed;
     return ibokch(name, text.data(), &n, ier, name_len, text.size());
+}
+
+// Parallel columns of unequal length are no panel a step can apply or mark: refused (593).
+bool equal_rows(const char* step, std::size_t rows, std::initializer_list<std::size_t> others, int* ier) {
+    for (std::size_t n : others)
+        if (n != rows) {
+            *ier = host::post_error(host::err::kBadLength, {step}, {static_cast<int>(std::min(n, rows)) + 1});
+            return false;
+        }
+    return true;
 }
 
 // The first character of row `row` of a column of texts, blank when there is no such row.
@@ -209,7 +219,9 @@ int allowed_types(int lis_prim, int solid, int part, int col_type, int col_numb,
         return host::kFailed;
     Allowed a;
     if (allowed_for(solid, primitive, s, p, view, plate, member, a, ier)) return host::kFailed;
-    if (rewrite_texts(col_type, a.names, kTypeNameLen, ier) || rewrite_ints(col_numb, a.codes, ier))
+    std::array<PreparedColumn, 2> c;
+    if (c[0].texts(col_type, a.names, kTypeNameLen, ier) || c[1].ints(col_numb, a.codes, ier) ||
+        write_all(c, true, ier))
         return host::kFailed;
     return host::kOk;
 }
@@ -298,14 +310,12 @@ int shhfsap(const int* sel_sol, const int* sol_name, const int* col_jpri, const 
     }
 
     int count = 0;
-    if (gmiqva(col_jpri, &count, ier)) return step_failed();
-    if (count > 0)
-        for (const int* column : {col_jpri, col_prim, col_view, col_flag, col_soty, col_flnb, col_acti, col_modi})
-            if (gmoral(column, ier)) return step_failed();
-    if (write_ints(*col_jpri, ids, ier) || write_texts(*col_prim, names, kTypeNameLen, ier) ||
-        write_texts(*col_view, views, 1, ier) || write_texts(*col_flag, flags, kTypeNameLen, ier) ||
-        write_texts(*col_soty, soty, kTypeNameLen, ier) || write_ints(*col_flnb, pending, ier) ||
-        write_texts(*col_acti, active, 1, ier) || write_texts(*col_modi, modi, 1, ier))
+    std::array<PreparedColumn, 8> c;
+    if (gmiqva(col_jpri, &count, ier) || c[0].ints(*col_jpri, ids, ier) ||
+        c[1].texts(*col_prim, names, kTypeNameLen, ier) || c[2].texts(*col_view, views, 1, ier) ||
+        c[3].texts(*col_flag, flags, kTypeNameLen, ier) || c[4].texts(*col_soty, soty, kTypeNameLen, ier) ||
+        c[5].ints(*col_flnb, pending, ier) || c[6].texts(*col_acti, active, 1, ier) ||
+        c[7].texts(*col_modi, modi, 1, ier) || write_all(c, count > 0, ier))
         return step_failed();
     return host::kOk;
 }
@@ -328,20 +338,18 @@ int shhsst(const int* sel_sol, const int* lis_type, const int* lis_prim, const i
         return step_failed();
     const int row = row_of(ids, primitive);
     if (row < 0) return host::kOk;
+    if (!equal_rows("SHHSST", ids.size(), {pending.size(), flags.size(), marks.size()}, ier)) return step_failed();
     const auto at = static_cast<std::size_t>(row);
-    // Columns of unequal length are no panel this step can mark.
-    if (at >= pending.size() || at >= flags.size() || at >= marks.size()) {
-        *ier = host::post_error(host::err::kBadLength, {"SHHSST"}, {row + 1});
-        return step_failed();
-    }
-    pending[at] = code;
-    if (rewrite_ints(*col_flnb, pending, ier)) return step_failed();
     int shown = code;
     if (code < 0 && smart_code(part, primitive, &shown, ier)) return step_failed();
+    pending[at] = code;
     flags[at] = smart_type_name(shown);
-    if (rewrite_texts(*col_flag, flags, kTypeNameLen, ier)) return step_failed();
     marks[at] = code >= 0 ? "*" : " ";
-    if (rewrite_texts(*col_modi, marks, 1, ier)) return step_failed();
+    // All three ready before any is written: a row's code never changes without its name and mark.
+    std::array<PreparedColumn, 3> c;
+    if (c[0].ints(*col_flnb, pending, ier) || c[1].texts(*col_flag, flags, kTypeNameLen, ier) ||
+        c[2].texts(*col_modi, marks, 1, ier) || write_all(c, true, ier))
+        return step_failed();
     return host::kOk;
 }
 
@@ -361,9 +369,9 @@ int shhafp(const int* sel_sol, const int* col_jpri, const int* col_flnb, const i
     if (read_ints(*col_jpri, ids, ier) || refresh(*col_jpri, ier) || read_ints(*col_flnb, pending, ier) ||
         refresh(*col_flnb, ier) || read_texts(*col_modi, marks, ier) || refresh(*col_modi, ier))
         return step_failed();
+    if (!equal_rows("SHHAFP", ids.size(), {pending.size(), marks.size()}, ier)) return step_failed();
     bool evaluate = false;
-    const std::size_t rows = std::min({ids.size(), pending.size(), marks.size()});
-    for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t r = 0; r < ids.size(); ++r) {
         const int code = pending[r];
         if (marks[r].empty() || marks[r][0] != '*' || code < 0) continue;
         const auto word = smart_word(code);

@@ -241,6 +241,88 @@ TEST_F(PrimitiveDisplay, ReframesTheViewOnTheFaceElementOrTheTemporaries) {
     EXPECT_EQ(done.size(), 2u);
 }
 
+// A pick that is no primitive of the solid, or none at all, and a solid without primitives: each
+// step succeeds or fails reported, and leaves no element, list or open bracket behind.
+TEST_F(PrimitiveDisplay, APickThatIsNoPrimitiveLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        bool no_primitives;
+        int pick;  // 0: an element of the model that is no primitive; -1: no pick
+        bool through_temporaries;
+    };
+    const std::vector<Case> cases = {
+        {"an element of no solid", false, 0, false},
+        {"an element of no solid, shown through temporaries", false, 0, true},
+        {"no element at all", false, 987654, false},
+        {"no element at all, shown through temporaries", false, 987654, true},
+        {"a negative number", false, -5, false},
+        {"a solid without primitives, no pick", true, -1, false},
+    };
+    const std::vector<std::pair<const char*, std::function<int()>>> steps = {
+        {"label", [this] { return label(); }},
+        {"display", [this] { return step("SHHSPL", id("LIS_PRIM"), id("SEL_SOL"), id("PTEMP"), id("COL_TYPE"),
+                                         id("COL_NUMB"), id("COL_JPRI"), id("COL_VIEW"), id("COL_MODI")); }},
+        {"clean-up", [this] { return leave_primitive(); }},
+        {"reframe", [this] { return reframe(); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, run] : steps) {
+            SCOPED_TRACE(std::string(c.what) + ", " + name);
+            reset_stores();
+            primitives.clear();
+            field("RMVPOINT").values.clear();
+            const int solid = analysed_panel(plate, c.no_primitives ? std::vector<Primitive>{}
+                                                                    : std::vector<Primitive>{{9, 1, "P", false}});
+            int pick = c.pick;
+            if (pick == 0) pick = plane_at(7, 7, 7);
+            if (c.through_temporaries) {
+                hk::primitives::set_display_answer(kModel, pick, 0);
+                shown_by(pick, 2);
+            }
+            if (pick == -1) {
+                field("LIS_PRIM").values.clear();
+            } else {
+                put_integers("LIS_PRIM", {pick});
+            }
+            const int before = live_elements();
+            const int result = run();
+            EXPECT_TRUE(result == 0 || result == 1);
+            if (result == 1) {
+                EXPECT_FALSE(reported().empty());
+            }
+            if (!field("PTEMP").values.empty()) {
+                ASSERT_EQ(leave_primitive(), 0) << reported();
+            }
+            const int points = static_cast<int>(integers("RMVPOINT").size());
+            EXPECT_EQ(live_elements(), before + kLabelElements * points);
+            EXPECT_EQ(lists(), lists_before_);
+            EXPECT_EQ(hk::primitives::open_brackets(kModel, solid), 0);
+            guerjo();
+        }
+    }
+}
+
+// Hundreds of primitives fill as many rows; past 999 temporaries a number no longer fits its
+// three columns.
+TEST_F(PrimitiveDisplay, HundredsOfPrimitivesAndTemporaries) {
+    std::vector<Primitive> many(300, Primitive{9, 0, "", false});
+    for (std::size_t i = 0; i < many.size(); ++i) many[i].identifier = "P" + std::to_string(i);
+    analysed_panel(plate, many);
+    for (const char* k : kColumns) EXPECT_EQ(field(k).values.size(), many.size()) << k;
+    EXPECT_EQ(integers("COL_JPRI"), primitives);
+    hk::primitives::set_display_answer(kModel, primitives[299], 0);
+    shown_by(primitives[299], 1000);
+    const int before = live_elements();
+    ASSERT_EQ(pick_primitive(primitives[299]), 0) << reported();
+    const std::vector<int> made = temporaries();
+    ASSERT_EQ(made.size(), 1000u);
+    EXPECT_EQ(hm::element_identifier(model(), made[998]).value_or(""), "PRIM P299  VISU999");
+    EXPECT_EQ(hm::element_identifier(model(), made[999]).value_or(""), "PRIM P299  VISU***");
+    ASSERT_EQ(leave_primitive(), 0) << reported();
+    EXPECT_EQ(live_elements(), before);
+    EXPECT_EQ(lists(), lists_before_);
+}
+
 // Each host call of a display step failing in turn: the step fails, reported, with its lists
 // freed, the solid's bracket closed and no temporary element left but those PTEMP holds.
 TEST_F(PrimitiveDisplay, AFailingHostCallLeavesNoTemporaryElementBehind) {

@@ -92,21 +92,33 @@ TEST_F(SmartFeatureAnalysis, LeavesThePanelAsItWasWithoutAFreePartOrASolid) {
     }
 }
 
+// The rows of the member's analysis stand while the plate's is made: a failure leaves them as
+// they were, unless it is the host's own write of a column, once the column is cleared.
 TEST_F(SmartFeatureAnalysis, AFailingHostCallEndsTheStepReportedAndFreesItsLists) {
     int solid = 0;
+    std::map<std::string, std::vector<std::string>> shown;
+    std::map<std::string, std::vector<int>> numbers;
     each_call_failing(
         [&] {
             reset_stores();
             primitives.clear();
-            solid = solid_of(plate, {{9, 1, "ONE", false}, {33, 0, "TWO", false}});
-            host::ship::set_design_view(kModel, plate, {primitives[0]});
             for (const char* c : kColumns) field(c).values.clear();
+            analysed_panel(member, {{9, 0, "M1", false}, {9, 0, "M2", false}, {9, 0, "M3", false}});
+            for (const char* k : kColumns) shown[k] = texts(k), numbers[k] = integers(k);
+            solid = solid_of(plate, {{9, 1, "ONE", false}, {33, 0, "TWO", false}});
+            host::ship::set_design_view(kModel, plate, {primitives[3]});
             select_solid(solid);
         },
         [&] { return analyse(); },
         [&](const std::string& routine, int result) {
             EXPECT_EQ(result, 1) << routine;
             EXPECT_EQ(lists(), lists_before_) << routine;
+            for (const char* r : {"GMORAL", "IBOMI4", "IBOMCH", "GUSINF", "GUSREA", "HMKHLT"})
+                if (routine == r) return;
+            for (const char* k : kColumns) {
+                EXPECT_EQ(texts(k), shown[k]) << routine << " " << k;
+                EXPECT_EQ(integers(k), numbers[k]) << routine << " " << k;
+            }
         });
 }
 

@@ -166,6 +166,107 @@ TEST_F(SmartTypeChoice, TwoRelimitationsThatNeedItEvaluateTheSolidOnceAfterAllRo
     EXPECT_FALSE(host::objects::find({kModel, plate})->marks.count("SMT_FLAG"));
 }
 
+// The sections of a thickness primitive read into a host array: any failing call frees it with
+// the step's lists, and leaves the allowed types of the last pick.
+TEST_F(SmartTypeChoice, AFailedListOfAThicknessPrimitiveFreesItsSections) {
+    std::size_t tables = 0;
+    each_call_failing(
+        [&] {
+            reset_stores();
+            primitives.clear();
+            analysed(plate, {33, 0, "T", false}, true, {2.0, -1.5});
+            put_texts("COL_TYPE", {"BEFORE"});
+            put_integers("COL_NUMB", {77});
+            tables = host::host_storage_counts().tables;
+        },
+        [&] { return pick_primitive(primitives[0]); },
+        [&](const std::string& routine, int result) {
+            EXPECT_EQ(result, 1) << routine;
+            EXPECT_EQ(lists(), lists_before_) << routine;
+            EXPECT_EQ(host::host_storage_counts().tables, tables) << routine;
+            for (const char* r : {"GMORAL", "IBOMI4", "IBOMCH", "GUSINF", "GUSREA", "HMKHLT"})
+                if (routine == r) return;
+            EXPECT_EQ(integers("COL_NUMB"), std::vector<int>{77}) << routine;
+            EXPECT_EQ(trimmed("COL_TYPE"), std::vector<std::string>{"BEFORE"}) << routine;
+        });
+}
+
+// Columns of unequal length are no panel the steps can trust: both refuse them before any
+// primitive or column changes.
+TEST_F(SmartTypeChoice, ColumnsOfUnequalLengthAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        const char* what;
+        const char* column;  // shortened to one row
+        bool apply;          // shhafp, else shhsst picking row 2
+    };
+    const std::vector<Case> cases = {
+        {"pick, codes short", "COL_FLNB", false}, {"pick, marks short", "COL_MODI", false},
+        {"pick, names short", "COL_FLAG", false}, {"apply, codes short", "COL_FLNB", true},
+        {"apply, marks short", "COL_MODI", true}, {"apply, identifiers short", "COL_JPRI", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_stores();
+        primitives.clear();
+        const int solid = solid_of(plate, {{9, 0, "A", false}, {9, 0, "B", false}});
+        select_solid(solid);
+        ASSERT_EQ(analyse(), 0) << reported();
+        for (int p : primitives) {
+            put_integers("LIS_PRIM", {p});
+            ASSERT_EQ(set_type(1), 0) << reported();
+        }
+        Field& f = field(c.column);
+        f.values.resize(1);
+        std::map<std::string, std::vector<std::string>> shown;
+        std::map<std::string, std::vector<int>> numbers;
+        for (const char* k : kColumns) shown[k] = texts(k), numbers[k] = integers(k);
+        lines_.clear();
+        const int result = c.apply ? apply() : set_type(9);
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(reported().find("593"), std::string::npos) << reported();
+        for (const char* k : kColumns) {
+            EXPECT_EQ(texts(k), shown[k]) << k;
+            EXPECT_EQ(integers(k), numbers[k]) << k;
+        }
+        for (int p : primitives) EXPECT_EQ(word_value(p, 22), 0);
+        EXPECT_EQ(lists(), lists_before_);
+    }
+}
+
+// A pick or a reset that fails leaves its row as it was: a pending code is never changed without
+// its mark and its name.
+TEST_F(SmartTypeChoice, AFailedPickLeavesItsRowAsItWas) {
+    for (const int code : {11, -1}) {
+        SCOPED_TRACE(code);
+        std::vector<int> pending;
+        std::vector<std::string> flags, marks;
+        each_call_failing(
+            [&] {
+                reset_stores();
+                primitives.clear();
+                const int solid = solid_of(plate, {{9, 12, "A", false}});
+                select_solid(solid);
+                ASSERT_EQ(analyse(), 0) << reported();
+                put_integers("LIS_PRIM", {primitives[0]});
+                ASSERT_EQ(set_type(9), 0) << reported();
+                put_integers("LIS_TYPE", {code});
+                pending = integers("COL_FLNB"), flags = texts("COL_FLAG"), marks = texts("COL_MODI");
+            },
+            [&] { return set_type(code); },
+            [&](const std::string& routine, int result) {
+                EXPECT_EQ(result, 1) << routine;
+                EXPECT_EQ(lists(), lists_before_) << routine;
+                // The host's own write of a column (which reads its list back), once the column is
+                // cleared, is the one thing that loses it.
+                for (const char* r : {"GMORAL", "IBOMI4", "IBOMCH", "GUSINF", "GUSREA", "HMKHLT"})
+                    if (routine == r) return;
+                EXPECT_EQ(integers("COL_FLNB"), pending) << routine;
+                EXPECT_EQ(texts("COL_FLAG"), flags) << routine;
+                EXPECT_EQ(texts("COL_MODI"), marks) << routine;
+            });
+    }
+}
+
 TEST_F(SmartTypeChoice, AFailedApplicationKeepsTheMarksOfTheRowsItAppliedAndFreesItsLists) {
     int solid = 0;
     each_call_failing(
