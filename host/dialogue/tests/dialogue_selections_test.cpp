@@ -57,7 +57,9 @@ protected:
     static std::vector<int> walk(int id) {
         std::vector<int> out;
         int cursor = 0, element = 0, last = 0, ier = 0;
-        while (gmimse(&id, &cursor, &element, &last, &ier) == 0 && !last) out.push_back(cursor = element);
+        // Bounded, so that a walk that never ends fails rather than hangs.
+        for (int n = 0; n < 64 && gmimse(&id, &cursor, &element, &last, &ier) == 0 && !last; ++n)
+            out.push_back(cursor = element);
         return out;
     }
     static int element() {
@@ -81,6 +83,28 @@ TEST_F(Selections, AMultiSelectionIsWalkedPickByPickAndRefusesAPosition) {
     EXPECT_EQ(gmoptr(&id, &one, &ier), 1);
     EXPECT_EQ(ier, host::err::kMultiSelectionPosition);
 }
+
+// An element picked twice is walked once: the cursor names an element, so a walk over a repeated
+// one would never reach the end.
+struct Walk {
+    const char* what;
+    std::vector<int> picks, walked;
+};
+
+class SelectionWalks : public Selections, public ::testing::WithParamInterface<Walk> {};
+
+TEST_P(SelectionWalks, EachPickedElementComesOnceAndTheWalkEnds) {
+    const int id = declare("MSTR1", kMultiSelection | 37);
+    put("MSTR1", GetParam().picks);
+    EXPECT_EQ(walk(id), GetParam().walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, SelectionWalks,
+                         ::testing::Values(Walk{"None", {}, {}}, Walk{"Distinct", {11, 12, 13}, {11, 12, 13}},
+                                           Walk{"PickedAgainLater", {11, 12, 11}, {11, 12}},
+                                           Walk{"PickedTwiceInARow", {5, 5}, {5}},
+                                           Walk{"RepeatedAroundAnEmptyRow", {7, 0, 7, 8}, {7, 8}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Selections, APickedElementAndAPlainVariableAreToldApartByTheirPosition) {
     const int pick = declare("SEL_SOL", 1), plain = declare("VAR_PLN");
@@ -189,6 +213,19 @@ TEST_F(Selections, TheMultiSelectionGathersEachPickOnceIntoItsStackAndFreesIt) {
     EXPECT_TRUE(list_words(list).empty());
     EXPECT_EQ(f4dmsl(&stack, &count), 0);
     EXPECT_EQ(integers("STSE_PIL"), std::vector<int>{0});
+}
+
+// A step may free the stack of picks itself: the next selection gets a new one, and nothing of the
+// stack gone stays pending as an error.
+TEST_F(Selections, ANewSelectionOverAStackAlreadyFreedStartsANewOne) {
+    int stack = declare("STSE_PIL"), count = declare("NBSELECT");
+    ASSERT_EQ(f4imsl(&stack, &count), 0);
+    int gone = integers("STSE_PIL").at(0), ier = 0;
+    ASSERT_EQ(gusend(&gone, &ier), 0);
+    ASSERT_EQ(f4imsl(&stack, &count), 0);
+    EXPECT_NE(integers("STSE_PIL").at(0), gone);
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_EQ(f4dmsl(&stack, &count), 0);
 }
 
 TEST_F(Selections, TheLabelPointsOfASelectionAreErasedAndItsHighlightSet) {
