@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/information.h"
 #include "host/dialogue/monitor.h"
@@ -97,7 +98,7 @@ protected:
                 if (!o) continue;
                 token = c.key + "=" + (c.routine == "HMKATI" ? std::to_string(o->ints.at(c.key)) : o->texts.at(c.key));
             } else if (c.routine == "IBOKCH") {
-                token = c.key + ":=" + host::dialogue::information_text(c.key);
+                token = c.key + ":=" + std::string(host::rtrim(host::dialogue::information_text(c.key)));
             } else if (c.routine == "IBOKI4") {
                 int v = 0;
                 host::dialogue::information_integer(c.key, &v);
@@ -139,6 +140,15 @@ TEST_F(DialogueFixture, AVariableOfAPanelIsNotSetWhenTheTreeBeforeItFails) {
     host::journal::fail("HMKCRE", 9100, 5);
     EXPECT_EQ(step("SHHSFP1"), 1);
     EXPECT_EQ(host::dialogue::information_text("INPTYP"), "");
+}
+
+// The file-name acquisition is handed the report type as a text of 8 characters; the variable
+// of that name holds it as a value is held, without the blanks.
+TEST_F(DialogueFixture, TheResultsPanelSetsTheReportTypeAsAnEightCharacterText) {
+    declare("INPTYP", {host::dialogue::kText});
+    EXPECT_EQ(step("SHHSFP1"), 0);
+    EXPECT_EQ(host::dialogue::information_text("INPTYP"), "REPORT  ");
+    EXPECT_EQ(texts("INPTYP"), std::vector<std::string>{"REPORT"});
 }
 
 // The menu and each tool it runs declare a PAN_TOOL of their own: leaving the tool, the menu shows
