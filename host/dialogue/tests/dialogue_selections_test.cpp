@@ -1,11 +1,13 @@
 // Selections and multi-selections as the step routines read them, dialogue variables by name to
 // and from host lists, and the task routines and selection services the programs call by name.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../../tests/host_fixture.h"
 #include "dialogue_fixture.h"
 #include "host/dialogue/information.h"
+#include "host/dialogue/interface_values.h"
 #include "host/dialogue/named_lists.h"
 #include "host/dialogue/selection_tasks.h"
 #include "host/errors/host_errors.h"
@@ -162,6 +164,76 @@ TEST_F(Selections, ANameTheDialogueDoesNotDeclareIsRefused) {
     EXPECT_EQ(ier, host::err::kNoSuchVariable);
     EXPECT_EQ(list, 0);
 }
+
+// A name is 8 characters at most: a longer length does not reach the variable its first 8 name.
+struct ByName {
+    const char* routine;
+    int (*call)(const int* len, const char* name, int* ier);
+};
+
+int by_name_list(int (*read)(const int*, const char*, int*, int*, std::size_t), const int* len, const char* name,
+                 int* ier) {
+    int list = 0;
+    const int rc = read(len, name, &list, ier, std::strlen(name));
+    if (list) gusend(&list, ier);
+    return rc;
+}
+
+const ByName kByName[] = {
+    {"IBORAZ", [](const int* len, const char* name, int* ier) { return iboraz(len, name, ier, std::strlen(name)); }},
+    {"IBISEL",
+     [](const int* len, const char* name, int* ier) {
+         int count = 0, element = 0;
+         return ibisel(len, name, &count, &element, ier, std::strlen(name));
+     }},
+    {"IBIMSL", [](const int* len, const char* name, int* ier) { return by_name_list(&ibimsl, len, name, ier); }},
+    {"IBIMI4", [](const int* len, const char* name, int* ier) { return by_name_list(&ibimi4, len, name, ier); }},
+    {"IBIMCH", [](const int* len, const char* name, int* ier) { return by_name_list(&ibimch, len, name, ier); }},
+    {"IBOMI4",
+     [](const int* len, const char* name, int* ier) {
+         int list = 0, drop = 0;
+         host::new_handle_list({9}, &list, &drop);
+         const int rc = ibomi4(len, name, &list, ier, std::strlen(name));
+         gusend(&list, &drop);
+         return rc;
+     }},
+    {"IBIEVT",
+     [](const int* len, const char* name, int* ier) {
+         int flag = 0;
+         return ibievt(len, name, &flag, ier, std::strlen(name));
+     }},
+    {"IBIKI4",
+     [](const int* len, const char* name, int* ier) {
+         int count = 0, value = 0;
+         return ibiki4(len, name, &count, &value, ier, std::strlen(name));
+     }},
+    {"IBIKCH",
+     [](const int* len, const char* name, int* ier) {
+         int value = 0, text_len = 0;
+         char text[80];
+         return ibikch(len, name, &value, &text_len, text, ier, std::strlen(name), sizeof text);
+     }},
+};
+
+class NamesTooLong : public Selections, public ::testing::WithParamInterface<ByName> {};
+
+TEST_P(NamesTooLong, AreRefusedAndTheVariableOfTheirFirstEightCharactersKeepsItsValues) {
+    declare("PARTTYPE");
+    put("PARTTYPE", {4, 5});
+    for (int len : {9, 0}) {
+        int ier = 0;
+        EXPECT_EQ(GetParam().call(&len, "PARTTYPEX", &ier), 1) << len;
+        EXPECT_EQ(ier, host::err::kBadKey) << len;
+        EXPECT_EQ(integers("PARTTYPE"), (std::vector<int>{4, 5})) << len;
+        guerjo();
+    }
+    const int eight = 8;
+    int ier = 0;
+    EXPECT_EQ(GetParam().call(&eight, "PARTTYPEX", &ier), 0);  // the name is its first 8 characters
+}
+
+INSTANTIATE_TEST_SUITE_P(EachByName, NamesTooLong, ::testing::ValuesIn(kByName),
+                         [](const auto& info) { return std::string(info.param.routine); });
 
 TEST_F(Selections, TheTaskRoutinesSetCopyClearAndTestIntegers) {
     int a = declare("ANA_MODE"), b = declare("MODE_SEL"), z = declare("INT_ZERO");
