@@ -88,44 +88,75 @@ int value_index(const Field& f, int position) {
     return int(index - 1);
 }
 
-PanelObject* PanelTree::find(std::string_view name) {
-    auto it = objects_.find(key_of(name));
+namespace {
+// The segment of objects made while none runs, and of the session objects.
+constexpr int kNoSegment = -1;
+int making_segment(std::string_view cls) {
+    const auto& running = fields().running();
+    return cls == "SESSION" || running.empty() ? kNoSegment : running.back();
+}
+}  // namespace
+
+const PanelObject* PanelTree::lookup(const std::string& name) const {
+    const auto& running = fields().running();
+    for (auto s = running.rbegin(); s != running.rend(); ++s)
+        if (auto it = objects_.find({*s, name}); it != objects_.end()) return &it->second;
+    const PanelObject* latest = nullptr;
+    for (const auto& [k, o] : objects_)
+        if (k.second == name && (!latest || o.made > latest->made)) latest = &o;
+    return latest;
+}
+
+PanelObject* PanelTree::find(std::string_view name) { return const_cast<PanelObject*>(lookup(key_of(name))); }
+
+PanelObject* PanelTree::last() {
+    auto it = objects_.find(last_);
     return it == objects_.end() ? nullptr : &it->second;
 }
 
+std::map<std::string, PanelObject> PanelTree::all() const {
+    std::map<std::string, PanelObject> out;
+    for (const auto& [k, o] : objects_)
+        if (!out.contains(k.second)) out.emplace(k.second, *lookup(k.second));
+    return out;
+}
+
 bool PanelTree::create(std::string_view parent, std::string_view cls, std::string_view name) {
-    const std::string n = key_of(name);
     PanelObject o;
     o.parent = key_of(parent);
     o.cls = key_of(cls);
-    if (const auto it = objects_.find(n); it != objects_.end()) {
+    const Key key{making_segment(o.cls), key_of(name)};
+    if (const auto it = objects_.find(key); it != objects_.end()) {
         if (it->second.parent != o.parent || it->second.cls != o.cls) return false;
         // The session object stays, with the panels of every function under it.
         if (o.cls == "SESSION") {
-            last_ = n;
+            last_ = key;
             return true;
         }
         // A sub-dialogue entered again builds its panels anew: the object starts over, without
         // the objects made in it before.
-        std::vector<std::string> gone{n};
+        std::vector<std::string> gone{key.second};
         for (std::size_t i = 0; i < gone.size(); ++i)
-            for (const auto& [child, c] : objects_)
-                if (c.parent == gone[i] && std::find(gone.begin(), gone.end(), child) == gone.end())
-                    gone.push_back(child);
+            for (const auto& [k, c] : objects_)
+                if (k.first == key.first && c.parent == gone[i] &&
+                    std::find(gone.begin(), gone.end(), k.second) == gone.end())
+                    gone.push_back(k.second);
         for (const std::string& g : gone) {
-            objects_.erase(g);
+            objects_.erase({key.first, g});
             if (current_ == g) current_.clear();
         }
     }
-    objects_.emplace(n, std::move(o));
-    last_ = n;
+    o.made = ++made_;
+    objects_.emplace(key, std::move(o));
+    last_ = key;
     return true;
 }
 
 void PanelTree::clear() {
     objects_.clear();
-    last_.clear();
+    last_ = {};
     current_.clear();
+    made_ = 0;
 }
 
 PanelTree& panels() {
@@ -539,9 +570,10 @@ int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) 
     *last = 1;
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
-    const std::vector<int> picks = host::dialogue::selected_elements(*f);
-    // After the cursor's last pick: each answer lies further on, so that a walk ends even where
-    // an element was picked twice.
+    // The cursor names an element: each is walked once, in the order first picked.
+    std::vector<int> picks;
+    for (int e : host::dialogue::selected_elements(*f))
+        if (std::find(picks.begin(), picks.end(), e) == picks.end()) picks.push_back(e);
     auto next = picks.begin();
     if (*cursor != 0) {
         const auto at = std::find(picks.rbegin(), picks.rend(), *cursor);

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host::dialogue {
@@ -98,25 +99,35 @@ struct PanelObject {
     bool available = true;
     bool visible = false;
     int redisplays = 0;
+    long made = 0;  // creation order
 };
 
+// Panel objects belong to the segment that made them, as its variables do: a name is looked up in
+// the running segments from the innermost out, so that a sub-dialogue's panel of a name its
+// caller's panel also bears stands beside that one instead of replacing it. Outside the running
+// segments the object of the name made last answers. Session objects are everyone's.
 class PanelTree {
 public:
     PanelObject* find(std::string_view name);
-    // Creates the object and makes it the last created. One of that name, parent and class is
-    // made anew, the objects in it gone (the session object stays as it is); false when one of
-    // that name has another parent or class.
+    // Creates the object in the innermost running segment and makes it the last created. One of
+    // that name, parent and class in that segment is made anew, the objects in it gone (the
+    // session object stays as it is); false when one of that name there has another parent or
+    // class.
     bool create(std::string_view parent, std::string_view cls, std::string_view name);
-    PanelObject* last() { return find(last_); }
+    PanelObject* last();
     const std::string& current() const { return current_; }
     void make_current(std::string_view name) { current_ = std::string(name); }
-    const std::map<std::string, PanelObject>& all() const { return objects_; }
+    // Each name with the object find gives for it.
+    std::map<std::string, PanelObject> all() const;
     void clear();
 
 private:
-    std::map<std::string, PanelObject> objects_;
-    std::string last_;
+    using Key = std::pair<int, std::string>;  // the segment, the name
+    const PanelObject* lookup(const std::string& name) const;
+    std::map<Key, PanelObject> objects_;
+    Key last_;
     std::string current_;
+    long made_ = 0;
 };
 
 PanelTree& panels();

@@ -76,7 +76,8 @@ int ibokch(const char* name, const char* text, const int* len, int* ier, std::si
     if (host::dialogue::Field* f = host::dialogue::fields().by_key(key)) {
         if (f->values.size() >= std::size_t(host::dialogue::kMaxValues))
             return host::fail(ier, host::post_error(host::err::kValuePosition, {key}, {int(f->values.size() + 1)}));
-        f->values.push_back(host::dialogue::Value{host::dialogue::kText, 0, 0, std::string(text, n)});
+        f->values.push_back(
+            host::dialogue::Value{host::dialogue::kText, 0, 0, std::string(host::rtrim(std::string_view(text, n)))});
     }
     return host::succeed(ier);
 }

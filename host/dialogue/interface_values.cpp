@@ -19,8 +19,16 @@ std::string variable_key(const int* name_len, const char* name, std::size_t name
     return std::string(host::rtrim(std::string_view(name, n)));
 }
 
+bool bad_name_length(const int* name_len, const char* name, std::size_t name_size, int* ier) {
+    // As for a variable asked for by key: a length beyond a name would name another variable.
+    if (*name_len >= 1 && *name_len <= int(host::kNameLen) && std::size_t(*name_len) <= name_size) return false;
+    host::fail(ier, host::post_error(host::err::kBadKey, {host::rtrim(std::string_view(name, name_size))}, {*name_len}));
+    return true;
+}
+
 Field* variable_by_name(const char* routine, const int* name_len, const char* name, std::size_t name_size,
                         int* ier) {
+    if (bad_name_length(name_len, name, name_size, ier)) return nullptr;
     const std::string key = variable_key(name_len, name, name_size);
     if (int e = host::journal::enter(routine, key)) return host::fail(ier, e), nullptr;
     Field* f = fields().by_key(key);
@@ -59,6 +67,7 @@ int ibikch(const int* name_len, const char* name, int* integer, int* text_len, c
 
 int ibiki4(const int* name_len, const char* name, int* count, int* integer, int* ier, std::size_t name_size) {
     *count = *integer = 0;
+    if (host::dialogue::bad_name_length(name_len, name, name_size, ier)) return host::kFailed;
     // A name the dialogue declares no variable for reads what iboki4 last wrote under it.
     const std::string key = host::dialogue::variable_key(name_len, name, name_size);
     int written = 0;

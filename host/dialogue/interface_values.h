@@ -24,6 +24,8 @@ namespace host::dialogue {
 
 // The key a variable is asked for by: at most 8 characters of the name, blanks cut.
 std::string variable_key(const int* name_len, const char* name, std::size_t name_size);
+// False for a name length of 1 to 8 within the name; else true with kBadKey set in ier.
+bool bad_name_length(const int* name_len, const char* name, std::size_t name_size, int* ier);
 // The variable of the running dialogue the name gives (entering the journal as `routine`), or
 // nullptr with ier set.
 Field* variable_by_name(const char* routine, const int* name_len, const char* name, std::size_t name_size,

@@ -7,6 +7,7 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -77,10 +78,14 @@ int f4imsl(int* stack, int* count) {
     if (!n) return host::kFailed;
     int ier = 0;
     int list = host::dialogue::current_integer(*s);
-    // A stack left by the selection before is emptied rather than left behind.
-    if (list != 0 && gusemp(&list, &ier) == host::kOk) {
-        put_one_integer(*n, 0);
-        return host::kOk;
+    // A stack left by the selection before is emptied rather than left behind; one a step freed
+    // already is replaced, its refusal not left pending.
+    if (list != 0) {
+        const host::KeptError kept;
+        if (gusemp(&list, &ier) == host::kOk) {
+            put_one_integer(*n, 0);
+            return host::kOk;
+        }
     }
     if (host::new_handle_list({}, &list, &ier)) return host::kFailed;
     put_one_integer(*s, list);

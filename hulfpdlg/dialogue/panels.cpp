@@ -55,8 +55,10 @@ int run_step(const PanelStep& s, int* ier) {
             return hmkatt(ObjectName(s.a).chars, text, ier, kObjectName, sizeof text);
         }
         case PanelStep::kTextVariable: {
-            const int len = int(std::strlen(s.b));
-            return ibokch(s.a, s.b, &len, ier, std::strlen(s.a), std::strlen(s.b));
+            // A text of 8 characters, under a name of its own length.
+            const ObjectName text(s.b);
+            const int len = int(sizeof text.chars);
+            return ibokch(s.a, text.chars, &len, ier, std::strlen(s.a), sizeof text.chars);
         }
         case PanelStep::kIntegerVariable: return iboki4(ObjectName(s.a).chars, &s.value, ier, kObjectName);
     }

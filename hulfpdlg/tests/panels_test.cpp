@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "dialogue_fixture.h"
+#include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/information.h"
+#include "host/dialogue/monitor.h"
 #include "host/journal/journal.h"
 
 namespace hulfpdlg_test {
@@ -96,7 +98,7 @@ protected:
                 if (!o) continue;
                 token = c.key + "=" + (c.routine == "HMKATI" ? std::to_string(o->ints.at(c.key)) : o->texts.at(c.key));
             } else if (c.routine == "IBOKCH") {
-                token = c.key + ":=" + host::dialogue::information_text(c.key);
+                token = c.key + ":=" + std::string(host::rtrim(host::dialogue::information_text(c.key)));
             } else if (c.routine == "IBOKI4") {
                 int v = 0;
                 host::dialogue::information_integer(c.key, &v);
@@ -139,6 +141,61 @@ TEST_F(DialogueFixture, AVariableOfAPanelIsNotSetWhenTheTreeBeforeItFails) {
     EXPECT_EQ(step("SHHSFP1"), 1);
     EXPECT_EQ(host::dialogue::information_text("INPTYP"), "");
 }
+
+// The file-name acquisition is handed the report type as a text of 8 characters; the variable
+// of that name holds it as a value is held, without the blanks.
+TEST_F(DialogueFixture, TheResultsPanelSetsTheReportTypeAsAnEightCharacterText) {
+    declare("INPTYP", {host::dialogue::kText});
+    EXPECT_EQ(step("SHHSFP1"), 0);
+    EXPECT_EQ(host::dialogue::information_text("INPTYP"), "REPORT  ");
+    EXPECT_EQ(texts("INPTYP"), std::vector<std::string>{"REPORT"});
+}
+
+// The menu and each tool it runs declare a PAN_TOOL of their own: leaving the tool, the menu shows
+// its panel again with its own buttons in it.
+class ToolPanel : public DialogueFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr int kMenu = kTestSegment + 1, kTool = kTestSegment + 2;
+};
+
+TEST_P(ToolPanel, LeavingTheToolGivesBackTheMenusPanelWithItsButtons) {
+    auto& vars = host::dialogue::fields();
+    auto& tree = host::dialogue::panels();
+    int menu_panel = vars.declare("PAN_TOOL", kMenu, {}).id;
+    vars.enter(kMenu);
+    ASSERT_EQ(step("SHHFPP"), 0);
+    ASSERT_EQ(tgkobv0(&menu_panel), 0);
+    int tool_panel = vars.declare("PAN_TOOL", kTool, {}).id;
+    vars.enter(kTool);
+    ASSERT_EQ(step(GetParam()), 0);
+    ASSERT_EQ(tgkobv1(&tool_panel), 0);
+    vars.leave();
+    vars.drop_segment(kTool);
+
+    // Still hidden as the menu left it, whatever the tool showed.
+    const host::dialogue::PanelObject* panel = tree.find("PAN_TOOL");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->visible);
+    ASSERT_EQ(tgkobv1(&menu_panel), 0);
+    EXPECT_TRUE(panel->visible);
+    ASSERT_NE(tree.find("COM_MENU"), nullptr);
+    EXPECT_EQ(tree.find("COM_MENU")->parent, "REGION1");
+    EXPECT_EQ(tree.find("REGION1")->parent, "PAN_TOOL");
+    for (const char* b : {"BT_SOLFP", "BT_AECFP", "BT_TWEBS", "BT_SHOWA", "BT_MNGVW", "BT_FLGTL", "BT_CHKTL",
+                          "BT_FLIP", "CHO_CANC"}) {
+        const host::dialogue::PanelObject* o = tree.find(b);
+        ASSERT_NE(o, nullptr) << b;
+        EXPECT_EQ(o->parent, std::string(b) == "CHO_CANC" ? "COM_CANC" : "COM_MENU") << b;
+    }
+    // The menu entered the tool again: the tool builds its panel anew, the menu's stays.
+    vars.enter(kTool);
+    ASSERT_EQ(step(GetParam()), 0);
+    vars.leave();
+    EXPECT_NE(tree.find("BT_FLIP"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachToolOfTheMenu, ToolPanel, ::testing::Values("SHHPMV", "SHHPFLT", "SHHPFSP"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace hulfpdlg_test

@@ -54,6 +54,20 @@ TEST_F(Registration, TheHostsTaskRoutinesAreBoundToTheHostsOwn) {
     EXPECT_EQ(address("TGKOBV0"), reinterpret_cast<host::dialogue::Routine>(&tgkobv0));
 }
 
+// The entry examines none of the monitor's answers: each call is made and the entry answers 0
+// whichever of them fails.
+class RegistrationFailures : public DialogueFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RegistrationFailures, TheEntryMakesEveryCallAndAnswersZero) {
+    host::journal::record(true);
+    host::journal::fail(GetParam(), 9100);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(address("MTQDX"))(), 0);
+    for (const char* r : {"GGGG30", "GGGG53", "GGGG60"}) EXPECT_EQ(host::journal::count(r), 1) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMonitorCall, RegistrationFailures, ::testing::Values("GGGG30", "GGGG53", "GGGG60"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // The start of the ship-structure objects succeeds only on the code 591 its host call leaves.
 class ShipStart : public DialogueFixture {
 protected:

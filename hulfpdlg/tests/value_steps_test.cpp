@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogue_fixture.h"
@@ -158,6 +159,74 @@ TEST_F(ValueSteps, AStackVariableThatCannotBeReadIsReported) {
     host::journal::fail("IBIKI4", 9100);
     EXPECT_EQ(step("SHHRPIL", id), 1);
     EXPECT_EQ(lines_.size(), 1u);
+}
+
+// A host call that fails in a value step: the step's answer, whether it reported the failure, and
+// that it left no list and changed no value behind.
+struct InjectedFailure {
+    const char* step;
+    const char* routine;
+    int answer;
+    bool reported;
+};
+
+class ValueStepFailures : public ValueSteps, public ::testing::WithParamInterface<InjectedFailure> {
+protected:
+    void SetUp() override {
+        ValueSteps::SetUp();
+        host::objects::define_class("R6USRPRT");
+        for (const char* k : {"PTYPESEL", "PART_TY1", "PART_TY2", "PARTTYPE"}) declare(k, {kText});
+        for (const char* k : {"COLM_JEL", "STSE_PIL"}) declare(k);
+        put_texts("PTYPESEL", {"J7PLPTY0"});
+        put_texts("PART_TY1", {"Planar"});
+        put_texts("PARTTYPE", {"J7SHETY0"});
+        const int o = host::objects::create(kModel, "R6USRPRT", &ier_);
+        const int e = solid();
+        EXPECT_EQ(host::objects::attach({kModel, o}, e), 0);
+        put_integers("COLM_JEL", {e});
+        ASSERT_EQ(host::new_handle_list({e}, &stack_, &ier_), 0);
+        put_integers("STSE_PIL", {stack_});
+    }
+    int run(const std::string& name) {
+        if (name == "SHHFCUO") return step(name, field("PTYPESEL").id, field("PART_TY1").id);
+        if (name == "SHHRPIL") return step(name, field("STSE_PIL").id);
+        return step(name);
+    }
+    int ier_ = 0, stack_ = 0;
+};
+
+TEST_P(ValueStepFailures, AnswerAsTheirFailureHandlingSaysAndLeaveNoListBehind) {
+    const InjectedFailure& c = GetParam();
+    const auto lists = host::host_storage_counts().lists;
+    host::journal::fail(c.routine, 9100);
+    EXPECT_EQ(run(c.step), c.answer);
+    EXPECT_EQ(lines_.size(), c.reported ? 1u : 0u);
+    EXPECT_EQ(host::host_storage_counts().lists, lists);
+    EXPECT_EQ(texts("PART_TY1"), std::vector<std::string>{"Planar"});
+    gusend(&stack_, &ier_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueStepFailures,
+    ::testing::Values(InjectedFailure{"SHHFCUO", "GMIQVA", 1, true}, InjectedFailure{"SHHFCUO", "GMIKEY", 1, true},
+                      InjectedFailure{"SHHFCUO", "GMOKEY", 1, true}, InjectedFailure{"SHHOKC", "GMIQID", 1, false},
+                      InjectedFailure{"SHHOKC", "IBIMI4", 1, false}, InjectedFailure{"SHHOKC", "GJ0ERX", 1, false},
+                      InjectedFailure{"SHHOKC", "GJ0PTO", 1, false}, InjectedFailure{"SHHVTFP", "GMORAL", 1, false},
+                      InjectedFailure{"SHHVTFS", "IBOKCH", 1, false}, InjectedFailure{"SHHRPIL", "GMINAM", 1, true}),
+    [](const auto& info) { return std::string(info.param.step) + "_" + info.param.routine; });
+
+// Ids that name no variable of the dialogue: the step reports the host's refusal and changes nothing.
+TEST_F(ValueSteps, AnIdOfNoVariableIsReportedOnce) {
+    const int chosen = declare("PTYPESEL", {kText}), target = declare("PART_TY1", {kText});
+    put_texts("PTYPESEL", {"J7PLPTY0"});
+    const int none = 77777;
+    for (auto [step_name, a, b] : {std::tuple{"SHHFCUO", none, target}, std::tuple{"SHHFCUO", chosen, none},
+                                   std::tuple{"SHHRPIL", none, 0}}) {
+        lines_.clear();
+        EXPECT_EQ(std::string(step_name) == "SHHRPIL" ? step(step_name, a) : step(step_name, a, b), 1) << step_name;
+        EXPECT_EQ(lines_.size(), 1u) << step_name;
+        EXPECT_TRUE(texts("PART_TY1").empty());
+    }
 }
 
 TEST_F(ValueSteps, TheObjectLayerStartsForTheToolsAndItsListsAreFreed) {

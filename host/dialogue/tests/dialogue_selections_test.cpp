@@ -1,11 +1,13 @@
 // Selections and multi-selections as the step routines read them, dialogue variables by name to
 // and from host lists, and the task routines and selection services the programs call by name.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../../tests/host_fixture.h"
 #include "dialogue_fixture.h"
 #include "host/dialogue/information.h"
+#include "host/dialogue/interface_values.h"
 #include "host/dialogue/named_lists.h"
 #include "host/dialogue/selection_tasks.h"
 #include "host/errors/host_errors.h"
@@ -57,7 +59,9 @@ protected:
     static std::vector<int> walk(int id) {
         std::vector<int> out;
         int cursor = 0, element = 0, last = 0, ier = 0;
-        while (gmimse(&id, &cursor, &element, &last, &ier) == 0 && !last) out.push_back(cursor = element);
+        // Bounded, so that a walk that never ends fails rather than hangs.
+        for (int n = 0; n < 64 && gmimse(&id, &cursor, &element, &last, &ier) == 0 && !last; ++n)
+            out.push_back(cursor = element);
         return out;
     }
     static int element() {
@@ -81,6 +85,28 @@ TEST_F(Selections, AMultiSelectionIsWalkedPickByPickAndRefusesAPosition) {
     EXPECT_EQ(gmoptr(&id, &one, &ier), 1);
     EXPECT_EQ(ier, host::err::kMultiSelectionPosition);
 }
+
+// An element picked twice is walked once: the cursor names an element, so a walk over a repeated
+// one would never reach the end.
+struct Walk {
+    const char* what;
+    std::vector<int> picks, walked;
+};
+
+class SelectionWalks : public Selections, public ::testing::WithParamInterface<Walk> {};
+
+TEST_P(SelectionWalks, EachPickedElementComesOnceAndTheWalkEnds) {
+    const int id = declare("MSTR1", kMultiSelection | 37);
+    put("MSTR1", GetParam().picks);
+    EXPECT_EQ(walk(id), GetParam().walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, SelectionWalks,
+                         ::testing::Values(Walk{"None", {}, {}}, Walk{"Distinct", {11, 12, 13}, {11, 12, 13}},
+                                           Walk{"PickedAgainLater", {11, 12, 11}, {11, 12}},
+                                           Walk{"PickedTwiceInARow", {5, 5}, {5}},
+                                           Walk{"RepeatedAroundAnEmptyRow", {7, 0, 7, 8}, {7, 8}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Selections, APickedElementAndAPlainVariableAreToldApartByTheirPosition) {
     const int pick = declare("SEL_SOL", 1), plain = declare("VAR_PLN");
@@ -139,6 +165,76 @@ TEST_F(Selections, ANameTheDialogueDoesNotDeclareIsRefused) {
     EXPECT_EQ(list, 0);
 }
 
+// A name is 8 characters at most: a longer length does not reach the variable its first 8 name.
+struct ByName {
+    const char* routine;
+    int (*call)(const int* len, const char* name, int* ier);
+};
+
+int by_name_list(int (*read)(const int*, const char*, int*, int*, std::size_t), const int* len, const char* name,
+                 int* ier) {
+    int list = 0;
+    const int rc = read(len, name, &list, ier, std::strlen(name));
+    if (list) gusend(&list, ier);
+    return rc;
+}
+
+const ByName kByName[] = {
+    {"IBORAZ", [](const int* len, const char* name, int* ier) { return iboraz(len, name, ier, std::strlen(name)); }},
+    {"IBISEL",
+     [](const int* len, const char* name, int* ier) {
+         int count = 0, element = 0;
+         return ibisel(len, name, &count, &element, ier, std::strlen(name));
+     }},
+    {"IBIMSL", [](const int* len, const char* name, int* ier) { return by_name_list(&ibimsl, len, name, ier); }},
+    {"IBIMI4", [](const int* len, const char* name, int* ier) { return by_name_list(&ibimi4, len, name, ier); }},
+    {"IBIMCH", [](const int* len, const char* name, int* ier) { return by_name_list(&ibimch, len, name, ier); }},
+    {"IBOMI4",
+     [](const int* len, const char* name, int* ier) {
+         int list = 0, drop = 0;
+         host::new_handle_list({9}, &list, &drop);
+         const int rc = ibomi4(len, name, &list, ier, std::strlen(name));
+         gusend(&list, &drop);
+         return rc;
+     }},
+    {"IBIEVT",
+     [](const int* len, const char* name, int* ier) {
+         int flag = 0;
+         return ibievt(len, name, &flag, ier, std::strlen(name));
+     }},
+    {"IBIKI4",
+     [](const int* len, const char* name, int* ier) {
+         int count = 0, value = 0;
+         return ibiki4(len, name, &count, &value, ier, std::strlen(name));
+     }},
+    {"IBIKCH",
+     [](const int* len, const char* name, int* ier) {
+         int value = 0, text_len = 0;
+         char text[80];
+         return ibikch(len, name, &value, &text_len, text, ier, std::strlen(name), sizeof text);
+     }},
+};
+
+class NamesTooLong : public Selections, public ::testing::WithParamInterface<ByName> {};
+
+TEST_P(NamesTooLong, AreRefusedAndTheVariableOfTheirFirstEightCharactersKeepsItsValues) {
+    declare("PARTTYPE");
+    put("PARTTYPE", {4, 5});
+    for (int len : {9, 0}) {
+        int ier = 0;
+        EXPECT_EQ(GetParam().call(&len, "PARTTYPEX", &ier), 1) << len;
+        EXPECT_EQ(ier, host::err::kBadKey) << len;
+        EXPECT_EQ(integers("PARTTYPE"), (std::vector<int>{4, 5})) << len;
+        guerjo();
+    }
+    const int eight = 8;
+    int ier = 0;
+    EXPECT_EQ(GetParam().call(&eight, "PARTTYPEX", &ier), 0);  // the name is its first 8 characters
+}
+
+INSTANTIATE_TEST_SUITE_P(EachByName, NamesTooLong, ::testing::ValuesIn(kByName),
+                         [](const auto& info) { return std::string(info.param.routine); });
+
 TEST_F(Selections, TheTaskRoutinesSetCopyClearAndTestIntegers) {
     int a = declare("ANA_MODE"), b = declare("MODE_SEL"), z = declare("INT_ZERO");
     EXPECT_EQ(tgoset7(&a), 0);
@@ -189,6 +285,19 @@ TEST_F(Selections, TheMultiSelectionGathersEachPickOnceIntoItsStackAndFreesIt) {
     EXPECT_TRUE(list_words(list).empty());
     EXPECT_EQ(f4dmsl(&stack, &count), 0);
     EXPECT_EQ(integers("STSE_PIL"), std::vector<int>{0});
+}
+
+// A step may free the stack of picks itself: the next selection gets a new one, and nothing of the
+// stack gone stays pending as an error.
+TEST_F(Selections, ANewSelectionOverAStackAlreadyFreedStartsANewOne) {
+    int stack = declare("STSE_PIL"), count = declare("NBSELECT");
+    ASSERT_EQ(f4imsl(&stack, &count), 0);
+    int gone = integers("STSE_PIL").at(0), ier = 0;
+    ASSERT_EQ(gusend(&gone, &ier), 0);
+    ASSERT_EQ(f4imsl(&stack, &count), 0);
+    EXPECT_NE(integers("STSE_PIL").at(0), gone);
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_EQ(f4dmsl(&stack, &count), 0);
 }
 
 TEST_F(Selections, TheLabelPointsOfASelectionAreErasedAndItsHighlightSet) {
