@@ -177,7 +177,9 @@ TEST_F(ReportSave, ReplacingAFileKeepsItsPermissionsAndAFolderIsNotReplaced) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), k.folder ? "Error unable to file " + out.string() + "\n" : "");
         EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, k.older);
         EXPECT_EQ(fs::is_directory(out), k.folder);
-        if (!k.folder) EXPECT_EQ(content(out), "/ LINE\n");
+        if (!k.folder) {
+            EXPECT_EQ(content(out), "/ LINE\n");
+        }
         EXPECT_EQ(files(), 1u);
         EXPECT_TRUE(saved_shown());
     }
