@@ -3,6 +3,7 @@
 // highlighted, updated or repaired (modes 1 to 10); the marked parts go to object group 3.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/callconv.h"
@@ -56,16 +57,22 @@ struct Picked {
     }
 };
 
-// The lists gj7vfpm gives, with the per-part lists they hold.
+// The lists gj7vfpm gives, with the per-part lists they hold. The per-part handles are read once,
+// right after the validation, so that freeing them needs no read that could fail.
 struct Validated {
     cv::List statuses, findings, kinds;
+    std::vector<int> part_findings, part_kinds;
+    int hold(int* ier) {
+        return (findings.get() != 0 && host::read_handles(findings.get(), part_findings, ier)) ||
+               (kinds.get() != 0 && host::read_handles(kinds.get(), part_kinds, ier));
+    }
     ~Validated() {
-        for (cv::List* holder : {&findings, &kinds}) {
-            std::vector<int> inner;
+        for (auto [holder, held] : {std::pair{&findings, &part_findings}, std::pair{&kinds, &part_kinds}}) {
             int e = 0;
-            if (holder->get() != 0 && host::read_handles(holder->get(), inner, &e) == host::kOk)
-                for (int l : inner)
-                    if (l > 0) gusend(&l, &e);
+            // Not held when hold() failed: read them now.
+            if (held->empty() && holder->get() != 0 && host::read_handles(holder->get(), *held, &e)) continue;
+            for (int l : *held)
+                if (l > 0) gusend(&l, &e);
         }
     }
 };
@@ -185,7 +192,8 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
     Validated v;
     int counted = 0, found = 0;
     if (host::new_handle_list(parts, to_validate.ptr(), ier) ||
-        gj7vfpm(&kModel, to_validate.ptr(), v.statuses.ptr(), v.findings.ptr(), v.kinds.ptr(), &counted, &found, ier))
+        gj7vfpm(&kModel, to_validate.ptr(), v.statuses.ptr(), v.findings.ptr(), v.kinds.ptr(), &counted, &found, ier) ||
+        v.hold(ier))
         return host::kFailed;
     if (checking && r.selected(n, ier)) return host::kFailed;
 
@@ -194,10 +202,10 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
     for (int i = 1; i <= n; ++i) {
         int part = parts[std::size_t(i - 1)];
         int solid = 0, status = 0, features = 0, feature_kinds = 0;
-        if (gwrsgr(&kModel, &part, &solid, ier) || host::read_handle(v.statuses.get(), i, &status, ier) ||
-            host::read_handle(v.findings.get(), i, &features, ier) ||
-            host::read_handle(v.kinds.get(), i, &feature_kinds, ier))
+        if (gwrsgr(&kModel, &part, &solid, ier) || host::read_handle(v.statuses.get(), i, &status, ier))
             return host::kFailed;
+        if (std::size_t(i) <= v.part_findings.size()) features = v.part_findings[std::size_t(i - 1)];
+        if (std::size_t(i) <= v.part_kinds.size()) feature_kinds = v.part_kinds[std::size_t(i - 1)];
         bool noted = false;
         if ((status != 0 || features != 0) && checking) {
             std::string object, element;

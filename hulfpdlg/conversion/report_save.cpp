@@ -30,10 +30,16 @@ std::string temporary_beside(const std::string& path, std::FILE** file) {
     std::string name = path + ".XXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0) return {};
-    // The file gets the permissions an ordinary new file of the user would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // An older file keeps its permissions, as writing over it would; a new one gets those an
+    // ordinary new file of the user would.
+    struct stat older {};
+    if (stat(path.c_str(), &older) == 0 && S_ISREG(older.st_mode)) {
+        fchmod(fd, older.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
     *file = fdopen(fd, "w");
     if (!*file) {
         close(fd);

@@ -83,6 +83,28 @@ int holds_values(const int* field, int* ier, bool* holds) {
     return host::kOk;
 }
 
+// The four parallel columns as lists (list 0 for a column without values).
+struct Columns {
+    cv::List ids, names, plates, results;
+    int read(const int* jel, const int* cmp, const int* aec, const int* res, int* ier) {
+        return cv::read_column(jel, true, &ids, ier) || cv::read_column(cmp, false, &names, ier) ||
+               cv::read_column(aec, false, &plates, ier) || cv::read_column(res, false, &results, ier);
+    }
+    // Clears the columns and writes the lists into them.
+    int write(const int* jel, const int* cmp, const int* aec, const int* res, int* ier) const {
+        host::Name8 kj, kc, ka, kr;
+        if (cv::field_key(jel, &kj, ier) || cv::field_key(cmp, &kc, ier) || cv::field_key(aec, &ka, ier) ||
+            cv::field_key(res, &kr, ier) || gmoral(jel, ier) || gmoral(cmp, ier) || gmoral(aec, ier) ||
+            gmoral(res, ier))
+            return host::kFailed;
+        const int length = int(kj.size());
+        return (ids.get() != 0 && ibomi4(&length, kj.data(), ids.ptr(), ier, kj.size())) ||
+               (names.get() != 0 && ibomch(kc.data(), names.ptr(), ier, kc.size())) ||
+               (plates.get() != 0 && ibomch(ka.data(), plates.ptr(), ier, ka.size())) ||
+               (results.get() != 0 && ibomch(kr.data(), results.ptr(), ier, kr.size()));
+    }
+};
+
 int merge_selection(const int* selection, const int* colm_cmp, const int* colm_jel, const int* colm_aec,
                     const int* colm_res, int* ier) {
     bool selected = false;
@@ -100,14 +122,14 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
         }
     }
 
-    cv::List ids, names, plates, results;
+    // The columns as they were, to put back should writing the new rows fail half-way.
+    Columns was, now;
     bool listed = false;
     if (holds_values(colm_jel, ier, &listed)) return host::kFailed;
-    if (listed) {
-        if (cv::read_column(colm_jel, true, &ids, ier) || cv::read_column(colm_cmp, false, &names, ier) ||
-            cv::read_column(colm_aec, false, &plates, ier) || cv::read_column(colm_res, false, &results, ier))
-            return host::kFailed;
-    }
+    if (listed && (was.read(colm_jel, colm_cmp, colm_aec, colm_res, ier) ||
+                   now.read(colm_jel, colm_cmp, colm_aec, colm_res, ier)))
+        return host::kFailed;
+    cv::List &ids = now.ids, &names = now.names, &plates = now.plates, &results = now.results;
     // A column without values gives no list: start each missing one empty.
     if ((ids.get() == 0 && host::new_handle_list({}, ids.ptr(), ier)) ||
         (names.get() == 0 && new_list(int(kNameLen), &names, ier)) ||
@@ -144,15 +166,11 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
             return host::kFailed;
     }
 
-    host::Name8 jel, cmp, aec, res;
-    if (cv::field_key(colm_jel, &jel, ier) || cv::field_key(colm_cmp, &cmp, ier) || cv::field_key(colm_aec, &aec, ier) ||
-        cv::field_key(colm_res, &res, ier))
+    if (now.write(colm_jel, colm_cmp, colm_aec, colm_res, ier)) {
+        int e = 0;
+        was.write(colm_jel, colm_cmp, colm_aec, colm_res, &e);
         return host::kFailed;
-    const int length = int(jel.size());
-    if (gmoral(colm_jel, ier) || gmoral(colm_cmp, ier) || gmoral(colm_aec, ier) || gmoral(colm_res, ier) ||
-        ibomi4(&length, jel.data(), ids.ptr(), ier, jel.size()) || ibomch(cmp.data(), names.ptr(), ier, cmp.size()) ||
-        ibomch(aec.data(), plates.ptr(), ier, aec.size()) || ibomch(res.data(), results.ptr(), ier, res.size()))
-        return host::kFailed;
+    }
 
     int count = 0;
     if (entries(ids, &count, ier)) return host::kFailed;

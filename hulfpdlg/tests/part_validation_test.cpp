@@ -228,5 +228,41 @@ TEST_F(PartValidation, AFailingHostCallFreesEveryListWithTheNestedOnes) {
     EXPECT_EQ(host::live_lists(), lists_before_);
 }
 
+TEST_F(PartValidation, AnyFailingHostCallLeavesNoListAndNoPendingError) {
+    declare_area();
+    struct Case {
+        const char* button;
+        int mode;
+        int mode_sel;
+    };
+    for (const Case& k : {Case{"", 0, 0}, Case{"BT_SHNU", 1, 1}, Case{"BT_FOUP", 6, 0}, Case{"BT_SHDB", 8, 1},
+                          Case{"BT_SHRS", 10, 0}, Case{"BT_SHAL", 5, 1}}) {
+        SCOPED_TRACE(k.mode);
+        each_call_failing([&](const std::string& routine, int nth) {
+            int picks = 0, ier = 0;
+            // The sweep fails the calls that make the pick list too: those runs have nothing to check.
+            if (host::new_handle_list({deck, inner_bottom, bulkhead, bracket, stiffener}, &picks, &ier)) {
+                call_made();
+                guerjo();
+                return;
+            }
+            set_integer("STSE_PIL", picks);
+            set_integer("MODE_SEL", k.mode_sel);
+            set_integer("ANA_MODE", k.mode);
+            if (*k.button) press(k.button);
+            const std::size_t live = host::live_lists();
+            const int r = validate();
+            call_made();
+            EXPECT_TRUE(r == 0 || r == 1) << routine << " " << nth;
+            // The step frees the pick list it read; a step that failed before may leave it.
+            const std::size_t after = host::live_lists();
+            EXPECT_TRUE(after == live - 1 || after == live) << routine << " " << nth;
+            EXPECT_EQ(host::pending_error(), 0) << routine << " " << nth;
+            if (after == live) gusend(&picks, &ier);
+            EXPECT_EQ(host::live_lists(), lists_before_) << routine << " " << nth;
+        });
+    }
+}
+
 }  // namespace
 }  // namespace conversion_test

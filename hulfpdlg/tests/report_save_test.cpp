@@ -154,5 +154,36 @@ TEST_F(ReportSave, AFailingHostCallIsReportedAndWritesNothing) {
     }
 }
 
+TEST_F(ReportSave, ReplacingAFileKeepsItsPermissionsAndAFolderIsNotReplaced) {
+    report({"/ LINE"});
+    struct Case {
+        const char* what;
+        fs::perms older;
+        bool folder;
+    };
+    for (const Case& k : {Case{"a private report", fs::perms(0600), false}, Case{"a shared report", fs::perms(0664), false},
+                          Case{"a folder of the name", fs::perms(0755), true}}) {
+        SCOPED_TRACE(k.what);
+        const fs::path out = dir_ / "report.txt";
+        fs::remove_all(out);
+        if (k.folder)
+            fs::create_directory(out);
+        else
+            std::ofstream(out) << "older\n";
+        fs::permissions(out, k.older);
+        set_text("FILENAME", out.string());
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(save(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), k.folder ? "Error unable to file " + out.string() + "\n" : "");
+        EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, k.older);
+        EXPECT_EQ(fs::is_directory(out), k.folder);
+        if (!k.folder) {
+            EXPECT_EQ(content(out), "/ LINE\n");
+        }
+        EXPECT_EQ(files(), 1u);
+        EXPECT_TRUE(saved_shown());
+    }
+}
+
 }  // namespace
 }  // namespace conversion_test

@@ -137,6 +137,16 @@ TEST_F(SolidList, AFailingHostCallLeavesTheColumnsAsTheyWere) {
     std::vector<std::vector<dlg::Value>> before;
     for (const char* k : {"COLM_JEL", "COLM_CMP", "COLM_AEC", "COLM_RES"}) before.push_back(field(k).values);
     const std::size_t live = host::live_lists();
+    auto columns = [] {
+        std::vector<std::vector<std::string>> c;
+        for (const char* key : {"COLM_CMP", "COLM_AEC", "COLM_RES"}) c.push_back(texts(key));
+        std::vector<std::string> rows;
+        for (int e : integers("COLM_JEL")) rows.push_back(std::to_string(e));
+        c.push_back(rows);
+        return c;
+    };
+    const auto old_columns = columns();
+    std::vector<std::vector<std::string>> new_columns;
     each_call_failing([&](const std::string& routine, int nth) {
         int k = 0;
         for (const char* key : {"COLM_JEL", "COLM_CMP", "COLM_AEC", "COLM_RES"}) field(key).values = before[k++];
@@ -148,15 +158,13 @@ TEST_F(SolidList, AFailingHostCallLeavesTheColumnsAsTheyWere) {
             EXPECT_EQ(r, 0);
             EXPECT_EQ(texts("COLM_CMP"), (std::vector<std::string>{"SOLID A", "SOLID C"}));
             EXPECT_EQ(texts("COLM_AEC"), (std::vector<std::string>{"", "PLATE 7"}));
+            new_columns = columns();
             return;
         }
         EXPECT_EQ(r, 1) << routine << " " << nth;
-        // Failing before the columns are emptied leaves them whole; the writes themselves (and
-        // the list reads they make) come after.
-        if (routine != "GMORAL" && routine != "IBOMI4" && routine != "IBOMCH" && routine != "GUSREA" &&
-            routine != "HMKAVL" && routine != "GIISTP") {
-            EXPECT_EQ(integers("COLM_JEL"), (std::vector<int>{a, b})) << routine << " " << nth;
-        }
+        // The columns are the old rows or the new ones, never a half-written mix.
+        const auto now = columns();
+        EXPECT_TRUE(now == old_columns || now == new_columns) << routine << " " << nth;
     });
 }
 

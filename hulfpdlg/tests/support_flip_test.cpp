@@ -177,5 +177,19 @@ TEST_F(SupportFlip, AFailingHostCallEndsTheStepWithoutLeaks) {
     EXPECT_EQ(host::live_lists(), live);
 }
 
+TEST_F(SupportFlip, AnyFailingHostCallLeavesNoListAndNoPendingError) {
+    picked({stiffener, deck, bulkhead});
+    const std::size_t live = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int r = flip();
+        call_made();
+        EXPECT_TRUE(r == 0 || r == 1) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), live) << routine << " " << nth;
+        EXPECT_EQ(host::pending_error(), 0) << routine << " " << nth;
+        // Each run starts from the plates on their first supports.
+        gj0rjo();
+    });
+}
+
 }  // namespace
 }  // namespace conversion_test
