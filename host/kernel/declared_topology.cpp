@@ -78,7 +78,7 @@ int cut_planar_faces(const int* n, int face, int cutter, int sign, int* kept, in
     if (!m) return host::kFailed;
     if (sign != 1 && sign != -1) return hm::refuse(ier, hm::err::kBadValue, {}, {sign});
     const auto plane = hk::plane_form(*m, cutter);
-    if (!plane) { std::fprintf(stderr, "DBGK cutter\n"); return hm::refuse(ier, hm::err::kWrongKind, {}, {cutter}); }
+    if (!plane) return hm::refuse(ier, hm::err::kWrongKind, {}, {cutter});
     std::vector<int> faces;
     const hm::Word* r = hm::element_arg(*m, face, ier);
     if (!r) return host::kFailed;
@@ -102,8 +102,6 @@ int cut_planar_faces(const int* n, int face, int cutter, int sign, int* kept, in
         int basis = 0;
         std::vector<int> boundary;
         if (!hm::face_parts(*m, f, basis, boundary) || !hk::face_polygon(*m, f, poly)) {
-            std::fprintf(stderr, "DBGK face %d parts %d poly %d\n", f, (int)hm::face_parts(*m, f, basis, boundary), (int)hk::face_polygon(*m, f, poly));
-            for (int b : boundary) std::fprintf(stderr, "DBGK b %d type %d pts %zu\n", b, hm::record(*m,b)? hm::header(hm::record(*m,b)).type : -1, hm::element_polyline(*m, b).size());
             before.restore(*m);
             return hm::refuse(ier, hm::err::kWrongKind, {}, {f});
         }

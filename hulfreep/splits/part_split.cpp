@@ -54,26 +54,56 @@ struct Split {
     host::Name8 type_cls{};
     bool unlinked = false;
     int objects = 0, classes = 0, types = 0, copies = 0;
+    // What the new part's location made: the support's element copy (the object of its graphic
+    // too), the support object on it and the connection.
+    int support_copy = 0, copy_support = 0, location = 0;
+    // The object copy was made: its copies list holds the new part even before newpart does.
+    bool copied = false;
 };
 
-void erase_quietly(const int* model, int* element) {
+// A refusal is rolled back unless roll_back is false (the failure path: see erase_owned_quietly).
+void erase_quietly(const int* model, int* element, bool roll_back = true) {
     if (*element == 0) return;
     int e = 0;
-    if (gieras(model, element, &e)) gj0rjo();
+    if (gieras(model, element, &e)) {
+        if (roll_back) gj0rjo();
+        else hulfreep::forget_error(&e);
+    }
     *element = 0;
 }
 
+// An object deleted whatever it is; 0 afterwards.
+void delete_quietly(const int* model, int* object) {
+    if (*object == 0) return;
+    host::Name8 cls{}, type_name{};
+    const int option = 0;
+    int e = 0;
+    if (!gj0erx(model, object, cls.data(), type_name.data(), &e, 8, 8)) gj0edx(model, object, cls.data(), &option, &e, 8);
+    hulfreep::forget_error(&e);
+    *object = 0;
+}
+
+// A failed split takes back the new part's location: the connection, the support object and
+// the support's copy with the graphic object it became.
+void drop_location(Split& s) {
+    delete_quietly(s.model, &s.location);
+    delete_quietly(s.model, &s.copy_support);
+    if (s.support_copy == 0) return;
+    int graphic = s.support_copy;
+    delete_quietly(s.model, &graphic);
+    erase_quietly(s.model, &s.support_copy, false);
+}
 
 // The copies of the pair list (its even positions) erased one by one, then the list freed. The
 // eraser refuses a copy still in use (the new part's representation): the refusal is dropped.
 // The representation copy the new part took is kept whether or not the eraser would refuse it.
-void erase_copies(Split& s, int keep = 0) {
+void erase_copies(Split& s, int keep = 0, bool roll_back = true) {
     if (s.pairs == 0) return;
     std::vector<int> items;
     int e = 0;
     if (!hulfreep::modeller_items(s.pairs, items, &e))
         for (std::size_t i = 1; i < items.size(); i += 2)
-            if (keep == 0 || items[i] != keep) erase_quietly(s.model, &items[i]);
+            if (keep == 0 || items[i] != keep) erase_quietly(s.model, &items[i], roll_back);
     hulfreep::free_list(&s.pairs);
 }
 
@@ -182,6 +212,7 @@ int copy_part(Split& s, int* ier) {
     const int failed = gj0cop(s.model, &mode, "NOREF   ", &s.objects, &s.classes, &s.types, &s.copies, &out, ier, 8);
     gj2mkac(&scope, &off, "        ", 8);
     if (failed) return host::kFailed;
+    s.copied = true;
     int position = 0, found = 0;
     if (egrpil(&s.objects, &s.part, &position, &found, ier)) return host::kFailed;
     if (!found || position == 0) return host::kOk;
@@ -197,17 +228,18 @@ int locate_copy(Split& s, int* ier) {
     if (gj7rcsu(s.model, &s.part, &support, &value, ier)) return host::kFailed;
     if (support == 0) return host::kOk;
     host::Name8 support_cls{}, type_name{};
-    int element = 0, copy = 0, copy_support = 0, connection = 0;
+    int element = 0;
     if (gj0erx(s.model, &support, support_cls.data(), type_name.data(), ier, 8, 8) ||
-        f2rsgr(s.model, &support, support_cls.data(), &element, ier, 8) || hulfreep::conv_sh2gdup(s.model, &element, &copy, ier) ||
-        gj7msa(s.model, &copy, &copy_support, ier))
+        f2rsgr(s.model, &support, support_cls.data(), &element, ier, 8) ||
+        hulfreep::conv_sh2gdup(s.model, &element, &s.support_copy, ier) ||
+        gj7msa(s.model, &s.support_copy, &s.copy_support, ier))
         return host::kFailed;
     const int zero = 0;
     const double offset = 0.0;
-    if (gj7ccx1(s.model, &copy_support, support_cls.data(), &zero, "        ", &s.newpart, s.cls.data(), &s.newpart,
-                s.cls.data(), "F2CXLOCR", &offset, "        ", &connection, ier, 8, 8, 8, 8, 8, 8))
+    if (gj7ccx1(s.model, &s.copy_support, support_cls.data(), &zero, "        ", &s.newpart, s.cls.data(), &s.newpart,
+                s.cls.data(), "F2CXLOCR", &offset, "        ", &s.location, ier, 8, 8, 8, 8, 8, 8))
         return host::kFailed;
-    return gicsho(s.model, &element, &zero, ier) || gicsho(s.model, &copy, &zero, ier);
+    return gicsho(s.model, &element, &zero, ier) || gicsho(s.model, &s.support_copy, &zero, ier);
 }
 
 // One member piece cut: its end treatments at the end that goes away dropped, then the cut, the
@@ -238,7 +270,9 @@ int cut_member(Split& s, int piece, int cutter, int sign, int* ier) {
 }
 
 // The second cutter goes with what it owns; a refusal is taken back and dropped.
-void drop_second_cutter(Split& s) { hulfreep::erase_owned_quietly(s.model, &s.cutter2); }
+void drop_second_cutter(Split& s, bool roll_back = true) {
+    hulfreep::erase_owned_quietly(s.model, &s.cutter2, roll_back);
+}
 
 int rebuild_plate(Split& s, int representation, int plate, int* ier) {
     const int ncodes = 3;
@@ -291,20 +325,25 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
             const int scope = 1, off = 0;
             gj2mkac(&scope, &off, "        ", 8);
             if (s.meeting) hulfreep::conv_sh2dpsw(model, &s.meeting, &e), s.meeting = 0;
-            erase_copies(s);
-            for (int& p : s.points) erase_quietly(model, &p);
-            hulfreep::erase_owned_quietly(model, &s.copy);
+            // The new part goes first: the eraser refuses elements an object still holds.
+            drop_location(s);
+            // A copy made but not yet taken as the new part goes too (one object is copied).
+            if (s.newpart == 0 && s.copied) {
+                std::vector<int> made;
+                int f = 0;
+                if (!hulfreep::read_handles(s.copies, made, &f) && !made.empty()) s.newpart = made.front();
+                hulfreep::forget_error(&f);
+            }
             if (s.newpart) {
-                host::Name8 cls{}, type_name{};
-                const int option = 0;
-                if (!gj0erx(model, &s.newpart, cls.data(), type_name.data(), &e, 8, 8))
-                    gj0edx(model, &s.newpart, cls.data(), &option, &e, 8);
-                s.newpart = 0;
+                delete_quietly(model, &s.newpart);
                 *newpart = 0;
             }
+            erase_copies(s, 0, false);
+            for (int& p : s.points) erase_quietly(model, &p, false);
+            hulfreep::erase_owned_quietly(model, &s.copy, false);
             // The part does not lose its type when the split stops between unlinking and relinking.
             if (s.unlinked) relink(s, s.part, &e);
-            drop_second_cutter(s);
+            drop_second_cutter(s, false);
             free_copy_lists(s);
         }
         return host::kFailed;
@@ -356,9 +395,20 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
             hulfreep::free_list(&s.meeting);
             return ends_with(3);
         }
+        // The erasure frees the list however it ends: what it left is erased from the copy.
+        std::vector<int> met;
+        if (hulfreep::modeller_items(s.meeting, met, ier)) return failed();
         const int erase = hulfreep::conv_sh2dpsw(model, &s.meeting, ier);
         s.meeting = 0;
-        if (erase) return failed();
+        if (erase) {
+            const host::KeptError kept_error;
+            for (int element : met) {
+                int e = 0;
+                gieras(model, &element, &e);
+                hulfreep::forget_error(&e);
+            }
+            return failed();
+        }
     }
 
     {

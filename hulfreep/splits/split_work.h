@@ -32,11 +32,16 @@ inline int point_coordinates(const int* model, int point, double* xyz, int* ier)
 }
 
 // Erases an element with what it owns; a refusal is taken back and dropped.
-inline void erase_owned_quietly(const int* model, int* element) {
+// roll_back false leaves the object layer alone on a refusal: a failure path that deleted
+// objects must not see them come back.
+inline void erase_owned_quietly(const int* model, int* element, bool roll_back = true) {
     if (*element == 0) return;
     int e = 0;
     const int with_geometry = 1;
-    if (conv_sh2eras(model, element, &with_geometry, &e)) gj0rjo();
+    if (conv_sh2eras(model, element, &with_geometry, &e)) {
+        if (roll_back) gj0rjo();
+        else forget_error(&e);
+    }
     *element = 0;
 }
 

@@ -78,6 +78,8 @@ TEST_F(FaceSideCodes, TheNearerSetByItsMeanDistanceGivesTheSide) {
         {"second nearer", {20, 30}, {10}, 2, 0, 1},
         {"equally near", {10, 30}, {20}, 2, 0, 1},
         {"an empty first set", {}, {40}, 2, 0, 1},
+        {"an empty second set", {40}, {}, 1, 1, 0},
+        {"both sets empty", {}, {}, 2, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -278,6 +278,23 @@ TEST_F(MemberLength, AnEndOtherThanOneOrTwoIsRefused) {
     EXPECT_EQ(sweep().spines.front(), spine);
 }
 
+TEST_F(MemberLength, AShorteningThatLeavesNoSpineIsRefused) {
+    // The spine is 1000 long.
+    for (const double length : {-1000.0, -1500.0}) {
+        SCOPED_TRACE(length);
+        const int before = hulparts_test::live_elements();
+        const std::size_t lists = host::live_lists();
+        const int end = 2;
+        int ier = 0;
+        EXPECT_EQ(edit_sh2mfpl(&kModel, &member, &length, &end, &ier), 1);
+        EXPECT_NE(ier, 0);
+        EXPECT_EQ(sweep().spines.front(), spine);
+        EXPECT_TRUE(live(spine));
+        EXPECT_EQ(hulparts_test::live_elements(), before);
+        EXPECT_EQ(host::live_lists(), lists);
+    }
+}
+
 TEST_F(MemberLength, AFailingCallLeavesTheSpine) {
     const int before = hulparts_test::live_elements();
     each_call_failing([&](const std::string& routine, int nth) {

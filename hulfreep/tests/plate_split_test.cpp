@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "host/ship/ship_services.h"
 #include "host/ship/support_objects.h"
 #include "hulfreep/tests/ship_fixture.h"
+#include "hulparts/tests/model_geometry.h"
 
 namespace hulfreep_test {
 namespace {
@@ -105,6 +107,37 @@ protected:
     std::vector<objects::Ref> connections_of(int part) {
         return objects::related({kModel, part}, "BELONGS", "LOG_LINK");
     }
+    struct Case {
+        const char* what;
+        std::array<double, 9> cutter;  // origin, first axis, second axis
+    };
+    // A plane that leaves the plate whole gives status 3 and changes nothing.
+    template <std::size_t N>
+    void expect_no_split(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const int cutter = plane(c.cutter);
+            const int elements = hulparts_test::live_elements();
+            const std::size_t lists = host::live_lists();
+            const std::string layer = objects::print();
+            const int representation = host::ship::geometry_word(kModel, deck);
+            const auto before = x_range(deck);
+            int kept = -1, newpart = -1, status = -1, ier = -1;
+            const int r = plate_sh2spl(&kModel, &deck, &cutter, &kept, &newpart, &status, &ier);
+            EXPECT_EQ(r, 0) << ier;
+            EXPECT_EQ(ier, 0);
+            EXPECT_EQ(status, 3);
+            EXPECT_EQ(newpart, 0);
+            EXPECT_EQ(host::live_lists(), lists);
+            EXPECT_EQ(hulparts_test::live_elements(), elements);
+            EXPECT_EQ(objects::print(), layer);
+            EXPECT_EQ(host::ship::geometry_word(kModel, deck), representation);
+            const auto after = x_range(deck);
+            EXPECT_EQ(after, before);
+            TearDown();
+            SetUp();
+        }
+    }
     std::vector<int> curves;
     int solid = 0, type_object = 0, support = 0;
 };
@@ -178,6 +211,20 @@ TEST_F(PlateSplit, AFailingHostCallEndsTheSplitWithoutLeaks) {
     int mode = -1, e = 0;
     girbrp(&kModel, &mode, &e);
     int cutter = plane({800, 0, 0, 0, 1, 0, 0, 0, 1});
+    // The objects of the kinds the split itself makes (the plate copy, the support copy and its
+    // connection), one a line. What rebuilding the first piece made is not among them: a failure
+    // past it leaves the first piece cut.
+    auto objects_now = [] {
+        std::string out, line;
+        std::istringstream in(objects::print());
+        while (std::getline(in, line))
+            if (line.rfind("object ", 0) == 0 &&
+                (line.find(" F2BPLATE ") != std::string::npos || line.find(" J7SURSUP ") != std::string::npos ||
+                 line.find(" F2CXLOCR ") != std::string::npos))
+                out += line + "\n";
+        return out;
+    };
+    const std::string before = objects_now();
     each_call_failing([&](const std::string& routine, int nth) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
         int kept = -1, newpart = -1, status = -1, ier = -1;
@@ -190,8 +237,10 @@ TEST_F(PlateSplit, AFailingHostCallEndsTheSplitWithoutLeaks) {
         if (r != 0) {
             EXPECT_EQ(ier, 9100);
             EXPECT_EQ(newpart, 0);
-            objects::rollback();
-            // The deck is still of its type once the layer is rolled back.
+            // What the split undid itself is accepted: no object it made stays.
+            objects::checkpoint();
+            EXPECT_EQ(objects_now(), before);
+            // The deck is still of its type.
             const auto typed = objects::related({kModel, type_object}, "HAS");
             EXPECT_NE(std::find_if(typed.begin(), typed.end(), [&](const objects::Ref& t) { return t.object == deck; }),
                       typed.end());
@@ -201,6 +250,26 @@ TEST_F(PlateSplit, AFailingHostCallEndsTheSplitWithoutLeaks) {
         SetUp();
         cutter = plane({800, 0, 0, 0, 1, 0, 0, 0, 1});
     });
+}
+
+TEST_F(PlateSplit, APlaneBesideThePlateOrAlongItSplitsNothing) {
+    const Case cases[] = {
+        {"beside the plate", {3000, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"along its end face, the plate on the kept side", {0, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"along its base", {0, 0, 0, 1, 0, 0, 0, 1, 0}},
+    };
+    expect_no_split(cases);
+}
+
+// Known fault: these planes meet the plate only on its boundary; the split goes as far as the
+// cut, fails there and leaves the new part's support copy, its connection and elements behind.
+TEST_F(PlateSplit, DISABLED_APlaneTouchingThePlateOnlyOnItsBoundarySplitsNothing) {
+    const Case cases[] = {
+        {"along its end face, the plate on the other side", {0, 0, 0, 0, 0, 1, 0, 1, 0}},
+        {"along its top", {0, 0, 12, 1, 0, 0, 0, 1, 0}},
+        {"through one vertical edge only", {0, 0, 0, 0.7071067811865476, -0.7071067811865476, 0, 0, 0, 1}},
+    };
+    expect_no_split(cases);
 }
 
 }  // namespace
