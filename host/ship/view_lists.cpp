@@ -12,14 +12,14 @@
 
 namespace {
 
-struct PartViews {
+struct ViewListStore {
     std::map<std::pair<int, int>, int> handles;              // (model, part) -> view list
     std::map<std::pair<int, int>, std::vector<int>> design;  // (model, view list) -> primitives
     int next = 7001;
 };
 
-PartViews& views() {
-    static PartViews v;
+ViewListStore& views() {
+    static ViewListStore v;
     return v;
 }
 
@@ -39,7 +39,7 @@ int view_list_of(int model, int part) {
     return it == views().handles.end() ? 0 : it->second;
 }
 
-void reset_view_lists() { views() = PartViews{}; }
+void reset_view_lists() { views() = ViewListStore{}; }
 
 }  // namespace host::ship
 

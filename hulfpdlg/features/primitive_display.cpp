@@ -17,7 +17,6 @@
 #include "host/kernel/parametric_solids.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/solid_faces.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/kernel/support_services.h"
 #include "host/lists/handle_lists.h"
@@ -293,7 +292,7 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
         // From here a failure erases the temporary elements (failure_cleanup).
         char raw[kIdentifierLen];
         int length = 0;
-        if (gbride(&kModel, &solid, &primitive, raw, &length, ier, sizeof raw)) return host::kFailed;
+        if (gbride(&kModel, &solid, &primitive, &length, raw, ier, sizeof raw)) return host::kFailed;
         const std::string identifier(raw, static_cast<std::size_t>(std::clamp(length, 0, kIdentifierLen)));
         HostList shown;
         const int four = 4;

@@ -15,7 +15,6 @@
 #include "host/errors/host_errors.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/kernel/parametric_solids.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -284,7 +283,7 @@ int shhfsap(const int* sel_sol, const int* sol_name, const int* col_jpri, const 
     for (int primitive : ids) {
         char id[kIdentifierLen];
         int id_len = 0, p = 0, s = 0, state = 0;
-        if (gbride(&kModel, &solid, &primitive, id, &id_len, ier, sizeof id) ||
+        if (gbride(&kModel, &solid, &primitive, &id_len, id, ier, sizeof id) ||
             primitive_type(solid, primitive, &p, ier) || smart_code(part, primitive, &s, ier) ||
             gbrpva(&kModel, &primitive, &state, ier))
             return step_failed();
