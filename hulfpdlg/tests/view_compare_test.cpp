@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/ship/plate_solids.h"
+#include "host/ship/view_lists.h"
 #include "hulfpdlg/tests/views_fixture.h"
 #include "hulparts/tests/model_geometry.h"
 
@@ -29,20 +31,28 @@ protected:
 };
 
 TEST_F(ViewCompare, TheOtherViewOfOnePartIsLeftAsAThickDashedTemporaryWireframe) {
+    // A view list declared with a design view, or a declared revision count, as the host has them
+    // of parts whose views were not switched here; both stay for the cases after.
     struct Case {
         int views, view;
+        bool view_list;
+        int revisions;
         const char* text;
         std::size_t wires;
     };
     const Case cases[] = {
-        {2, 1, "Manufacturing view in wireframe    ", 2},
-        {2, 2, "Design view in wireframe           ", 2},
-        {1, 1, "No Manufacturing view              ", 0},
-        {0, 0, "No Manufacturing view              ", 0},
+        {2, 1, false, -1, "Manufacturing view in wireframe    ", 2},
+        {2, 2, false, -1, "Design view in wireframe           ", 2},
+        {1, 1, false, -1, "No Manufacturing view              ", 0},
+        {0, 0, false, -1, "No Manufacturing view              ", 0},
+        {0, 0, true, -1, "Manufacturing view in wireframe    ", 2},
+        {2, 1, true, 2, "Design view in wireframe           ", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         make_free(deck, {c.views, c.view});
+        if (c.view_list) host::ship::set_design_view(kModel, deck, {});
+        if (c.revisions >= 0) host::ship::set_revision_count(kModel, deck, c.revisions);
         const int last = last_element();
         host::dm::reset();
         const int field = put_pick("SEL_PART", deck);
@@ -138,13 +148,10 @@ TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
             }
             if (result == 1) {
                 EXPECT_FALSE(messages.empty());
+                EXPECT_TRUE(made_since(last).empty());
             }
             EXPECT_EQ(view_of(deck), 1);
-            // After the line fails the duplicates' erase reads their stack as HULGMT reads
-            // stacks today and rolls back, the copy's deletion with it.
-            if (routine != "GIISTP") {
-                EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
-            }
+            EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
             EXPECT_EQ(host::model::slot(kModel)->g(host::model::ges::kTempMode), 0);
             EXPECT_EQ(host::live_lists(), lists_before_);
             for (int w : made_since(last)) {
