@@ -1,5 +1,6 @@
 // The other view of a picked part overlaid as a temporary wireframe: thick dashed duplicates of
 // the edges of a copy switched to the other view stay, the copy goes, the part is left as it was.
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -126,6 +127,10 @@ TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
             hd::fields().enter(kSegment);
             field = put_pick("SEL_PART", deck);
             last = last_element();
+            int scratch = 0;
+            const int on = 1;
+            gj0lns("        ", &scratch, 8);
+            gj0mtrp(&on, &scratch);
         },
         [&](const std::string& routine) {
             SCOPED_TRACE(routine);
@@ -152,6 +157,13 @@ TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
             }
             EXPECT_EQ(view_of(deck), 1);
             EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
+            // The object layer's lock name and change trap as they were, but where the call
+            // that sets one back is the one failing.
+            std::array<char, 8> lock{};
+            int scratch = 0;
+            gj0lms(lock.data(), &scratch, lock.size());
+            if (routine != "GJ0LNS") EXPECT_EQ(std::string(lock.data(), lock.size()), "        ");
+            if (routine != "GJ0MTRP") EXPECT_EQ(host::objects::change_trap(), 1);
             EXPECT_EQ(host::model::slot(kModel)->g(host::model::ges::kTempMode), 0);
             EXPECT_EQ(host::live_lists(), lists_before_);
             for (int w : made_since(last)) {

@@ -88,13 +88,19 @@ int copy_of(int part, int* copy, int* ier) {
     if (new_stack(one, ier) || host::push_handle(one.handle(), part, ier)) return host::kFailed;
     std::array<char, 8> saved{};
     const int off = 0, on = 1;
-    if (gj0lms(saved.data(), ier, saved.size()) || gj0lns("LOCK    ", ier, 8) || gj0mtrp(&off, ier))
-        return host::kFailed;
-    const int copy_failed = gj7cfp(&kModel, one.in(), copies.out(), copied.out(), ier);
-    // The lock as it was, on both paths; a failure here does not hide the copy's.
-    int scratch = 0;
-    int* restore_ier = copy_failed ? &scratch : ier;
-    if (gj0lns(saved.data(), restore_ier, saved.size()) || gj0mtrp(&on, restore_ier) || copy_failed) return failed();
+    if (gj0lms(saved.data(), ier, saved.size())) return host::kFailed;
+    const bool copy_failed = gj0lns("LOCK    ", ier, 8) || gj0mtrp(&off, ier) ||
+                             gj7cfp(&kModel, one.in(), copies.out(), copied.out(), ier);
+    // The lock name and the trap as they were on every path, each tried; a failure here does not
+    // hide an earlier one.
+    int name_ier = 0, trap_ier = 0;
+    gj0lns(saved.data(), &name_ier, saved.size());
+    gj0mtrp(&on, &trap_ier);
+    if (copy_failed) return failed();
+    if (name_ier != 0 || trap_ier != 0) {
+        *ier = name_ier != 0 ? name_ier : trap_ier;
+        return failed();
+    }
     int position = 0, found = 0;
     if (egrpil(copied.in(), &part, &position, &found, ier)) return failed();
     if (found && host::read_handle(copies.handle(), position, copy, ier)) return failed();
