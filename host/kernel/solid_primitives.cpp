@@ -58,6 +58,21 @@ void reset_primitives() { store() = Primitives{}; }
 
 extern "C" {
 
+int gbride(const int* model, const int* solid, const int* primitive, int* length, char* identifier, int* ier,
+           std::size_t identifier_len) {
+    (void)solid;
+    *length = 0;
+    host::CharOut(identifier, identifier_len).clear();
+    if (enter("GBRIDE", *primitive, ier)) return host::kFailed;
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m || !hm::element_arg(*m, *primitive, ier)) return host::kFailed;
+    if (const auto id = hm::element_identifier(*m, *primitive)) {
+        host::CharOut(identifier, identifier_len).assign(*id);
+        *length = static_cast<int>(std::min(id->size(), identifier_len));
+    }
+    return host::succeed(ier);
+}
+
 int girsec(const int* model, const int* solid, const int* primitive, int* count, int* ier) {
     (void)solid;
     *count = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The primitives of a solid as the solid services answer for them, declared by a test or the
-// site (their identifiers: primitive_identifiers.h): the sections of a thickness primitive (girsec, girseg), how the host shows it (gbubrp: 1 when the
+// site: a primitive's identifier (gbride, the identifier the element was given with gicide), the
+// sections of a thickness primitive (girsec, girseg), how the host shows it (gbubrp: 1 when the
 // primitive can be highlighted itself, else shown through temporary elements that giwibx makes,
 // inside a gicinb / gbmprb bracket on the solid), and the element numbers that gsdifv prepares
 // and girana reads. Each passes through the call journal under its name.
@@ -10,6 +11,8 @@
 
 extern "C" {
 
+int gbride(const int* model, const int* solid, const int* primitive, int* length, char* identifier, int* ier,
+           std::size_t identifier_len);
 // The number of sections of a primitive (0 when none is declared), then their values into an
 // array of that many reals (count the caller's room; fewer are written when fewer are declared).
 int girsec(const int* model, const int* solid, const int* primitive, int* count, int* ier);

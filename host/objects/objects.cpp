@@ -64,9 +64,13 @@ Object* live(Ref r) {
 
 int no_object(Ref r) { return post_error(err::kNoSuchObject, {}, {r.object, r.model}); }
 
-// The element of an object: erased when its creation is undone or its deletion accepted.
-void erase_object_element(Ref r) {
-    if (model::Model* m = model::slot(r.model)) model::erase_element(*m, r.object);
+// The element of an object and those it owns: erased when its creation is undone or its
+// deletion accepted. One already erased is passed by.
+void erase_object_element(Ref r, const std::vector<int>& owned = {}) {
+    model::Model* m = model::slot(r.model);
+    if (!m) return;
+    model::erase_element(*m, r.object);
+    for (int e : owned) model::erase_element(*m, e);
 }
 
 // Replaces an object's state and journals the old one: every attribute, group and mark change
@@ -181,8 +185,10 @@ int create(int model, std::string_view cls, int* ier, std::string_view type, std
     const Ref r{model, handle};
     store().objects[r] = std::move(o);
     journal([r] {
+        const Object* made = live(r);
+        const std::vector<int> owned = made ? made->owned : std::vector<int>{};
         store().objects.erase(r);
-        erase_object_element(r);
+        erase_object_element(r, owned);
     });
     return handle;
 }
@@ -213,6 +219,7 @@ int remove(Ref r) {
                         [&](const std::string& c) { return derives_from(other->cls, c); }))
             return post_error(err::kStillLinked, {}, {r.object});
     }
+    std::vector<int> owned = o->owned;
     Object before = std::move(*o);
     std::vector<Link> links_before = s.links;
     std::erase_if(s.links, [r](const Link& l) { return l.from == r || l.to == r; });
@@ -225,8 +232,8 @@ int remove(Ref r) {
             store().removed.erase(r);
         },
         // An object read back in the meantime keeps its element.
-        [r] {
-            if (!live(r)) erase_object_element(r);
+        [r, owned = std::move(owned)] {
+            if (!live(r)) erase_object_element(r, owned);
         });
     return 0;
 }
@@ -258,6 +265,13 @@ int of_element(int model, int element) {
     for (const auto& [r, o] : store().objects)
         if (r.model == model && o.element == element) return r.object;
     return 0;
+}
+
+int own_elements(Ref r, std::vector<int> elements) {
+    return change(r, [&elements](Object& o) {
+        o.owned.insert(o.owned.end(), elements.begin(), elements.end());
+        return 0;
+    });
 }
 
 int attach(Ref r, int element) {

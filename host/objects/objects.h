@@ -88,6 +88,7 @@ struct Object {
     // group -> its occurrences, each attribute -> value
     std::map<std::string, std::vector<std::map<std::string, Value>>> groups;
     std::set<std::string> marks;
+    std::vector<int> owned;  // elements that go with its element
 };
 
 struct Link {
@@ -107,6 +108,9 @@ int adopt(Ref r, std::string_view cls);
 // element goes when the change is accepted.
 int remove(Ref r);
 const Object* find(Ref r);
+// Elements that belong to an object (the edges of its own geometry): they go with its element,
+// when its creation is undone or its deletion accepted. Undone by rollback().
+int own_elements(Ref r, std::vector<int> elements);
 // Gives an object another known class (its attributes and links stay); undone by rollback().
 int reclass(Ref r, std::string_view cls);
 // Whether an object is gone because it was deleted (not merely never made).

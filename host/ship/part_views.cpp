@@ -26,6 +26,7 @@ struct Store {
     std::map<std::pair<int, int>, std::vector<int>> edges;
     std::map<std::pair<int, int>, int> axes;
     std::vector<std::pair<int, int>> copied;
+    int next_list = 7001;
 };
 
 Store& store() {
@@ -52,10 +53,24 @@ int copy_element(int model, int elem, int* copy, int* ier) {
     return host::kOk;
 }
 
+// The part's views as given, with a view list from when it has both.
+void store_views(int model, int part, PartViews v) {
+    if (v.views < 2) v.list = 0;
+    else if (v.list == 0) v.list = store().next_list++;
+    store().views[{model, part}] = v;
+}
+
 }  // namespace part_views_store
 
 void set_part_views(int model, int part, int views, int view) {
-    part_views_store::store().views[{model, part}] = {views, view};
+    part_views_store::store_views(model, part, {views, view, part_views(model, part).list});
+}
+int view_list_of(int model, int part) { return part_views(model, part).list; }
+bool is_view_list(int model, int handle) {
+    if (handle == 0) return false;
+    for (const auto& [key, v] : part_views_store::store().views)
+        if (key.first == model && v.list == handle) return true;
+    return false;
 }
 PartViews part_views(int model, int part) {
     const auto& v = part_views_store::store().views;
@@ -90,7 +105,7 @@ int gj7mvw(const int* model, const int* part, const int* view, int* ier) {
     v.view = *view;
     if (*view == 2) v.views = 2;
     if (v.views == 0) v.views = 1;
-    host::ship::part_views_store::store().views[{*model, *part}] = v;
+    host::ship::part_views_store::store_views(*model, *part, v);
     // A switched part is accepted as a step of its own: a later roll-back drops what was done
     // after it, not the switch.
     host::objects::checkpoint();
@@ -140,9 +155,14 @@ int gj7cfp(const int* model, const int* parts, int* copies, int* copied, int* ie
                 if (host::ship::part_views_store::copy_element(*model, e, &copy, ier)) return failed();
                 if (copy) edges.push_back(copy), elements.push_back(copy);
             }
+            if (int e = host::objects::own_elements({*model, c}, edges)) {
+                host::fail(ier, e);
+                return failed();
+            }
             store().edges[{*model, c}] = std::move(edges);
         }
-        if (auto it = store().views.find({*model, p}); it != store().views.end()) store().views[{*model, c}] = it->second;
+        if (auto it = store().views.find({*model, p}); it != store().views.end())
+            host::ship::part_views_store::store_views(*model, c, {it->second.views, it->second.view, 0});
     }
     if (host::new_handle_list(made, copies, ier) || host::new_handle_list(from, copied, ier)) return failed();
     for (std::size_t i = 0; i < made.size(); ++i) store().copied.emplace_back(from[i], made[i]);

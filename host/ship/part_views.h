@@ -16,7 +16,7 @@ int gj7fptv(const int* model, const int* part, int* view, int* ier);
 int gj7mvw(const int* model, const int* part, const int* view, int* ier);
 // Copies of the parts of a stack: new stacks of the copies and of the parts copied, in the same
 // order. A copy is a new object of the part's class and its own geometry element, whose edges are
-// copies of the edges of the part's geometry; it has the part's views.
+// copies of the edges of the part's geometry; it has the part's views, in a view list of its own.
 int gj7cfp(const int* model, const int* parts, int* copies, int* copied, int* ier);
 // The edges of a part's geometry element: a new stack of them (empty when it has none).
 int gj7cedg(const int* model, const int* geometry, int* edges, int* ier);
@@ -35,12 +35,17 @@ int sh2err(int* ier, const char* routine, std::size_t routine_len);
 
 namespace host::ship {
 
-// The views a part has (1: design only, 2: also manufacturing) and the one it shows.
+// The views a part has (1: design only, 2: also manufacturing), the one it shows and the handle
+// of its view list, which a part has exactly when it has both views.
 struct PartViews {
-    int views = 0, view = 0;
+    int views = 0, view = 0, list = 0;
 };
 void set_part_views(int model, int part, int views, int view);
 PartViews part_views(int model, int part);
+// The handle of a part's view list, 0 when it has none.
+int view_list_of(int model, int part);
+// Whether a handle is that of a part's view list in the model.
+bool is_view_list(int model, int handle);
 void set_edges(int model, int geometry, std::vector<int> edges);
 void set_placement_axis(int model, int member, int axis);
 // The parts gj7cfp copied, as (part, copy).

@@ -129,18 +129,17 @@ int gj7tps(const int* model, const int*, const int* face, int* kind, int* ier) {
     return host::succeed(ier);
 }
 
-int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier) {
-    *a = *feature = *b = 0;
+int gj7fprv(const int* model, const int* solid, int* view, int* feature, int* view_list, int* ier) {
+    *view = *feature = *view_list = 0;
     if (int e = host::journal::enter("GJ7FPRV")) return host::fail(ier, e);
-    *b = host::ship::view_list_of(*model, *solid);
     if (auto it = plate_solids().features.find({*model, *solid}); it != plate_solids().features.end())
         *feature = it->second.feature;
-    // A free part counts its views and gives the one it shows, unless a count is declared.
+    // The view the part shows and its view list; a declared count stands for the view.
     const host::ship::PartViews views = host::ship::part_views(*model, *solid);
-    *a = views.views;
-    *b = views.view;
+    *view = views.view;
+    *view_list = views.list;
     if (auto it = plate_solids().revisions.find({*model, *solid}); it != plate_solids().revisions.end())
-        *a = it->second;
+        *view = it->second;
     return host::succeed(ier);
 }
 

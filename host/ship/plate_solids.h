@@ -1,8 +1,9 @@
 #pragma once
 // The ship services around the solids of plates, as declared by a test or the site: gj7tps gives
 // the ship kind of a solid's face or primitive, the one its smart descriptive words (sh2wrds)
-// give first (0 when none is declared; the part is not read), gj7fprv the feature a solid carries
-// (0 when none) and the handle of its view list last (view_lists.h), ftaini opens the work on a
+// give first (0 when none is declared; the part is not read), gj7fprv the view a part shows
+// (below 2 design, 2 manufacturing; a declared count in its place), the feature it carries (0
+// when none) and the handle of its view list, 0 unless it has both views (part_views.h), ftaini opens the work on a
 // feature (started 1, or 0 when it is declared not to start) and ftaext closes it, sh2ufla brings a plate's flags up to date
 // after a change of its thickness (what it was called on is recorded); gj0ive gives the box of a
 // part: that of the solid its geometry word names (from the solid's components), kWrongKind when
@@ -27,8 +28,7 @@
 extern "C" {
 
 int gj7tps(const int* model, const int* part, const int* face, int* kind, int* ier);
-// For a free part a counts its views and b gives the one it shows (part_views.h).
-int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier);
+int gj7fprv(const int* model, const int* solid, int* view, int* feature, int* view_list, int* ier);
 int ftaini(const int* model, const int* feature, int* started, int* ier);
 int ftaext(const int* model, const int* feature, int* ier);
 int sh2ufla(const int* model, const int* part, const int* word, int* ier);
@@ -52,7 +52,7 @@ void set_face_kind(int model, int face, int kind);
 // (sh2wrds), else the declared kind.
 void set_smart_code(int model, int primitive, int code);
 void set_solid_feature(int model, int solid, int feature, bool starts = true);
-// The count gj7fprv gives first for an object (0 when none is declared).
+// The count gj7fprv gives first for an object in place of its view.
 void set_revision_count(int model, int object, int count);
 // The features opened by ftaini and not closed by ftaext.
 int open_features();

@@ -12,15 +12,10 @@
 
 namespace {
 
-struct ViewListStore {
-    std::map<std::pair<int, int>, int> handles;              // (model, part) -> view list
-    std::map<std::pair<int, int>, std::vector<int>> design;  // (model, view list) -> primitives
-    int next = 7001;
-};
-
-ViewListStore& views() {
-    static ViewListStore v;
-    return v;
+// (model, view list) -> the primitives of its design view
+std::map<std::pair<int, int>, std::vector<int>>& design_views() {
+    static std::map<std::pair<int, int>, std::vector<int>> d;
+    return d;
 }
 
 }  // namespace
@@ -28,18 +23,14 @@ ViewListStore& views() {
 namespace host::ship {
 
 int set_design_view(int model, int part, std::vector<int> primitives) {
-    int& handle = views().handles[{model, part}];
-    if (handle == 0) handle = views().next++;
-    views().design[{model, handle}] = std::move(primitives);
+    const PartViews v = part_views(model, part);
+    if (v.views < 2) set_part_views(model, part, 2, v.view);
+    const int handle = view_list_of(model, part);
+    design_views()[{model, handle}] = std::move(primitives);
     return handle;
 }
 
-int view_list_of(int model, int part) {
-    const auto it = views().handles.find({model, part});
-    return it == views().handles.end() ? 0 : it->second;
-}
-
-void reset_view_lists() { views() = ViewListStore{}; }
+void reset_view_lists() { design_views().clear(); }
 
 }  // namespace host::ship
 
@@ -50,10 +41,11 @@ int ftargf(const int* model, const int* view_list, const int* option, int* list,
     if (int e = host::journal::enter("FTARGF", std::to_string(*view_list))) return host::fail(ier, e);
     if (*option != host::ship::kDesignViewPrimitives)
         return host::model::refuse(ier, host::model::err::kBadValue, {"FTARGF"}, {*option});
-    const auto it = views().design.find({*model, *view_list});
-    if (it == views().design.end())
+    if (!host::ship::is_view_list(*model, *view_list))
         return host::model::refuse(ier, host::model::err::kBadValue, {"FTARGF"}, {*view_list});
-    if (host::new_handle_list(it->second, list, ier)) return host::kFailed;
+    const auto it = design_views().find({*model, *view_list});
+    if (host::new_handle_list(it == design_views().end() ? std::vector<int>{} : it->second, list, ier))
+        return host::kFailed;
     return host::succeed(ier);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The view lists of parts: a part declared with a design view has a view list, whose handle
-// gj7fprv gives as its last output, and ftargf gives the primitives of that design view (option
-// 11) in a new list of 4-byte handles. The handle is 0 for a part declared with none.
+// The design views of parts' view lists: a part has a view list when it has both views
+// (part_views.h), gj7fprv gives its handle last, and ftargf gives the primitives of its design
+// view (option 11) in a new list of 4-byte handles, none when none were declared.
 #include <vector>
+
+#include "host/ship/part_views.h"
 
 extern "C" {
 
@@ -14,10 +16,9 @@ namespace host::ship {
 
 inline constexpr int kDesignViewPrimitives = 11;
 
-// Gives the part a view list whose design view holds the primitives; its handle comes back.
+// Gives the part both views, and so a view list, whose design view holds the primitives; the
+// view list's handle comes back.
 int set_design_view(int model, int part, std::vector<int> primitives);
-// The handle of a part's view list, 0 when it has none.
-int view_list_of(int model, int part);
 void reset_view_lists();
 
 }  // namespace host::ship

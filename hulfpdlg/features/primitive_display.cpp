@@ -17,7 +17,6 @@
 #include "host/kernel/parametric_solids.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/solid_faces.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/kernel/support_services.h"
 #include "host/lists/handle_lists.h"

@@ -16,7 +16,6 @@
 #include "host/errors/host_errors.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/kernel/parametric_solids.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"

@@ -11,7 +11,6 @@
 #include "host/dialogue/view_reframing.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/model/element_erasers.h"
@@ -65,7 +64,6 @@ protected:
     static void reset_stores() {
         host::ship::reset();
         hk::reset();
-        hk::reset_primitive_identifiers();
         host::objects::set_restore_skipped(false);
         host::dialogue::reset_reframings();
     }
@@ -85,7 +83,11 @@ protected:
             EXPECT_EQ(hk::solids::add_sphere(kModel, solid, {0, 0, 0}, {1, 1}, nullptr), 0);
             const int e = hk::solids::find(kModel, solid)->components.back().element;
             primitives.push_back(e);
-            hk::set_primitive_identifier(kModel, e, p.identifier);
+            if (!p.identifier.empty()) {
+                int ier = 0;
+                const int length = static_cast<int>(p.identifier.size());
+                EXPECT_EQ(gicide(&kModel, &e, &length, p.identifier.data(), &ier, p.identifier.size()), 0);
+            }
             hk::Answer a;
             a.ints = {p.type};
             a.reals.assign(24, 0.0);

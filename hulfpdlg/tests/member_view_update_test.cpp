@@ -6,12 +6,13 @@
 
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/ship/plate_solids.h"
 #include "hulfpdlg/tests/views_fixture.h"
 
 namespace hulfpdlg_test {
 namespace {
 
-constexpr int kDesign = 1, kManufacturing = 2;
+constexpr int kDesign = 1, kManufacturing = 2, kFeature = 501;
 
 class MemberViewUpdate : public ViewsFixture {
 protected:
@@ -20,6 +21,7 @@ protected:
         make_free(stiffener, {2, 2});
         make_free(pillar, {1, 1});
         make_free(deck, {2, 2});
+        host::ship::set_solid_feature(kModel, stiffener, kFeature);
         host::ship::set_end_treatment(kModel, stiffener, 1, kManufacturing, "OLDCUT1");
         host::ship::set_end_treatment(kModel, stiffener, 2, kManufacturing, "OLDCUT2");
         host::ship::set_end_treatment(kModel, stiffener, 1, kDesign, "DESCUT1");
@@ -73,16 +75,37 @@ TEST_F(MemberViewUpdate, TheManufacturingEndsOfAFreeMemberAreRebuiltFromItsDesig
     EXPECT_EQ(host::live_lists(), lists_before_);
 }
 
-TEST_F(MemberViewUpdate, MembersInTheirDesignViewChangeNothingAndAreTraced) {
-    host::journal::record(true);
-    std::string out;
-    ASSERT_EQ(run({pillar}, &out), 0);
-    EXPECT_EQ(host::journal::count("GJ7REND1"), 0);
-    EXPECT_EQ(host::ship::end_treatment(kModel, pillar, 1, kManufacturing), "PILCUT");
-    for (const std::string& line : {"<shhuppv> jpart  : " + std::to_string(pillar), std::string("<shhuppv> ifree  : 1"),
-                                   std::string("<shhuppv> jftr   : 1"), std::string("<shhuppv> is_prof: 1"),
-                                   std::string("<shhuppv> nbdone: 0")})
-        EXPECT_TRUE(has(out, line)) << line << "\n" << out;
+TEST_F(MemberViewUpdate, OnlyAMemberShownInManufacturingWithAFeatureIsRebuiltAndEachIsTraced) {
+    struct Case {
+        const char* what;
+        int views, view, feature, revisions;
+        int done;
+    };
+    const Case cases[] = {
+        {"manufacturing with a feature", 2, 2, kFeature, -1, 1},
+        {"manufacturing without a feature", 2, 2, 0, -1, 0},
+        {"design with a feature", 2, 1, kFeature, -1, 0},
+        {"a declared count of 2 for the view", 1, 1, kFeature, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::ship::set_part_views(kModel, stiffener, c.views, c.view);
+        host::ship::set_solid_feature(kModel, stiffener, c.feature);
+        if (c.revisions >= 0) host::ship::set_revision_count(kModel, stiffener, c.revisions);
+        host::ship::set_end_treatment(kModel, stiffener, 1, kManufacturing, "OLDCUT1");
+        host::journal::reset();
+        host::journal::record(true);
+        std::string out;
+        ASSERT_EQ(run({stiffener}, &out), 0);
+        EXPECT_EQ(host::journal::count("GJ7FPUP"), c.done);
+        EXPECT_EQ(host::ship::end_treatment(kModel, stiffener, 1, kManufacturing), c.done ? "DESCUT1" : "OLDCUT1");
+        for (const std::string& line :
+             {"<shhuppv> jpart  : " + std::to_string(stiffener), std::string("<shhuppv> ifree  : 1"),
+              "<shhuppv> jftr   : " + std::to_string(c.feature), std::string("<shhuppv> is_prof: 1"),
+              "<shhuppv> nbdone: " + std::to_string(c.done)})
+            EXPECT_TRUE(has(out, line)) << line << "\n" << out;
+        EXPECT_EQ(host::live_lists(), lists_before_);
+    }
 }
 
 TEST_F(MemberViewUpdate, AFailingCallIsTracedReportedAndFreesTheLists) {

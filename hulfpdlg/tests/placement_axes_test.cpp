@@ -75,6 +75,29 @@ TEST_F(PlacementAxes, PicksOfNoMemberDrawNothing) {
     EXPECT_TRUE(live(axes[stiffener]));
 }
 
+TEST_F(PlacementAxes, AMemberPickedTwiceIsDrawnOnce) {
+    struct Case {
+        const char* what;
+        std::vector<int> picks;
+    };
+    give_axes();
+    const Case cases[] = {
+        {"by its solid and as itself", {geometry[pillar], pillar}},
+        {"as itself, then by its solid", {pillar, geometry[pillar]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        give_axes();
+        const int last = last_element();
+        messages.clear();
+        EXPECT_EQ(run(c.picks, "PERM_AXS"), 0);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(made_since(last).size(), 1u);
+        EXPECT_FALSE(live(axes[pillar]));
+        EXPECT_EQ(host::live_lists(), lists_before_);
+    }
+}
+
 TEST_F(PlacementAxes, AFailingCallIsReportedWithTheModeSetBackAndTheListsFreed) {
     sweep([&] { give_axes(); },
           [&](const std::string& routine) {

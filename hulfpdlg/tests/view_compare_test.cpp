@@ -1,11 +1,14 @@
 // The other view of a picked part overlaid as a temporary wireframe: thick dashed duplicates of
 // the edges of a copy switched to the other view stay, the copy goes, the part is left as it was.
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/ship/plate_solids.h"
+#include "host/ship/view_lists.h"
 #include "hulfpdlg/tests/views_fixture.h"
 #include "hulparts/tests/model_geometry.h"
 
@@ -29,20 +32,28 @@ protected:
 };
 
 TEST_F(ViewCompare, TheOtherViewOfOnePartIsLeftAsAThickDashedTemporaryWireframe) {
+    // A view list declared with a design view, or a declared revision count, as the host has them
+    // of parts whose views were not switched here; both stay for the cases after.
     struct Case {
         int views, view;
+        bool view_list;
+        int revisions;
         const char* text;
         std::size_t wires;
     };
     const Case cases[] = {
-        {2, 1, "Manufacturing view in wireframe    ", 2},
-        {2, 2, "Design view in wireframe           ", 2},
-        {1, 1, "No Manufacturing view              ", 0},
-        {0, 0, "No Manufacturing view              ", 0},
+        {2, 1, false, -1, "Manufacturing view in wireframe    ", 2},
+        {2, 2, false, -1, "Design view in wireframe           ", 2},
+        {1, 1, false, -1, "No Manufacturing view              ", 0},
+        {0, 0, false, -1, "No Manufacturing view              ", 0},
+        {0, 0, true, -1, "Manufacturing view in wireframe    ", 2},
+        {2, 1, true, 2, "Design view in wireframe           ", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         make_free(deck, {c.views, c.view});
+        if (c.view_list) host::ship::set_design_view(kModel, deck, {});
+        if (c.revisions >= 0) host::ship::set_revision_count(kModel, deck, c.revisions);
         const int last = last_element();
         host::dm::reset();
         const int field = put_pick("SEL_PART", deck);
@@ -116,6 +127,10 @@ TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
             hd::fields().enter(kSegment);
             field = put_pick("SEL_PART", deck);
             last = last_element();
+            int scratch = 0;
+            const int on = 1;
+            gj0lns("        ", &scratch, 8);
+            gj0mtrp(&on, &scratch);
         },
         [&](const std::string& routine) {
             SCOPED_TRACE(routine);
@@ -138,13 +153,17 @@ TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
             }
             if (result == 1) {
                 EXPECT_FALSE(messages.empty());
+                EXPECT_TRUE(made_since(last).empty());
             }
             EXPECT_EQ(view_of(deck), 1);
-            // After the line fails the duplicates' erase reads their stack as HULGMT reads
-            // stacks today and rolls back, the copy's deletion with it.
-            if (routine != "GIISTP") {
-                EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
-            }
+            EXPECT_EQ(host::objects::objects_of(kModel).size(), objects_before);
+            // The object layer's lock name and change trap as they were, but where the call
+            // that sets one back is the one failing.
+            std::array<char, 8> lock{};
+            int scratch = 0;
+            gj0lms(lock.data(), &scratch, lock.size());
+            if (routine != "GJ0LNS") EXPECT_EQ(std::string(lock.data(), lock.size()), "        ");
+            if (routine != "GJ0MTRP") EXPECT_EQ(host::objects::change_trap(), 1);
             EXPECT_EQ(host::model::slot(kModel)->g(host::model::ges::kTempMode), 0);
             EXPECT_EQ(host::live_lists(), lists_before_);
             for (int w : made_since(last)) {

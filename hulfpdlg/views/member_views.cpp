@@ -52,13 +52,13 @@ int qualifies(int element, bool* yes, int* ier) {
     if (gj0pto("F8MEMPHY", cls.data(), &is_member, ier, 8, cls.size())) return host::kFailed;
     int free_flag = 0, second = 0;
     if (sh2tfp(&kModel, &element, &free_flag, &second, ier)) return host::kFailed;
-    int flag = 0, feature = 0, view = 0;
-    if (gj7fprv(&kModel, &element, &flag, &feature, &view, ier)) return host::kFailed;
+    int view = 0, feature = 0, view_list = 0;
+    if (gj7fprv(&kModel, &element, &view, &feature, &view_list, ier)) return host::kFailed;
     std::printf(" <shhuppv> jpart  : %d\n", element);
     std::printf(" <shhuppv> ifree  : %d\n", free_flag);
-    std::printf(" <shhuppv> jftr   : %d\n", flag);
+    std::printf(" <shhuppv> jftr   : %d\n", feature);
     std::printf(" <shhuppv> is_prof: %d\n", is_member);
-    *yes = is_member == 1 && free_flag > 0 && view == kManufacturing && flag > 0;
+    *yes = is_member == 1 && free_flag > 0 && view == kManufacturing && feature > 0;
     return host::kOk;
 }
 

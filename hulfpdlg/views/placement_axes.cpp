@@ -1,5 +1,6 @@
 // The placement axes of the members picked drawn again in colour and thick, as lasting or
 // temporary elements, in the place of the axis elements.
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -66,12 +67,15 @@ int show_axes(const int* selection, const int* option) {
         return host::kFailed;
     };
     if (new_stack(members, ier)) return failed();
-    std::vector<int> picks;
+    std::vector<int> picks, taken;
     if (read_picks(selection, picks, ier)) return failed();
     for (int element : picks) {
         int member = 0;
         if (member_of(element, &member, ier)) return failed();
-        if (member != 0 && host::push_handle(members.handle(), member, ier)) return failed();
+        // A member picked twice (by its solid and itself) once: its axis is erased once drawn.
+        if (member == 0 || std::find(taken.begin(), taken.end(), member) != taken.end()) continue;
+        taken.push_back(member);
+        if (host::push_handle(members.handle(), member, ier)) return failed();
     }
     int values = 0;
     if (gmiqva(option, &values, ier)) return failed();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/callconv.h"
-#include "host/endian.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/input_kinds.h"
 #include "host/dialogue/named_lists.h"
@@ -34,13 +33,6 @@ struct CompareWork {
     int copy = 0;  // the copy in work, deleted when the comparison fails
     std::string text;
 } g_compare;
-
-// A handle as a stack of handles stores it, for the stack services that take the word itself.
-int stored_word(int handle) {
-    int word = 0;
-    host::store_be32(reinterpret_cast<unsigned char*>(&word), static_cast<std::uint32_t>(handle));
-    return word;
-}
 
 // The picks of a selection field, each element once in a row.
 int picked_elements(const int* field, std::vector<int>& elements, int* ier) {
@@ -96,17 +88,21 @@ int copy_of(int part, int* copy, int* ier) {
     if (new_stack(one, ier) || host::push_handle(one.handle(), part, ier)) return host::kFailed;
     std::array<char, 8> saved{};
     const int off = 0, on = 1;
-    if (gj0lms(saved.data(), ier, saved.size()) || gj0lns("LOCK    ", ier, 8) || gj0mtrp(&off, ier))
-        return host::kFailed;
-    const int copy_failed = gj7cfp(&kModel, one.in(), copies.out(), copied.out(), ier);
-    // The lock as it was, on both paths; a failure here does not hide the copy's.
-    int scratch = 0;
-    int* restore_ier = copy_failed ? &scratch : ier;
-    if (gj0lns(saved.data(), restore_ier, saved.size()) || gj0mtrp(&on, restore_ier) || copy_failed) return failed();
-    // The search compares the words as the stack stores them.
+    if (gj0lms(saved.data(), ier, saved.size())) return host::kFailed;
+    const bool copy_failed = gj0lns("LOCK    ", ier, 8) || gj0mtrp(&off, ier) ||
+                             gj7cfp(&kModel, one.in(), copies.out(), copied.out(), ier);
+    // The lock name and the trap as they were on every path, each tried; a failure here does not
+    // hide an earlier one.
+    int name_ier = 0, trap_ier = 0;
+    gj0lns(saved.data(), &name_ier, saved.size());
+    gj0mtrp(&on, &trap_ier);
+    if (copy_failed) return failed();
+    if (name_ier != 0 || trap_ier != 0) {
+        *ier = name_ier != 0 ? name_ier : trap_ier;
+        return failed();
+    }
     int position = 0, found = 0;
-    const int stored = stored_word(part);
-    if (egrpil(copied.in(), &stored, &position, &found, ier)) return failed();
+    if (egrpil(copied.in(), &part, &position, &found, ier)) return failed();
     if (found && host::read_handle(copies.handle(), position, copy, ier)) return failed();
     return host::kOk;
 }
@@ -124,10 +120,15 @@ int wireframe_of(int copy, const HostList& wire, int* ier) {
     for (int i = 1; i <= static_cast<int>(list.size()); ++i) {
         int edge = list[static_cast<std::size_t>(i - 1)], duplicate = 0, x = 0;
         if (sh2gdup(&kModel, &edge, &duplicate, ier)) return host::kFailed;
-        const int stored = stored_word(duplicate);
-        if (host::push_handle(wire.handle(), duplicate, ier) || gicthk(&kModel, &duplicate, &kWireThickness, ier) ||
+        // A duplicate not on the wire stack would outlive a failure: it goes at once.
+        if (host::push_handle(wire.handle(), duplicate, ier)) {
+            int scratch = 0;
+            gieras(&kModel, &duplicate, &scratch);
+            return host::kFailed;
+        }
+        if (gicthk(&kModel, &duplicate, &kWireThickness, ier) ||
             gictxt(&kModel, &duplicate, &kWireLineType, ier) || gieras(&kModel, &edge, ier) ||
-            egmpil(edges.in(), &i, &stored, &x, ier))
+            egmpil(edges.in(), &i, &duplicate, &x, ier))
             return host::kFailed;
     }
     const int off = 0;
@@ -142,14 +143,14 @@ int delete_copy(int copy, int* ier) {
 }
 
 int compare_one(int part, const HostList& wire, int* ier) {
-    int views = 0, feature = 0, view = 0;
-    if (gj7fprv(&kModel, &part, &views, &feature, &view, ier)) return host::kFailed;
-    if (views < 2) {
+    int view = 0, feature = 0, view_list = 0;
+    if (gj7fprv(&kModel, &part, &view, &feature, &view_list, ier)) return host::kFailed;
+    if (view_list == 0) {
         g_compare.text = "No Manufacturing view";
         return host::kOk;
     }
     if (copy_of(part, &g_compare.copy, ier)) return host::kFailed;
-    const int other = view == kDesign ? kManufacturing : kDesign;
+    const int other = view < kManufacturing ? kManufacturing : kDesign;
     g_compare.text = other == kManufacturing ? "Manufacturing view in wireframe" : "Design view in wireframe";
     if (gj7mvw(&kModel, &g_compare.copy, &other, ier) || wireframe_of(g_compare.copy, wire, ier) ||
         delete_copy(g_compare.copy, ier))
