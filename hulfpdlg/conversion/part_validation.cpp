@@ -8,7 +8,6 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/named_lists.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
