@@ -570,14 +570,15 @@ int gmimse(const int* id, const int* cursor, int* element, int* last, int* ier) 
     *last = 1;
     Field* f = field_of("GMIMSE", id, ier);
     if (!f) return host::kFailed;
-    // The cursor names an element: each is walked once, in the order first picked.
+    // The cursor names an element, so a repeated one would walk back over the same rows for ever:
+    // each element is walked once, in the order first picked.
     std::vector<int> picks;
     for (int e : host::dialogue::selected_elements(*f))
         if (std::find(picks.begin(), picks.end(), e) == picks.end()) picks.push_back(e);
     auto next = picks.begin();
     if (*cursor != 0) {
-        const auto at = std::find(picks.rbegin(), picks.rend(), *cursor);
-        next = at == picks.rend() ? picks.end() : at.base();
+        next = std::find(picks.begin(), picks.end(), *cursor);
+        if (next != picks.end()) ++next;
     }
     if (next != picks.end()) {
         *element = *next;

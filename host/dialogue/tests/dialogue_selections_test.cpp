@@ -75,10 +75,12 @@ protected:
 
 TEST_F(Selections, AMultiSelectionIsWalkedPickByPickAndRefusesAPosition) {
     const int id = declare("MSTR1", kMultiSelection | 37);
-    for (int e : {11, 12, 13}) {
+    for (int e : {11, 12, 11, 13}) {
         int ier = 0;
         ASSERT_EQ(gmosel(&id, &e, &ier), 0);
     }
+    // An element picked again is held once.
+    EXPECT_EQ(integers("MSTR1"), (std::vector<int>{11, 12, 13}));
     EXPECT_EQ(walk(id), (std::vector<int>{11, 12, 13}));
     const int one = 1;
     int ier = 0;
@@ -104,6 +106,7 @@ TEST_P(SelectionWalks, EachPickedElementComesOnceAndTheWalkEnds) {
 INSTANTIATE_TEST_SUITE_P(Picks, SelectionWalks,
                          ::testing::Values(Walk{"None", {}, {}}, Walk{"Distinct", {11, 12, 13}, {11, 12, 13}},
                                            Walk{"PickedAgainLater", {11, 12, 11}, {11, 12}},
+                                           Walk{"PickedAgainBeforeOthers", {5, 9, 5, 4}, {5, 9, 4}},
                                            Walk{"PickedTwiceInARow", {5, 5}, {5}},
                                            Walk{"RepeatedAroundAnEmptyRow", {7, 0, 7, 8}, {7, 8}}),
                          [](const auto& info) { return std::string(info.param.what); });
