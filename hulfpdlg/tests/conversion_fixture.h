@@ -23,7 +23,6 @@
 #include "host/dmhost/dmhost.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
-#include "host/kernel/primitive_identifiers.h"
 #include "host/kernel/solid_primitives.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -131,7 +130,6 @@ protected:
         host::ship::reset_validation();
         host::objects::reset_object_groups();
         host::kernel::primitives::reset_primitives();
-        host::kernel::reset_primitive_identifiers();
     }
 
     // The report area declared on the test's folder.

@@ -31,10 +31,10 @@ protected:
         host::ship::set_validation(kModel, inner_bottom, -2);
         host::ship::set_validation(kModel, bulkhead, -1);
         host::ship::set_validation(kModel, bracket, 3);
-        // The features found are elements of their own, with the identifiers the report shows.
+        // The features found are elements of their own, named as the report shows them.
         for (int k = 0; k < 9; ++k) {
             features[k] = element(1);
-            host::kernel::set_primitive_identifier(kModel, features[k], "FEATURE " + std::to_string(101 + k));
+            name_element(features[k], "FEATURE " + std::to_string(101 + k));
         }
         const int* f = features;
         host::ship::set_validation(kModel, stiffener, 0,
