@@ -3,6 +3,7 @@
 #include "host/ship/free_parts.h"
 
 #include <map>
+#include <span>
 #include <utility>
 
 #include "host/callconv.h"
@@ -218,6 +219,12 @@ int gj7cpl(const int* model, const char* type, const int* surface, const double*
         }
     }
     if (p.contour.empty()) return host::fail(ier, host::post_error(objects::err::kBadValue, {"GJ7CPL"}, {0}));
+    if (const hm::Model* m = hm::slot(*model))
+        for (int curve : p.contour) {
+            const hm::Word* r = hm::record(*m, curve);
+            const auto b = r ? hm::block(r) : std::span<const hm::Word>{};
+            p.shapes.emplace_back(b.begin(), b.end());
+        }
     *plate = objects::create(*model, "F2BPLATE", ier, "J7PLATYP");
     if (*plate == 0) return host::kFailed;
     p.plate = *plate;

@@ -5,6 +5,7 @@
 // (end items, solids, trace elements, end cuts) are new elements the caller owns.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,8 @@ struct FreePlate {
     std::string type;
     double offset = 0, thickness = 0;
     std::vector<int> contour;
+    // The data block of each contour curve as it was handed over (empty when it was no element).
+    std::vector<std::vector<std::uint64_t>> shapes;
 };
 // What a part of the conversion received: material fields, design object, flange,
 // end items given back, end cuts put on, unit, category copies, updates and moves.

@@ -3,6 +3,7 @@
 #include "host/ship/plate_extrusions.h"
 
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "host/callconv.h"
@@ -12,6 +13,7 @@
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
+#include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/ship/ship_services.h"
@@ -22,10 +24,17 @@ namespace {
 using host::ship::PlaneData;
 using Key = std::pair<int, int>;
 
+// The shape of a curve, as its element held it.
+struct Shape {
+    int type = 0, form = 0;
+    std::vector<host::model::Word> block;
+};
+
 struct PlateExtrusions {
     std::map<Key, PlaneData> axes, planes;
     std::map<Key, host::ship::FaceContour> contours;
     std::map<Key, std::vector<int>> curves;
+    std::map<Key, std::vector<Shape>> derived;
     std::map<Key, std::pair<int, int>> profiles;
     std::vector<int> sections;
 };
@@ -61,7 +70,22 @@ void set_plate_axes(int model, int part, const PlaneData& axes) { state().axes[{
 void set_face_contour(int model, int face, const FaceContour& contour) { state().contours[{model, face}] = contour; }
 void set_face_plane(int model, int face, const PlaneData& plane) { state().planes[{model, face}] = plane; }
 void set_plate_contour(int model, int part, std::vector<int> curves) {
+    state().derived.erase({model, part});
     state().curves[{model, part}] = std::move(curves);
+}
+void set_functional_contour(int model, int part, const std::vector<int>& curves) {
+    namespace hm = host::model;
+    std::vector<Shape> shapes;
+    const hm::Model* m = hm::slot(model);
+    for (int curve : curves) {
+        const hm::Word* r = m ? hm::record(*m, curve) : nullptr;
+        if (!r) throw std::invalid_argument("a functional contour of curves that do not exist");
+        const hm::Header h = hm::header(r);
+        const auto b = hm::block(r);
+        shapes.push_back({h.type, h.form, {b.begin(), b.end()}});
+    }
+    state().curves[{model, part}] = curves;
+    state().derived[{model, part}] = std::move(shapes);
 }
 void set_plate_profile(int model, int part, int profile, int other) {
     state().profiles[{model, part}] = {profile, other};
@@ -109,15 +133,34 @@ int gj7rc4(const int* model, const int* part, const char*, int* count, int* cont
     if (int e = host::journal::enter("GJ7RC4")) return host::fail(ier, e);
     const auto it = state().curves.find({*model, *part});
     if (it == state().curves.end()) return not_declared(ier, *part);
+    const auto d = state().derived.find({*model, *part});
+    host::model::Model* m = nullptr;
+    if (d != state().derived.end() && !(m = host::model::model_arg(model, ier))) return host::kFailed;
     const int four = 4;
     if (gusini(&four, second, ier)) return host::kFailed;
-    for (int curve : it->second)
-        if (host::ship::push_handle(contour, curve, ier)) {
-            free_quietly(contour);
-            free_quietly(second);
-            return host::kFailed;
+    std::vector<int> made;
+    const auto undo = [&] {
+        for (int curve : made) host::model::erase_element(*m, curve);
+        free_quietly(contour);
+        free_quietly(second);
+        return host::kFailed;
+    };
+    std::vector<int> curves = it->second;
+    if (m) {
+        curves.clear();
+        for (const Shape& s : d->second) {
+            int curve = 0;
+            if (int code = host::model::add_element(*m, s.type, s.form, s.block, &curve)) {
+                undo();
+                return host::fail(ier, host::post_error(code, {}, {}));
+            }
+            made.push_back(curve);
+            curves.push_back(curve);
         }
-    *count = static_cast<int>(it->second.size());
+    }
+    for (int curve : curves)
+        if (host::ship::push_handle(contour, curve, ier)) return undo();
+    *count = static_cast<int>(curves.size());
     return host::succeed(ier);
 }
 

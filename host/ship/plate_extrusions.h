@@ -3,7 +3,7 @@
 // gj7rat gives a new plane element, the plate's axes on its face (its plane data declared, from
 // the part); gw3a13 and gw3an3 the size of a face's work arrays, then a new plane element, the
 // face's contour plane, with the plate's offset and side value; gj7rc4 the plate's contour curves
-// in a new list of 4-byte handles, with a second, empty list; f4cepln the plate's two face planes
+// in a new list of 4-byte handles, with a second, empty list (new curves for a functional part); f4cepln the plate's two face planes
 // as new plane elements: the first through the support face's declared plane, the second moved by
 // the thickness along the normal given; gj7pski the declared profile of a plate on a solid (the
 // element itself) and its declared other skin (0 when none); gcwsof a new solid of one extrusion of a profile by two lengths (along the
@@ -45,6 +45,9 @@ struct FaceContour {
 void set_face_contour(int model, int face, const FaceContour& contour);
 void set_face_plane(int model, int face, const PlaneData& plane);
 void set_plate_contour(int model, int part, std::vector<int> curves);
+// A functional part's contour: it is derived from the part's supports and limits, so each read
+// hands out new elements of these curves' shapes (taken now), for the reader to erase.
+void set_functional_contour(int model, int part, const std::vector<int>& curves);
 // The second element, when one is given, is what gj7pski answers as the plate's other skin.
 void set_plate_profile(int model, int part, int profile, int other = 0);
 // The parts sh2cops built a solid for, in order.

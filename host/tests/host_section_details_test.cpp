@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/lists/handle_lists.h"
 #include "host/model/section_library.h"
 #include "host/model/space_details.h"
 #include "host/tests/model_fixture.h"
@@ -126,10 +127,11 @@ TEST_F(SectionDetails, AnInstanceExplodesIntoPlacedCopiesAndGoes) {
     EXPECT_EQ(size, 4);
     ASSERT_EQ(count, 5);
     const hm::Model& m = *hm::slot(1);
+    std::vector<int> copies;
+    ASSERT_EQ(host::read_handles(list, copies, &ier), 0);
+    gusend(&list, &ier);
     std::vector<std::array<double, 3>> starts;
-    for (int i = 1; i <= count; ++i) {
-        int e = 0;
-        ASSERT_EQ(gusrea(&list, &i, &e, &ier), 0);
+    for (int e : copies) {
         const hm::Word* r = hm::record(m, e);
         ASSERT_NE(r, nullptr);
         EXPECT_NE(hm::header(r).workspace, detail);
@@ -140,7 +142,6 @@ TEST_F(SectionDetails, AnInstanceExplodesIntoPlacedCopiesAndGoes) {
             starts.push_back({hm::get_real(b[5]) + hm::get_real(b[0]) * hm::get_real(b[2]),
                               hm::get_real(b[6]) + hm::get_real(b[0]) * hm::get_real(b[3]), hm::get_real(b[7])});
     }
-    gusend(&list, &ier);
     const std::vector<std::array<double, 3>> expected{{-5, 3, 0}, {95, 3, 0}, {95, 13, 0}, {-5, 13, 0}, {45, 53, 0}};
     for (std::size_t k = 0; k < expected.size(); ++k)
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(starts[k][i], expected[k][i], 1e-12) << k;

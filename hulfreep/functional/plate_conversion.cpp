@@ -234,7 +234,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
     OwnedList contour, second;
     int surface = 0, solid = 0, plate = 0;
     // The contour's elements, which of them the conversion made (copies and projections), and
-    // the old plate's own that a projection replaced: those go only once the plate is made.
+    // the ones read that a projection replaced: all go at the end, made or failed.
     std::vector<int> elements, replaced;
     std::vector<bool> made;
     auto failed = [&] {
@@ -247,11 +247,10 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
             if (solid) hulfreep::conv_sh2eras(model, &solid, &hulfreep::kWithGeometry, &e);
             if (surface) gieras(model, &surface, &e);
         }
-        // Only what the conversion made goes: the contour curves read stay the old plate's.
-        std::vector<int> own;
-        for (std::size_t i = 0; i < elements.size() && i < made.size(); ++i)
-            if (made[i]) own.push_back(elements[i]);
-        if (erase_contour(model, contour, own, &e)) gj0rjo();
+        // The host hands a functional plate's contour out anew on each read: what was read goes
+        // with what was made of it, and the old plate keeps its own.
+        elements.insert(elements.end(), replaced.begin(), replaced.end());
+        if (erase_contour(model, contour, elements, &e)) gj0rjo();
         return host::kFailed;
     };
     if (hulfreep::delta_off(&delta, ier)) return failed();
@@ -375,7 +374,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
     elements.insert(elements.end(), replaced.begin(), replaced.end());
     if (erase_contour(model, contour, elements, ier)) {
         elements.clear();
-        made.clear();
+        replaced.clear();
         return failed();
     }
     return br.ok();

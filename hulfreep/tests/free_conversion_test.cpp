@@ -517,7 +517,7 @@ protected:
         host::ship::set_face_contour(kModel, face, fc);
         host::ship::set_face_plane(kModel, face, fc.plane);
         host::ship::set_plate_axes(kModel, plate, fc.plane);
-        host::ship::set_plate_contour(kModel, plate, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
+        host::ship::set_functional_contour(kModel, plate, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
         int occurrence = 0;
         objects::add_group({kModel, plate}, "F2THICKN", &occurrence);
         objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2THICKN", 12.0);

@@ -1,5 +1,6 @@
 // A functional plate replaced by a free plate: its surface (moved to its face when it has no
 // orientation), contour, thickness, material and identifier, the old plate deleted.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -45,7 +46,7 @@ protected:
         fc.offset = 6;
         host::ship::set_face_contour(kModel, face, fc);
         edges = {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})};
-        host::ship::set_plate_contour(kModel, bulkhead, edges);
+        host::ship::set_functional_contour(kModel, bulkhead, edges);
         objects::checkpoint();
     }
     static int line(std::array<double, 3> a, std::array<double, 3> b) {
@@ -106,11 +107,16 @@ TEST_P(PlateOrientation, TheFreePlateTakesThePlatesGeometryAndTheOldOneGoes) {
     // Orientation 0: the surface is the face's plane moved by the offset along its normal.
     const auto o = origin_of(p.surface);
     EXPECT_NEAR(std::hypot(o[0], o[1], o[2]), GetParam().moved ? 6.0 : 0.0, 1e-9);
+    // The contour is read anew: unmoved, the plate takes curves of the edges' very shape.
     ASSERT_EQ(p.contour.size(), 2u);
-    if (GetParam().moved)
-        for (std::size_t k = 0; k < 2; ++k) EXPECT_NE(p.contour[k], edges[k]);
-    else
-        EXPECT_EQ(p.contour, edges);
+    ASSERT_EQ(p.shapes.size(), 2u);
+    const hm::Model& m = *hm::slot(kModel);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_NE(p.contour[k], edges[k]);
+        ASSERT_FALSE(p.shapes[k].empty()) << k;
+        const auto b = hm::block(hm::record(m, edges[k]));
+        EXPECT_EQ(std::equal(p.shapes[k].begin(), p.shapes[k].end(), b.begin(), b.end()), !GetParam().moved) << k;
+    }
     EXPECT_TRUE(objects::marked({kModel, part_}, "KVF2FREE"));
     EXPECT_EQ(ConversionFakes::attributes_copied(), (std::vector<std::pair<int, int>>{{bulkhead, part_}}));
     EXPECT_EQ(host::ship::free_part(kModel, part_)->categories, std::vector<std::string>{std::to_string(bulkhead) + "/PNX_FREE"});
@@ -263,7 +269,7 @@ TEST_F(PlateConversion, AFailingCallLeavesTheOldPlateOnceRolledBack) {
         ConversionFakes::install();
         // The old contour goes with a conversion made; the next one starts from a new one.
         edges = {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})};
-        host::ship::set_plate_contour(kModel, bulkhead, edges);
+        host::ship::set_functional_contour(kModel, bulkhead, edges);
     });
 }
 

@@ -484,12 +484,8 @@ TEST_F(SolidToPlate, AFailedRefitWhoseCleanUpFailsKeepsTheCallersWork) {
         const int mine = object("F2STRUCT");
         // The contour as the analysis makes it: a list of the modeller's element numbers.
         int contour = 0, limits = 0, status = 0, ier = 0;
-        const int four = 4, spare = 0;
-        ASSERT_EQ(gusini(&four, &contour, &ier), 0);
-        for (int line : lines) {
-            int at = 0;
-            ASSERT_EQ(guspus(&contour, &line, &at, &ier), 0);
-        }
+        const int spare = 0;
+        ASSERT_EQ(host::new_handle_list({lines.begin(), lines.end()}, &contour, &ier), 0);
         host::journal::reset();
         host::journal::fail("GJ0GMG", 9100);
         host::journal::fail("GIERAS", 9100, nth);
