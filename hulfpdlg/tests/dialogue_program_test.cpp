@@ -284,7 +284,8 @@ TEST_F(HulfpdlgProgram, EveryListedRoutineIsCalled) {
             called.insert(trimmed(host::dialogue::parse_call(bare).routine));
         }
     for (const std::string& r : p_->routines) {
-        if (r != "MTQDX") EXPECT_TRUE(called.count(trimmed(r))) << r;
+        if (r == "MTQDX") continue;
+        EXPECT_TRUE(called.count(trimmed(r))) << r;
     }
 }
 
