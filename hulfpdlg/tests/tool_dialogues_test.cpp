@@ -150,5 +150,46 @@ TEST_F(ToolDialogues, LeavingAViewShadingRunsItsEndAndFreesTheButtons) {
     EXPECT_EQ(freed, 7u);
 }
 
+// Leaving a tool in the middle of a step runs what that step and the tool registered for leaving,
+// each as often as it was registered, and brings the menu's panel back; steps failing on the
+// empty model do not stop the dialogue.
+struct MidLeave {
+    const char* steps;
+    const char* last;  // the journal entry of the tool's last step before the leave
+    std::vector<std::pair<std::string, std::size_t>> on_leaving;  // steps run after it, how often
+};
+TEST_F(ToolDialogues, LeavingInTheMiddleOfAToolRunsItsActionsOnLeaving) {
+    const MidLeave cases[] = {
+        {"choose BT_TWEBS\npick MSTR1 3", "STEP F4PMSL", {{"STEP F4VMSL", 1}, {"STEP F4DMSL", 1}}},
+        {"choose BT_FLIP\npick MSTR1 3", "STEP F4PMSL", {{"STEP F4VMSL", 1}, {"STEP SHHRPIL", 1}}},
+        {"choose BT_MNGVW\nchoose BT_ANDES", "STEP SHHSWR", {{"STEP SHHSWB", 1}, {"STEP TGKAVL1", 7}}},
+        {"choose BT_MNGVW\nchoose BT_SWMAN\npick MSTR1 3", "STEP F4PMSL",
+         {{"STEP F4VMSL", 1}, {"STEP TGKAVL1", 7}}},
+        // The other four shadings that every button of the validation locks.
+        {"choose BT_CHKTL\nchoose BT_SHRS", "STEP SHHFLG", {{"STEP TGKAVL1", 5}}},
+        {"choose BT_CHKTL\nchoose BT_SHNU", "STEP SHHFLG", {{"STEP TGKAVL1", 4}}},
+        {"choose BT_FLGTL\npick VAR_SOL 3\nchoose LIS_PRIM", "STEP SHHSPL",
+         {{"STEP SHHDHP", 1}, {"STEP SHHERA", 1}, {"STEP IBLFHLT", 1}, {"STEP TGKOBV0", 1}}},
+    };
+    for (const MidLeave& c : cases) {
+        SCOPED_TRACE(c.steps);
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(play(std::string("menu item\n") + c.steps + "\nleave\n"), "");
+        const auto j = journal();
+        const std::size_t last = find(j, c.last);
+        ASSERT_LT(last, j.size());
+        // Up to the menu's own TGKOBV1 (PAN_TOOL), which comes once the tool has ended.
+        const std::size_t menu_back = j.size() - std::size_t(std::find(j.rbegin(), j.rend(), "STEP TGKOBV1") - j.rbegin()) - 1;
+        ASSERT_LT(last, menu_back);
+        const std::vector<std::string> after(j.begin() + std::ptrdiff_t(last + 1), j.begin() + std::ptrdiff_t(menu_back));
+        for (const auto& [e, n] : c.on_leaving) EXPECT_EQ(count(after, e), n) << e;
+        const auto* panel = host::dialogue::panels().find("PAN_TOOL");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->visible);
+        EXPECT_NE(host::dialogue::panels().find("BT_SOLFP"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace hulfpdlg_test
