@@ -191,5 +191,32 @@ TEST_F(ToolDialogues, LeavingInTheMiddleOfAToolRunsItsActionsOnLeaving) {
     }
 }
 
+// While a step stands, the buttons it made unavailable are refused; a choice it left available
+// leaves the step, whose actions on leaving run before that choice's own.
+struct Locked {
+    const char* steps;
+    const char* refusal;  // "" when the last step is taken
+};
+TEST_F(ToolDialogues, TheButtonsAStepLockedAreRefusedWhileItStands) {
+    const Locked cases[] = {
+        {"choose BT_CHKTL\nchoose BT_SHNU\nchoose BT_SHUF", "BT_SHUF is not available here"},
+        {"choose BT_CHKTL\nchoose BT_SHRS\nchoose BT_SHNU", "BT_SHNU is not available here"},
+        {"choose BT_CHKTL\nchoose BT_SHNU\nchoose BT_FOUP\nchoose YESANA", ""},
+        {"choose BT_CHKTL\nchoose BT_SHUF\nchoose YESANA\nchoose BT_SHNU\nchoose YESANA", ""},
+        {"choose BT_MNGVW\nchoose BT_ANDES\nchoose BT_ANMAN", "BT_ANMAN is not available here"},
+        {"choose BT_MNGVW\nchoose BT_CVIEW\nchoose BT_SWDES", "BT_SWDES is not available here"},
+        {"choose BT_MNGVW\nchoose BT_ANDES\nchoose CHO_CANC", ""},
+    };
+    for (const Locked& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::string why = play(std::string("menu item\n") + c.steps + "\n");
+        if (*c.refusal) {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        } else {
+            EXPECT_EQ(why, "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hulfpdlg_test
