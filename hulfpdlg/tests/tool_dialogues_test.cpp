@@ -218,5 +218,23 @@ TEST_F(ToolDialogues, TheButtonsAStepLockedAreRefusedWhileItStands) {
     }
 }
 
+// An event of an inner step before the step that awaits it is refused.
+TEST_F(ToolDialogues, EventsOutOfOrderAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"choose BT_TWEBS\npick MSTR2 3", "MSTR2 is not awaited here"},
+        {"choose BT_MNGVW\nchoose STOP_END", "STOP_END is not awaited here"},
+        {"choose BT_CHKTL\nchoose YESMODEL", "YESMODEL is not awaited here"},
+        {"choose BT_SOLFP\nanswer CHO_TYP PTYPESEL=J7PLPTY0", "CHO_TYP is not awaited here"},
+        {"choose BT_SOLFP\nchoose FILE", "FILE is not awaited here"},
+        {"choose BT_FLGTL\nchoose LIS_TYPE", "LIS_TYPE is not awaited here"},
+        {"choose BT_FLGTL\npick VAR_SOL 3\nchoose SPC_RFRM", "SPC_RFRM is not awaited here"},
+        {"choose BT_FLIP\nchoose YESMODEL", "YESMODEL is not awaited here"},
+    };
+    for (const auto& [steps, refusal] : cases) {
+        SCOPED_TRACE(steps);
+        EXPECT_NE(play(std::string("menu item\n") + steps + "\n").find(refusal), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace hulfpdlg_test
