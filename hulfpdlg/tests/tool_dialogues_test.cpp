@@ -168,6 +168,9 @@ TEST_F(ToolDialogues, LeavingInTheMiddleOfAToolRunsItsActionsOnLeaving) {
         // The other four shadings that every button of the validation locks.
         {"choose BT_CHKTL\nchoose BT_SHRS", "STEP SHHFLG", {{"STEP TGKAVL1", 5}}},
         {"choose BT_CHKTL\nchoose BT_SHNU", "STEP SHHFLG", {{"STEP TGKAVL1", 4}}},
+        // The results view: the tool's panel available again and PAN_VIEW hidden.
+        {"choose BT_FLIP\nchoose STOP_END\nchoose RES_VIEW", "STEP TGKAVL0",
+         {{"STEP TGKAVL1", 1}, {"STEP TGKOBV0", 1}, {"STEP SHHRPIL", 1}}},
         {"choose BT_FLGTL\npick VAR_SOL 3\nchoose LIS_PRIM", "STEP SHHSPL",
          {{"STEP SHHDHP", 1}, {"STEP SHHERA", 1}, {"STEP IBLFHLT", 1}, {"STEP TGKOBV0", 1}}},
     };
