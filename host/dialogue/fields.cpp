@@ -677,6 +677,9 @@ int hmkavl(const char* name, const int* value, int* ier, std::size_t name_len) {
     host::dialogue::PanelObject* o = nullptr;
     if (panel_name_fail("HMKAVL", name, name_len, ier, &o)) return host::kFailed;
     o->available = *value != 0;
+    // The choice's variable follows, as the task routines keep both: a choice made unavailable
+    // by one and available by the other is offered again.
+    if (host::dialogue::Field* f = fields().by_key(host::CharArg(name, name_len).text())) f->available = o->available;
     return host::kOk;
 }
 

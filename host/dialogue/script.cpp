@@ -474,7 +474,13 @@ private:
                     }
                     const Step* s = peek();
                     if (!s) return Flow::kQuit;
-                    if (!names(*s, it.key)) break;  // not answered: the branch does not run
+                    if (!names(*s, it.key)) {
+                        // Not answered: the branch does not run and the step is left, unless the
+                        // user chose what the step made unavailable while it stands.
+                        if (!s->words.empty() && !offered(*s, s->words[0]))
+                            return error(s, s->words[0] + " is not available here");
+                        break;
+                    }
                     ++next_;
                     if (Flow f = apply(*s); f != Flow::kGoOn) return f;
                     if (Flow f = exec(seg, it.from, it.to); f != Flow::kGoOn) return f;

@@ -3,7 +3,9 @@
 // and what the tools' choices set before their steps run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,61 @@ TEST_F(HulfpdlgProgram, TheGuardsStandBeforeTheirEvents) {
     }
     EXPECT_TRUE(p_->test_guards);
     EXPECT_TRUE(p_->step_cleanups);
+}
+
+// Every routine of the list but the entry is called by some dialogue of the program.
+TEST_F(HulfpdlgProgram, EveryListedRoutineIsCalled) {
+    std::set<std::string> called;
+    for (int s = 0; s < 10; ++s)
+        for (const std::string& c : calls(s, {0, p_->segment(s).code_count})) {
+            const std::string bare = c.starts_with("leaving ") ? c.substr(8) : c;
+            called.insert(trimmed(host::dialogue::parse_call(bare).routine));
+        }
+    for (const std::string& r : p_->routines) {
+        if (r == "MTQDX") continue;
+        EXPECT_TRUE(called.count(trimmed(r))) << r;
+    }
+}
+
+// The calls with arguments, as each dialogue writes them (routine blank-padded to 8).
+TEST_F(HulfpdlgProgram, TheStepsAreCalledWithTheirDialogueObjects) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SHHSFP", "SHHSOFP (PART_TY1,PART_TY2,COLM_RES,COLM_JEL,COLM_AEC,COLM_CMP,COL_LINE)"},
+        {"SHHSFP", "SHHSSOL (EQU_SOL,COLM_CMP,COLM_JEL,COLM_AEC,COLM_RES)"},
+        {"SHHSFP", "SHHDSOL (EQU_SOL,COLM_CMP,COLM_JEL,COLM_AEC,COLM_RES)"},
+        {"SHHSFP", "SHHSLIS (COMP_SOL,COLM_CMP,COLM_JEL,COLM_AEC,COLM_RES)"},
+        {"SHHSFP", "IBYOCJS (LIST_CMP,EQU_SOL)"},
+        {"SHHSFP", "IBYVINT (DIZAINE,UNITE,LST_WID)"},
+        {"SHHSFP", "SHHFCUO (PTYPESEL,PART_TY1)"},
+        {"SHHSFP", "SHHFCUO (PTYPESEL,PART_TY2)"},
+        {"SHHSFP", "SHHSREP (FILENAME,COL_LINE)"},
+        {"SHHSHA", "SHHMSHA (PROF_SEL,SHOW_OPT)"},
+        {"SHHMNV", "SHHVCMP (PNX_PROF)"},
+        {"SHHFLT", "TGOCOP  (VAR_SOL,SEL_SOL)"},
+        {"SHHFLT", "SHHFSAP (SEL_SOL,SOL_NAME,COL_JPRI,COL_PRIM,COL_VIEW,COL_FLAG,COL_SOTY,COL_FLNB,COL_ACTI,COL_MODI)"},
+        {"SHHFLT", "leaving IBLFHLT (SEL_SOL,INT_ZERO)"},
+        {"SHHFLT", "SHHCTP  (SEL_SOL,LIS_PRIM,RMVPOINT)"},
+        {"SHHFLT", "SHHSPL  (LIS_PRIM,SEL_SOL,PTEMP,COL_TYPE,COL_NUMB,COL_JPRI,COL_VIEW,COL_MODI)"},
+        {"SHHFLT", "leaving SHHDHP  (COL_JPRI,PTEMP)"},
+        {"SHHFLT", "leaving SHHERA  (RMVPOINT)"},
+        {"SHHFLT", "SHHSST  (SEL_SOL,LIS_TYPE,LIS_PRIM,COL_JPRI,COL_FLNB,COL_FLAG,COL_MODI)"},
+        {"SHHFLT", "TGOSET  (LIS_TYPE,NEG_ONE)"},
+        {"SHHFLT", "SHHSPR  (SEL_SOL,LIS_PRIM)"},
+        {"SHHFLT", "IBYOCSJ (VAR_PRM,LIS_PRIM)"},
+        {"SHHFLT", "SHHAFP  (SEL_SOL,COL_JPRI,COL_FLNB,COL_MODI)"},
+        {"SHHCFT", "SHHFLG  (ANA_MODE,COL_LINE)"},
+        {"SHHCFT", "IBYVINT (DIZAINE,UNITE,ANA_MODE)"},
+        {"SHHFSP", "SHHFSP  (INT_ZERO,COL_LINE)"},
+        {"SHHFSP", "leaving SHHRPIL (STSE_PIL)"},
+        {"SHHFSP", "TGIOK1  (SHOW_RES)"},
+        {"SHHFSP", "leaving F4IMSL"},
+        {"SHHTWS", "leaving F4DMSL"},
+    };
+    for (const auto& [dialogue, call] : cases) {
+        const int s = seg(dialogue);
+        const auto cs = calls(s, {0, p_->segment(s).code_count});
+        EXPECT_NE(std::find(cs.begin(), cs.end(), call), cs.end()) << dialogue << ": " << call;
+    }
 }
 
 }  // namespace

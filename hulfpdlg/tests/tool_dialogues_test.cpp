@@ -150,5 +150,94 @@ TEST_F(ToolDialogues, LeavingAViewShadingRunsItsEndAndFreesTheButtons) {
     EXPECT_EQ(freed, 7u);
 }
 
+// Leaving a tool in the middle of a step runs what that step and the tool registered for leaving,
+// each as often as it was registered, and brings the menu's panel back; steps failing on the
+// empty model do not stop the dialogue.
+struct MidLeave {
+    const char* steps;
+    const char* last;  // the journal entry of the tool's last step before the leave
+    std::vector<std::pair<std::string, std::size_t>> on_leaving;  // steps run after it, how often
+};
+TEST_F(ToolDialogues, LeavingInTheMiddleOfAToolRunsItsActionsOnLeaving) {
+    const MidLeave cases[] = {
+        {"choose BT_TWEBS\npick MSTR1 3", "STEP F4PMSL", {{"STEP F4VMSL", 1}, {"STEP F4DMSL", 1}}},
+        {"choose BT_FLIP\npick MSTR1 3", "STEP F4PMSL", {{"STEP F4VMSL", 1}, {"STEP SHHRPIL", 1}}},
+        {"choose BT_MNGVW\nchoose BT_ANDES", "STEP SHHSWR", {{"STEP SHHSWB", 1}, {"STEP TGKAVL1", 7}}},
+        {"choose BT_MNGVW\nchoose BT_SWMAN\npick MSTR1 3", "STEP F4PMSL",
+         {{"STEP F4VMSL", 1}, {"STEP TGKAVL1", 7}}},
+        // The other four shadings that every button of the validation locks.
+        {"choose BT_CHKTL\nchoose BT_SHRS", "STEP SHHFLG", {{"STEP TGKAVL1", 5}}},
+        {"choose BT_CHKTL\nchoose BT_SHNU", "STEP SHHFLG", {{"STEP TGKAVL1", 4}}},
+        // The results view: the tool's panel available again and PAN_VIEW hidden.
+        {"choose BT_FLIP\nchoose STOP_END\nchoose RES_VIEW", "STEP TGKAVL0",
+         {{"STEP TGKAVL1", 1}, {"STEP TGKOBV0", 1}, {"STEP SHHRPIL", 1}}},
+        {"choose BT_FLGTL\npick VAR_SOL 3\nchoose LIS_PRIM", "STEP SHHSPL",
+         {{"STEP SHHDHP", 1}, {"STEP SHHERA", 1}, {"STEP IBLFHLT", 1}, {"STEP TGKOBV0", 1}}},
+    };
+    for (const MidLeave& c : cases) {
+        SCOPED_TRACE(c.steps);
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(play(std::string("menu item\n") + c.steps + "\nleave\n"), "");
+        const auto j = journal();
+        const std::size_t last = find(j, c.last);
+        ASSERT_LT(last, j.size());
+        // Up to the menu's own TGKOBV1 (PAN_TOOL), which comes once the tool has ended.
+        const std::size_t menu_back = j.size() - std::size_t(std::find(j.rbegin(), j.rend(), "STEP TGKOBV1") - j.rbegin()) - 1;
+        ASSERT_LT(last, menu_back);
+        const std::vector<std::string> after(j.begin() + std::ptrdiff_t(last + 1), j.begin() + std::ptrdiff_t(menu_back));
+        for (const auto& [e, n] : c.on_leaving) EXPECT_EQ(count(after, e), n) << e;
+        const auto* panel = host::dialogue::panels().find("PAN_TOOL");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->visible);
+        EXPECT_NE(host::dialogue::panels().find("BT_SOLFP"), nullptr);
+    }
+}
+
+// While a step stands, the buttons it made unavailable are refused; a choice it left available
+// leaves the step, whose actions on leaving run before that choice's own.
+struct Locked {
+    const char* steps;
+    const char* refusal;  // "" when the last step is taken
+};
+TEST_F(ToolDialogues, TheButtonsAStepLockedAreRefusedWhileItStands) {
+    const Locked cases[] = {
+        {"choose BT_CHKTL\nchoose BT_SHNU\nchoose BT_SHUF", "BT_SHUF is not available here"},
+        {"choose BT_CHKTL\nchoose BT_SHRS\nchoose BT_SHNU", "BT_SHNU is not available here"},
+        {"choose BT_CHKTL\nchoose BT_SHNU\nchoose BT_FOUP\nchoose YESANA", ""},
+        {"choose BT_CHKTL\nchoose BT_SHUF\nchoose YESANA\nchoose BT_SHNU\nchoose YESANA", ""},
+        {"choose BT_MNGVW\nchoose BT_ANDES\nchoose BT_ANMAN", "BT_ANMAN is not available here"},
+        {"choose BT_MNGVW\nchoose BT_CVIEW\nchoose BT_SWDES", "BT_SWDES is not available here"},
+        {"choose BT_MNGVW\nchoose BT_ANDES\nchoose CHO_CANC", ""},
+    };
+    for (const Locked& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::string why = play(std::string("menu item\n") + c.steps + "\n");
+        if (*c.refusal) {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        } else {
+            EXPECT_EQ(why, "");
+        }
+    }
+}
+
+// An event of an inner step before the step that awaits it is refused.
+TEST_F(ToolDialogues, EventsOutOfOrderAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"choose BT_TWEBS\npick MSTR2 3", "MSTR2 is not awaited here"},
+        {"choose BT_MNGVW\nchoose STOP_END", "STOP_END is not awaited here"},
+        {"choose BT_CHKTL\nchoose YESMODEL", "YESMODEL is not awaited here"},
+        {"choose BT_SOLFP\nanswer CHO_TYP PTYPESEL=J7PLPTY0", "CHO_TYP is not awaited here"},
+        {"choose BT_SOLFP\nchoose FILE", "FILE is not awaited here"},
+        {"choose BT_FLGTL\nchoose LIS_TYPE", "LIS_TYPE is not awaited here"},
+        {"choose BT_FLGTL\npick VAR_SOL 3\nchoose SPC_RFRM", "SPC_RFRM is not awaited here"},
+        {"choose BT_FLIP\nchoose YESMODEL", "YESMODEL is not awaited here"},
+    };
+    for (const auto& [steps, refusal] : cases) {
+        SCOPED_TRACE(steps);
+        EXPECT_NE(play(std::string("menu item\n") + steps + "\n").find(refusal), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace hulfpdlg_test
