@@ -148,8 +148,8 @@ int shhokc() {
     ValueWork& w = g_value;
     w.ier = 0;
     w.list = 0;
-    auto hold = [&w] {
-        free_list(&w.list);
+    auto hold = [] {
+        free_list(&g_value.list);
         return host::kFailed;
     };
     int id = 0, count = 0;
