@@ -306,11 +306,15 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
                 const bool own = made[i];
                 elements[i] = projection;
                 made[i] = true;
-                if (put_handle(contour.handle, position, projection, ier)) return failed();
-                if (!own)
+                // The element projected is accounted for before the list names its projection:
+                // a failure from here on must still find it to erase.
+                if (!own) {
                     replaced.push_back(projected);
-                else if (gieras(model, &projected, ier))
+                } else if (gieras(model, &projected, ier)) {
+                    replaced.push_back(projected);
                     return failed();
+                }
+                if (put_handle(contour.handle, position, projection, ier)) return failed();
             }
         }
         double thickness = 0;
