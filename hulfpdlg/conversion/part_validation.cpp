@@ -59,17 +59,17 @@ struct Picked {
 // The lists gj7vfpm gives, with the per-part lists they hold. The per-part handles are read once,
 // right after the validation, so that freeing them needs no read that could fail.
 struct Validated {
-    cv::List statuses, findings, kinds;
+    hulfpdlg::HostList statuses, findings, kinds;
     std::vector<int> part_findings, part_kinds;
     int hold(int* ier) {
-        return (findings.get() != 0 && host::read_handles(findings.get(), part_findings, ier)) ||
-               (kinds.get() != 0 && host::read_handles(kinds.get(), part_kinds, ier));
+        return (findings.handle() != 0 && host::read_handles(findings.handle(), part_findings, ier)) ||
+               (kinds.handle() != 0 && host::read_handles(kinds.handle(), part_kinds, ier));
     }
     ~Validated() {
         for (auto [holder, held] : {std::pair{&findings, &part_findings}, std::pair{&kinds, &part_kinds}}) {
             int e = 0;
             // Not held when hold() failed: read them now.
-            if (held->empty() && holder->get() != 0 && host::read_handles(holder->get(), *held, &e)) continue;
+            if (held->empty() && holder->handle() != 0 && host::read_handles(holder->handle(), *held, &e)) continue;
             for (int l : *held)
                 if (l > 0) gusend(&l, &e);
         }
@@ -81,8 +81,8 @@ public:
     explicit Marking(int* ier) : ier_(ier) {}
     // Adds the part to the marked parts.
     int add(int part) {
-        if (list_.get() == 0 && host::new_handle_list({}, list_.ptr(), ier_)) return host::kFailed;
-        return host::push_handle(list_.get(), part, ier_);
+        if (list_.handle() == 0 && host::new_handle_list({}, list_.out(), ier_)) return host::kFailed;
+        return host::push_handle(list_.handle(), part, ier_);
     }
     // Shades and highlights the part's solid and adds the part.
     int mark(int part, int solid) {
@@ -97,16 +97,16 @@ public:
     int count(int* n) const {
         int size = 0;
         *n = 0;
-        return list_.get() == 0 ? host::kOk : gusinf(list_.ptr(), &size, n, ier_);
+        return list_.handle() == 0 ? host::kOk : gusinf(list_.in(), &size, n, ier_);
     }
     int to_group() const {
         int held = 0;
-        return list_.get() == 0 ? host::kOk : gj0agrp(&kModel, &kMarkGroup, list_.ptr(), &held, ier_);
+        return list_.handle() == 0 ? host::kOk : gj0agrp(&kModel, &kMarkGroup, list_.in(), &held, ier_);
     }
 
 private:
     int* ier_;
-    cv::List list_;
+    hulfpdlg::HostList list_;
 };
 
 int read_bits(unsigned* bits, int* ier) {
@@ -187,11 +187,11 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
         if (free_count >= 1) parts.push_back(part);
     }
     const int n = int(parts.size());
-    cv::List to_validate;
+    hulfpdlg::HostList to_validate;
     Validated v;
     int counted = 0, found = 0;
-    if (host::new_handle_list(parts, to_validate.ptr(), ier) ||
-        gj7vfpm(&kModel, to_validate.ptr(), v.statuses.ptr(), v.findings.ptr(), v.kinds.ptr(), &counted, &found, ier) ||
+    if (host::new_handle_list(parts, to_validate.out(), ier) ||
+        gj7vfpm(&kModel, to_validate.in(), v.statuses.out(), v.findings.out(), v.kinds.out(), &counted, &found, ier) ||
         v.hold(ier))
         return host::kFailed;
     if (checking && r.selected(n, ier)) return host::kFailed;
@@ -201,7 +201,7 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
     for (int i = 1; i <= n; ++i) {
         int part = parts[std::size_t(i - 1)];
         int solid = 0, status = 0, features = 0, feature_kinds = 0;
-        if (gwrsgr(&kModel, &part, &solid, ier) || host::read_handle(v.statuses.get(), i, &status, ier))
+        if (gwrsgr(&kModel, &part, &solid, ier) || host::read_handle(v.statuses.handle(), i, &status, ier))
             return host::kFailed;
         if (std::size_t(i) <= v.part_findings.size()) features = v.part_findings[std::size_t(i - 1)];
         if (std::size_t(i) <= v.part_kinds.size()) feature_kinds = v.part_kinds[std::size_t(i - 1)];
