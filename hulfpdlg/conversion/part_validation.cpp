@@ -3,6 +3,7 @@
 // highlighted, updated or repaired (modes 1 to 10); the marked parts go to object group 3.
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,22 @@ int reset_parts(int mode, int* ier) {
     return host::kOk;
 }
 
+// The findings that name the feature, then say what is wrong with it, by kind; the feature is
+// named within the part's solid where in_solid says so.
+struct FeatureFinding {
+    std::string_view lead;
+    bool in_solid;
+    std::string_view text;
+    unsigned marks;
+};
+constexpr std::array<FeatureFinding, 5> kFeatureFindings{{
+    {"/           Primitive : ", true, "/           is of unknown type", kShadeUnknown},
+    {"/           Chamfer : ", false, "/           is incorrectly built", kShadeBevel},
+    {"/           Bevel : ", false, "/           is incorrectly build", kShadeBevel},
+    {"/           Primitive : ", false, "/           is deactivated due to errors", kShadeErroneous},
+    {"/           Primitive : ", true, "/           belongs to manually created Design Branch", 0},
+}};
+
 // The feature's identifier cut to the 57 columns a finding line has for it, after lead.
 int finding_line(cv::Report& r, std::string_view lead, std::size_t column, int context, int feature, int* ier) {
     std::string id(kIdentLen, ' ');
@@ -254,59 +271,39 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
             // The finding's line or lines, and the button whose bit marks the part for it.
             unsigned marks = 0;
             int failed = host::kOk;
-            switch (ks[j]) {
-                case 0:
-                    if (checking)
-                        failed = finding_line(r, "/           Primitive : ", 24, solid, feature, ier) ||
-                                 r.add("/           is of unknown type", ier);
-                    marks = kShadeUnknown;
-                    break;
-                case 1:
-                    if (checking)
-                        failed = finding_line(r, "/           Chamfer : ", 24, 0, feature, ier) ||
-                                 r.add("/           is incorrectly built", ier);
-                    marks = kShadeBevel;
-                    break;
-                case 2:
-                    if (checking)
-                        failed = finding_line(r, "/           Bevel : ", 24, 0, feature, ier) ||
-                                 r.add("/           is incorrectly build", ier);
-                    marks = kShadeBevel;
-                    break;
-                case 3:
-                    if (checking)
-                        failed = finding_line(r, "/           Primitive : ", 24, 0, feature, ier) ||
-                                 r.add("/           is deactivated due to errors", ier);
-                    marks = kShadeErroneous;
-                    break;
-                case 4:
-                    if (checking)
-                        failed = finding_line(r, "/           Primitive : ", 24, solid, feature, ier) ||
-                                 r.add("/           belongs to manually created Design Branch", ier);
-                    break;
-                case 5:
-                    if (checking) {
-                        std::string branch;
-                        failed = cv::element_text(feature, kIdentLen, &branch, ier) ||
-                                 r.add(cv::padded("/           Branch : ", 20) + branch.substr(0, 57), ier) ||
-                                 r.add("/           is a manually created Design Branch", ier);
-                    }
-                    marks = kShadeBranch;
-                    if (!failed && (bits & kDeleteBranch)) {
-                        int deleted = 0, spare = 0;
-                        failed = gj7rdb(&kModel, &part, &deleted, &spare, ier);
-                    }
-                    break;
-                case 6:
-                    if (checking) failed = r.add("/           Part has no support ", ier);
-                    marks = kShadeSupport;
-                    if (!failed && (bits & kRepairSupport)) {
-                        const int option = 1;
-                        failed = cv::free_sh2grc(&kModel, &part, &option, ier);
-                    }
-                    break;
-                default:
-                    break;
+            const std::size_t kind = std::size_t(ks[j]);
+            if (kind < kFeatureFindings.size()) {
+                const FeatureFinding& f = kFeatureFindings[kind];
+                if (checking)
+                    failed = finding_line(r, f.lead, 24, f.in_solid ? solid : 0, feature, ier) ||
+                             r.add(f.text, ier);
+                marks = f.marks;
+            } else {
+                switch (ks[j]) {
+                    case 5:
+                        if (checking) {
+                            std::string branch;
+                            failed = cv::element_text(feature, kIdentLen, &branch, ier) ||
+                                     r.add(cv::padded("/           Branch : ", 20) + branch.substr(0, 57), ier) ||
+                                     r.add("/           is a manually created Design Branch", ier);
+                        }
+                        marks = kShadeBranch;
+                        if (!failed && (bits & kDeleteBranch)) {
+                            int deleted = 0, spare = 0;
+                            failed = gj7rdb(&kModel, &part, &deleted, &spare, ier);
+                        }
+                        break;
+                    case 6:
+                        if (checking) failed = r.add("/           Part has no support ", ier);
+                        marks = kShadeSupport;
+                        if (!failed && (bits & kRepairSupport)) {
+                            const int option = 1;
+                            failed = cv::free_sh2grc(&kModel, &part, &option, ier);
+                        }
+                        break;
+                    default:
+                        break;
+                }
             }
             if (failed) return host::kFailed;
             if ((bits & marks) && !noted) {
