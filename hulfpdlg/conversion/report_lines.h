@@ -1,6 +1,6 @@
 #pragma once
-// What the conversion, flip and validation steps share: their host lists, the 80-character report
-// lines, the check of the report's file area, the columns they fill and the closing message.
+// What the conversion, flip and validation steps share: the 80-character report lines, the check
+// of the report's file area, the columns they fill and the closing message.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 #pragma once
 // The panel fields the smart feature steps work on, reached through the ids the monitor passes:
-// list columns read and written whole by their names, single values, selections, and the host
-// lists the steps hold (freed whatever path a step leaves by).
+// list columns read and written whole by their names, single values and selections.
 #include <cstddef>
 #include <span>
 #include <string>

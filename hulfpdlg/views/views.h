@@ -1,6 +1,6 @@
 #pragma once
-// What the view tools share: host lists freed on every path, the routines of the other ship
-// modules bound by name, the visible parts of the model and the information line.
+// What the view tools share: new lists, the routines of the other ship modules bound by name,
+// the visible parts of the model and the information line.
 #include <cstddef>
 #include <initializer_list>
 #include <string>
