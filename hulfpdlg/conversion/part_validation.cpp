@@ -3,6 +3,7 @@
 // highlighted, updated or repaired (modes 1 to 10); the marked parts go to object group 3.
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,17 +60,17 @@ struct Picked {
 // The lists gj7vfpm gives, with the per-part lists they hold. The per-part handles are read once,
 // right after the validation, so that freeing them needs no read that could fail.
 struct Validated {
-    cv::List statuses, findings, kinds;
+    hulfpdlg::HostList statuses, findings, kinds;
     std::vector<int> part_findings, part_kinds;
     int hold(int* ier) {
-        return (findings.get() != 0 && host::read_handles(findings.get(), part_findings, ier)) ||
-               (kinds.get() != 0 && host::read_handles(kinds.get(), part_kinds, ier));
+        return (findings.handle() != 0 && host::read_handles(findings.handle(), part_findings, ier)) ||
+               (kinds.handle() != 0 && host::read_handles(kinds.handle(), part_kinds, ier));
     }
     ~Validated() {
         for (auto [holder, held] : {std::pair{&findings, &part_findings}, std::pair{&kinds, &part_kinds}}) {
             int e = 0;
             // Not held when hold() failed: read them now.
-            if (held->empty() && holder->get() != 0 && host::read_handles(holder->get(), *held, &e)) continue;
+            if (held->empty() && holder->handle() != 0 && host::read_handles(holder->handle(), *held, &e)) continue;
             for (int l : *held)
                 if (l > 0) gusend(&l, &e);
         }
@@ -81,8 +82,8 @@ public:
     explicit Marking(int* ier) : ier_(ier) {}
     // Adds the part to the marked parts.
     int add(int part) {
-        if (list_.get() == 0 && host::new_handle_list({}, list_.ptr(), ier_)) return host::kFailed;
-        return host::push_handle(list_.get(), part, ier_);
+        if (list_.handle() == 0 && host::new_handle_list({}, list_.out(), ier_)) return host::kFailed;
+        return host::push_handle(list_.handle(), part, ier_);
     }
     // Shades and highlights the part's solid and adds the part.
     int mark(int part, int solid) {
@@ -97,16 +98,16 @@ public:
     int count(int* n) const {
         int size = 0;
         *n = 0;
-        return list_.get() == 0 ? host::kOk : gusinf(list_.ptr(), &size, n, ier_);
+        return list_.handle() == 0 ? host::kOk : gusinf(list_.in(), &size, n, ier_);
     }
     int to_group() const {
         int held = 0;
-        return list_.get() == 0 ? host::kOk : gj0agrp(&kModel, &kMarkGroup, list_.ptr(), &held, ier_);
+        return list_.handle() == 0 ? host::kOk : gj0agrp(&kModel, &kMarkGroup, list_.in(), &held, ier_);
     }
 
 private:
     int* ier_;
-    cv::List list_;
+    hulfpdlg::HostList list_;
 };
 
 int read_bits(unsigned* bits, int* ier) {
@@ -139,6 +140,22 @@ int reset_parts(int mode, int* ier) {
     }
     return host::kOk;
 }
+
+// The findings that name the feature, then say what is wrong with it, by kind; the feature is
+// named within the part's solid where in_solid says so.
+struct FeatureFinding {
+    std::string_view lead;
+    bool in_solid;
+    std::string_view text;
+    unsigned marks;
+};
+constexpr std::array<FeatureFinding, 5> kFeatureFindings{{
+    {"/           Primitive : ", true, "/           is of unknown type", kShadeUnknown},
+    {"/           Chamfer : ", false, "/           is incorrectly built", kShadeBevel},
+    {"/           Bevel : ", false, "/           is incorrectly build", kShadeBevel},
+    {"/           Primitive : ", false, "/           is deactivated due to errors", kShadeErroneous},
+    {"/           Primitive : ", true, "/           belongs to manually created Design Branch", 0},
+}};
 
 // The feature's identifier cut to the 57 columns a finding line has for it, after lead.
 int finding_line(cv::Report& r, std::string_view lead, std::size_t column, int context, int feature, int* ier) {
@@ -187,11 +204,11 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
         if (free_count >= 1) parts.push_back(part);
     }
     const int n = int(parts.size());
-    cv::List to_validate;
+    hulfpdlg::HostList to_validate;
     Validated v;
     int counted = 0, found = 0;
-    if (host::new_handle_list(parts, to_validate.ptr(), ier) ||
-        gj7vfpm(&kModel, to_validate.ptr(), v.statuses.ptr(), v.findings.ptr(), v.kinds.ptr(), &counted, &found, ier) ||
+    if (host::new_handle_list(parts, to_validate.out(), ier) ||
+        gj7vfpm(&kModel, to_validate.in(), v.statuses.out(), v.findings.out(), v.kinds.out(), &counted, &found, ier) ||
         v.hold(ier))
         return host::kFailed;
     if (checking && r.selected(n, ier)) return host::kFailed;
@@ -201,7 +218,7 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
     for (int i = 1; i <= n; ++i) {
         int part = parts[std::size_t(i - 1)];
         int solid = 0, status = 0, features = 0, feature_kinds = 0;
-        if (gwrsgr(&kModel, &part, &solid, ier) || host::read_handle(v.statuses.get(), i, &status, ier))
+        if (gwrsgr(&kModel, &part, &solid, ier) || host::read_handle(v.statuses.handle(), i, &status, ier))
             return host::kFailed;
         if (std::size_t(i) <= v.part_findings.size()) features = v.part_findings[std::size_t(i - 1)];
         if (std::size_t(i) <= v.part_kinds.size()) feature_kinds = v.part_kinds[std::size_t(i - 1)];
@@ -254,59 +271,39 @@ int validate(const int* mode_field, const int* col_line, int* ier) {
             // The finding's line or lines, and the button whose bit marks the part for it.
             unsigned marks = 0;
             int failed = host::kOk;
-            switch (ks[j]) {
-                case 0:
-                    if (checking)
-                        failed = finding_line(r, "/           Primitive : ", 24, solid, feature, ier) ||
-                                 r.add("/           is of unknown type", ier);
-                    marks = kShadeUnknown;
-                    break;
-                case 1:
-                    if (checking)
-                        failed = finding_line(r, "/           Chamfer : ", 24, 0, feature, ier) ||
-                                 r.add("/           is incorrectly built", ier);
-                    marks = kShadeBevel;
-                    break;
-                case 2:
-                    if (checking)
-                        failed = finding_line(r, "/           Bevel : ", 24, 0, feature, ier) ||
-                                 r.add("/           is incorrectly build", ier);
-                    marks = kShadeBevel;
-                    break;
-                case 3:
-                    if (checking)
-                        failed = finding_line(r, "/           Primitive : ", 24, 0, feature, ier) ||
-                                 r.add("/           is deactivated due to errors", ier);
-                    marks = kShadeErroneous;
-                    break;
-                case 4:
-                    if (checking)
-                        failed = finding_line(r, "/           Primitive : ", 24, solid, feature, ier) ||
-                                 r.add("/           belongs to manually created Design Branch", ier);
-                    break;
-                case 5:
-                    if (checking) {
-                        std::string branch;
-                        failed = cv::element_text(feature, kIdentLen, &branch, ier) ||
-                                 r.add(cv::padded("/           Branch : ", 20) + branch.substr(0, 57), ier) ||
-                                 r.add("/           is a manually created Design Branch", ier);
-                    }
-                    marks = kShadeBranch;
-                    if (!failed && (bits & kDeleteBranch)) {
-                        int deleted = 0, spare = 0;
-                        failed = gj7rdb(&kModel, &part, &deleted, &spare, ier);
-                    }
-                    break;
-                case 6:
-                    if (checking) failed = r.add("/           Part has no support ", ier);
-                    marks = kShadeSupport;
-                    if (!failed && (bits & kRepairSupport)) {
-                        const int option = 1;
-                        failed = cv::free_sh2grc(&kModel, &part, &option, ier);
-                    }
-                    break;
-                default:
-                    break;
+            const std::size_t kind = std::size_t(ks[j]);
+            if (kind < kFeatureFindings.size()) {
+                const FeatureFinding& f = kFeatureFindings[kind];
+                if (checking)
+                    failed = finding_line(r, f.lead, 24, f.in_solid ? solid : 0, feature, ier) ||
+                             r.add(f.text, ier);
+                marks = f.marks;
+            } else {
+                switch (ks[j]) {
+                    case 5:
+                        if (checking) {
+                            std::string branch;
+                            failed = cv::element_text(feature, kIdentLen, &branch, ier) ||
+                                     r.add(cv::padded("/           Branch : ", 20) + branch.substr(0, 57), ier) ||
+                                     r.add("/           is a manually created Design Branch", ier);
+                        }
+                        marks = kShadeBranch;
+                        if (!failed && (bits & kDeleteBranch)) {
+                            int deleted = 0, spare = 0;
+                            failed = gj7rdb(&kModel, &part, &deleted, &spare, ier);
+                        }
+                        break;
+                    case 6:
+                        if (checking) failed = r.add("/           Part has no support ", ier);
+                        marks = kShadeSupport;
+                        if (!failed && (bits & kRepairSupport)) {
+                            const int option = 1;
+                            failed = cv::free_sh2grc(&kModel, &part, &option, ier);
+                        }
+                        break;
+                    default:
+                        break;
+                }
             }
             if (failed) return host::kFailed;
             if ((bits & marks) && !noted) {

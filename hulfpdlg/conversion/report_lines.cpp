@@ -26,12 +26,6 @@
 
 namespace hulfpdlg::conversion {
 
-void List::release() {
-    int e = 0;
-    if (handle_ > 0) gusend(&handle_, &e);
-    handle_ = 0;
-}
-
 int step_failed(int* ier) {
     gueror(ier);
     return host::kFailed;
@@ -51,13 +45,13 @@ std::string padded(std::string_view text, std::size_t width) {
 
 int Report::open(int* ier) {
     const int size = int(kLineLen);
-    return gusini(&size, lines.ptr(), ier);
+    return gusini(&size, lines.out(), ier);
 }
 
 int Report::add(std::string_view text, int* ier) {
     const std::string l = padded(text, kLineLen);
     int at = 0;
-    return guspus(lines.ptr(), l.data(), &at, ier);
+    return guspus(lines.in(), l.data(), &at, ier);
 }
 
 int Report::header(std::string_view title, std::string_view lead, int* ier) {
@@ -86,7 +80,7 @@ int Report::counted(std::string_view lead, int i, int n, int* ier) {
 
 int Report::write_member(std::string_view member, int* ier) const {
     const host::Name8 m(member);
-    return free_j70xwfe(lines.ptr(), "VLKKEEL ", "COPY_OUT", m.data(), ier, 8, 8, 8);
+    return free_j70xwfe(lines.in(), "VLKKEEL ", "COPY_OUT", m.data(), ier, 8, 8, 8);
 }
 
 bool report_file_wanted() {
@@ -142,19 +136,19 @@ int field_key(const int* field, host::Name8* key, int* ier) {
     return host::kOk;
 }
 
-int read_column(const int* field, bool integers, List* list, int* ier) {
+int read_column(const int* field, bool integers, HostList* list, int* ier) {
     host::Name8 key;
     if (field_key(field, &key, ier)) return host::kFailed;
     const int length = int(key.size());
-    return integers ? ibimi4(&length, key.data(), list->ptr(), ier, key.size())
-                    : ibimch(&length, key.data(), list->ptr(), ier, key.size());
+    return integers ? ibimi4(&length, key.data(), list->out(), ier, key.size())
+                    : ibimch(&length, key.data(), list->out(), ier, key.size());
 }
 
-int replace_column(const int* field, const List& texts, int* ier) {
+int replace_column(const int* field, const HostList& texts, int* ier) {
     host::Name8 key;
     if (field_key(field, &key, ier)) return host::kFailed;
     if (gmoral(field, ier)) return host::kFailed;
-    if (texts.get() != 0 && ibomch(key.data(), texts.ptr(), ier, key.size())) return host::kFailed;
+    if (texts.handle() != 0 && ibomch(key.data(), texts.in(), ier, key.size())) return host::kFailed;
     return hmkhlt(key.data(), ier, key.size());
 }
 
@@ -186,10 +180,10 @@ int structure_parts(std::vector<int>* parts, int* ier) {
     parts->clear();
     const int mode = 1;
     for (const char* kind : {"F8MEMPHY", "F2BPLATE"}) {
-        List objects, classes;
-        if (gj0esx(&mode, &kModel, kind, "        ", objects.ptr(), classes.ptr(), ier, 8, 8)) return host::kFailed;
+        HostList objects, classes;
+        if (gj0esx(&mode, &kModel, kind, "        ", objects.out(), classes.out(), ier, 8, 8)) return host::kFailed;
         std::vector<int> found;
-        if (objects.get() != 0 && host::read_handles(objects.get(), found, ier)) return host::kFailed;
+        if (objects.handle() != 0 && host::read_handles(objects.handle(), found, ier)) return host::kFailed;
         parts->insert(parts->end(), found.begin(), found.end());
     }
     return host::kOk;

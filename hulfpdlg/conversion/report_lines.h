@@ -1,6 +1,6 @@
 #pragma once
-// What the conversion, flip and validation steps share: their host lists, the 80-character report
-// lines, the check of the report's file area, the columns they fill and the closing message.
+// What the conversion, flip and validation steps share: the 80-character report lines, the check
+// of the report's file area, the columns they fill and the closing message.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "hulfpdlg/host_list.h"
 
 namespace hulfpdlg::conversion {
 
@@ -23,22 +24,6 @@ inline const host::Bound<int(const int*, const int*, const int*, int*)> free_sh2
 inline const host::Bound<int(const int*, const char*, const char*, const char*, int*, std::size_t, std::size_t,
                              std::size_t)>
     free_j70xwfe{"HULFREEP", "J70XWFE"};
-
-// A host list the step owns: freed, with an error word of its own, when the step leaves.
-class List {
-public:
-    List() = default;
-    ~List() { release(); }
-    List(const List&) = delete;
-    List& operator=(const List&) = delete;
-    int* ptr() { return &handle_; }
-    const int* ptr() const { return &handle_; }
-    int get() const { return handle_; }
-    void release();
-
-private:
-    int handle_ = 0;
-};
 
 // Reports the pending error of a failed step and gives the step's failure.
 int step_failed(int* ier);
@@ -61,7 +46,7 @@ public:
     int counted(std::string_view lead, int i, int n, int* ier);
     // Writes every line so far as a member of "COPY_OUT" for the product "VLKKEEL ".
     int write_member(std::string_view member, int* ier) const;
-    List lines;
+    HostList lines;
 };
 
 // Whether the report may go to the file area: the declaration of "COPY_OUT" is there and the area
@@ -69,13 +54,13 @@ public:
 bool report_file_wanted();
 
 // The values of a column field replaced by the texts of a list, the field then redisplayed.
-int replace_column(const int* field, const List& texts, int* ier);
+int replace_column(const int* field, const HostList& texts, int* ier);
 // The field's name cut to its significant characters, and the 8-character key made of it.
 int field_name(const int* field, std::string* name, int* ier);
 int field_key(const int* field, host::Name8* key, int* ier);
 // A column's values read by the column's name as a new list: integers (4-byte handles) or
 // 80-character texts; list 0 when it holds none.
-int read_column(const int* field, bool integers, List* list, int* ier);
+int read_column(const int* field, bool integers, HostList* list, int* ier);
 
 // The count right-aligned in 5 columns and the text, shown as the dialogue's 35-character line.
 int show_count(int count, std::string_view text, int* ier);

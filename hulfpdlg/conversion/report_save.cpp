@@ -61,14 +61,14 @@ int save(const int* filename, const int* lines, int* ier) {
         if (ibikch(&length, key.data(), &integer, &text_len, name.data(), ier, key.size(), name.size()))
             return host::kFailed;
     }
-    cv::List list;
+    hulfpdlg::HostList list;
     int size = 0, rows = 0;
     if (gmiqva(lines, &count, ier)) return host::kFailed;
-    if (count > 0 && (cv::read_column(lines, false, &list, ier) || (list.get() != 0 && gusinf(list.ptr(), &size, &rows, ier))))
+    if (count > 0 && (cv::read_column(lines, false, &list, ier) || (list.handle() != 0 && gusinf(list.in(), &size, &rows, ier))))
         return host::kFailed;
     if (rows < 1) return host::kOk;
     const int name_len = size;
-    sh2srep(list.ptr(), &name_len, name.data(), name.size());
+    sh2srep(list.in(), &name_len, name.data(), name.size());
     const std::string saved = cv::padded("FILE SAVED", 35);
     const int zero = 0, one = 1;
     int answer = 0;

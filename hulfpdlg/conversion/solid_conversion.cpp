@@ -48,10 +48,10 @@ int part_type(const int* field, std::string* name, int* ier) {
     return host::kOk;
 }
 
-int push_name(cv::List& list, const std::string& text, int* ier) {
+int push_name(hulfpdlg::HostList& list, const std::string& text, int* ier) {
     const std::string entry = cv::padded(text, kIdentLen);
     int at = 0;
-    return guspus(list.ptr(), entry.data(), &at, ier);
+    return guspus(list.in(), entry.data(), &at, ier);
 }
 
 int convert(const int* part_ty1, const int* part_ty2, const int* colm_res, const int* colm_jel, const int* colm_aec,
@@ -71,19 +71,19 @@ int convert(const int* part_ty1, const int* part_ty2, const int* colm_res, const
 
     // The listed solids.
     std::vector<int> solids;
-    cv::List ids;
+    hulfpdlg::HostList ids;
     int count = 0;
     if (gmiqva(colm_jel, &count, ier)) return host::kFailed;
     if (count > 0 &&
-        (cv::read_column(colm_jel, true, &ids, ier) || (ids.get() != 0 && host::read_handles(ids.get(), solids, ier))))
+        (cv::read_column(colm_jel, true, &ids, ier) || (ids.handle() != 0 && host::read_handles(ids.handle(), solids, ier))))
         return host::kFailed;
     const int n = int(solids.size());
     if (r.add("/   ", ier) || r.selected(n, ier)) return host::kFailed;
 
-    cv::List names, plates, results;
+    hulfpdlg::HostList names, plates, results;
     if (n > 0) {
         const int width = int(kIdentLen), one = 1;
-        if (gusini(&width, names.ptr(), ier) || gusini(&width, plates.ptr(), ier) || gusini(&one, results.ptr(), ier))
+        if (gusini(&width, names.out(), ier) || gusini(&width, plates.out(), ier) || gusini(&one, results.out(), ier))
             return host::kFailed;
     }
     const std::string types = cv::padded(planar, kIdentLen) + cv::padded(surface, kIdentLen);
@@ -108,7 +108,7 @@ int convert(const int* part_ty1, const int* part_ty2, const int* colm_res, const
             return host::kFailed;
         const char mark = result == 0 ? 'S' : 'F';
         int at = 0;
-        if (guspus(results.ptr(), &mark, &at, ier)) return host::kFailed;
+        if (guspus(results.in(), &mark, &at, ier)) return host::kFailed;
         if (result == 0) ++converted;
         if (r.add(cv::padded("/   -> ending with result:", 26) + cv::number(result, 6), ier) ||
             r.add("/   -> name updated with : ", ier) || r.add("/   ->  " + after, ier) ||

@@ -59,21 +59,21 @@ int accepted(int element, bool* take, int* ier) {
     return host::kOk;
 }
 
-int new_list(int size, cv::List* list, int* ier) { return gusini(&size, list->ptr(), ier); }
+int new_list(int size, hulfpdlg::HostList* list, int* ier) { return gusini(&size, list->out(), ier); }
 
 // Appends a text blank-padded (or cut) to the list's entry size.
-int push_row_text(const cv::List& list, std::string_view text, int* ier) {
+int push_row_text(const hulfpdlg::HostList& list, std::string_view text, int* ier) {
     int size = 0, count = 0;
-    if (gusinf(list.ptr(), &size, &count, ier)) return host::kFailed;
+    if (gusinf(list.in(), &size, &count, ier)) return host::kFailed;
     const std::string entry = cv::padded(text, std::size_t(size));
     int at = 0;
-    return guspus(list.ptr(), entry.data(), &at, ier);
+    return guspus(list.in(), entry.data(), &at, ier);
 }
 
-int entries(const cv::List& list, int* count, int* ier) {
+int entries(const hulfpdlg::HostList& list, int* count, int* ier) {
     int size = 0;
     *count = 0;
-    return list.get() == 0 ? host::kOk : gusinf(list.ptr(), &size, count, ier);
+    return list.handle() == 0 ? host::kOk : gusinf(list.in(), &size, count, ier);
 }
 
 int holds_values(const int* field, int* ier, bool* holds) {
@@ -85,7 +85,7 @@ int holds_values(const int* field, int* ier, bool* holds) {
 
 // The four parallel columns as lists (list 0 for a column without values).
 struct Columns {
-    cv::List ids, names, plates, results;
+    hulfpdlg::HostList ids, names, plates, results;
     int read(const int* jel, const int* cmp, const int* aec, const int* res, int* ier) {
         return cv::read_column(jel, true, &ids, ier) || cv::read_column(cmp, false, &names, ier) ||
                cv::read_column(aec, false, &plates, ier) || cv::read_column(res, false, &results, ier);
@@ -98,10 +98,10 @@ struct Columns {
             gmoral(res, ier))
             return host::kFailed;
         const int length = int(kj.size());
-        return (ids.get() != 0 && ibomi4(&length, kj.data(), ids.ptr(), ier, kj.size())) ||
-               (names.get() != 0 && ibomch(kc.data(), names.ptr(), ier, kc.size())) ||
-               (plates.get() != 0 && ibomch(ka.data(), plates.ptr(), ier, ka.size())) ||
-               (results.get() != 0 && ibomch(kr.data(), results.ptr(), ier, kr.size()));
+        return (ids.handle() != 0 && ibomi4(&length, kj.data(), ids.in(), ier, kj.size())) ||
+               (names.handle() != 0 && ibomch(kc.data(), names.in(), ier, kc.size())) ||
+               (plates.handle() != 0 && ibomch(ka.data(), plates.in(), ier, ka.size())) ||
+               (results.handle() != 0 && ibomch(kr.data(), results.in(), ier, kr.size()));
     }
 };
 
@@ -129,26 +129,26 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
     if (listed && (was.read(colm_jel, colm_cmp, colm_aec, colm_res, ier) ||
                    now.read(colm_jel, colm_cmp, colm_aec, colm_res, ier)))
         return host::kFailed;
-    cv::List &ids = now.ids, &names = now.names, &plates = now.plates, &results = now.results;
+    hulfpdlg::HostList &ids = now.ids, &names = now.names, &plates = now.plates, &results = now.results;
     // A column without values gives no list: start each missing one empty.
-    if ((ids.get() == 0 && host::new_handle_list({}, ids.ptr(), ier)) ||
-        (names.get() == 0 && new_list(int(kNameLen), &names, ier)) ||
-        (plates.get() == 0 && new_list(int(kNameLen), &plates, ier)) ||
-        (results.get() == 0 && new_list(1, &results, ier)))
+    if ((ids.handle() == 0 && host::new_handle_list({}, ids.out(), ier)) ||
+        (names.handle() == 0 && new_list(int(kNameLen), &names, ier)) ||
+        (plates.handle() == 0 && new_list(int(kNameLen), &plates, ier)) ||
+        (results.handle() == 0 && new_list(1, &results, ier)))
         return host::kFailed;
 
     const int on = 1, off = 0;
     for (int element : picked) {
         std::vector<int> rows;
-        if (host::read_handles(ids.get(), rows, ier)) return host::kFailed;
+        if (host::read_handles(ids.handle(), rows, ier)) return host::kFailed;
         int row = 0;
         for (std::size_t k = 0; k < rows.size() && row == 0; ++k)
             if (rows[k] == element) row = int(k) + 1;
         if (row != 0) {
             int result_rows = 0;
-            if (entries(results, &result_rows, ier) || j70stde(ids.ptr(), &row, ier) ||
-                j70stde(names.ptr(), &row, ier) || j70stde(plates.ptr(), &row, ier) ||
-                (row <= result_rows && j70stde(results.ptr(), &row, ier)) || giihlt(&kModel, &element, &off, ier))
+            if (entries(results, &result_rows, ier) || j70stde(ids.in(), &row, ier) ||
+                j70stde(names.in(), &row, ier) || j70stde(plates.in(), &row, ier) ||
+                (row <= result_rows && j70stde(results.in(), &row, ier)) || giihlt(&kModel, &element, &off, ier))
                 return host::kFailed;
             continue;
         }
@@ -161,7 +161,7 @@ int merge_selection(const int* selection, const int* colm_cmp, const int* colm_j
             if (cv::object_text(object, &text, ier)) return host::kFailed;
             plate = cv::padded(text, kNameLen);
         }
-        if (host::push_handle(ids.get(), element, ier) || push_row_text(names, name, ier) ||
+        if (host::push_handle(ids.handle(), element, ier) || push_row_text(names, name, ier) ||
             push_row_text(plates, plate, ier) || push_row_text(results, " ", ier) || giihlt(&kModel, &element, &on, ier))
             return host::kFailed;
     }
@@ -225,9 +225,9 @@ int shhdsol(const int* selection, const int*, const int* colm_jel, const int*, c
     bool listed = false;
     if (clear_selection(selection, ier) || holds_values(colm_jel, ier, &listed)) return cv::step_failed(ier);
     if (!listed) return host::kOk;
-    cv::List ids;
+    hulfpdlg::HostList ids;
     std::vector<int> rows;
-    if (cv::read_column(colm_jel, true, &ids, ier) || (ids.get() != 0 && host::read_handles(ids.get(), rows, ier)))
+    if (cv::read_column(colm_jel, true, &ids, ier) || (ids.handle() != 0 && host::read_handles(ids.handle(), rows, ier)))
         return cv::step_failed(ier);
     for (int element : rows)
         if (gmosel(selection, &element, ier)) return cv::step_failed(ier);

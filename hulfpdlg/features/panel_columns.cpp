@@ -14,14 +14,6 @@
 
 namespace hulfpdlg::features {
 
-void HostList::reset() {
-    if (handle_ > 0) {
-        int scratch = 0;
-        gusend(&handle_, &scratch);
-    }
-    handle_ = 0;
-}
-
 int field_name(int field, std::string& name, int* ier) {
     char raw[8];
     if (gminam(&field, raw, ier, sizeof raw)) return host::kFailed;
@@ -38,7 +30,7 @@ int read_ints(int field, std::vector<int>& values, int* ier) {
     const int len = static_cast<int>(name.size());
     HostList list;
     if (ibimi4(&len, name.data(), list.out(), ier, name.size())) return host::kFailed;
-    return host::read_handles(list.get(), values, ier);
+    return host::read_handles(list.handle(), values, ier);
 }
 
 int read_texts(int field, std::vector<std::string>& values, int* ier) {
@@ -49,7 +41,7 @@ int read_texts(int field, std::vector<std::string>& values, int* ier) {
     HostList list;
     if (ibimch(&len, name.data(), list.out(), ier, name.size())) return host::kFailed;
     int size = 0, count = 0;
-    const int h = list.get();
+    const int h = list.handle();
     if (gusinf(&h, &size, &count, ier)) return host::kFailed;
     std::string entry(static_cast<std::size_t>(std::max(size, 0)), ' ');
     for (int i = 1; i <= count; ++i) {
@@ -72,7 +64,7 @@ int PreparedColumn::texts(int field, const std::vector<std::string>& values, std
     if (field_name(field, name_, ier)) return host::kFailed;
     const int size = static_cast<int>(width);
     if (gusini(&size, list_.out(), ier)) return host::kFailed;
-    const int h = list_.get();
+    const int h = list_.handle();
     for (const std::string& v : values) {
         std::string entry = v;
         entry.resize(width, ' ');
@@ -83,7 +75,7 @@ int PreparedColumn::texts(int field, const std::vector<std::string>& values, std
 }
 
 int PreparedColumn::write(bool replace, int* ier) const {
-    const int h = list_.get(), len = static_cast<int>(name_.size());
+    const int h = list_.handle(), len = static_cast<int>(name_.size());
     if (replace && gmoral(&field_, ier)) return host::kFailed;
     return text_ ? ibomch(name_.data(), &h, ier, name_.size()) : ibomi4(&len, name_.data(), &h, ier, name_.size());
 }

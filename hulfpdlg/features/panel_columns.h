@@ -1,40 +1,14 @@
 #pragma once
 // The panel fields the smart feature steps work on, reached through the ids the monitor passes:
-// list columns read and written whole by their names, single values, selections, and the host
-// lists the steps hold (freed whatever path a step leaves by).
+// list columns read and written whole by their names, single values and selections.
 #include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "hulfpdlg/host_list.h"
+
 namespace hulfpdlg::features {
-
-// A host list the step created: freed when the step lets go of it.
-class HostList {
-public:
-    HostList() = default;
-    // Takes over a list made elsewhere.
-    explicit HostList(int handle) : handle_(handle) {}
-    HostList(const HostList&) = delete;
-    HostList& operator=(const HostList&) = delete;
-    ~HostList() { reset(); }
-    int* out() {
-        reset();
-        return &handle_;
-    }
-    int get() const { return handle_; }
-    const int* addr() const { return &handle_; }
-    // Hands the list on: the caller owns it from now on.
-    int release() {
-        const int h = handle_;
-        handle_ = 0;
-        return h;
-    }
-    void reset();
-
-private:
-    int handle_ = 0;
-};
 
 // The field's name, blanks cut (gminam, gumchn).
 int field_name(int field, std::string& name, int* ier);

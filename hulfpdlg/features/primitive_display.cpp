@@ -93,10 +93,10 @@ private:
 // The elements of a list of temporary elements; until they are erased or handed on, a failure
 // erases them.
 int read_temporaries(const HostList& list, std::vector<int>& elements, int* ier) {
-    if (host::read_handles(list.get(), elements, ier)) {
+    if (host::read_handles(list.handle(), elements, ier)) {
         // The elements are there all the same: a second reading tells the clean-up what they are.
         int scratch = 0;
-        if (!host::read_handles(list.get(), elements, &scratch)) failure_cleanup() = elements;
+        if (!host::read_handles(list.handle(), elements, &scratch)) failure_cleanup() = elements;
         return host::kFailed;
     }
     failure_cleanup() = elements;
@@ -107,7 +107,7 @@ int read_temporaries(const HostList& list, std::vector<int>& elements, int* ier)
 int temporary_elements(int solid, int item, HostList& list, std::vector<int>& elements, int* ier) {
     elements.clear();
     if (giwibx(&kModel, &solid, &item, list.out(), ier)) return host::kFailed;
-    if (list.get() == 0) return host::kOk;
+    if (list.handle() == 0) return host::kOk;
     return read_temporaries(list, elements, ier);
 }
 
@@ -147,11 +147,11 @@ int face_element(int solid, int primitive, FaceElement& f, int* ier) {
     if (soinfr(&solid, &option, &base, ier) || girfsu(&kModel, &primitive, &all, faces.out(), ier))
         return host::kFailed;
     std::vector<int> face_ids, piece_ids;
-    if (host::read_handles(faces.get(), face_ids, ier)) return host::kFailed;
+    if (host::read_handles(faces.handle(), face_ids, ier)) return host::kFailed;
     if (face_ids.empty()) return host::kOk;
     f.faces = true;
     if (girkrs(&kModel, &face_ids.front(), pieces.out(), ier)) return host::kFailed;
-    if (pieces.get() && host::read_handles(pieces.get(), piece_ids, ier)) return host::kFailed;
+    if (pieces.handle() && host::read_handles(pieces.handle(), piece_ids, ier)) return host::kFailed;
     if (piece_ids.empty()) return host::kOk;
     f.element = piece_ids.front() - base;
     const double one = 1.0;
@@ -301,14 +301,14 @@ int show_primitive(int solid, int primitive, int ptemp, int* ier) {
             int e = elements[i], type = 0, form = 0;
             const std::string name = temporary_name(identifier, static_cast<int>(i) + 1);
             const int name_len = static_cast<int>(name.size());
-            if (host::push_handle(shown.get(), e, ier) ||
+            if (host::push_handle(shown.handle(), e, ier) ||
                 gicide(&kModel, &e, &name_len, name.data(), ier, name.size()) || giihlt(&kModel, &e, &on, ier) ||
                 girtps(&kModel, &e, &type, &form, ier))
                 return host::kFailed;
             if (type == kSkin && (sh2visk(&kModel, &e, &off, ier) || gicsho(&kModel, &e, &on, ier))) return host::kFailed;
         }
         made.reset();
-        const int handle = shown.get();
+        const int handle = shown.handle();
         std::string key;
         if (field_name(ptemp, key, ier)) return host::kFailed;
         if (iboki4(key.data(), &handle, ier, key.size())) return host::kFailed;
@@ -333,6 +333,7 @@ int picked_primitive(int lis_prim, int sel_sol, bool* picked, int* primitive, in
 }  // namespace hulfpdlg::features
 
 using namespace hulfpdlg::features;
+using hulfpdlg::HostList;
 
 extern "C" {
 
@@ -432,7 +433,7 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
         if (face.found) {
             HostList framed;
             if (host::new_handle_list({face.element}, framed.out(), ier) ||
-                ibarfm(&kModel, framed.addr(), &kReframeOption1, &kReframeOption2, ier))
+                ibarfm(&kModel, framed.in(), &kReframeOption1, &kReframeOption2, ier))
                 return step_failed();
             reframed = true;
         } else if (!face.faces) {
@@ -445,7 +446,7 @@ int shhspr(const int* sel_sol, const int* lis_prim) {
                 return step_failed();
             if (!elements.empty()) {
                 if (erase_temporaries(elements, ier)) return step_failed();
-                if (ibarfm(&kModel, made.addr(), &kReframeOption1, &kReframeOption2, ier)) return step_failed();
+                if (ibarfm(&kModel, made.in(), &kReframeOption1, &kReframeOption2, ier)) return step_failed();
                 reframed = true;
             }
             made.reset();

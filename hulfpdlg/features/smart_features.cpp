@@ -228,6 +228,7 @@ int allowed_types(int lis_prim, int solid, int part, int col_type, int col_numb,
 }  // namespace hulfpdlg::features
 
 using namespace hulfpdlg::features;
+using hulfpdlg::HostList;
 
 extern "C" {
 
@@ -279,7 +280,7 @@ int shhfsap(const int* sel_sol, const int* sol_name, const int* col_jpri, const 
     if (view_list != 0) {
         const int option = host::ship::kDesignViewPrimitives;
         if (ftargf(&kModel, &view_list, &option, design.out(), ier) ||
-            host::read_handles(design.get(), design_ids, ier))
+            host::read_handles(design.handle(), design_ids, ier))
             return step_failed();
     }
     const std::string view_text = view < kManufacturingView    ? "Free Part in Design View"
@@ -289,7 +290,7 @@ int shhfsap(const int* sel_sol, const int* sol_name, const int* col_jpri, const 
     if (write_named_text("SOL_VIEW", 8, view_text, ier) || giihlt(&kModel, &solid, &on, ier)) return step_failed();
 
     std::vector<int> ids;
-    if (primitives.get() && host::read_handles(primitives.get(), ids, ier)) return step_failed();
+    if (primitives.handle() && host::read_handles(primitives.handle(), ids, ier)) return step_failed();
     std::vector<std::string> names, soty, flags, active, views, modi;
     std::vector<int> pending;
     for (int primitive : ids) {

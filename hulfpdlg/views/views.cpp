@@ -16,28 +16,8 @@
 
 namespace hulfpdlg::views {
 
-void HostList::free() {
-    if (handle_ > 0) {
-        int scratch = 0;
-        gusend(&handle_, &scratch);
-    }
-    handle_ = 0;
-}
-
-int HostList::count(int* ier) const {
-    if (handle_ <= 0) return 0;
-    int size = 0, n = 0, list = handle_;
-    if (gusinf(&list, &size, &n, ier)) return -1;
-    return n;
-}
-
-int HostList::handles(std::vector<int>& out, int* ier) const {
-    out.clear();
-    return handle_ > 0 ? host::read_handles(handle_, out, ier) : host::kOk;
-}
-
 int new_stack(HostList& list, int* ier) {
-    list.free();
+    list.reset();
     const int four = 4;
     return gusini(&four, list.out(), ier);
 }

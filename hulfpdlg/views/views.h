@@ -1,14 +1,14 @@
 #pragma once
-// What the view tools share: host lists freed on every path, the routines of the other ship
-// modules bound by name, the visible parts of the model and the information line.
+// What the view tools share: new lists, the routines of the other ship modules bound by name,
+// the visible parts of the model and the information line.
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "hulfpdlg/host_list.h"
 
 namespace hulfpdlg::views {
 
@@ -20,27 +20,6 @@ inline const host::Bound<int(const int*, const int*, int*, int*)> sh2gdup{"HULGM
 inline const host::Bound<int(const int*, const int*, int*)> sh2dpsw{"HULGMT", "SH2DPSW"};
 inline const host::Bound<int(const int*, int*, const char*, int*, std::size_t)> sh2del{"HULPARTS", "SH2DEL"};
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70upts{"HULFREEP", "J70UPTS"};
-
-// A host list this routine holds: freed when it goes out of scope, unless released.
-class HostList {
-public:
-    HostList() = default;
-    explicit HostList(int handle) : handle_(handle) {}
-    HostList(const HostList&) = delete;
-    HostList& operator=(const HostList&) = delete;
-    ~HostList() { free(); }
-    int* out() { return &handle_; }
-    int handle() const { return handle_; }
-    const int* in() const { return &handle_; }
-    int release() { return std::exchange(handle_, 0); }
-    void free();
-    // The number of entries, 0 for no list.
-    int count(int* ier) const;
-    int handles(std::vector<int>& out, int* ier) const;
-
-private:
-    int handle_ = 0;
-};
 
 // A new list of 4-byte entries.
 int new_stack(HostList& list, int* ier);
