@@ -162,8 +162,12 @@ TEST_F(ViewCompare, AFailingCallLeavesNoCopyNoWireframeAndTheModeLasting) {
             std::array<char, 8> lock{};
             int scratch = 0;
             gj0lms(lock.data(), &scratch, lock.size());
-            if (routine != "GJ0LNS") EXPECT_EQ(std::string(lock.data(), lock.size()), "        ");
-            if (routine != "GJ0MTRP") EXPECT_EQ(host::objects::change_trap(), 1);
+            if (routine != "GJ0LNS") {
+                EXPECT_EQ(std::string(lock.data(), lock.size()), "        ");
+            }
+            if (routine != "GJ0MTRP") {
+                EXPECT_EQ(host::objects::change_trap(), 1);
+            }
             EXPECT_EQ(host::model::slot(kModel)->g(host::model::ges::kTempMode), 0);
             EXPECT_EQ(host::live_lists(), lists_before_);
             for (int w : made_since(last)) {
