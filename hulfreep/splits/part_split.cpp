@@ -411,6 +411,15 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
         }
     }
 
+    if (!s.member) {
+        bool both = true;
+        if (hulfreep::plate_keeps_both_sides(model, s.representation, {s.cutter1, s.cutter2}, {s.sign1, s.sign2},
+                                             &both, ier))
+            return failed();
+        // A plane that only touches the plate leaves one side empty: it does not split it either.
+        if (!both) return ends_with(3);
+    }
+
     {
         const int option = 0;
         if (gcwdup(model, &s.representation, &option, &s.pairs, ier)) return failed();

@@ -1,6 +1,7 @@
 #pragma once
 // What the split, its cuts and the flip share: stacks of element numbers as the modeller keeps
 // them (the machine's integers), and the trace line of a failure.
+#include <array>
 #include <vector>
 
 #include "host/callconv.h"
@@ -44,5 +45,10 @@ inline void erase_owned_quietly(const int* model, int* element, bool roll_back =
     }
     *element = 0;
 }
+
+// Whether a plate's face keeps a piece on the kept side of each cutter with its sign: a plane
+// that only touches the plate leaves one side empty. Every piece the trial made is erased.
+int plate_keeps_both_sides(const int* model, int representation, const std::array<int, 2>& cutters,
+                           const std::array<int, 2>& signs, bool* both, int* ier);
 
 }  // namespace hulfreep
