@@ -239,6 +239,22 @@ TEST_F(PlateSplit, AFailingHostCallEndsTheSplitWithoutLeaks) {
         return out;
     };
     const std::string before = objects_now();
+    // The plate's limits and its support's graphic as they are.
+    auto limits_and_graphic = [&] {
+        std::ostringstream out;
+        out << "limits";
+        for (const auto& r : objects::related({kModel, deck}, "HAS", "HAS_LIMT")) out << " " << r.object;
+        out << "\ngraphic";
+        for (const auto& r : objects::related({kModel, support}, "HAS", "HAS_GRPH")) out << " " << r.object;
+        return out.str();
+    };
+    const std::string plate = limits_and_graphic();
+    // Where the failing call stands in the split that succeeds.
+    auto position = [&](const std::string& routine, int nth) {
+        for (std::size_t i = 0; i < swept_.size(); ++i)
+            if (swept_[i].routine == routine && --nth == 0) return i;
+        return swept_.size();
+    };
     each_call_failing([&](const std::string& routine, int nth) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
         int kept = -1, newpart = -1, status = -1, ier = -1;
@@ -254,6 +270,21 @@ TEST_F(PlateSplit, AFailingHostCallEndsTheSplitWithoutLeaks) {
             // What the split undid itself is accepted: no object it made stays.
             objects::checkpoint();
             EXPECT_EQ(objects_now(), before);
+            // The plate keeps or gets back its whole solid. A list call failing inside the
+            // kernel's own intersection or face cut makes the model's solids unreadable (the
+            // kernel's roll-back of the model): there is nothing of the split's to look at.
+            std::array<double, 3> lower{}, upper{};
+            const bool readable = solids::box(kModel, host::ship::geometry_word(kModel, deck), &lower, &upper);
+            if (readable || (routine != "GUSINI" && routine != "GUSPUS")) {
+                EXPECT_NEAR(lower[0], 0, 1e-9);
+                EXPECT_NEAR(upper[0], 2000, 1e-9);
+                EXPECT_NEAR(upper[2], 12, 1e-9);
+            }
+            // Up to the plate's own cut (the second solid put in place) its limits and graphic
+            // are untouched; from its rebuild on they are fitted to the whole solid again.
+            if (position(routine, nth) <= position("GJ7FPMF", 2)) {
+                EXPECT_EQ(limits_and_graphic(), plate);
+            }
             // The deck is still of its type.
             const auto typed = objects::related({kModel, type_object}, "HAS");
             EXPECT_NE(std::find_if(typed.begin(), typed.end(), [&](const objects::Ref& t) { return t.object == deck; }),
