@@ -61,7 +61,7 @@ struct Split {
     bool copied = false;
     // The plate's own solid copied before its cut (with the pair list of that copy), and whether
     // its cut and its rebuild were begun: a failure from then on puts the solid back.
-    int kept_solid = 0, kept_pairs = 0;
+    int kept_solid = 0, kept_pairs = 0, cut_from = 0;
     bool plate_cut = false, plate_rebuilt = false;
 };
 
@@ -125,10 +125,19 @@ int solid_copy(const int* model, int solid, int pairs, int* copy, int* ier) {
     return host::kOk;
 }
 
-// The plate's solid copied before its cut.
+// The part of the plate's solid that its cut replaces (what the cut reads too), 0 for none.
+int cut_part(const Split& s, int* solid, int* ier) {
+    int kind = 0, extra1 = 0, extra2 = 0, value = 0;
+    const int failed = sh2asp(s.model, &s.representation, &kind, solid, &extra1, &extra2, &value, ier);
+    for (int* x : {&extra1, &extra2}) erase_quietly(s.model, x, false);
+    return failed;
+}
+
+// The plate's solid copied before its cut, with the part of it that the cut replaces.
 int keep_plate_solid(Split& s, int* ier) {
     const int option = 0;
-    if (gcwdup(s.model, &s.representation, &option, &s.kept_pairs, ier)) return host::kFailed;
+    if (cut_part(s, &s.cut_from, ier) || gcwdup(s.model, &s.representation, &option, &s.kept_pairs, ier))
+        return host::kFailed;
     return solid_copy(s.model, s.representation, s.kept_pairs, &s.kept_solid, ier);
 }
 
@@ -326,10 +335,10 @@ int rebuild_plate(Split& s, int representation, int plate, int* ier) {
 // fits the plate to it again when its rebuild was begun; errors are dropped (the failure path).
 void put_plate_back(Split& s) {
     if (s.plate_cut && s.kept_solid) {
-        int kind = 0, solid = 0, extra1 = 0, extra2 = 0, value = 0, owner = 0, e = 0;
+        int solid = 0, owner = 0, e = 0;
         int o2 = 0, o3 = 0, o4 = 0, o5 = 0;
-        if (!sh2asp(s.model, &s.representation, &kind, &solid, &extra1, &extra2, &value, &e)) {
-            for (int* x : {&extra1, &extra2}) erase_quietly(s.model, x, false);
+        // A cut that stopped before it put its solid in place left the plate's own.
+        if (!cut_part(s, &solid, &e) && solid != s.cut_from) {
             if (!gj2pre(s.model, &s.representation, &owner, &e) &&
                 !gj7fpmf(s.model, &owner, &s.representation, &solid, &o2, &o3, &o4, &s.kept_solid, &o5, &e)) {
                 // The copy's geometry is the plate's now: only the emptied copy goes.
