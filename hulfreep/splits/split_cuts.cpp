@@ -127,13 +127,8 @@ struct PlateFace {
     // kind stays another than 24 and 51, with no face, for a solid that has none.
     int build(int* ier) {
         int transformation = 0, extra = 0;
-        if (girctr(model, &transformation, &extra, ier)) return host::kFailed;
-        if (transformation == 0) {
-            const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-            const int zero = 0;
-            if (giwtra(model, " ", &zero, identity, &transformation, ier, 1)) return host::kFailed;
-            made_transformation = transformation;
-        }
+        if (hulfreep::current_transformation(model, &transformation, &extra, &made_transformation, ier))
+            return host::kFailed;
         int value = 0;
         if (sh2asp(model, &representation, &kind, &solid, &extra1, &extra2, &value, ier)) return host::kFailed;
         for (int* e : {&extra1, &extra2})
