@@ -59,6 +59,10 @@ struct Split {
     int support_copy = 0, copy_support = 0, location = 0;
     // The object copy was made: its copies list holds the new part even before newpart does.
     bool copied = false;
+    // The plate's own solid copied before its cut (with the pair list of that copy), and whether
+    // its cut and its rebuild were begun: a failure from then on puts the solid back.
+    int kept_solid = 0, kept_pairs = 0, cut_from = 0;
+    bool plate_cut = false, plate_rebuilt = false;
 };
 
 // A refusal is rolled back unless roll_back is false (the failure path: see erase_owned_quietly).
@@ -105,6 +109,47 @@ void erase_copies(Split& s, int keep = 0, bool roll_back = true) {
         for (std::size_t i = 1; i < items.size(); i += 2)
             if (keep == 0 || items[i] != keep) erase_quietly(s.model, &items[i], roll_back);
     hulfreep::free_list(&s.pairs);
+}
+
+// The copy of a solid in the pair list of its element copy: the first solid after the solid.
+int solid_copy(const int* model, int solid, int pairs, int* copy, int* ier) {
+    *copy = 0;
+    std::vector<int> items;
+    if (hulfreep::modeller_items(pairs, items, ier)) return host::kFailed;
+    for (std::size_t i = 1; i < items.size() && *copy == 0; ++i) {
+        if (items[i - 1] != solid || items[i] == solid) continue;
+        int type = 0, form = 0;
+        if (girtps(model, &items[i], &type, &form, ier)) return host::kFailed;
+        if (type == kSolidType && form == kSolidForm) *copy = items[i];
+    }
+    return host::kOk;
+}
+
+// The part of the plate's solid that its cut replaces (what the cut reads too), 0 for none.
+int cut_part(const Split& s, int* solid, int* ier) {
+    int kind = 0, extra1 = 0, extra2 = 0, value = 0;
+    const int failed = sh2asp(s.model, &s.representation, &kind, solid, &extra1, &extra2, &value, ier);
+    for (int* x : {&extra1, &extra2}) erase_quietly(s.model, x, false);
+    return failed;
+}
+
+// The plate's solid copied before its cut, with the part of it that the cut replaces.
+int keep_plate_solid(Split& s, int* ier) {
+    const int option = 0;
+    if (cut_part(s, &s.cut_from, ier) || gcwdup(s.model, &s.representation, &option, &s.kept_pairs, ier))
+        return host::kFailed;
+    return solid_copy(s.model, s.representation, s.kept_pairs, &s.kept_solid, ier);
+}
+
+// The copies of a pair list erased (refusals dropped) and the list freed.
+void erase_pair_copies(const int* model, int* pairs) {
+    if (*pairs == 0) return;
+    std::vector<int> items;
+    int e = 0;
+    if (!hulfreep::modeller_items(*pairs, items, &e))
+        for (std::size_t i = 1; i < items.size(); i += 2) erase_quietly(model, &items[i], false);
+    hulfreep::forget_error(&e);
+    hulfreep::free_list(pairs);
 }
 
 void free_copy_lists(Split& s) {
@@ -286,6 +331,28 @@ int rebuild_plate(Split& s, int representation, int plate, int* ier) {
     return sh2ufla(s.model, &plate, &zero, ier);
 }
 
+// A split that stops once the plate's cut was begun puts the plate's own solid back in place and
+// fits the plate to it again when its rebuild was begun; errors are dropped (the failure path).
+void put_plate_back(Split& s) {
+    if (s.plate_cut && s.kept_solid) {
+        int solid = 0, owner = 0, e = 0;
+        int o2 = 0, o3 = 0, o4 = 0, o5 = 0;
+        // A cut that stopped before it put its solid in place left the plate's own.
+        if (!cut_part(s, &solid, &e) && solid != s.cut_from) {
+            if (!gj2pre(s.model, &s.representation, &owner, &e) &&
+                !gj7fpmf(s.model, &owner, &s.representation, &solid, &o2, &o3, &o4, &s.kept_solid, &o5, &e)) {
+                // The copy's geometry is the plate's now: only the emptied copy goes.
+                erase_quietly(s.model, &s.kept_solid, false);
+                hulfreep::free_list(&s.kept_pairs);
+                if (s.plate_rebuilt) rebuild_plate(s, s.representation, s.part, &e);
+            }
+        }
+        hulfreep::forget_error(&e);
+    }
+    erase_pair_copies(s.model, &s.kept_pairs);
+    s.kept_solid = 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -321,6 +388,7 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
         {
             const host::KeptError kept_error;
             int e = 0;
+            put_plate_back(s);
             restore_mode(&e);
             const int scope = 1, off = 0;
             gj2mkac(&scope, &off, "        ", 8);
@@ -411,17 +479,20 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
         }
     }
 
+    if (!s.member) {
+        bool both = true;
+        if (hulfreep::plate_keeps_both_sides(model, s.representation, {s.cutter1, s.cutter2}, {s.sign1, s.sign2},
+                                             &both, ier))
+            return failed();
+        // A plane that only touches the plate leaves one side empty: it does not split it either.
+        if (!both) return ends_with(3);
+    }
+
     {
         const int option = 0;
-        if (gcwdup(model, &s.representation, &option, &s.pairs, ier)) return failed();
-        std::vector<int> items;
-        if (hulfreep::modeller_items(s.pairs, items, ier)) return failed();
-        for (std::size_t i = 1; i < items.size() && s.copy == 0; ++i) {
-            if (items[i - 1] != s.representation || items[i] == s.representation) continue;
-            int type = 0, form = 0;
-            if (girtps(model, &items[i], &type, &form, ier)) return failed();
-            if (type == kSolidType && form == kSolidForm) s.copy = items[i];
-        }
+        if (gcwdup(model, &s.representation, &option, &s.pairs, ier) ||
+            solid_copy(model, s.representation, s.pairs, &s.copy, ier))
+            return failed();
     }
 
     if (unlink_type(s, ier)) return failed();
@@ -464,17 +535,21 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
         if (cut_member(s, s.newpart, s.cutter2, s.sign2, ier)) return failed();
         drop_second_cutter(s);
     } else {
-        if (sh2cfl(model, &s.representation, &s.sign1, &s.cutter1, ier) ||
-            rebuild_plate(s, s.representation, s.part, ier))
-            return failed();
+        // The new plate is cut and rebuilt first: whatever fails up to the plate's own cut leaves
+        // the plate as it was, and its solid is kept from then on.
         if (sh2cfl(model, &s.copy, &s.sign2, &s.cutter2, ier)) return failed();
         drop_second_cutter(s);
-        if (rebuild_plate(s, s.copy, s.newpart, ier)) return failed();
+        if (rebuild_plate(s, s.copy, s.newpart, ier) || keep_plate_solid(s, ier)) return failed();
+        s.plate_cut = true;
+        if (sh2cfl(model, &s.representation, &s.sign1, &s.cutter1, ier)) return failed();
+        s.plate_rebuilt = true;
+        if (rebuild_plate(s, s.representation, s.part, ier)) return failed();
     }
     const int state = 2;
     if (gj7fpcf(model, part, &zero, &state, ier) || gj7fpcf(model, &s.newpart, &zero, &state, ier)) return failed();
     if (restore_mode(ier)) return failed();
     release();
+    erase_pair_copies(model, &s.kept_pairs);
     return host::kOk;
 }
 

@@ -116,9 +116,185 @@ void erase_cut_element(const int* model, int* element) {
 }
 
 
+// The face a plate's solid is made from, built in a cut frame, with what its solid is extruded
+// by. drop() erases the face when it was built; release() the temporaries.
+struct PlateFace {
+    PlateFace(const int* m, int r) : model(m), representation(r) {}
+    PlateFace(const PlateFace&) = delete;
+    PlateFace& operator=(const PlateFace&) = delete;
+    ~PlateFace() { release(); }
+
+    // kind stays another than 24 and 51, with no face, for a solid that has none.
+    int build(int* ier) {
+        int transformation = 0, extra = 0;
+        if (hulfreep::current_transformation(model, &transformation, &extra, &made_transformation, ier))
+            return host::kFailed;
+        int value = 0;
+        if (sh2asp(model, &representation, &kind, &solid, &extra1, &extra2, &value, ier)) return host::kFailed;
+        for (int* e : {&extra1, &extra2})
+            if (*e && (gicctr(model, &transformation, &extra, ier) || gieras(model, e, ier))) return host::kFailed;
+        extra1 = extra2 = 0;
+        const int face_mode = 1;
+        if (kind == kPlateSolid) {
+            int ncurves = 0, ncontours = 0, word = 0;
+            std::array<double, 9> base{};
+            double t[5] = {};
+            if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return host::kFailed;
+            tolerance = t[4];
+            if (girsct(model, &representation, &solid, &ncurves, base.data(), &word, &ncontours, ier))
+                return host::kFailed;
+            std::vector<int> counts(static_cast<std::size_t>(std::max(ncontours, 1))),
+                curves(static_cast<std::size_t>(std::max(ncurves, 1)));
+            if (girspm(model, &representation, &solid, &ncontours, counts.data(), curves.data(), direction.data(),
+                       end1.data(), end2.data(), &tolerance, &word, ier))
+                return host::kFailed;
+            const auto values = hulfreep::across(base.data());
+            if (giwpln(model, values.data(), &base_plane, ier)) return host::kFailed;
+            for (int i = 0; i < ncurves; ++i) {
+                int c = 0;
+                if (hulfreep::conv_sh2gdup(model, &curves[static_cast<std::size_t>(i)], &c, ier)) return host::kFailed;
+                copies.push_back(c);
+            }
+            int n = static_cast<int>(copies.size());
+            if (hulfreep::conv_sh2wfsk(model, &base_plane, &n, copies.data(), &face_mode, &face, ier))
+                return host::kFailed;
+            face_built = true;
+            for (int& c : copies) erase_cut_element(model, &c);
+            copies.clear();
+        } else if (kind == kProfileSolid) {
+            int profile = 0;
+            if (girsof(model, &representation, &solid, &profile, &length1, &length2, &limit1, &limit2, ier))
+                return host::kFailed;
+            int type = 0, form = 0;
+            if (girtps(model, &profile, &type, &form, ier)) return host::kFailed;
+            if (type == kSurfaceType || type == kSheetType) {
+                const int none = 0;
+                if (hulfreep::conv_sh2wfsk(model, &profile, &none, nullptr, &face_mode, &face, ier))
+                    return host::kFailed;
+                face_built = true;
+            } else {
+                face = profile;
+            }
+        }
+        return host::kOk;
+    }
+    void drop() {
+        for (int* e : {&extra1, &extra2}) erase_cut_element(model, e);
+        if (face_built) hulfreep::erase_owned_quietly(model, &face);
+        face_built = false;
+    }
+    void release() {
+        for (int& c : copies) erase_cut_element(model, &c);
+        copies.clear();
+        erase_cut_element(model, &base_plane);
+    }
+
+    const int* model;
+    int representation;
+    int kind = 0, solid = 0, extra1 = 0, extra2 = 0, base_plane = 0, face = 0;
+    bool face_built = false;
+    std::vector<int> copies;
+    std::array<double, 9> end1{}, end2{};
+    Vec direction{};
+    double tolerance = 0, length1 = 0, length2 = 0;
+    int limit1 = 0, limit2 = 0;
+    // The transformation build made when none was current (0: none made).
+    int made_transformation = 0;
+};
+
+// A piece of a face cut erased with its boundary (the face it was cut from keeps its basis).
+void erase_piece(const int* model, int* piece) {
+    if (*piece == 0) return;
+    const host::KeptError kept_error;
+    int descriptor[3] = {}, e = 0;
+    const void* anchor = host::table_anchor();
+    std::vector<int> boundary;
+    if (!gsfgbd(model, piece, anchor, descriptor, &e) && descriptor[0]) {
+        const int* items = host::table_at<int>(anchor, descriptor[1] + 1, sizeof(int));
+        boundary.assign(items, items + descriptor[2]);
+        giares(&descriptor[0], &e);
+    }
+    erase_cut_element(model, piece);
+    for (int& b : boundary) erase_cut_element(model, &b);
+}
+
+// A face built for a trial erased with all it is made of (its faces' bases and boundaries), and
+// the transformation made for it.
+void erase_trial_face(const int* model, PlateFace& f) {
+    const host::KeptError kept_error;
+    if (!f.face_built) {
+        erase_cut_element(model, &f.made_transformation);
+        return;
+    }
+    std::vector<int> parts;
+    int faces = 0, senses = 0, third = 0, e = 0;
+    std::vector<int> items;
+    if (!gsfisk(model, &f.face, &faces, &senses, &third, &e) && !hulfreep::modeller_items(faces, items, &e))
+        for (int face : items) {
+            int base = 0, base_type = 0, descriptor[3] = {};
+            const void* anchor = host::table_anchor();
+            if (!gsfgbd(model, &face, anchor, descriptor, &e) && descriptor[0]) {
+                const int* at = host::table_at<int>(anchor, descriptor[1] + 1, sizeof(int));
+                parts.insert(parts.end(), at, at + descriptor[2]);
+                giares(&descriptor[0], &e);
+            }
+            if (!girbas(model, &face, &base, &base_type, &e) && base) parts.push_back(base);
+        }
+    for (int* list : {&faces, &senses, &third}) hulfreep::free_list(list);
+    hulfreep::forget_error(&e);
+    f.drop();
+    for (int& p : parts)
+        if (p != f.base_plane) erase_cut_element(model, &p);
+    erase_cut_element(model, &f.made_transformation);
+}
+
 }  // namespace
 
+namespace hulfreep {
+
+int plate_keeps_both_sides(const int* model, int representation, const std::array<int, 2>& cutters,
+                           const std::array<int, 2>& signs, bool* both, int* ier) {
+    *both = true;
+    CutFrame frame(model);
+    PlateFace f(model, representation);
+    int kept = 0, removed = 0;
+    auto drop_pieces = [&] {
+        for (int* list : {&kept, &removed}) {
+            std::vector<int> pieces;
+            int e = 0;
+            if (*list && !hulfreep::modeller_items(*list, pieces, &e))
+                for (int& p : pieces) erase_piece(model, &p);
+            hulfreep::forget_error(&e);
+            hulfreep::free_list(list);
+        }
+    };
+    auto failed = [&] {
+        const host::KeptError kept_error;
+        frame.close();
+        drop_pieces();
+        erase_trial_face(model, f);
+        return host::kFailed;
+    };
+    if (frame.open(ier) || f.build(ier)) return failed();
+    if (f.kind == kPlateSolid || f.kind == kProfileSolid) {
+        const int with_limits = 1;
+        for (std::size_t k = 0; k < 2 && *both; ++k) {
+            if (gskrks(model, &f.face, &cutters[k], &signs[k], &with_limits, &kept, &removed, ier)) return failed();
+            int count = 0;
+            if (kept && hulfreep::list_count(kept, &count, ier)) return failed();
+            *both = count > 0;
+            drop_pieces();
+        }
+    }
+    if (frame.close(ier)) return failed();
+    erase_trial_face(model, f);
+    return host::kOk;
+}
+
+}  // namespace hulfreep
+
 extern "C" {
+
 
 int sh2fse(const int* model, const int* part, const int* cutter, int* sign, int* mend, int* cend, int* spine,
            int* relim, int* ier) {
@@ -345,82 +521,28 @@ int sh2cfp(const int* model, const int* part, const int* cutter, int* sign, int*
 int sh2cfl(const int* model, const int* representation, const int* sign, const int* cutter, int* ier) {
     *ier = 0;
     CutFrame frame(model);
-    int base_plane = 0, face = 0, kept = 0, removed = 0, extra1 = 0, extra2 = 0, solid_made = 0;
-    bool face_built = false;
-    std::vector<int> copies;
+    PlateFace f(model, *representation);
+    int kept = 0, removed = 0, solid_made = 0;
     auto release = [&] {
-        for (int& c : copies) erase_cut_element(model, &c);
-        erase_cut_element(model, &base_plane);
+        f.release();
         for (int* list : {&kept, &removed}) hulfreep::free_list(list);
     };
     auto failed = [&] {
         hulfreep::trace_failure(">>>   sh2cfl sort en erreur :", *ier);
         const host::KeptError kept_error;
         frame.close();
-        for (int* e : {&extra1, &extra2}) erase_cut_element(model, e);
-        if (face_built) hulfreep::erase_owned_quietly(model, &face);
+        f.drop();
         release();
         return host::kFailed;
     };
-    if (frame.open(ier)) return failed();
-    int transformation = 0, extra = 0;
-    if (girctr(model, &transformation, &extra, ier)) return failed();
-    if (transformation == 0) {
-        const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        const int zero = 0;
-        if (giwtra(model, " ", &zero, identity, &transformation, ier, 1)) return failed();
-    }
-    int kind = 0, solid = 0, value = 0;
-    if (sh2asp(model, representation, &kind, &solid, &extra1, &extra2, &value, ier)) return failed();
-    for (int* e : {&extra1, &extra2})
-        if (*e && (gicctr(model, &transformation, &extra, ier) || gieras(model, e, ier))) return failed();
-    extra1 = extra2 = 0;
-
-    // The face the solid is made from.
-    int ncurves = 0, ncontours = 0, word = 0, profile = 0, limit1 = 0, limit2 = 0;
-    std::array<double, 9> base{}, end1{}, end2{};
-    Vec direction{};
-    double tolerance = 0, length1 = 0, length2 = 0;
-    const int face_mode = 1;
-    if (kind == kPlateSolid) {
-        double t[5] = {};
-        if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return failed();
-        tolerance = t[4];
-        if (girsct(model, representation, &solid, &ncurves, base.data(), &word, &ncontours, ier)) return failed();
-        std::vector<int> counts(static_cast<std::size_t>(std::max(ncontours, 1))),
-            curves(static_cast<std::size_t>(std::max(ncurves, 1)));
-        if (girspm(model, representation, &solid, &ncontours, counts.data(), curves.data(), direction.data(),
-                   end1.data(), end2.data(), &tolerance, &word, ier))
-            return failed();
-        const auto values = hulfreep::across(base.data());
-        if (giwpln(model, values.data(), &base_plane, ier)) return failed();
-        for (int i = 0; i < ncurves; ++i) {
-            int c = 0;
-            if (hulfreep::conv_sh2gdup(model, &curves[static_cast<std::size_t>(i)], &c, ier)) return failed();
-            copies.push_back(c);
-        }
-        int n = static_cast<int>(copies.size());
-        if (hulfreep::conv_sh2wfsk(model, &base_plane, &n, copies.data(), &face_mode, &face, ier)) return failed();
-        face_built = true;
-        for (int& c : copies) erase_cut_element(model, &c);
-        copies.clear();
-    } else if (kind == kProfileSolid) {
-        if (girsof(model, representation, &solid, &profile, &length1, &length2, &limit1, &limit2, ier))
-            return failed();
-        int type = 0, form = 0;
-        if (girtps(model, &profile, &type, &form, ier)) return failed();
-        if (type == kSurfaceType || type == kSheetType) {
-            const int none = 0;
-            if (hulfreep::conv_sh2wfsk(model, &profile, &none, nullptr, &face_mode, &face, ier)) return failed();
-            face_built = true;
-        } else {
-            face = profile;
-        }
-    } else {
+    if (frame.open(ier) || f.build(ier)) return failed();
+    if (f.kind != kPlateSolid && f.kind != kProfileSolid) {
         // No face to cut for another kind of solid: the plate keeps it as it is.
         release();
         return frame.close(ier) ? failed() : host::kOk;
     }
+    int& face = f.face;
+    int& solid = f.solid;
 
     // Only the first piece on the kept side stays.
     const int with_limits = 1;
@@ -436,7 +558,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         return failed();
     }
 
-    if (kind == kPlateSolid) {
+    if (f.kind == kPlateSolid) {
         int descriptor[3] = {};
         const void* anchor = host::table_anchor();
         if (gsfgbd(model, &piece, anchor, descriptor, ier)) return failed();
@@ -467,11 +589,11 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
             if (gieras(model, &b, ier)) return failed();
         }
         int n = static_cast<int>(flat.size());
-        if (gcwspm(model, &n, flat.data(), direction.data(), end1.data(), end2.data(), &tolerance, &solid_made, ier))
+        if (gcwspm(model, &n, flat.data(), f.direction.data(), f.end1.data(), f.end2.data(), &f.tolerance, &solid_made, ier))
             return failed();
         hulfreep::erase_owned_quietly(model, &piece);
     } else {
-        if (gcwsof(model, &piece, &length1, &length2, &limit1, &limit2, &solid_made, ier)) return failed();
+        if (gcwsof(model, &piece, &f.length1, &f.length2, &f.limit1, &f.limit2, &solid_made, ier)) return failed();
         const int hidden = 0;
         if (hulfreep::conv_sh2visk(model, &piece, &hidden, ier)) return failed();
     }
@@ -482,7 +604,7 @@ int sh2cfl(const int* model, const int* representation, const int* sign, const i
         return failed();
     hulfreep::erase_owned_quietly(model, &solid_made);
     if (frame.close(ier)) return failed();
-    if (face_built) hulfreep::erase_owned_quietly(model, &face);
+    f.drop();
     release();
     return host::kOk;
 }

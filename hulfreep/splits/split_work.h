@@ -1,10 +1,12 @@
 #pragma once
 // What the split, its cuts and the flip share: stacks of element numbers as the modeller keeps
 // them (the machine's integers), and the trace line of a failure.
+#include <array>
 #include <vector>
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/kernel/frame_transforms.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -44,5 +46,21 @@ inline void erase_owned_quietly(const int* model, int* element, bool roll_back =
     }
     *element = 0;
 }
+
+// The current transformation, one of factor 1.0 made when there is none (made gives it then).
+inline int current_transformation(const int* model, int* transformation, int* extra, int* made, int* ier) {
+    if (girctr(model, transformation, extra, ier)) return host::kFailed;
+    if (*transformation != 0) return host::kOk;
+    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const int zero = 0;
+    if (giwtra(model, " ", &zero, identity, transformation, ier, 1)) return host::kFailed;
+    if (made) *made = *transformation;
+    return host::kOk;
+}
+
+// Whether a plate's face keeps a piece on the kept side of each cutter with its sign: a plane
+// that only touches the plate leaves one side empty. Every piece the trial made is erased.
+int plate_keeps_both_sides(const int* model, int representation, const std::array<int, 2>& cutters,
+                           const std::array<int, 2>& signs, bool* both, int* ier);
 
 }  // namespace hulfreep

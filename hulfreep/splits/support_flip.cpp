@@ -76,12 +76,7 @@ int mirror_solid(Flip& f, int* ier) {
     int representation = 0;
     if (hulfreep::geometry_element(model, f.plate, &representation, ier)) return host::kFailed;
     int transformation = 0, extra = 0;
-    if (girctr(model, &transformation, &extra, ier)) return host::kFailed;
-    if (transformation == 0) {
-        const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        const int zero = 0;
-        if (giwtra(model, " ", &zero, identity, &transformation, ier, 1)) return host::kFailed;
-    }
+    if (hulfreep::current_transformation(model, &transformation, &extra, nullptr, ier)) return host::kFailed;
     int kind = 0, solid = 0, extra1 = 0, extra2 = 0, value = 0;
     if (sh2asp(model, &representation, &kind, &solid, &extra1, &extra2, &value, ier)) return host::kFailed;
     for (int* e : {&extra1, &extra2})
