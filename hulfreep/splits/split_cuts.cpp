@@ -22,6 +22,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/model/support_boundaries.h"
 #include "host/objects/routines.h"
 #include "host/ship/cover_services.h"
