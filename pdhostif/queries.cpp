@@ -18,7 +18,7 @@
 #include "pdhostif/pdhostif.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/field_widths.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "host/binder/binder.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace pdmod {
 

@@ -19,7 +19,7 @@
 #include "pdmodsto/detail_area.h"
 #include "pdmodsto/entry.h"
 #include "pdmodsto/pdmodsto.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdsqlcor/areas.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

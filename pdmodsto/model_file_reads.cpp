@@ -32,7 +32,7 @@
 #include "pdmodsto/model_loading.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdsqlcor/areas.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace pdmodsto {
 namespace {

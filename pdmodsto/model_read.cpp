@@ -24,7 +24,7 @@
 #include "pdmodsto/model_area.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdsqlcor/areas.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace pdmodsto {
 namespace {

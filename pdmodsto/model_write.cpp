@@ -26,7 +26,7 @@
 #include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdstream/trace.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace {
 

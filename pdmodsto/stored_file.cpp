@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "pdmodsto/entry.h"
 
 namespace pdmodsto {

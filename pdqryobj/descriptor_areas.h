@@ -5,7 +5,7 @@
 // is handed their addresses, and live as long as the module.
 #include <cstddef>
 
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace pdqry {
 

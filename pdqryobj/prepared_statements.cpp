@@ -19,7 +19,7 @@
 #include "host/strings/trim.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/field_widths.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

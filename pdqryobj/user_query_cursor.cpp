@@ -17,7 +17,7 @@
 #include "pdqryobj/descriptors.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

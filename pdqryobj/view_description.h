@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace pdqry {
 

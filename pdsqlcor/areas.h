@@ -10,8 +10,8 @@
 
 #include "host/arena/arena.h"
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace pdsql {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/binder/binder.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace pdsql {
 

@@ -19,7 +19,7 @@
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/bindings.h"
 #include "pdsqlcor/pdsqlcor.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace pdsql {
 

@@ -15,7 +15,7 @@
 #include "pdsqlcor/formatted_cursor.h"
 #include "pdsqlcor/number_formats.h"
 #include "pdsqlcor/pdsqlcor.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace pdsql {
 

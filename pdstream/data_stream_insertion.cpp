@@ -16,7 +16,7 @@
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
 #include "pdstream/bindings.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

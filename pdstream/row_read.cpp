@@ -22,7 +22,7 @@
 #include "pdstream/trace.h"
 #include "pdstream/bindings.h"
 #include "pdstream/statement_run.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Records of a data stream read one after the other through the front end's stream reader.
 #include <string_view>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace pdstream {
 

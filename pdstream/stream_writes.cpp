@@ -10,7 +10,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/bindings.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

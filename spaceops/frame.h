@@ -10,8 +10,8 @@
 
 #include "host/binder/binder.h"
 #include "host/dmtrace/dmtrace.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace spaceops {
 

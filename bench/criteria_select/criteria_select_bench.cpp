@@ -15,9 +15,9 @@
 #include "host/decl/decl.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/driver.h"
-#include "qdbfront/sql/driver/translate.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/translate.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdstream/pdstream.h"
-#include "qdbfront/sql/driver/driver.h"
+#include "host/dbdriver/driver.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "host/arena/arena.h"
 #include "host/endian.h"
-#include "qdbfront/sql/driver/driver.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/state.h"
 #include "bench/sql/row_area.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/dmdict/dmdict.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/driver.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/driver.h"
 
 namespace dmbench {
 

@@ -21,8 +21,8 @@
 #include "qdbfront/cmdlang/internal.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
-#include "qdbfront/sql/driver/driver.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/state.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/streams.h"
 

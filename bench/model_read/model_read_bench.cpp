@@ -24,7 +24,7 @@
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 #include "pdsqlcor/areas.h"
-#include "qdbfront/sql/driver/driver.h"
+#include "host/dbdriver/driver.h"
 
 namespace {
 

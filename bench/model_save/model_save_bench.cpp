@@ -23,7 +23,7 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
-#include "qdbfront/sql/driver/driver.h"
+#include "host/dbdriver/driver.h"
 
 namespace {
 

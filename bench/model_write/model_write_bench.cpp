@@ -28,9 +28,9 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/driver.h"
-#include "qdbfront/sql/driver/translate.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/translate.h"
 #include "bench/dm/dm_session.h"
 #include "bench/sql/row_area.h"
 

@@ -10,8 +10,8 @@
 
 #include "host/arena/arena.h"
 #include "host/endian.h"
-#include "qdbfront/sql/driver/sqlda.h"
-#include "qdbfront/sql/driver/translate.h"
+#include "host/dbdriver/sqlda.h"
+#include "host/dbdriver/translate.h"
 
 namespace benchrows {
 

@@ -6,7 +6,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/spacereq/bindings.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace host::spacereq {
 namespace {

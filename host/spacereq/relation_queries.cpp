@@ -14,8 +14,8 @@
 #include "host/journal/journal.h"
 #include "host/spacereq/bindings.h"
 #include "host/spacereq/session_entries.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace host::spacereq {
 namespace {

@@ -14,8 +14,8 @@
 #include "host/strings/strings.h"
 #include "host/spacereq/bindings.h"
 #include "host/arena/arena.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace host::spacereq {
 namespace {

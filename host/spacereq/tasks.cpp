@@ -11,8 +11,8 @@
 #include "host/dmhost/dmhost.h"
 #include "host/spacereq/bindings.h"
 #include "host/spacereq/spacereq.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 

@@ -29,8 +29,8 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/space_updates.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/driver.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/driver.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "multimdl/multimdl.h"
 #include "pdhostif/tests/session_test_support.h"
 #include "pdqryobj/tests/object_write_request.h"
-#include "qdbfront/sql/driver/driver.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 #include "session_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace pdhostif_test {

@@ -22,7 +22,7 @@
 #include "host/model/model.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdmodsto/tests/stored_model.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

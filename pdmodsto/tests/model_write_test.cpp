@@ -36,8 +36,8 @@
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
-#include "qdbfront/sql/driver/driver.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/lf_site_table.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/driver.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/driver.h"
 
 namespace pdmtest {
 

@@ -14,7 +14,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/fixed_texts.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
 namespace pdqtest {

@@ -6,7 +6,7 @@
 
 #include "host/binder/binder.h"
 #include "pdqryobj/tests/fixed_texts.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 
 namespace objtest {
 

@@ -17,7 +17,7 @@
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "pdsqlcor/tests/dm_session.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/state.h"
 
 namespace {
 

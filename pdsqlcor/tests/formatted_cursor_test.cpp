@@ -18,7 +18,7 @@
 #include "pdsqlcor/number_formats.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {

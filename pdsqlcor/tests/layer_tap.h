@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace pdtest {
 

@@ -21,7 +21,7 @@
 #include "host/strings/strings.h"
 #include "pdsqlcor/login_exits.h"
 #include "pdsqlcor/tests/dm_session.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/state.h"
 
 namespace {
 

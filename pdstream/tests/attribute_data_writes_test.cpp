@@ -15,7 +15,7 @@
 #include "host/journal/journal.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/written_stream.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
 #include "pdstream/tests/written_stream.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "host/lists/lists.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/written_stream.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "host/errors/errors.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace pdstest {
 

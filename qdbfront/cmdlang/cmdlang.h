@@ -5,7 +5,7 @@
 // failure). The entries DBXDEC to DBXCLO always give 0; their outcome is the number of DIAGLO.
 #include <cstddef>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 using std::size_t;
 

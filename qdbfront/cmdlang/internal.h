@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace qdb::cmd {
 

@@ -11,7 +11,7 @@
 #include "host/endian.h"
 #include "qdbfront/cmdlang/internal.h"
 #include "qdbfront/runtime/runtime.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace qdb::cmd::mod {
 

@@ -11,7 +11,7 @@
 #include "qdbfront/cmdlang/modify.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/streams.h"
 

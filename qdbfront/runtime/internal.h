@@ -11,7 +11,7 @@
 
 #include "host/arena/arena.h"
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 namespace qdb {
 

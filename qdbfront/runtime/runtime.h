@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "host/arena/arena.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 using std::size_t;
 

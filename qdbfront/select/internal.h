@@ -10,7 +10,7 @@
 #include "host/arena/arena.h"
 #include "host/endian.h"
 #include "qdbfront/cmdlang/internal.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/runtime/internal.h"
 
 namespace qdb::sel {

@@ -5,7 +5,7 @@
 // sizes after the other arguments, a result of 1 on failure.
 #include <cstddef>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 using std::size_t;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/arena/arena.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 extern "C" {
 

@@ -4,8 +4,8 @@
 // statement stops on any nonzero answer of the moment "B".
 #include <cstddef>
 
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 extern "C" {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 extern "C" {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "host/binder/binder.h"
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace qdb::sql::drv {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qdbfront/dbca.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace qdb::sql {
 

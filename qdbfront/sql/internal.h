@@ -10,9 +10,9 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/runtime/internal.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 
 namespace qdb::sql {
 

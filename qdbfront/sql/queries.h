@@ -3,7 +3,7 @@
 // calling convention (character arguments followed by their declared sizes).
 #include <cstddef>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 extern "C" {
 

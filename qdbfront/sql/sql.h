@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "host/arena/arena.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 using std::size_t;
 using qdb::Dbca;

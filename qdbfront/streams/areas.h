@@ -12,7 +12,7 @@
 
 #include "host/binder/binder.h"
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/trace.h"
 #include "qdbfront/streams/file_lists.h"

@@ -13,7 +13,7 @@
 #include "host/endian.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/streams/areas.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/runtime/trace.h"
 
 namespace qdb::streams {

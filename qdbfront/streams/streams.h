@@ -7,7 +7,7 @@
 // A DBCA is the 720-byte record. A logical is a 4-byte integer, true when not 0.
 #include <cstddef>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 
 using std::size_t;
 

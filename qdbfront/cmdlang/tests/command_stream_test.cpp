@@ -10,7 +10,7 @@
 #include "host/binder/binder.h"
 #include "qdbfront/cmdlang/tests/structure_fixture.h"
 #include "qdbfront/runtime/internal.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/state.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "qdbfront/cmdlang/tests/structure_fixture.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
-#include "qdbfront/sql/driver/sqlda.h"
+#include "host/dbdriver/sqlda.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 

@@ -23,7 +23,7 @@
 #include "qdbfront/cmdlang/modify.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/state.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/sql/tests/connected_fixture.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/pools.h"
 #include "qdbfront/runtime/runtime.h"

@@ -12,7 +12,7 @@
 
 #include "host/binder/binder.h"
 #include "qdbfront/runtime/internal.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "host/binder/binder.h"
 #include "host/endian.h"
 #include "qdbfront/runtime/internal.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "host/decl/decl.h"
 #include "qdbfront/runtime/internal.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 
 namespace qdbtest {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "qdbfront/sql/driver/backend.h"
-#include "qdbfront/sql/driver/state.h"
+#include "host/dbdriver/backend.h"
+#include "host/dbdriver/state.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {

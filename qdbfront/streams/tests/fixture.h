@@ -18,7 +18,7 @@
 #include "host/arena/arena.h"
 #include "host/decl/decl.h"
 #include "host/endian.h"
-#include "qdbfront/dbca.h"
+#include "host/dbdriver/dbca.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/tests/fixture.h"
 #include "qdbfront/streams/areas.h"

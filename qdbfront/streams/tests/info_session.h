@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "host/binder/binder.h"
-#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "host/dbdriver/tests/driver_fixture.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/sql.h"
 #include "qdbfront/sql/tests/session_fixture.h"

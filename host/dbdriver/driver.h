@@ -1,0 +1,148 @@
+#pragma once
+// The database driver modules the front end calls: HM070 (session), HM089 (statements), HM115
+// (describe service), HM141 (long fields), HM287 (user), HM347 (buffers), in the host calling
+// convention. Statement texts are VARCHARs (16-bit big-endian length, then the text); DBCA and
+// SQLDA are host-style records (host/dbdriver/dbca.h, sqlda.h). Blank-padded character arguments carry
+// their lengths after the other arguments.
+//
+// The database is chosen by the setting VLK_DB: "sqlite:PATH" or "postgresql:CONNINFO"; without
+// it, by the line DATABASE of the environment's description (then a connect makes the schema that
+// is missing; the default is "sqlite:velka.db"). Connection options USER, PASSWORD and ROLE override the user, password
+// and role of a PostgreSQL connection. Long-field files live in VLK_LF_DIR (default "velka_lf"),
+// their cached copies in the folder VLKQLM.CACHE_DIRECTORY declares; no other file is a long field.
+//
+// FETCH and DESCRIBE take no DBCA: their outcome goes into the DBCA last handed to a statement
+// routine of HM089 or to the connect (the front end's own area, which lives as long as the
+// process), or into the one set with qdb::drv::set_outcome_area. Disconnecting forgets it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "host/dbdriver/dbca.h"
+#include "host/dbdriver/sqlda.h"
+
+extern "C" {
+
+// HM070: session
+int orsini(int* code);
+int orsend(const int* mode, int* code);
+int dbcopt(const char* buf, const int* endpos, int* code, std::size_t buf_len);
+int dbcodb(qdb::Dbca* dbca);
+int dbdedb(int* code);
+int orgnid(char* id, std::size_t id_len);
+int dbqurm(int* answer);
+int ordmin(int* node);
+// The database an environment's description names (blank: none) and that environment, for the
+// next connect.
+int dbcotg(const char* env, const char* target, const int* len, std::size_t env_len, std::size_t target_len);
+int dbcmco(const char* k1, const char* k2, int* result, const int* l1, const int* l2);
+int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* dbca, std::size_t text_len);
+int dbxstr(const char* mode, const char* in, char* out, qdb::Dbca* dbca, std::size_t mode_len, std::size_t in_len,
+           std::size_t out_len);
+int dbxcmp(const char* component, const char* structure, char* local, qdb::Dbca* dbca, std::size_t, std::size_t,
+           std::size_t local_len);
+int dbxlfm(const char* accmet, const char* data, const int* len, char* accmet_out, char* data_out, int* len_out,
+           qdb::Dbca* dbca, std::size_t, std::size_t data_len, std::size_t, std::size_t data_out_len);
+
+// HM089: statements
+int orgtcr(const int* number, int* answer);
+int drstln(void* work, int* n, int* ier);
+int drstid(void* work, const int* mode, const char* stmt, int* n, char* area, int* ier, std::size_t stmt_len,
+           std::size_t area_len);
+int dbldpr(const int* number, const char* text, qdb::Dbca* dbca);
+int dbldpp(const int* number, const char* text, qdb::Dbca* dbca);
+int dblddc(const int* number, qdb::Dbca* dbca);
+int dbldds(const int* number, qdb::Sqlda* da);
+int dbldop(const int* number, const qdb::Sqlda* da, qdb::Dbca* dbca);
+int dblduo(const int* number, qdb::Dbca* dbca);
+int dbldfe(const int* number, qdb::Sqlda* da);
+int dbldcl(const int* number, qdb::Dbca* dbca);
+int dbldex(const int* number, const qdb::Sqlda* da, qdb::Dbca* dbca);
+int dbldue(const int* number, qdb::Dbca* dbca);
+int dbldei(const char* text, qdb::Dbca* dbca);
+int dbldcw(qdb::Dbca* dbca);
+int dbldrw(qdb::Dbca* dbca);
+int dbqdb(char* product, int* kind, std::size_t product_len);
+int orstbf(const void* x);
+
+// HM115: describe service. Cursor 1: structure of a component type; 2: its tables; 3: catalogue
+// rows of an owner's table; 4: coroutine selection.
+int dbcsti(char* owner, char* table, std::size_t owner_len, std::size_t table_len);
+int dbdsc1(qdb::Dbca* dbca);
+int dbdsc2(qdb::Dbca* dbca);
+int dbdsc3(qdb::Dbca* dbca);
+int dbdsc4(qdb::Dbca* dbca);
+int dbosc1(const char* cxnmid, qdb::Dbca* dbca, std::size_t cxnmid_len);
+int dbosc2(const char* cxnmid, const char* qualifier, const char* name, qdb::Dbca* dbca, std::size_t cxnmid_len,
+           std::size_t qualifier_len, std::size_t name_len);
+int dbosc3(const char* owner, const char* table, qdb::Dbca* dbca, std::size_t owner_len, std::size_t table_len);
+int dbosc4(const char* coid, const char* table, const char* all_tables, const char* owner, const char* all_owners,
+           const char* oper, const char* any_oper, const char* moment, qdb::Dbca* dbca, std::size_t, std::size_t,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+// Rows 1 and 2: two ids (8), qualifier (8), table (18), role (18), parameter (256).
+int dbfsc1(char* id1, char* id2, char* qualifier, char* table, char* role, char* param, qdb::Dbca* dbca,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+int dbfsc2(char* id1, char* id2, char* qualifier, char* table, char* role, char* param, qdb::Dbca* dbca,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+// Row 3: two names (8), object name (18), parameter (VARCHAR in 256 bytes).
+int dbfsc3(char* name1, char* name2, char* object, char* param, qdb::Dbca* dbca, std::size_t, std::size_t,
+           std::size_t, std::size_t);
+// Row 4: condition (VARCHAR in 256 bytes), name (8), text (256), word (18), sequence.
+int dbfsc4(char* condition, char* name, char* text, char* word, short* sequence, qdb::Dbca* dbca, std::size_t,
+           std::size_t, std::size_t, std::size_t);
+int dbcsc1(qdb::Dbca* dbca);
+int dbcsc2(qdb::Dbca* dbca);
+int dbcsc3(qdb::Dbca* dbca);
+int dbcsc4(qdb::Dbca* dbca);
+
+// HM141: long fields, addressed by access method (8) and operation (18); the access-method data
+// ("BIN PATH id", "EDIT PATH id", "UNIX PATH path") names the file; one outside the long-field
+// folders is refused (410, SQLCODE -904).
+int dbleiw(const char* accmet, const char* operid, const char* data, const int* len, qdb::Dbca* dbca,
+           std::size_t accmet_len, std::size_t operid_len, std::size_t data_len);
+int dbleow(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
+int dblewr(const char* accmet, const char* operid, const char* record, const int* len, qdb::Dbca* dbca,
+           std::size_t, std::size_t, std::size_t);
+int dblecw(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
+int dblepw(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
+int dbleir(const char* accmet, const char* operid, const char* data, const int* len, qdb::Dbca* dbca,
+           std::size_t, std::size_t, std::size_t);
+int dbleor(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
+// Reads one record into buf (capacity cap) and gives its length; cap 0 only gives the length of
+// the next record. 155 at the end.
+int dblere(const char* accmet, const char* operid, char* buf, const int* cap, int* len, qdb::Dbca* dbca,
+           std::size_t, std::size_t, std::size_t);
+int dblecr(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
+int dblepr(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
+int dblede(const char* accmet, const char* data, const int* len, qdb::Dbca* dbca, std::size_t, std::size_t);
+int dblern(const char* accmet, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
+           qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t);
+int orlegd(const char* accmet, const char* data, const int* len, char* new_data, int* new_len, qdb::Dbca* dbca,
+           std::size_t, std::size_t, std::size_t);
+
+// HM287, HM347
+int dbuser(char* user, std::size_t user_len);
+int orbfin(qdb::Dbca* dbca);
+
+}  // extern "C"
+
+namespace qdb::drv {
+
+// The area that receives the outcome of FETCH and DESCRIBE (null: the last area handed over).
+void set_outcome_area(Dbca* dbca) noexcept;
+
+// Runs a script of statements in the front end's dialect, separated by ";" at the end of a line,
+// through the driver's EXECUTE IMMEDIATE; "&ENV" stands for the environment's owner name.
+// Stops at the first failure (its outcome stays in dbca). Gives the number of statements run.
+int run_script(std::string_view script, std::string_view env, Dbca* dbca);
+
+// The schema of the describe service and of one environment, in the front end's dialect.
+std::string_view schema_script();
+// Its two parts: the describe service's tables, and the tables of one environment.
+std::string_view system_schema_script();
+std::string_view environment_schema_script();
+// The stored model of one environment as a component type of the describe service: its part row
+// (the part list) and its model row (the model table), which the reads of its rows traverse.
+std::string_view stored_model_types_script();
+
+}  // namespace qdb::drv

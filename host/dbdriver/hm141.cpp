@@ -1,0 +1,370 @@
+// HM141: long fields as files. A long field is a sequence of records, each framed by its 32-bit
+// big-endian length before and after it. A file being written lives under a temporary name and
+// takes its own name only when it is closed complete.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/callconv.h"
+#include "host/decl/decl.h"
+#include "host/endian.h"
+#include "host/journal/journal.h"
+#include "host/dbdriver/driver.h"
+#include "host/dbdriver/state.h"
+
+namespace fs = std::filesystem;
+
+namespace qdb::drv {
+namespace {
+
+struct Op {
+    fs::path path;
+    fs::path temp;
+    std::FILE* f = nullptr;
+    bool write = false;
+    bool broken = false;  // a record did not go through: the file never takes its name
+    long long size = 0;   // of a file being read
+    ~Op() {
+        if (f) std::fclose(f);
+        if (write && !temp.empty()) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+        }
+    }
+};
+
+std::map<std::string, std::unique_ptr<Op>>& ops() {
+    static std::map<std::string, std::unique_ptr<Op>> m;
+    return m;
+}
+
+std::string key(std::string_view accmet, std::string_view operid) {
+    return std::string(host::rtrim(accmet)) + '\0' + std::string(host::rtrim(operid));
+}
+
+fs::path store_dir() {
+    const char* d = std::getenv("VLK_LF_DIR");
+    return d && *d ? d : "velka_lf";
+}
+
+int fail(Dbca* dbca, int code, const char* state, std::string_view what, std::string_view msg) {
+    DbError e{code, state, std::string(what.substr(0, 60)), std::string(msg)};
+    return refuse(dbca, e);
+}
+
+// A file's bytes reach the disk before its new name does; the folder's entry after it, so that a
+// long field that was reported complete is found complete after a crash.
+bool sync_file(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0; }
+
+bool sync_dir(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The folders long fields may live in: the store, and the read cache's folder for its copies.
+std::vector<fs::path> long_field_folders() {
+    std::vector<fs::path> out{store_dir()};
+    if (const auto d = host::decl::find("VLKQLM", "VLKQLM.CACHE_DIRECTORY"); d && !d->values.empty()) {
+        std::string_view c = host::trim(d->values.front());
+        if (!c.empty()) out.emplace_back(std::string(c));
+    }
+    return out;
+}
+
+// The name with every link it passes through resolved; empty when it cannot be resolved.
+fs::path resolved(const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    if (ec) return {};
+    return r.has_filename() ? r : r.parent_path();
+}
+
+// Whether `p` names something strictly below the folder `root` (both resolved).
+bool below(const fs::path& p, const fs::path& root) {
+    auto q = p.begin();
+    for (const auto& part : root) {
+        if (q == p.end() || *q != part) return false;
+        ++q;
+    }
+    return q != p.end();
+}
+
+// The longest access-method data a long field has.
+constexpr std::size_t kMaxData = 254;
+
+// The file named by access-method data: "BIN PATH id" and "EDIT PATH id" in the store (an id is a
+// plain file name), "UNIX PATH path" relative to the store, and an absolute name after any of the
+// three (the names the read cache gives its copies). A record's data decides which file the
+// driver writes, reads or deletes, so the file must lie inside one of the long-field folders:
+// no "..", no absolute name elsewhere, no link that leads out.
+bool locate(std::string_view data, fs::path& out) {
+    data = host::trim(data);
+    if (data.size() > kMaxData) return false;
+    auto p = data.find(" PATH ");
+    if (p == std::string_view::npos) return false;
+    std::string_view kind = data.substr(0, p), name = host::trim(data.substr(p + 6));
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    if (kind != "UNIX" && kind != "BIN" && kind != "EDIT") return false;
+    const fs::path given{std::string(name)};
+    for (const auto& part : given)
+        if (part == "..") return false;
+    fs::path candidate;
+    if (given.is_absolute()) {
+        candidate = given;
+    } else if (kind == "UNIX") {
+        // No part of a relative name is hidden: files being written have such names.
+        for (const auto& part : given)
+            if (part.empty() || part.native().front() == '.') return false;
+        candidate = store_dir() / given;
+    } else {
+        if (name.front() == '.') return false;
+        for (char c : name)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
+        candidate = store_dir() / given;
+    }
+    const fs::path real = resolved(candidate);
+    if (real.empty()) return false;
+    for (const fs::path& folder : long_field_folders()) {
+        const fs::path root = resolved(folder);
+        if (!root.empty() && below(real, root)) {
+            out = real;
+            return true;
+        }
+    }
+    return false;
+}
+
+int init(bool write, std::string_view accmet, std::string_view operid, const char* data, const int* len,
+         Dbca* dbca) {
+    std::string_view d{data, std::size_t(std::max(*len, 0))};
+    auto op = std::make_unique<Op>();
+    if (!locate(d, op->path)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    op->write = write;
+    ops()[key(accmet, operid)] = std::move(op);
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+Op* find(std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    auto it = ops().find(key(accmet, operid));
+    if (it == ops().end()) {
+        fail(dbca, -514, "26501", host::rtrim(operid), "no such long-field operation");
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    Op* op = find(accmet, operid, dbca);
+    if (!op) return 0;
+    if (op->f) return fail(dbca, -502, "24502", host::rtrim(operid), "long field already open");
+    if (write) {
+        std::error_code ec;
+        if (op->path.has_parent_path()) {
+            // Each folder made here is synced into the folder above it, or the file could be lost
+            // with its folder after a crash however well the file itself was synced.
+            std::vector<fs::path> made;
+            for (fs::path p = op->path.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path())
+                made.push_back(p);
+            fs::create_directories(op->path.parent_path(), ec);
+            for (auto it = made.rbegin(); it != made.rend(); ++it)
+                if (!sync_dir(*it)) return fail(dbca, -904, "57011", it->string(), "cannot create the long-field folder");
+        }
+        // A leading dot: no id names the file while it is being written.
+        op->temp = op->path.parent_path() / ("." + op->path.filename().string() + ".tmp" + std::to_string(::getpid()));
+        // Made anew, never opened through a link or a file someone left at the name.
+        fs::remove(op->temp, ec);
+        int fd = ::open(op->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 && !(op->f = ::fdopen(fd, "wb"))) ::close(fd);
+    } else {
+        // A link put at the name after it was located is not followed out of the folders.
+        int fd = ::open(op->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && !(op->f = ::fdopen(fd, "rb"))) ::close(fd);
+        if (!op->f) return fail(dbca, -204, "42704", op->path.filename().string(), "no such long field");
+        struct stat st {};
+        if (::fstat(::fileno(op->f), &st) == 0) op->size = st.st_size;
+    }
+    if (!op->f) return fail(dbca, -904, "57011", op->path.string(), "cannot open the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int close(bool write, std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    Op* op = find(accmet, operid, dbca);
+    if (!op) return 0;
+    if (op->f) {
+        const bool synced = !write || sync_file(op->f);  // the file is closed all the same
+        bool ok = (std::fclose(op->f) == 0) && synced;
+        op->f = nullptr;
+        if (write) {
+            std::error_code ec;
+            ok = ok && !op->broken;
+            if (ok) fs::rename(op->temp, op->path, ec);
+            const bool complete = ok && !ec && sync_dir(op->path);
+            // A write that cannot complete leaves nothing behind, whether it is purged or not.
+            if (!complete) fs::remove(op->temp, ec);
+            op->temp.clear();
+            if (!complete) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
+        }
+    }
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int purge(std::string_view accmet, std::string_view operid, Dbca* dbca) {
+    ops().erase(key(accmet, operid));  // a write never closed leaves nothing behind
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+}  // namespace
+}  // namespace qdb::drv
+
+using namespace qdb::drv;
+using qdb::Dbca;
+
+extern "C" {
+
+int dbleiw(const char* accmet, const char* operid, const char* data, const int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    return init(true, {accmet, la}, {operid, lo}, data, len, dbca);
+}
+int dbleow(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return open(true, {accmet, la}, {operid, lo}, dbca);
+}
+int dblewr(const char* accmet, const char* operid, const char* record, const int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    Op* op = find({accmet, la}, {operid, lo}, dbca);
+    if (!op) return 0;
+    if (!op->f || !op->write) return fail(dbca, -501, "24501", host::rtrim({operid, lo}), "long field not open for writing");
+    if (*len < 0) {
+        op->broken = true;  // a record refused is missing all the same
+        return fail(dbca, -311, "22501", std::to_string(*len), "negative record length");
+    }
+    unsigned char frame[4];
+    host::store_be32(frame, std::uint32_t(*len));
+    // A disk that fills up is reached through the journal, as a write that does not go through.
+    bool ok = host::journal::enter("DBLEWR") == 0 && std::fwrite(frame, 1, 4, op->f) == 4 && std::fwrite(record, 1, std::size_t(*len), op->f) == std::size_t(*len) &&
+              std::fwrite(frame, 1, 4, op->f) == 4;
+    if (!ok) {
+        op->broken = true;
+        return fail(dbca, -904, "57011", op->path.string(), "cannot write the long field");
+    }
+    report_ok(dbca, driver().product);
+    return 0;
+}
+int dblecw(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return close(true, {accmet, la}, {operid, lo}, dbca);
+}
+int dblepw(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return purge({accmet, la}, {operid, lo}, dbca);
+}
+int dbleir(const char* accmet, const char* operid, const char* data, const int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    return init(false, {accmet, la}, {operid, lo}, data, len, dbca);
+}
+int dbleor(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return open(false, {accmet, la}, {operid, lo}, dbca);
+}
+int dblere(const char* accmet, const char* operid, char* buf, const int* cap, int* len, Dbca* dbca, std::size_t la,
+           std::size_t lo, std::size_t) {
+    Op* op = find({accmet, la}, {operid, lo}, dbca);
+    if (!op) return 0;
+    if (!op->f || op->write) return fail(dbca, -501, "24501", host::rtrim({operid, lo}), "long field not open for reading");
+    unsigned char frame[4];
+    long at = std::ftell(op->f);
+    std::size_t got = std::fread(frame, 1, 4, op->f);
+    if (got == 0) {
+        *len = 0;
+        report(dbca, kLongFieldEnd, nullptr, driver().product);
+        return 0;
+    }
+    auto damaged = [&] { return fail(dbca, -904, "57011", op->path.filename().string(), "damaged long field"); };
+    if (got != 4) return damaged();
+    std::uint32_t n = host::load_be32(frame);
+    // A record holds its bytes and its closing length: a length beyond what is left is damage,
+    // never the size of a buffer to make.
+    if (n > 0x7FFFFFFFu || (long long)n + 4 > op->size - (at + 4)) return damaged();
+    *len = int(n);
+    if (*cap == 0) {  // the length of the next record only
+        std::fseek(op->f, at, SEEK_SET);
+        report_ok(dbca, driver().product);
+        return 0;
+    }
+    std::size_t keep = std::min<std::size_t>(n, std::size_t(std::max(*cap, 0)));
+    if (std::fread(buf, 1, keep, op->f) != keep) return damaged();
+    if (n > keep && std::fseek(op->f, long(n - keep), SEEK_CUR) != 0) return damaged();
+    if (std::fread(frame, 1, 4, op->f) != 4 || host::load_be32(frame) != n) return damaged();
+    report(dbca, n > keep ? kWarning : 0, nullptr, driver().product, n > keep);
+    return 0;
+}
+int dblecr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return close(false, {accmet, la}, {operid, lo}, dbca);
+}
+int dblepr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, std::size_t lo) {
+    return purge({accmet, la}, {operid, lo}, dbca);
+}
+
+// Deletes a long field; one that is not there counts as deleted.
+int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_t, std::size_t) {
+    std::string_view d{data, std::size_t(std::max(*len, 0))};
+    fs::path p;
+    if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    std::error_code ec;
+    fs::remove(p, ec);
+    if (ec) return fail(dbca, -904, "57011", p.string(), "cannot delete the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int dblern(const char*, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
+           Dbca* dbca, std::size_t, std::size_t, std::size_t) {
+    std::string_view a{old_data, std::size_t(std::max(*old_len, 0))}, b{new_data, std::size_t(std::max(*new_len, 0))};
+    fs::path from, to;
+    if (!locate(a, from)) return fail(dbca, -904, "57011", a, "unknown long-field location");
+    if (!locate(b, to)) return fail(dbca, -904, "57011", b, "unknown long-field location");
+    // The new name replaces a long field already under it: at commit the model written under its
+    // new name takes the place of the one it succeeds.
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
+    if (!sync_dir(to) || (from.parent_path() != to.parent_path() && !sync_dir(from)))
+        return fail(dbca, -904, "57011", to.filename().string(), "cannot complete the rename of the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// A new identification: for data ending in "PATH ..." the same kind word, "PATH " and a new file id.
+int orlegd(const char*, const char* data, const int* len, char* new_data, int* new_len, Dbca* dbca, std::size_t,
+           std::size_t, std::size_t new_cap) {
+    std::string_view d = host::trim({data, std::size_t(std::max(*len, 0))});
+    auto p = d.find("PATH");
+    if (p == std::string_view::npos) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    std::string id = new_id();
+    static const char* hex = "0123456789ABCDEF";
+    std::string out(d.substr(0, p));
+    out += "PATH ";
+    for (unsigned char c : id) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    if (out.size() > new_cap) return fail(dbca, -302, "22001", out, "identification does not fit");
+    host::CharOut(new_data, new_cap).assign(out);
+    *new_len = int(out.size());
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+int hm141go(int* ier) { return host::succeed(ier); }
+
+}  // extern "C"
