@@ -15,8 +15,10 @@
 // routine of HM089 or to the connect (the front end's own area, which lives as long as the
 // process), or into the one set with qdb::drv::set_outcome_area. Disconnecting forgets it.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/dbdriver/dbca.h"
 #include "host/dbdriver/sqlda.h"
@@ -145,4 +147,32 @@ std::string_view environment_schema_script();
 // (the part list) and its model row (the model table), which the reads of its rows traverse.
 std::string_view stored_model_types_script();
 
+// A part of a schema: the script that makes it, for its environment, and the query that tells
+// whether it is there (it is missing when the query fails, or finds no row where one is wanted).
+struct SchemaPart {
+    std::string probe;
+    bool row_wanted = false;
+    std::string script;
+    std::string env;
+};
+// The describe service's tables, an environment's tables (none for a blank one) and, when asked,
+// the stored model's component types of it.
+std::vector<SchemaPart> schema_parts(const std::string& env, bool with_model_types);
+// Makes the parts that are missing, in the unit of work at hand: the number made, or -1 when one
+// failed (its outcome in dbca, the unit of work rolled back, nothing made).
+int make_missing(std::span<const SchemaPart> parts, Dbca* dbca);
+
+// What the host program asks of the driver library, which it loads only for a command that makes
+// a database; every other use of the database goes through the driver modules.
+struct HostEntries {
+    std::vector<SchemaPart> (*schema_parts)(const std::string& env);  // all three parts
+    int (*make_missing)(std::span<const SchemaPart> parts, Dbca* dbca);
+    // Whether the next connect may make the SQLite file VLK_DB names when there is none.
+    void (*allow_new_database)(bool may);
+    // The SQLite file the connect made, while it is connected; empty when it made none.
+    std::string (*made_database)();
+};
+
 }  // namespace qdb::drv
+
+extern "C" const qdb::drv::HostEntries* qdbdrv_host_entries();

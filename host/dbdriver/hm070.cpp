@@ -13,38 +13,14 @@ using namespace qdb::drv;
 
 namespace {
 
-// Whether a query of a table does not run, or (when a row is wanted) finds none: the table is
-// missing. A failed query leaves the transaction as it began.
-bool missing(Driver& d, std::string_view probe, bool row_wanted) {
-    const Translation tr = translate(probe, 1, d.context(probe));
-    DbError e;
-    std::unique_ptr<Stmt> st = tr.sqlcode ? nullptr : d.be->prepare(tr.sql, 0, e);
-    Rc rc = Rc::Error;
-    if (st && st->execute({}, e) != Rc::Error) rc = st->fetch(e);
-    if (st) st->close();
-    if (rc == Rc::Ok || (rc != Rc::Error && !row_wanted)) return false;
-    d.be->rollback(e);
-    return true;
-}
-
 // The describe service's tables and the environment's, each part made when it is missing, all in
 // one unit of work; false (the outcome in dbca, nothing made) when a statement fails.
 bool ensure_schema(Driver& d, qdb::Dbca* dbca) {
     qdb::Dbca ca{};
     qdb::Dbca* out = dbca ? dbca : &ca;
+    const std::vector<SchemaPart> parts = schema_parts(d.declared_env, false);
+    if (make_missing(parts, out) < 0) return false;
     DbError e;
-    // Both looked at before anything is made, so that a failure takes back all of it.
-    const bool system = missing(d, "SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'", true);
-    const bool environment =
-        !d.declared_env.empty() && missing(d, "SELECT $COID FROM " + d.declared_env + ".VELKA_MODEL WHERE 1 = 0", false);
-    if (system) {
-        run_script(system_schema_script(), d.declared_env.empty() ? "QLMSYS" : d.declared_env, out);
-        if (out->dbcod != 0) return d.be->rollback(e), false;
-    }
-    if (environment) {
-        run_script(environment_schema_script(), d.declared_env, out);
-        if (out->dbcod != 0) return d.be->rollback(e), false;
-    }
     if (d.be->commit(e) == Rc::Ok) return true;
     d.be->rollback(e);
     return false;
@@ -108,13 +84,19 @@ int dbcodb(qdb::Dbca* dbca) {
         return 0;
     }
     d.opts.target = database_target();
-    // A database file named by the declarations is made with the schema when it is missing.
+    // A database file named by the declarations is made with the schema when it is missing; one
+    // that VLK_DB names is made only for the command that makes databases.
     const bool own_schema = !database_overridden();
     std::filesystem::path fresh_file;
-    if (own_schema && d.opts.target.rfind("sqlite:", 0) == 0) {
+    if (d.opts.target.rfind("sqlite:", 0) == 0) {
         const std::filesystem::path f = d.opts.target.substr(7);
         std::error_code ec;
         if (!std::filesystem::exists(f, ec)) fresh_file = f;
+        if (!fresh_file.empty() && !own_schema && !d.may_make_database) {
+            const DbError e{-30061, "08001", f.string().substr(0, 60), "no such database file"};
+            report(dbca, 5004, &e, d.product);
+            return 0;
+        }
     }
     std::unique_ptr<Backend> be;
     if (d.opts.target.rfind("sqlite:", 0) == 0) be = make_sqlite_backend();
@@ -136,12 +118,14 @@ int dbcodb(qdb::Dbca* dbca) {
     d.product = be->productName();
     d.ok_ca = ok_sqlca(d.product);
     d.be = std::move(be);
+    d.made_file = fresh_file.string();
     if (own_schema && !ensure_schema(d, dbca)) {
         // Nothing half made stays behind: the connection goes, and a file made by it too.
         d.be->disconnect();
         d.be.reset();
         std::error_code ec;
         if (!fresh_file.empty()) std::filesystem::remove(fresh_file, ec);
+        d.made_file.clear();
         const DbError e{-30061, "08001", d.declared_env, "the schema cannot be made"};
         report(dbca, 5000, &e, d.product);
         return 0;
@@ -157,6 +141,7 @@ int dbdedb(int* code) {
     for (auto& s : d.sys) s = Slot{};
     if (d.be) d.be->disconnect();
     d.be.reset();
+    d.made_file.clear();
     d.outcome = nullptr;
     *code = 0;
     return 0;

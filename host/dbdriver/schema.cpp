@@ -9,6 +9,24 @@
 
 namespace qdb::drv {
 
+namespace {
+
+// Whether a query of a table does not run, or (when a row is wanted) finds none: the table is
+// missing. A failed query leaves the transaction as it began.
+bool missing(Driver& d, std::string_view probe, bool row_wanted) {
+    const Translation tr = translate(probe, 1, d.context(probe));
+    DbError e;
+    std::unique_ptr<Stmt> st = tr.sqlcode ? nullptr : d.be->prepare(tr.sql, 0, e);
+    Rc rc = Rc::Error;
+    if (st && st->execute({}, e) != Rc::Error) rc = st->fetch(e);
+    if (st) st->close();
+    if (rc == Rc::Ok || (rc != Rc::Error && !row_wanted)) return false;
+    d.be->rollback(e);
+    return true;
+}
+
+}  // namespace
+
 // The key of the long-field information table (CUR_ACC_MET, CUR_ACC_MET_DATA) may be null: an
 // insertion that updates an information row from a stream sets every column but the key, and
 // leaves the row alone when a column it does not set must have a value.
@@ -101,6 +119,47 @@ std::string_view schema_script() {
     return both;
 }
 
+std::vector<SchemaPart> schema_parts(const std::string& env, bool with_model_types) {
+    std::vector<SchemaPart> parts;
+    parts.push_back({"SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $OBJ = '$COROUTINES'", true,
+                     std::string(system_schema_script()), env.empty() ? "QLMSYS" : env});
+    if (env.empty()) return parts;
+    parts.push_back({"SELECT $COID FROM " + env + ".VELKA_MODEL WHERE 1 = 0", false,
+                     std::string(environment_schema_script()), env});
+    if (with_model_types)
+        parts.push_back({"SELECT $OBJ FROM QLMSYS.$OBJECTS WHERE $CREATOR = '" + env + "' AND $OBJ = 'PART_LIST'", true,
+                         std::string(stored_model_types_script()), env});
+    return parts;
+}
+
+int make_missing(std::span<const SchemaPart> parts, Dbca* dbca) {
+    Driver& d = driver();
+    if (!d.connected()) return not_connected(dbca), -1;
+    // All looked at before anything is made: the probes of a rolled-back failure see nothing.
+    std::vector<bool> wanted;
+    for (const SchemaPart& p : parts) wanted.push_back(missing(d, p.probe, p.row_wanted));
+    DbError e;
+    int made = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!wanted[i]) continue;
+        run_script(parts[i].script, parts[i].env, dbca);
+        if (dbca->dbcod != 0) return d.be->rollback(e), -1;
+        ++made;
+    }
+    return made;
+}
+
+namespace {
+
+int make_missing_entry(std::span<const SchemaPart> parts, Dbca* dbca) { return make_missing(parts, dbca); }
+std::vector<SchemaPart> schema_parts_entry(const std::string& env) { return schema_parts(env, true); }
+void allow_new_database(bool may) { driver().may_make_database = may; }
+std::string made_database() { return driver().made_file; }
+
+constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database, &made_database};
+
+}  // namespace
+
 int run_script(std::string_view script, std::string_view env, Dbca* dbca) {
     std::string owner(host::rtrim(env));
     bool ok = !owner.empty() && owner.size() <= 8;
@@ -145,3 +204,5 @@ int run_script(std::string_view script, std::string_view env, Dbca* dbca) {
 }
 
 }  // namespace qdb::drv
+
+extern "C" const qdb::drv::HostEntries* qdbdrv_host_entries() { return &qdb::drv::kHostEntries; }

@@ -39,6 +39,8 @@ struct Driver {
     Sqlca ok_ca{};                 // the SQLCA of a success on the connected database
     std::string declared_target;   // the database the environment's description names
     std::string declared_env;      // the environment being connected
+    bool may_make_database = false; // a SQLite file VLK_DB names may be made by the connect
+    std::string made_file;         // the SQLite file the connect made, while connected
 
     // The outcome of a success on the connected database.
     void report_ok(Dbca* dbca) const {

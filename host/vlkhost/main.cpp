@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -585,38 +586,71 @@ std::string hex(std::string_view bytes) {
     return h;
 }
 
-// The describe service's tables and the environment's as the driver ships them, with the stored
-// model as a component type of its part and model rows, and a table of projects in the
-// dictionary's environment holding one project of the default database's environment, which makes
-// that environment one the session may work in.
-int database_create() {
+// The driver library, loaded by the first command that asks it for something of its own: the
+// modules reach the database through the driver modules, which the binder loads when they are
+// first called, so that a command without a database loads none of it.
+const qdb::drv::HostEntries* driver_library() {
+    static const qdb::drv::HostEntries* entries = []() -> const qdb::drv::HostEntries* {
+        void* lib = ::dlopen("libqdbdrv.so", RTLD_NOW);
+        using Entries = const qdb::drv::HostEntries* (*)();
+        auto* get = lib ? reinterpret_cast<Entries>(::dlsym(lib, "qdbdrv_host_entries")) : nullptr;
+        if (!get) std::fprintf(stderr, "vlkhost: the database driver cannot be loaded: %s\n", ::dlerror());
+        return get ? get() : nullptr;
+    }();
+    return entries;
+}
+
+// What of the schema is missing, made in one unit of work: the describe service's tables and the
+// environment's as the driver ships them, the stored model as a component type of its part and
+// model rows, and a table of projects in the dictionary's environment holding one project of the
+// default database's environment, which makes that environment one the session may work in.
+// Gives 0 when made, 1 when nothing was made; `made` names a database file the connect made.
+int make_schema(const qdb::drv::HostEntries& drv, std::string& made) {
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
-    qdb::Dbca ca{};
-    const std::string schema =
-        std::string(qdb::drv::schema_script()) + "\n" + std::string(qdb::drv::stored_model_types_script());
-    const int made = qdb::drv::run_script(schema, kDefaultDatabase, &ca);
-    if (ca.dbcod != 0) {
-        std::fprintf(stderr, "vlkhost: statement %d of the schema failed (database error %d); nothing made\n",
-                     made + 1, int(ca.dbcod));
-        return 1;
-    }
+    drv.allow_new_database(true);
+    const bool opened = session.open(&ier);
+    drv.allow_new_database(false);
+    made = drv.made_database();
+    if (!opened) return report(ier);
     static const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
     char id[8];
     if (dmsysi(id, sizeof id)) return report(0);
-    const std::string projects = "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
-                                 "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES (X'" + hex({id, sizeof id}) +
-                                 "', '" + std::string(kDefaultDatabase) + ".');\n";
-    qdb::drv::run_script(projects, kDictionary, &ca);
-    if (ca.dbcod != 0) {
-        std::fprintf(stderr, "vlkhost: the table of projects cannot be made (database error %d); nothing made\n",
-                     int(ca.dbcod));
+    std::vector<qdb::drv::SchemaPart> parts = drv.schema_parts(std::string(kDefaultDatabase));
+    parts.push_back({"SELECT $COID FROM " + std::string(kDictionary) + ".CONAME WHERE 1 = 0", false,
+                     "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                     "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES (X'" + hex({id, sizeof id}) + "', '" +
+                         std::string(kDefaultDatabase) + ".');\n",
+                     std::string(kDictionary)});
+    qdb::Dbca ca{};
+    const int parts_made = drv.make_missing(parts, &ca);
+    if (parts_made < 0) {
+        std::fprintf(stderr, "vlkhost: the schema cannot be made (database error %d, SQL code %d); nothing made\n",
+                     int(ca.dbcod), int(ca.sqlca.sqlcode));
+        return 1;
+    }
+    if (parts_made == 0) {
+        std::fprintf(stderr, "vlkhost: the database already has the schema\n");
         return 1;
     }
     if (!session.commit(&ier)) return report(ier);
+    made.clear();
     std::printf("database made for environment %.*s\n", int(kDefaultDatabase.size()), kDefaultDatabase.data());
     return 0;
+}
+
+int database_create() {
+    const qdb::drv::HostEntries* drv = driver_library();
+    if (!drv) return 1;
+    std::string made;
+    const int rc = make_schema(*drv, made);
+    // A database file the failed command made goes with it (its session is closed by now).
+    if (rc != 0 && !made.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(made, ec);
+        std::filesystem::remove(made + "-journal", ec);
+    }
+    return rc;
 }
 
 // The model read into the session and written through a database reference of its own name: the

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The database commands of vlkhost as a user runs them, in a scratch folder of their own.
+# Usage: database_commands.sh VLKHOST SITE_DESCRIPTION DECLARATIONS CASE
+#   create       database-create without VLK_DB makes the whole schema once, then says it is there
+#   missing      a VLK_DB naming no file is refused, and no file is left
+#   concurrent   stores of one new model started together leave one part, model and access row
+#                (SQLite, or PostgreSQL when QDB_TEST_PGCONN is set)
+#   store_again  the long-field folder holds the one file the model's row names after each store
+set -u
+v=$1 site=$2 decl=$3 case=$4
+tmp=$(mktemp -d) && trap 'cd /; rm -rf "$tmp"' EXIT
+cd "$tmp" && mkdir lib || exit 2
+export VELKA_DECL=$decl VLK_LF_DIR=$tmp/lf
+unset VLK_DB
+fail() { echo "FAILED: $*"; exit 1; }
+"$v" model-build "$site" lib SITE >/dev/null || fail "model-build"
+
+sqlite_count() { /usr/bin/env python3 -c "import sqlite3, sys
+print(sqlite3.connect(sys.argv[1]).execute(sys.argv[2]).fetchone()[0])" "$1" "$2"; }
+
+case $case in
+create)
+  "$v" database-create || fail "database-create on a new database"
+  "$v" model-store lib SITE >/dev/null || fail "model-store after database-create"
+  out=$("$v" database-create 2>&1) && fail "database-create again succeeded: $out"
+  [ "$out" = "vlkhost: the database already has the schema" ] || fail "database-create again said: $out"
+  ;;
+missing)
+  for c in "model-store lib SITE" "model-find SITE lib BACK"; do
+    VLK_DB=sqlite:$tmp/none.db "$v" $c >/dev/null 2>&1 && fail "$c on no database succeeded"
+    [ -e none.db ] && fail "$c made none.db"
+  done
+  # The command that makes databases makes it, and takes it away again when it fails.
+  VLK_DB=sqlite:$tmp/made.db "$v" database-create >/dev/null || fail "database-create of a new file"
+  [ -s made.db ] || fail "database-create made no file"
+  mkdir ro && chmod 500 ro
+  if [ -w ro ]; then echo "(running as a user who writes anywhere: the failing make is not tried)"
+  else VLK_DB=sqlite:$tmp/ro/x.db "$v" database-create >/dev/null 2>&1 && fail "database-create in a folder it cannot write"
+       [ -e ro/x.db ] && fail "a failed database-create left ro/x.db"
+  fi
+  ;;
+concurrent)
+  if [ -n "${QDB_TEST_PGCONN:-}" ]; then
+    export VLK_DB="postgresql:$QDB_TEST_PGCONN"
+    count() { psql "$QDB_TEST_PGCONN" -X -q -t -A -c "SELECT COUNT(*) FROM \"VLKCON\".\"$1\""; }
+  else
+    export VLK_DB=sqlite:$tmp/velka.db
+    count() { sqlite_count velka.db "SELECT COUNT(*) FROM \"VLKCON.$1\""; }
+  fi
+  "$v" database-create >/dev/null || fail "database-create"
+  n=4
+  for i in $(seq $n); do ("$v" model-store lib SITE >s$i.txt 2>&1; echo "rc=$?" >>s$i.txt) & done
+  wait
+  stored=$(grep -l '^rc=0' s*.txt | wc -l)
+  for t in PART_LIST VELKA_MODEL '$EXT_LF'; do
+    [ "$(count "$t")" = 1 ] || { cat s*.txt; fail "$t holds $(count "$t") rows after $n stores at once"; }
+  done
+  [ "$stored" -ge 1 ] || { cat s*.txt; fail "no store succeeded"; }
+  # SQLite: each waits for the one before it. PostgreSQL: one wins, any other fails cleanly.
+  [ -n "${QDB_TEST_PGCONN:-}" ] || [ "$stored" = $n ] || { cat s*.txt; fail "$stored of $n stores succeeded"; }
+  "$v" model-find SITE lib BACK >/dev/null || fail "model-find after the stores"
+  ;;
+store_again)
+  export VLK_DB=sqlite:$tmp/velka.db
+  "$v" database-create >/dev/null || fail "database-create"
+  for i in 1 2 3; do
+    "$v" model-store lib SITE >/dev/null || fail "store $i"
+    rows=$(sqlite_count velka.db 'SELECT COUNT(*) FROM "VLKCON.$EXT_LF"')
+    files=$(ls lf | wc -l)
+    [ "$rows" = 1 ] && [ "$files" = 1 ] || fail "after store $i: $rows rows, $files files: $(ls lf)"
+  done
+  "$v" model-find SITE lib BACK >/dev/null || fail "model-find after the stores"
+  ;;
+*) echo "unknown case $case" >&2; exit 2 ;;
+esac
+echo "ok: $case"
