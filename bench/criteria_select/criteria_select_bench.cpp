@@ -84,6 +84,8 @@ bool start(std::string& why) {
     std::error_code ec;
     std::filesystem::remove(db_file(), ec);
     ::setenv("VLK_DB", ("sqlite:" + db_file().string()).c_str(), 1);
+    // The driver opens only a database that is there: an empty file is a new one.
+    if (std::FILE* f = std::fopen((db_file().string()).c_str(), "a")) std::fclose(f);
     ::setenv("VLK_LF_DIR", (dir() / "lf").c_str(), 1);
     host::decl::reset();
     host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.DBCONN.") + kEnv + ".RULESET STRING R1\n[VLKQLMA]\n");

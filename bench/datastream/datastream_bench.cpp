@@ -72,6 +72,8 @@ bool start(int n, std::string& why) {
     std::filesystem::remove(dir() / "ds.sqlite", ec);
     std::filesystem::remove(dir() / "OBJ.STR", ec);
     ::setenv("VLK_DB", ("sqlite:" + (dir() / "ds.sqlite").string()).c_str(), 1);
+    // The driver opens only a database that is there: an empty file is a new one.
+    if (std::FILE* f = std::fopen(((dir() / "ds.sqlite").string()).c_str(), "a")) std::fclose(f);
     ::setenv("VLK_LF_DIR", (dir() / "lf").c_str(), 1);
     host::decl::reset();
     host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.DBCONN.") + kEnv + ".RULESET STRING R1\nVLKQLM.D_STREAM STRING \"" +

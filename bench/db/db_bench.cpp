@@ -87,6 +87,8 @@ bool driver_start(const Target& t, qdb::Dbca& ca, std::string& why) {
     ::setenv("VLK_DB", t.vlk_db.c_str(), 1);
     std::error_code ec;
     std::filesystem::remove(t.dir / "bench.sqlite", ec);
+    // The driver opens only a database that is there: an empty file is a new one.
+    if (std::FILE* f = std::fopen((t.dir / "bench.sqlite").c_str(), "w")) std::fclose(f);
     dbcodb(&ca);
     if (ca.dbcod) return why = "connect", false;
     auto& d = qdb::drv::driver();

@@ -2,6 +2,7 @@
 // The data-management session of the benches: a new SQLite file in the bench's folder, the site's
 // declarations, the schema, and the site's exit naming the layer's long-field information table;
 // and the loop that times only the work, each iteration on a new database.
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ inline bool start(const std::filesystem::path& dir, const char* file, const char
     std::filesystem::remove_all(dir / "lf", ec);
     std::filesystem::create_directories(dir / "lf");
     ::setenv("VLK_DB", ("sqlite:" + (dir / file).string()).c_str(), 1);
+    // The driver opens only a database that is there: an empty file is a new one.
+    if (std::FILE* f = std::fopen(((dir / file).string()).c_str(), "a")) std::fclose(f);
     ::setenv("VLK_LF_DIR", (dir / "lf").c_str(), 1);
     host::decl::reset();
     host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.DBCONN.") + env + ".RULESET STRING R1\n" + declarations);

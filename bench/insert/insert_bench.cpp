@@ -154,6 +154,8 @@ bool start(std::string& why) {
     std::error_code ec;
     std::filesystem::remove(dir() / "bench.sqlite", ec);
     ::setenv("VLK_DB", ("sqlite:" + (dir() / "bench.sqlite").string()).c_str(), 1);
+    // The driver opens only a database that is there: an empty file is a new one.
+    if (std::FILE* f = std::fopen(((dir() / "bench.sqlite").string()).c_str(), "a")) std::fclose(f);
     host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN.BENCH.RULESET STRING R1\nVLKQLM.D_STREAM STRING \"" +
                           dir().string() + "\"\n");
     dbconn("BENCH   ", &ca, 8);

@@ -655,6 +655,7 @@ TEST_P(DeclaredDatabase, APartlyMadeSchemaIsLeftAsItWas) {
     declare(target_);
     // The file as another program left it: one table of the environment, nothing else.
     ::setenv("VLK_DB", ("sqlite:" + target_).c_str(), 1);
+    qdbtest::make_sqlite_file(target_);
     ASSERT_EQ(connect(0, env_), 0);
     {
         auto& d = qdb::drv::driver();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +88,11 @@ private:
     std::vector<host::A32> blocks_;
 };
 
+// A new, empty SQLite database file: the driver opens only a database that is there.
+inline void make_sqlite_file(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) std::fclose(std::fopen(file.c_str(), "w"));
+}
+
 inline const char* pg_conn() {
     const char* c = std::getenv("QDB_TEST_PGCONN");
     return c && *c ? c : nullptr;
@@ -104,6 +110,7 @@ inline bool use_backend(Dialect d, const std::filesystem::path& dir) {
         ::setenv("VLK_DB", (std::string("postgresql:") + pg_conn()).c_str(), 1);
     } else {
         ::setenv("VLK_DB", ("sqlite:" + (dir / "db.sqlite").string()).c_str(), 1);
+        make_sqlite_file(dir / "db.sqlite");
     }
     return true;
 }

@@ -588,20 +588,29 @@ INSTANTIATE_TEST_SUITE_P(Backends, Parts, ::testing::Values(Dialect::Sqlite, Dia
 namespace qdbtest {
 namespace {
 
-TEST(Connect, UnreachableDatabasesAnswer5000AndUnknownKindsToo) {
-    const char* targets[] = {"sqlite:/nonexistent-folder/x/db.sqlite", "postgresql:host=127.0.0.1 port=1 connect_timeout=2",
-                             "oracle:anything"};
-    for (const char* t : targets) {
-        ::setenv("VLK_DB", t, 1);
+// A database that is not there answers 5004, one that cannot be reached 5000; neither is made.
+TEST(Connect, UnreachableOrMissingDatabasesAreRefused) {
+    const std::filesystem::path none = std::filesystem::temp_directory_path() /
+                                       ("qdbdrv_none_" + std::to_string(::getpid()) + ".sqlite");
+    const struct {
+        std::string target;
+        int number;
+    } cases[] = {{"sqlite:/nonexistent-folder/x/db.sqlite", 5004},
+                 {"sqlite:" + none.string(), 5004},
+                 {"postgresql:host=127.0.0.1 port=1 connect_timeout=2", 5000},
+                 {"oracle:anything", 5000}};
+    for (const auto& c : cases) {
+        ::setenv("VLK_DB", c.target.c_str(), 1);
         qdb::Dbca ca{};
         dbcodb(&ca);
-        EXPECT_EQ(ca.dbcod, 5000) << t;
-        EXPECT_LT(ca.sqlca.sqlcode, 0) << t;
+        EXPECT_EQ(ca.dbcod, c.number) << c.target;
+        EXPECT_LT(ca.sqlca.sqlcode, 0) << c.target;
         // Nothing runs without a connection.
         auto v = vc("DELETE FROM E.T");
         dbldei(v.data(), &ca);
-        EXPECT_EQ(ca.dbcod, 410) << t;
+        EXPECT_EQ(ca.dbcod, 410) << c.target;
     }
+    EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 }  // namespace

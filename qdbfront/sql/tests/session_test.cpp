@@ -43,6 +43,8 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("qdbsess_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         ::setenv("VLK_DB", ("sqlite:" + (dir_ / "db.sqlite").string()).c_str(), 1);
+        // The driver opens only a database that is there: an empty file is a new one.
+        if (!std::filesystem::exists(dir_ / "db.sqlite")) std::fclose(std::fopen((dir_ / "db.sqlite").c_str(), "w"));
         host::decl::reset();
         ASSERT_TRUE(host::decl::load_text(
             "[VLKQLM]\n"
