@@ -169,6 +169,9 @@ struct HostEntries {
     int (*make_missing)(std::span<const SchemaPart> parts, Dbca* dbca);
     // Whether the next connect may make the SQLite file VLK_DB names when there is none.
     void (*allow_new_database)(bool may);
+    // Whether the transactions to come will write, so that each waits for the database's write
+    // lock before its first read rather than fail when a concurrent writer holds it.
+    void (*transactions_write)(bool write);
     // The SQLite file the connect made, while it is connected; empty when it made none.
     std::string (*made_database)();
 };

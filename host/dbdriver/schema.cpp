@@ -154,9 +154,11 @@ namespace {
 int make_missing_entry(std::span<const SchemaPart> parts, Dbca* dbca) { return make_missing(parts, dbca); }
 std::vector<SchemaPart> schema_parts_entry(const std::string& env) { return schema_parts(env, true); }
 void allow_new_database(bool may) { driver().may_make_database = may; }
+void transactions_write(bool write) { driver().writes = write; }
 std::string made_database() { return driver().made_file; }
 
-constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database, &made_database};
+constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database,
+                                   &transactions_write, &made_database};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "host/dbdriver/backend.h"
 #include "host/dbdriver/convert.h"
 #include "host/dbdriver/describe_types.h"
+#include "host/dbdriver/state.h"
 
 namespace qdb::drv {
 namespace {
@@ -324,11 +325,15 @@ public:
         return db_ && !sqlite3_get_autocommit(db_) ? catalogue_count : 0;
     }
 
-    // A transaction starts with the first statement after a commit or rollback.
-    bool begin(DbError& err) {
+    // A transaction starts with the first statement after a commit or rollback. One that will
+    // write (its first statement writes, or the program said its transactions write) holds the
+    // write lock from its start: one that read first could not wait for the lock when it upgrades
+    // (SQLite answers busy at once, as what it read may be gone by then), so a second writer
+    // waits its turn under the busy timeout. Readers share the database as before.
+    bool begin(DbError& err, bool writes = true) {
         if (!sqlite3_get_autocommit(db_)) return true;
         catalogue_may_change();
-        int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        int rc = sqlite3_exec(db_, writes || driver().writes ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
             return false;
@@ -421,7 +426,7 @@ const std::vector<ColMeta>& SqliteStmt::columns() {
 
 Rc SqliteStmt::execute(std::span<const Value> params, DbError& err) {
     start();
-    if (!b_.begin(err)) return Rc::Error;
+    if (!b_.begin(err, !query_)) return Rc::Error;
     const int n = nparams_;
     if (int(params.size()) != n) {
         err = {-313, "07001", "", "number of values does not match the markers"};
@@ -449,7 +454,7 @@ Rc SqliteStmt::execute_with(const Sqlda* da, DaPlan& plan, std::vector<Value>& v
         if (rc != SQLITE_OK) map_error(b_.db(), rc, err);
         return rc == SQLITE_OK;
     });
-    if (!bound || !b_.begin(err)) return Rc::Error;
+    if (!bound || !b_.begin(err, !query_)) return Rc::Error;
     return run(err);
 }
 

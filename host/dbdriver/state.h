@@ -40,6 +40,7 @@ struct Driver {
     std::string declared_target;   // the database the environment's description names
     std::string declared_env;      // the environment being connected
     bool may_make_database = false; // a SQLite file VLK_DB names may be made by the connect
+    bool writes = false;           // the program's transactions write: each takes the write lock first
     std::string made_file;         // the SQLite file the connect made, while connected
 
     // The outcome of a success on the connected database.

@@ -667,6 +667,10 @@ int model_store(const char* library, const char* name) {
     if (dmgnda(&number, kDefaultDatabase.data(), part.data(), part.data(), &made, &ier, kDefaultDatabase.size(),
                part.size(), part.size()))
         return report(ier);
+    // Its transactions write: each waits its turn behind another store's.
+    const qdb::drv::HostEntries* drv = driver_library();
+    if (!drv) return 1;
+    drv->transactions_write(true);
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);
     const std::string reference(name);
