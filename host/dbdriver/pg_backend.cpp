@@ -21,6 +21,7 @@
 #include "host/dbdriver/convert.h"
 #include "host/dbdriver/describe_types.h"
 #include "host/dbdriver/sqlda.h"
+#include "host/dbdriver/state.h"
 
 namespace qdb::drv {
 namespace {
@@ -391,10 +392,15 @@ public:
     }
     std::string next_name() { return "q" + std::to_string(++serial_); }
 
-    // A transaction starts with the first statement after a commit or rollback.
+    // A transaction starts with the first statement after a commit or rollback. One of a program
+    // whose transactions write first takes the database's writers' lock, held until it ends: a
+    // search for an object and the insertion of what it did not find are then one step that no
+    // other writer interleaves (under READ COMMITTED two stores would each find nothing and each
+    // insert the object), and the second store waits its turn and finds the first one's rows.
     bool begin(DbError& err) {
         if (in_tx_) return true;
-        if (simple("BEGIN", err) != Rc::Ok) return false;
+        const char* start = driver().writes ? "BEGIN; SELECT pg_advisory_xact_lock(1447840343)" : "BEGIN";
+        if (simple(start, err) != Rc::Ok) return false;
         in_tx_ = true;
         return true;
     }
