@@ -125,7 +125,8 @@ int drstid(void* work, const int* mode, const char* stmt, int* n, char* area, in
     Driver& d = driver();
     std::string_view text = varchar_text(stmt, stmt_len > 2 ? stmt_len - 2 : 32767);
     const Translation& tr = translate(text, *mode, d.context(text));
-    if (tr.sqlcode) return host::fail(ier, tr.outside ? kOutsideDialect : kRefused);
+    // No DBCA here: the refusal goes into the area last handed over, as a fetch's does.
+    if (tr.sqlcode) return refuse_translation(d.area(nullptr), tr), host::fail(ier, tr.outside ? kOutsideDialect : kRefused);
     // An area of more than one byte says its size; otherwise the caller gave what drstln announced.
     std::size_t cap = area_len > 1 ? area_len : 2 + translation_bound(text.size());
     if (tr.sql.size() + 2 > cap || tr.sql.size() > 32767) return host::fail(ier, kRefused);

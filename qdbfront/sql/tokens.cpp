@@ -249,6 +249,8 @@ char* translate(void* work, const char* stmt, std::size_t stmt_len, int* ier, Db
     if (*ier != 0) {
         Dbca spare;
         dbpopi(&spare);
+        // The driver's SQLCA of the refusal, as every other refusal gives it.
+        take_outcome(dbca);
         dbca->dbcod = *ier;
         return nullptr;
     }

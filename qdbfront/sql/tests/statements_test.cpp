@@ -325,17 +325,20 @@ TEST_P(Statements, SubstitutedValuesStayInTheirStatement) {
     EXPECT_EQ(rows, want);
 }
 
-// A zero byte inside a statement: the whole statement is refused and changes nothing, instead of
-// running up to the zero byte.
+// A zero byte inside a statement: the whole statement is refused, with a negative SQL code as
+// every refusal has, and changes nothing, instead of running up to the zero byte.
 TEST_P(Statements, ZeroByteInStatementIsRefusedWhole) {
     insert_rows(3);
     ASSERT_EQ(run("COMMIT WORK;"), 0);
     ASSERT_EQ(run("EXECUTE IMMEDIATE DELETE FROM " + t("ROWS") + " WHERE N = 1;"), 0) << detail.dbcod << " " << first_param(detail);
     const std::string nul(1, '\0');
     for (const std::string& s : {"EXECUTE IMMEDIATE DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;",
-                                 "PREPARE D FROM DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;"}) {
+                                 "PREPARE D FROM DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;",
+                                 "DECLARE Z CURSOR FOR SELECT N FROM " + t("ROWS") + nul + "; DELETE FROM " + t("ROWS") + ";"}) {
+        std::memset(&detail.sqlca, ' ', sizeof detail.sqlca);
         EXPECT_EQ(run(s), 10);
         EXPECT_EQ(detail.dbcod, 410) << first_param(detail);
+        EXPECT_LT(detail.sqlca.sqlcode, 0) << s.substr(0, 20);
     }
     EXPECT_EQ(run("EXECUTE D;"), 10);
     EXPECT_EQ(detail.dbcod, 944);
