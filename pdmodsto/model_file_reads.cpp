@@ -74,6 +74,14 @@ void put_words(std::vector<hm::Word>& words, const std::vector<unsigned char>& b
     std::memcpy(words.data(), bytes.data(), words.size() * 8);
 }
 
+// A count of a file's read that is not the one expected: the code with both as parameters.
+int wrong_count(int* ier, int code, int got, int want) {
+    *ier = code;
+    const int ni = 2, ints[2] = {got, want}, nr = 0, nt = 0, tl = 0;
+    guepar(ier, &ni, ints, &nr, nullptr, &nt, &tl, "", 0);
+    return 1;
+}
+
 }  // namespace
 }  // namespace pdmodsto
 
@@ -104,13 +112,22 @@ int dmgrfm(const void*, const char* coid, const char* compid, const char* dataco
     hm::Model* m = hm::slot(hm::current());
     ModelBackup before(m);
     LongFieldRead lf;
+    // A failure of this routine's own checks, with the stored and the announced length: told
+    // under its name and with its values, whatever the look-ups before it or the closing of the
+    // long field left in the error context.
+    bool own = false;
+    int lengths[2] = {0, 0};
     const auto failed = [&] {
         if (lf.is_open()) {
-            int own = 0;
-            dmbpl2(&own);
+            int closed = 0;
+            dmbpl2(&closed);
         }
         if (follow_up) dmdtdc(), dmdtex();
         if (number != 2) set_switches(1, 2, 1);
+        if (own) {
+            host::set_gmacer_name("DMGRFM");
+            wrong_count(ier, *ier, lengths[0], lengths[1]);
+        }
         ldmwfin(mark);
         return t.exit(1, ier);
     };
@@ -123,9 +140,14 @@ int dmgrfm(const void*, const char* coid, const char* compid, const char* dataco
     int stored[3] = {0, 0, 0};
     if (bare && stored_piece_lengths(coid, datacomp, table, stored, ier)) return failed();
     FileHeader h;
-    if (lf.open(coid, datacomp, table, ier) || read_header(lf, &h, ier) ||
-        (bare && pieces_as_announced(h, stored, ier)))
+    if (lf.open(coid, datacomp, table, ier) || read_header(lf, &h, ier)) return failed();
+    if (bare && pieces_as_announced(h, stored, ier)) {
+        const int piece = *ier - err::kPiece1, announced[3] = {h.s0, h.s1, h.s2};
+        own = true;
+        lengths[0] = stored[piece];
+        lengths[1] = announced[piece];
         return failed();
+    }
     const int wi = h.s1 / 8, wd = h.s2 / 8;
     if (bare) {
         const int grow_index = wi + 1, grow_data = wd + 1;
@@ -231,13 +253,6 @@ int dmbwdt(const char* coid, const char* compid, const char* qualified, const in
 namespace pdmodsto {
 namespace {
 
-// A count of a detail file's read that is not the one expected: the code with both as parameters.
-int wrong_count(int* ier, int code, int got, int want) {
-    *ier = code;
-    const int ni = 2, ints[2] = {got, want}, nr = 0, nt = 0, tl = 0;
-    guepar(ier, &ni, ints, &nr, nullptr, &nt, &tl, "", 0);
-    return 1;
-}
 
 // Room for n words from position pos (from 1) of an area that holds used words of at most size.
 bool room_for(std::vector<hm::Word>& area, std::int64_t used, std::int64_t size, int pos, int n) {

@@ -139,6 +139,16 @@ TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
         EXPECT_EQ(host::journal::count("LDMXAZ") > 0, c.sized);
         host::journal::reset();
         EXPECT_EQ(ier, c.ier);
+        // A length that is not the announced one is told under the read, with both lengths, not
+        // under the look-up of the long field before it.
+        if (c.ier == 16162 || c.ier == 16163) {
+            const host::HostArea g = host::gmacer();
+            EXPECT_EQ(host::rtrim(host::gmacer_name()), "DMGRFM");
+            EXPECT_EQ(g.int_at(host::gm::kIntCount), 2);
+            EXPECT_EQ(g.int_at(host::gm::kTextCount), 0);
+            EXPECT_EQ(g.int_at(host::gm::kInts + 4), c.ier == 16162 ? 0x7FFF'FFFF : int(d.size()));
+            EXPECT_EQ(g.int_at(host::gm::kInts), c.ier == 16162 ? int(i.size()) : int(d.size()) - 1);
+        }
         const hm::Model& m = *hm::slot(made);
         if (c.ier) {
             EXPECT_EQ(hm::print(m), empty);
