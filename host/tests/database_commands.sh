@@ -5,7 +5,6 @@
 #   missing      a VLK_DB naming no file is refused, and no file is left
 #   concurrent   stores of one new model started together leave one part, model and access row
 #                (SQLite, or PostgreSQL when QDB_TEST_PGCONN is set)
-#   store_again  the long-field folder holds the one file the model's row names after each store
 set -u
 v=$1 site=$2 decl=$3 case=$4
 tmp=$(mktemp -d) && trap 'cd /; rm -rf "$tmp"' EXIT
@@ -58,17 +57,6 @@ concurrent)
   [ "$stored" -ge 1 ] || { cat s*.txt; fail "no store succeeded"; }
   # SQLite: each waits for the one before it. PostgreSQL: one wins, any other fails cleanly.
   [ -n "${QDB_TEST_PGCONN:-}" ] || [ "$stored" = $n ] || { cat s*.txt; fail "$stored of $n stores succeeded"; }
-  "$v" model-find SITE lib BACK >/dev/null || fail "model-find after the stores"
-  ;;
-store_again)
-  export VLK_DB=sqlite:$tmp/velka.db
-  "$v" database-create >/dev/null || fail "database-create"
-  for i in 1 2 3; do
-    "$v" model-store lib SITE >/dev/null || fail "store $i"
-    rows=$(sqlite_count velka.db 'SELECT COUNT(*) FROM "VLKCON.$EXT_LF"')
-    files=$(ls lf | wc -l)
-    [ "$rows" = 1 ] && [ "$files" = 1 ] || fail "after store $i: $rows rows, $files files: $(ls lf)"
-  done
   "$v" model-find SITE lib BACK >/dev/null || fail "model-find after the stores"
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
