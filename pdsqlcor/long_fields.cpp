@@ -36,6 +36,7 @@ constexpr int kNoIdentification = 16758;
 constexpr int kNoRecordLeft = 155;
 constexpr int kRecordRead = 154;
 constexpr int kRecordCut = 440;  // the layer's warning: the record was longer than the room
+constexpr int kOutsideStorage = 600;  // the host's: bytes named by an address lie outside its storage
 constexpr std::size_t kStmt = 256;
 constexpr std::size_t kQualified = 27;
 constexpr char kReadId[] = "VELKALF1          ";
@@ -308,6 +309,21 @@ bool close_and_purge(bool report, int* ier) {
     return false;
 }
 
+// A record address comes from the caller: bytes it names outside host storage are refused, not read
+// or written. Address 0 with no bytes stays the empty record it always was.
+template <class Byte>
+bool caller_storage(int address, std::size_t n, Byte*& at, int* ier) {
+    const host::A32 a = host::A32(address);
+    at = nullptr;
+    if (a == 0 && n == 0) return true;
+    if (a < host::kArenaNullPage || a >= host::kArenaSize || n > host::kArenaSize - a) {
+        *ier = host::post_error(kOutsideStorage, {}, {address, int(n)});
+        return false;
+    }
+    at = static_cast<Byte*>(host::ptr(a));
+    return true;
+}
+
 }  // namespace
 
 }  // namespace pdsql
@@ -544,8 +560,10 @@ int dmbwlf(const int* address, const int* length, int* ier) {
     Dmcvlf& v = vlf();
     ErrorPair& p = err();
     *ier = 0;
-    const char* record = static_cast<const char*>(host::ptr(host::A32(*address)));
-    dblfwr(v.method, v.operid, record, length, &p.summary, &p.detail, 8, 18, std::size_t(std::max(*length, 0)));
+    const std::size_t n = std::size_t(std::max(*length, 0));
+    const char* record = nullptr;
+    if (!caller_storage(*address, n, record, ier)) return 1;
+    dblfwr(v.method, v.operid, record, length, &p.summary, &p.detail, 8, 18, n);
     if (p.detail.dbcod != 0) return reported(p, ier);
     return 0;
 }
@@ -554,8 +572,10 @@ int dmbrlf(const int* address, const int* room, int* length, int* ier) {
     Dmcvlf& v = vlf();
     ErrorPair& p = err();
     *ier = 0;
-    char* buffer = static_cast<char*>(host::ptr(host::A32(*address)));
-    dblfre(v.method, v.operid, buffer, room, length, &p.summary, &p.detail, 8, 18, std::size_t(std::max(*room, 0)));
+    const std::size_t n = std::size_t(std::max(*room, 0));
+    char* buffer = nullptr;
+    if (!caller_storage(*address, n, buffer, ier)) return 1;
+    dblfre(v.method, v.operid, buffer, room, length, &p.summary, &p.detail, 8, 18, n);
     const int code = p.detail.dbcod;
     if (code == kNoRecordLeft) {
         *length = 0;

@@ -96,6 +96,18 @@ int append_field(std::string_view text, int kind, int unit, int list, int* ier) 
     return pipspc::append_entry(list, text.data(), text.size(), ier);
 }
 
+// A record goes into every list or into none: when a field fails, the fields of its record already
+// appended are taken back, so that the column lists keep one length.
+void take_back_record(const int* lists, int appended) {
+    std::vector<unsigned char> element;
+    for (int i = 0; i < appended; ++i) {
+        int size = 0, count = 0, empty = 0, own = 0;
+        if (gusinf(&lists[i], &size, &count, &own) || count == 0) continue;
+        element.resize(std::size_t(size));
+        guspop(&lists[i], element.data(), &empty, &own);
+    }
+}
+
 // Comment blocks of value files: "/*" opens one, "*/" closes it; both lines lie in it.
 class CommentState {
   public:
@@ -168,7 +180,8 @@ int ptbatv(const char* file, const int* lists, const int* count, int* ier, std::
         if (split_record(r, *count, &f, ier)) return host::kFailed;
         for (int i = 0; i < *count; ++i) {
             host::Fixed<kShortRecord> text(field_text(r, f, i));
-            if (pipspc::append_entry(lists[i], text.data(), text.size(), ier)) return host::kFailed;
+            if (pipspc::append_entry(lists[i], text.data(), text.size(), ier))
+                return take_back_record(lists, i), host::kFailed;
         }
     }
     return in.close(ier);
@@ -206,7 +219,8 @@ int ptbatv2(const char* kind, const char* file, const int* kinds, const int* uni
         if (comments.skip(r)) continue;
         if (split_record(r, *count, &f, ier)) return host::kFailed;
         for (int i = 0; i < *count; ++i)
-            if (append_field(field_text(r, f, i), kinds[i], units[i], lists[i], ier)) return host::kFailed;
+            if (append_field(field_text(r, f, i), kinds[i], units[i], lists[i], ier))
+                return take_back_record(lists, i), host::kFailed;
     }
     if (!area.direct && in.close(ier)) return host::kFailed;
     return *ier != 0 ? host::kFailed : host::kOk;

@@ -1,5 +1,6 @@
 // Moving data between host lists, panel lists and value fields of the piping panels, and
 // refreshing what changed.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -136,8 +137,11 @@ int ptbual(char* texts, const int* first, const char* field, const int* columns,
     *ier = 0;
     int count = 0;
     if (pipspc::list_count(column_lists[0], &count, ier)) return host::kFailed;
-    for (int i = 1; i <= count; ++i) {
-        for (int j = 1; j <= *filled; ++j) {
+    // The caller's texts hold lines x columns elements: a longer list, or more columns filled than
+    // a line has, would write past them.
+    const int n = std::min(count, *lines), used = std::min(*filled, *columns);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= used; ++j) {
             char* element = texts + std::size_t(*first + (i - 1) * *columns + j - 1) * texts_len;
             host::pad(element, texts_len);
             if (pipspc::read_entry(column_lists[j - 1], i, element, texts_len, ier)) return host::kFailed;

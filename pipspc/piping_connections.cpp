@@ -109,13 +109,15 @@ int ptbccn2(const int* context, const int* mode, const int* count, const int* pa
     }
     if (!weld_done) {
         if (work_gap < 0) work_gap = 0.0;
-        if (d >= 1 && d <= 3 && !passed_in) {
+        // A connection passed in goes through the creation step as a new one does.
+        if (d >= 1 && d <= 3) {
             int made = d;
             if (ptbmml1(context, &made, count, parts, connectors, connection, chosen.data(), ier, chosen.size()))
                 return exit(7);
             if (*connection != 0) *kind = made;
             int names = 0;
-            if (*connection != 0 && chosen == Code8("ICCNCTN") && pipspc::list_count(failed.get(), &names, ier))
+            if (*connection != 0 && chosen == Code8("ICCNCTN") && !passed_in &&
+                pipspc::list_count(failed.get(), &names, ier))
                 return exit(8);
             if (names > 0) {
                 std::string texts(std::size_t(names) * 40, ' ');

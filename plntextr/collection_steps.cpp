@@ -1,6 +1,8 @@
 // The start and end steps of a collection: PI writes the work area anew with the objects of a
 // stack, PZ releases that list, ends the table service's work and deletes the area.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -40,9 +42,14 @@ int list_stack_objects(const CollectionStep& s, const int* stack, int* objstk, i
     const int record = static_cast<int>(sizeof(ObjectRecord));
     int size = 0, count = 0;
     if (gusini(&record, objstk, ier) || gusinf(stack, &size, &count, ier)) return host::kFailed;
+    // The stack holds element entries, or drawn entries that begin with one (the junction callbacks
+    // hand those): each is read whole, at the list's own size, and its element entry taken.
+    std::vector<unsigned char> read(std::max<std::size_t>(std::size_t(size), sizeof(ElementEntry)));
     for (int i = 1; i <= count; ++i) {
-        ElementEntry e{};
-        if (gusrea(stack, &i, &e, ier)) return host::kFailed;
+        std::fill(read.begin(), read.end(), 0);
+        if (gusrea(stack, &i, read.data(), ier)) return host::kFailed;
+        ElementEntry e;
+        std::memcpy(&e, read.data(), sizeof e);
         const int first = 1, length = 4, obj = e.obj;
         int position = 0, scratch = 0;
         rtstkfi(objstk, "I", &first, &length, &obj, &position, &scratch, 1);

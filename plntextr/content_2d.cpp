@@ -20,6 +20,7 @@
 #include "plntextr/extraction_records.h"
 #include "plntextr/plant_frame.h"
 #include "plntextr/plntextr.h"
+#include "plntextr/view_content_frame.h"
 
 namespace plntextr {
 namespace {
@@ -36,44 +37,15 @@ struct Content2dRules {
     bool piping = false;  // the marker, bends, symbols and the piping annotation
 };
 
-class Content2d {
+class Content2d : ViewContentFrame {
   public:
     Content2d(const Content2dRules& r, CallbackState& st, const int* model, const int* view, const int* inlist,
               const int* grvlist, int* outlist, int* ier)
-        : r_(r), f_(r.d, model, r.routine, st, ier), model_(model), view_(view), inlist_(inlist), grvlist_(grvlist),
-          outlist_(outlist) {}
+        : ViewContentFrame(r.d, r.routine, st, model, view, inlist, grvlist, outlist, ier), r_(r) {}
 
     int run() {
-        *outlist_ = 0;
-        *ier() = 0;
         int size = 0, count = 0;
-        if (*inlist_ == 0) return host::kOk;
-        if (gusinf(inlist_, &size, &count, ier())) return host::kFailed;
-        if (count == 0) return host::kOk;
-        if (!f_.open()) {
-            f_.fatal();
-            return host::kFailed;
-        }
-        if (f_.read_area() != 0) return stop();
-        area_read_ = true;
-        const WorkArea& a = area();
-        if (a.setup == 0 || a.active == 0) return finish();
-        const int entry = static_cast<int>(sizeof(PieceEntry));
-        if (gusini(&entry, outlist_, ier())) return stop();
-        char type[8];
-        int setup = a.setup;
-        if (gj0erx(model_, &setup, setup_class_, type, ier(), sizeof setup_class_, sizeof type)) return stop();
-        if (*grvlist_ != 0) {
-            int spare1 = 0, spare2 = 0;
-            if (gj0nre(grvlist_, &keys_, &spare1, &spare2, &values_, ier())) return stop();
-        }
-        int first = 0, axis = 0, third = 0;
-        if (girenv(&first, &axis, &third, ier())) return stop();
-        if (axis != 0) {
-            const int none = 0;
-            if (gicaxm(model_, &none, ier())) return stop();
-            saved_axis_ = axis;
-        }
+        if (const auto answer = start(&size, &count)) return *answer;
         if (r_.piping && view_direction()) return stop();
         for (int i = 1; i <= count; ++i) {
             PieceEntry e{};
@@ -87,29 +59,7 @@ class Content2d {
     }
 
   private:
-    int* ier() const { return f_.ier(); }
-    WorkArea& area() { return f_.state().area; }
-    PatternReads patterns() { return PatternReads(model_, area().patstk, ier()); }
-
-    // The position of the first record of a list whose first word is value; 0 when none.
-    int find_by_first_word(int list, int value, int* position) {
-        const int first = 1, length = 4;
-        const host::Fixed<1> kind("I");
-        return rtstkfi(&list, kind.data(), &first, &length, &value, position, ier(), kind.size());
-    }
-
     int distribute(const PieceEntry& e) { return distribute_view_piece(area().objstk, e, ier()); }
-
-    int push_word(int list, int value) {
-        const host::be_i32 w(value);
-        int at = 0;
-        return guspus(&list, &w, &at, ier());
-    }
-    int count_of(int list, int* count) {
-        int width = 0;
-        *count = 0;
-        return list != 0 && gusinf(&list, &width, count, ier());
-    }
 
     bool draws_centre_lines(const ObjectRecord& o) const {
         switch (r_.lines) {
@@ -312,7 +262,7 @@ class Content2d {
     }
 
     // A host failure the steps do not handle.
-    int stop() {
+    int stop() override {
         // Piping releases stk7 on failure, so that the area is rewritten with it released.
         if (r_.piping && area_read_ && area().stk7 != 0) {
             int stk7 = area().stk7, own = 0;
@@ -323,38 +273,23 @@ class Content2d {
         return finish();
     }
 
-    // The end: axis back and the call's lists freed with reporting off, the area rewritten, closed.
-    int finish() {
-        const int off = 0;
-        int previous = 0, ignored = 0, own = 0;
-        gueact(&off, &previous);
-        if (saved_axis_ != 0) gicaxm(model_, &saved_axis_, &own);
-        for (int* list : {&visible_, &hidden_, &annotated_, &annotated_types_, &annotated_firsts_, &keys_, &values_,
-                          &pile_})
-            if (*list != 0) gusend(list, &own);
-        if (r_.equipment && area_read_ && area().stk7 != 0) {
-            int stk7 = area().stk7;
-            gusend(&stk7, &own);
-            area().stk7 = 0;
-        }
-        gueact(&previous, &ignored);
+    // The end: the frame's release, equipment's stk7 with it; the area rewritten, closed.
+    int finish() override {
+        release({}, [this] {
+            if (r_.equipment && area_read_ && area().stk7 != 0) {
+                int stk7 = area().stk7, own = 0;
+                gusend(&stk7, &own);
+                area().stk7 = 0;
+            }
+        });
         if (area_read_) f_.write_back_area();
         return f_.end();
     }
 
     const Content2dRules& r_;
-    CallbackFrame f_;
-    const int* model_;
-    const int* view_;
-    const int* inlist_;
-    const int* grvlist_;
-    int* outlist_;
-    bool area_read_ = false, annotation_read_ = false;
+    bool annotation_read_ = false;
     char annotation_value_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     double direction_[3] = {}, scale_ = 1;
-    char setup_class_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    int saved_axis_ = 0, keys_ = 0, values_ = 0, visible_ = 0, hidden_ = 0;
-    int annotated_ = 0, annotated_types_ = 0, annotated_firsts_ = 0, pile_ = 0;
 };
 
 const Content2dRules kUser2d{kUser, "rtauu2d", CentreLineRule::kNone, false};

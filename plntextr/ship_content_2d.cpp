@@ -25,6 +25,7 @@
 #include "plntextr/extraction_records.h"
 #include "plntextr/plant_frame.h"
 #include "plntextr/plntextr.h"
+#include "plntextr/view_content_frame.h"
 
 namespace plntextr {
 namespace {
@@ -35,45 +36,15 @@ void banner(bool ok) {
     std::fflush(stdout);
 }
 
-class ShipContent2d {
+class ShipContent2d : ViewContentFrame {
   public:
     ShipContent2d(CallbackState& st, const int* model, const int* view, const int* inlist, const int* grvlist,
                   int* outlist, int* ier)
-        : f_(kShip, model, "rtaub2d", st, ier), model_(model), view_(view), inlist_(inlist), grvlist_(grvlist),
-          outlist_(outlist) {}
+        : ViewContentFrame(kShip, "rtaub2d", st, model, view, inlist, grvlist, outlist, ier) {}
 
     int run() {
-        *outlist_ = 0;
-        *ier() = 0;
         int size = 0, count = 0;
-        if (*inlist_ == 0) return host::kOk;
-        if (gusinf(inlist_, &size, &count, ier())) return host::kFailed;
-        if (count < 1) return host::kOk;
-        if (!f_.open()) {
-            f_.fatal();
-            return host::kFailed;
-        }
-        if (f_.read_area() != 0) return stop();
-        area_read_ = true;
-        patterns_at_entry_ = area().patstk;
-        const WorkArea& a = area();
-        if (a.setup == 0 || a.active == 0) return finish();
-        const int entry = static_cast<int>(sizeof(PieceEntry));
-        if (gusini(&entry, outlist_, ier())) return stop();
-        char type[8];
-        int setup = a.setup;
-        if (gj0erx(model_, &setup, setup_class_, type, ier(), sizeof setup_class_, sizeof type)) return stop();
-        if (*grvlist_ != 0) {
-            int spare1 = 0, spare2 = 0;
-            if (gj0nre(grvlist_, &keys_, &spare1, &spare2, &values_, ier())) return stop();
-        }
-        int first = 0, axis = 0, third = 0;
-        if (girenv(&first, &axis, &third, ier())) return stop();
-        if (axis != 0) {
-            const int none = 0;
-            if (gicaxm(model_, &none, ier())) return stop();
-            saved_axis_ = axis;
-        }
+        if (const auto answer = start(&size, &count)) return *answer;
         if (view_normal()) return stop();
         if (!record_size(size, static_cast<int>(sizeof(PieceEntry))) || !area_lists_sound()) return stop();
         for (int i = 1; i <= count; ++i) {
@@ -98,25 +69,6 @@ class ShipContent2d {
     }
 
   private:
-    int* ier() const { return f_.ier(); }
-    WorkArea& area() { return f_.state().area; }
-    PatternReads patterns() { return PatternReads(model_, area().patstk, ier()); }
-
-    int find_by_first_word(int list, int value, int* position) {
-        const int first = 1, length = 4;
-        const host::Fixed<1> kind("I");
-        return rtstkfi(&list, kind.data(), &first, &length, &value, position, ier(), kind.size());
-    }
-    int push_word(int list, int value) {
-        const host::be_i32 w(value);
-        int at = 0;
-        return guspus(&list, &w, &at, ier());
-    }
-    int count_of(int list, int* count) {
-        int width = 0;
-        *count = 0;
-        return list != 0 && gusinf(&list, &width, count, ier());
-    }
 
     // A list is read only as records of its own size: a wider one would overrun the record.
     bool record_size(int actual, int size) {
@@ -414,7 +366,7 @@ class ShipContent2d {
         return append_view_pieces(area().objstk, outlist_, ier());
     }
 
-    int stop() {
+    int stop() override {
         if (!annotations_kept_) {
             const int off = 0;
             int previous = 0, ignored = 0;
@@ -427,36 +379,21 @@ class ShipContent2d {
         return finish();
     }
 
-    int finish() {
-        const int off = 0;
-        int previous = 0, ignored = 0, own = 0;
-        gueact(&off, &previous);
-        if (saved_axis_ != 0) gicaxm(model_, &saved_axis_, &own);
-        for (int* list : {&visible_, &hidden_, &annotated_, &annotated_types_, &annotated_firsts_, &keys_, &values_,
-                          &pile_, &pairs_, &lines_})
-            if (*list != 0) gusend(list, &own), *list = 0;
-        gueact(&previous, &ignored);
+    int finish() override {
+        release({&pairs_, &lines_});
         // The pattern list this call made cannot stay when the area could not take it.
         if (area_read_ && !f_.write_back_area()) {
-            int patterns = area().patstk;
+            int patterns = area().patstk, own = 0;
             if (patterns != 0 && patterns != patterns_at_entry_) gusend(&patterns, &own);
             area().patstk = patterns_at_entry_;
         }
         return f_.end();
     }
 
-    CallbackFrame f_;
-    const int* model_;
-    const int* view_;
-    const int* inlist_;
-    const int* grvlist_;
-    int* outlist_;
-    bool area_read_ = false, annotations_kept_ = false;
-    int annotations_pushed_ = 0, lines_pushed_ = 0, patterns_at_entry_ = 0;
+    bool annotations_kept_ = false;
+    int annotations_pushed_ = 0, lines_pushed_ = 0;
     double normal_[3] = {};
-    char setup_class_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    int saved_axis_ = 0, plane_ = 0, keys_ = 0, values_ = 0, visible_ = 0, hidden_ = 0;
-    int annotated_ = 0, annotated_types_ = 0, annotated_firsts_ = 0, pile_ = 0, pairs_ = 0, lines_ = 0;
+    int plane_ = 0, pairs_ = 0, lines_ = 0;
 };
 
 }  // namespace

@@ -86,6 +86,9 @@ void set_withdraw_errors(bool on) noexcept {
 bool withdraw_errors() noexcept {
     return error_state().withdraw;
 }
+const std::vector<int>& errors_reported() noexcept {
+    return error_state().reported;
+}
 
 SilentErrors::SilentErrors() noexcept {
     const int quiet = 0;

@@ -33,6 +33,7 @@ constexpr Message kMessages[] = {
     {err::kNoSuchTable, "Dynamic table %I1 does not exist"},
     {err::kBadTableKind, "Invalid element kind %I1 of a dynamic table"},
     {err::kTableBase, "The base of a dynamic table lies outside host storage"},
+    {600, "The %I2 bytes at address %I1 lie outside host storage"},
     // Host models.
     {7, "The model is full"},
     {1997, "A coordinate lies outside the model dimension"},
@@ -61,6 +62,8 @@ constexpr Message kMessages[] = {
     {9712, "The model in slot %I1 does not hold together: %T1"},
     {9713, "File %T1 exists and is not replaced"},
     {9714, "File %T1 cannot be written: %T2"},
+    // Skins.
+    {20039, "Reading the fillet-curve table of the skin failed"},
     // The exchange module's runs; their run log tells why.
     {19901, "The exchange failed on its paging file; see its run log"},
     {19902, "The exchange ran out of memory; see its run log"},
@@ -260,12 +263,34 @@ std::string error_message(int code) {
 }
 
 void report_error(int code) {
-    const ErrorState& st = error_state();
+    ErrorState& st = error_state();
+    st.reported.push_back(code);
     if (!st.sink) return;
     st.sink("*** Error " + std::to_string(code) + " (" + std::string(rtrim(gmacer_name())) +
             "): " + error_message(code));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));
+}
+
+namespace {
+
+struct Closing {
+    std::string_view module;
+    int code;
+};
+// Numbers that a module reports through the error word when its step has done its work (a view
+// made, updated, changed or deleted; parts switched): shown as the others are, but no error.
+constexpr Closing kClosingMessages[] = {
+    {"VIEWGEN", 21002}, {"VIEWGEN", 21003}, {"VIEWGEN", 21004}, {"VIEWGEN", 21005}, {"VIEWGEN", 21006},
+    {"VIEWGEN", 21007}, {"VIEWGEN", 21015}, {"VIEWGEN", 21016}, {"VIEWGEN", 21018}, {"VIEWGEN", 21020},
+    {"VIEWGEN", 21021}, {"VIEWGEN", 21022}, {"VIEWGEN", 21023}, {"HULFPDLG", 20003}, {"HULFPDLG", 20005},
+};
+
+}  // namespace
+
+bool closing_message(std::string_view module, int code) {
+    return std::any_of(std::begin(kClosingMessages), std::end(kClosingMessages),
+                       [&](const Closing& c) { return c.code == code && iequal(c.module, module); });
 }
 
 }  // namespace host

@@ -19,6 +19,7 @@ struct ErrorState {
     std::vector<TraceRecord> trace;
     TraceObserver observer;
     int depth = 0;
+    std::vector<int> reported;  // the numbers reported to the user, in order
 };
 ErrorState& error_state() noexcept;
 
@@ -33,5 +34,9 @@ bool attach_params(int code, std::span<const int> ints, std::span<const double> 
 int host_verdict(int* ier) noexcept;
 // Sends the message of error code, with its trace, to the sink.
 void report_error(int code);
+// The numbers reported to the user (gueror, guedis) since the start, in order.
+const std::vector<int>& errors_reported() noexcept;
+// Whether a module reports code when its step has done its work (a closing message, no error).
+bool closing_message(std::string_view module, int code);
 
 }  // namespace host

@@ -23,6 +23,7 @@
 #include "host/dialogue/detail_space.h"
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
+#include "host/errors/state.h"
 #include "host/files.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/session_start.h"
@@ -74,7 +75,8 @@ int usage(FILE* to) {
         "                                   register a dialogue module's program and play a dialogue\n"
         "                                   script over it (the steps are described in\n"
         "                                   host/dialogue/script.cpp), on a host model of a library\n"
-        "                                   that is written back when the script has run\n"
+        "                                   that is written back when the script has run; an error\n"
+        "                                   that a step reports ends it with status 1, unsaved\n"
         "  detail-space SCRIPT LIBRARY MODEL\n"
         "                                   run the function \"DETAIL SPACE\" (module DETLSPC) on a host\n"
         "                                   model of a library over a script of interactions (the\n"
@@ -294,7 +296,9 @@ int batch(const char* module, const char* parameter) {
 }
 
 // Registers a dialogue module's program and plays a script over it, on a host model read from a
-// library when one is named; the model is written back only when the whole script ran.
+// library when one is named. The model is written back only when the whole script ran and no step
+// reported an error: a step that failed went on with the dialogue, but the script did not do what
+// it says, and what the step left behind is not to replace the stored model.
 int dialogue(const char* module, const char* script, const char* library, const char* name) {
     std::string text, why;
     if (!host::read_regular_file(script, text, &why, std::size_t(1) << 20)) {
@@ -311,9 +315,11 @@ int dialogue(const char* module, const char* script, const char* library, const 
         if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
     }
     if (host::dialogue::register_module(module, &ier)) return report(ier);
+    const std::size_t before = host::errors_reported().size();
     if (host::dialogue::play(module, text, script, &ier)) return report(ier);
-    if (library && gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
-        return report(ier);
+    const std::vector<int>& reported = host::errors_reported();
+    const auto failed = std::size_t(std::count_if(reported.begin() + std::ptrdiff_t(before), reported.end(),
+                                                  [&](int code) { return !host::closing_message(module, code); }));
     std::size_t steps = 0;
     for (std::string_view rest = text; !rest.empty();) {
         const std::size_t nl = rest.find('\n');
@@ -321,6 +327,13 @@ int dialogue(const char* module, const char* script, const char* library, const 
         if (!line.empty() && line.front() != '#') ++steps;
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
     }
+    if (failed) {
+        std::printf("dialogue of %s played, steps %zu; its steps reported %zu error%s%s\n", module, steps, failed,
+                    failed == 1 ? "" : "s", library ? "; model not saved" : "");
+        return 1;
+    }
+    if (library && gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
+        return report(ier);
     std::printf("dialogue of %s played, steps %zu%s%s\n", module, steps, library ? "; model saved: " : "",
                 library ? name : "");
     return 0;

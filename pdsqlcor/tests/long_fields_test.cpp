@@ -597,6 +597,41 @@ TEST_P(LongFields, FullDiskLosesNothingStoredBefore) {
     EXPECT_EQ(files(), files_before);
 }
 
+// A record address from the caller that names bytes outside host storage is refused with the host's
+// error 600, not followed; the operation goes on with the sound records.
+TEST_P(LongFields, RecordAddressesOutsideHostStorageRefused) {
+    constexpr int kOutsideStorage = 600;
+    method("BIN PATH KEPT");
+    int ier = 0;
+    ASSERT_EQ(open_write("OUTS0001", "OUTSLF01", &ier), 0);
+    const struct {
+        int address, length;
+    } outside[] = {{-1, 100}, {0, 5}, {100, 1}, {int(host::kArenaSize - 2), 4}};
+    for (const auto& [address, length] : outside) {
+        ier = 0;
+        EXPECT_EQ(dmbwlf(&address, &length, &ier), 1) << address;
+        EXPECT_EQ(ier, kOutsideStorage) << address;
+    }
+    HostBytes b(2);
+    std::memcpy(b.data(), "ok", 2);
+    const int a = b.address(), n = 2;
+    ASSERT_EQ(dmbwlf(&a, &n, &ier), 0);
+    ASSERT_EQ(dmbplf(&ier), 0);
+    ASSERT_EQ(open_read("OUTS0001", "OUTSLF01", &ier), 0);
+    int room = 8, len = -1;
+    for (const auto& [address, length] : outside) {
+        ier = 0;
+        room = length;
+        EXPECT_EQ(dmbrlf(&address, &room, &len, &ier), 1) << address;
+        EXPECT_EQ(ier, kOutsideStorage) << address;
+    }
+    int own = 0;
+    dmbpl2(&own);
+    std::vector<std::string> back;
+    EXPECT_EQ(load("OUTS0001", "OUTSLF01", back), 0);
+    EXPECT_EQ(back, std::vector<std::string>{"ok"});
+}
+
 // Access rows that lead nowhere, or out of the long-field folder, and long fields cut short: the
 // read fails with the layer's error and releases its operation; the next read works.
 TEST_P(LongFields, DamagedAccessRowsAndLongFields) {

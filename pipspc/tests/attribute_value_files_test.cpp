@@ -152,13 +152,19 @@ TEST_F(AttributeValueFiles, LongRecordIsCutAtItsLength) {
     EXPECT_EQ(host::piping::open_file_count(), 0);
 }
 
+// The record that fails goes into no list: the columns keep one length, the records before it.
 TEST_F(AttributeValueFiles, DamagedNumberIsRefusedAndTheFileClosed) {
-    write_file(element_ + "/bad.txt", "A,1,2\nB,1.x,2\nC,3,4\n");
-    int lists[3], ier = -1;
-    EXPECT_EQ(read2("ELC", "bad.txt", lists, &ier), 1);
-    EXPECT_EQ(ier, host::piping::kBadNumber);
-    EXPECT_EQ(texts_of(lists[0]), (Texts{"A", "B"}));
-    EXPECT_EQ(host::piping::open_file_count(), 0);
+    for (const char* bad : {"B,1.x,2", "B,1,2x"}) {
+        SCOPED_TRACE(bad);
+        write_file(element_ + "/bad.txt", std::string("A,1,2\n") + bad + "\nC,3,4\n");
+        int lists[3], ier = -1;
+        EXPECT_EQ(read2("ELC", "bad.txt", lists, &ier, 0), 1);
+        EXPECT_EQ(ier, host::piping::kBadNumber);
+        EXPECT_EQ(texts_of(lists[0]), (Texts{"A"}));
+        EXPECT_EQ(reals_of(lists[1]), (std::vector<double>{1.0}));
+        EXPECT_EQ(integers_of(lists[2]), (std::vector<int>{2}));
+        EXPECT_EQ(host::piping::open_file_count(), 0);
+    }
 }
 
 TEST_F(AttributeValueFiles, HostFailuresEndTheReadWithTheirCode) {
@@ -176,6 +182,10 @@ TEST_F(AttributeValueFiles, HostFailuresEndTheReadWithTheirCode) {
         int lists[3], ier = 0;
         EXPECT_EQ(read2(c.kind, "rows.txt", lists, &ier), 1) << c.routine;
         EXPECT_EQ(ier, 4711) << c.routine;
+        if (std::string(c.kind) == "ELC") {
+            EXPECT_EQ(texts_of(lists[0]).size(), reals_of(lists[1]).size()) << c.routine;
+            EXPECT_EQ(texts_of(lists[0]).size(), integers_of(lists[2]).size()) << c.routine;
+        }
         EXPECT_EQ(host::piping::open_file_count(), 0) << c.routine;
     }
     host::journal::reset();

@@ -42,6 +42,21 @@ TEST_F(PanelUtilities, ListFieldIsFilledFromTheFilledColumnListsOnly) {
     EXPECT_EQ(std::string(array.data(), 8), "########");
 }
 
+// The texts hold lines x columns elements: a column list longer than the field, or more columns
+// filled than a line has, writes nothing past them.
+TEST_F(PanelUtilities, ListFieldStopsAtItsLinesAndColumns) {
+    host::piping::make_panel_list(16, 1, 2);
+    const int lists[3] = {texts({"DN15", "DN20", "DN25"}), texts({"S015", "S020", "S025"}), texts({"x", "y", "z"})};
+    const int first = 1, columns = 2, lines = 2, width = 8, filled = 3;
+    const std::size_t used = std::size_t(first + lines * columns) * 8;
+    std::vector<char> array(used + 3 * 8, '#');  // what lies after the caller's texts
+    int ier = -1;
+    EXPECT_EQ(ptbual(array.data(), &first, "P16_L101", &columns, &lines, &width, lists, &filled, &ier, 8, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(host::piping::list_lines(16, 1), (Columns{{"DN15", "DN20"}, {"S015", "S020"}}));
+    EXPECT_EQ(std::string(array.begin() + std::ptrdiff_t(used), array.end()), std::string(3 * 8, '#'));
+}
+
 TEST_F(PanelUtilities, ListElementsGoIntoTheNamedValueByKind) {
     host::piping::make_panel_list(20, 1, 2);
     int ier = -1;

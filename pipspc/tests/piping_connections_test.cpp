@@ -95,7 +95,7 @@ class PipingConnections : public ProjectFixture {
         return names(list);
     }
     struct Joint {
-        int result = 0, ier = 0, connection = 0;
+        int result = 0, ier = 0, connection = 0, kind = 0;
         std::string cls;
     };
     Joint join(std::vector<int> parts, bool negative = false) {
@@ -112,11 +112,10 @@ class PipingConnections : public ProjectFixture {
         host::Fixed<40> fab, weld;
         host::Fixed<8> c(cls);
         double gap = -1;
-        int kind = 0;
         Joint j;
         j.connection = connection;
         j.result = ptbccn2(&context, &mode, &count, parts.data(), ends_, end_types.data(), fab.data(), weld.data(),
-                           &gap, &j.connection, c.data(), &kind, &j.ier, 40, 40, 40, 8);
+                           &gap, &j.connection, c.data(), &j.kind, &j.ier, 40, 40, 40, 8);
         j.cls = c.text();
         return j;
     }
@@ -279,6 +278,31 @@ TEST_F(PipingConnections, ModesAndAskedClasses) {
     int ier = 0, mode = 0, section = 1, r = 1, k = 1;
     ASSERT_EQ(ptbdata(&mode, &section, &r, &k, nullptr, &ier), 0);
     EXPECT_EQ(join({pipe_, nozzle_fl_}).cls, "R6FLUCNX");
+}
+
+// A connection passed in takes its class from itself and goes through the creation step as a new
+// one does, with its kind; a mode that only decides creates nothing.
+TEST_F(PipingConnections, APassedInConnectionGoesThroughTheCreationStep) {
+    struct Case {
+        int mode;
+        int created, kind;
+    } cases[] = {{1, 1, 1}, {3, 1, 1}, {4, 0, 0}};
+    for (const Case& c : cases) {
+        int ier = 0;
+        const int existing = host::objects::create(kDocument, "R6FLUCNX", &ier, "INSTANCE");
+        host::objects::checkpoint();
+        host::journal::reset();
+        host::journal::record(true);
+        const Joint j = join2(c.mode, {pipe_, nozzle_fl_}, "", existing);
+        EXPECT_EQ(j.result, 0) << c.mode;
+        EXPECT_EQ(j.ier, 0) << c.mode;
+        EXPECT_EQ(host::journal::count("GJ2ECX"), c.created) << c.mode;
+        EXPECT_EQ(host::journal::count("PU3XXAA"), 0) << c.mode << ": no check";
+        EXPECT_EQ(j.kind, c.kind) << c.mode;
+        EXPECT_EQ(j.cls, "R6FLUCNX") << c.mode;
+        EXPECT_EQ(class_of(j.connection), "R6FLUCNX") << c.mode;
+        EXPECT_EQ(host::objects::table(kDocument, j.connection, "CNCIDATA"), nullptr) << c.mode;
+    }
 }
 
 TEST_F(PipingConnections, APartNotPlacedOrAFailureLeavesNoConnection) {

@@ -52,6 +52,36 @@ TEST_F(PlantCollectionSteps, StartListsEachObjectOnceAndEndDeletesTheArea) {
     }
 }
 
+// The junction callbacks start a collection with drawn entries, each an element entry with the drawn
+// element after it: every entry is read whole and its object listed once.
+TEST_F(PlantCollectionSteps, StartReadsTheDrawnEntriesOfTheJunctionCallbacks) {
+    struct DrawnEntry {
+        ElementEntry element;
+        host::be_i32 delem;
+    };
+    static_assert(sizeof(DrawnEntry) == sizeof(ElementEntry) + 4);
+    struct Case {
+        int (*start)(const int*, const int*, int*);
+        int (*end)(const int*, int*);
+        const char* area;
+    };
+    for (const Case& c : {Case{rtauppi, rtauppz, "RTPIPCOM"}, Case{rtauepi, rtauepz, "RTEQTCOM"}}) {
+        SCOPED_TRACE(c.area);
+        const int stack = list_of<DrawnEntry>({{entry(1, 9, "R6PHSGRR", p_.valve, "VALVE"), host::be_i32(77)},
+                                               {entry(2, 9, "R6PHSGRR", p_.flange, "FLANGE"), host::be_i32(78)},
+                                               {entry(3, 9, "R6PHSGRR", p_.valve, "VALVE"), host::be_i32(79)}});
+        int ier = 0;
+        ASSERT_EQ(c.start(&n_, &stack, &ier), 0);
+        const auto records = read_list<plntextr::ObjectRecord>(area(c.area).objstk);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].obj, p_.valve);
+        EXPECT_EQ(records[1].obj, p_.flange);
+        EXPECT_EQ(std::string(records[1].objtype, 8), "FLANGE  ");
+        EXPECT_EQ(c.end(&n_, &ier), 0);
+        guerjo();
+    }
+}
+
 TEST_F(PlantCollectionSteps, NoStackWritesNothingAndNoAreaIsReportedButNotFatal) {
     const int none = 0;
     int ier = 0;

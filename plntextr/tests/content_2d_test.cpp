@@ -10,6 +10,7 @@
 #include "host/extract/view_content.h"
 #include "host/model/routines.h"
 #include "plntextr/tests/plant_fixture.h"
+#include "plntextr/tests/current_axis.h"
 
 namespace {
 
@@ -178,6 +179,20 @@ TEST_F(ViewContent2d, PiecesComeBackByObjectAfterTheAnnotation) {
             EXPECT_EQ(g[1].hidden, std::vector<int>{hb});
         }
     }
+}
+
+// The axis system current before the callback is current again after it.
+TEST_F(ViewContent2d, TheAxisSystemCurrentBeforeIsCurrentAfter) {
+    extract::declare_pattern("CABLETRY", "O6HIDMOD", 1);
+    const int a = make("CABLETRY");
+    const int ea = element();
+    area_with("RTARWCOM", {{a, "CABLETRY", {ea}}});
+    const int in = list_of(std::vector<PieceEntry>{piece(ea, a, element(), 1, 5)});
+    make_axis_current(n_, 7);
+    int ier = 0;
+    EXPECT_EQ(run(rtaur2d, in, 0, &ier).size(), 2u);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(current_axis(), 7);
 }
 
 TEST_F(ViewContent2d, TheLabelModeAndDrawingTypeDecideTheAnnotation) {

@@ -5,6 +5,7 @@
 
 #include "host/extract/clipping_solids.h"
 #include "host/model/generated_graphics.h"
+#include "plntextr/tests/current_axis.h"
 #include "plntextr/tests/plant_fixture.h"
 
 namespace {
@@ -66,6 +67,35 @@ TEST_F(PlantContent3d, NothingToDoTouchesNoWorkArea) {
     EXPECT_TRUE(content(rtaur3d, {entry(1, 2, "R6PHSGRR", p_.tray, "CABLETRY")}).empty());
     EXPECT_EQ(area("RTARWCOM").objstk, 0);
     EXPECT_EQ(area("RTARWCOM").stk7, 0);
+}
+
+// The axis system current before a 3D content callback is current again at its end.
+TEST_F(PlantContent3d, TheAxisSystemCurrentBeforeIsCurrentAfter) {
+    const struct {
+        const char* area;
+        Content callback;
+        Reset reset;
+        const char *objtype, *attr;
+    } cases[] = {{"RTARWCOM", rtaur3d, rtaurrz, "CABLETRY", "RTRGRRTP"},
+                 {"RTACDCOM", rtauc3d, rtaucrz, "CABLETRY", "RTCGRRTP"},
+                 {"RTHVCCOM", rtauh3d, rtauhrz, "CABLETRY", ""},
+                 {"RTUSRCOM", rtauu3d, rtauurz, "CABLETRY", ""},
+                 {"RTEQTCOM", rtaue3d, rtauerz, "EQUIP", "RTEGRRTP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        active_area(c.area);
+        if (*c.attr) host::extract::declare_pattern(c.objtype, c.attr, std::string("DOUBLE3D"));
+        const int view = host::model::next_element(*host::model::slot(1), 0, host::model::kind::kView);
+        const int object = std::string(c.objtype) == "EQUIP" ? p_.equip : p_.tray;
+        const int in = list_of(std::vector<ElementEntry>{entry(11, 900, "R6PHSGRR", object, c.objtype)});
+        make_axis_current(n_, 7);
+        int ier = 0, out = -1;
+        EXPECT_EQ(c.callback(&n_, &view, &in, &out, &ier), 0) << ier;
+        EXPECT_EQ(current_axis(), 7);
+        own(out > 0 ? out : 0);
+        EXPECT_EQ(c.reset(&n_, &n_, &ier), 0);
+        make_axis_current(n_, 0);
+    }
 }
 
 TEST_F(PlantContent3d, TheSelectionOfEachDiscipline) {

@@ -16,6 +16,7 @@
 #include "host/lists/storage.h"
 #include "host/model/routines.h"
 #include "host/ship/part_positioning.h"
+#include "plntextr/tests/current_axis.h"
 #include "plntextr/plntextr.h"
 #include "deck_references.h"
 #include "ship_fixture.h"
@@ -192,6 +193,20 @@ TEST_F(ShipContent2d, PiecesComeBackByPartWithHiddenPiecesKeptOrErasedByClass) {
         EXPECT_EQ(std::string(c.out[0].element.objtype, 8), "        ");
         reset_area();
     }
+}
+
+// The axis system current before the callback is current again after it.
+TEST_F(ShipContent2d, TheAxisSystemCurrentBeforeIsCurrentAfter) {
+    declare(1);
+    const int ep = line(0);
+    area_with({{s_.p, {ep}}});
+    make_axis_current(n_, 7);
+    const Call c = call({piece(ep, s_.p, line(1), 1, 5)});
+    EXPECT_EQ(c.failed, 0);
+    EXPECT_EQ(c.ier, 0);
+    EXPECT_FALSE(c.out.empty());
+    EXPECT_EQ(current_axis(), 7);
+    reset_area();
 }
 
 TEST_F(ShipContent2d, ACompoundWebIsAnnotatedOnceThroughItsMainWeb) {

@@ -13,6 +13,7 @@
 #include "host/model/routines.h"
 #include "host/ship/plate_family.h"
 #include "plntextr/plntextr.h"
+#include "plntextr/tests/current_axis.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -190,6 +191,15 @@ TEST_F(ShipContent3d, AViewReleasesTheListsTheAreaHeldBeforeIt) {
         EXPECT_EQ(host::live_lists(), lists) << "a list outlived the area";
         EXPECT_TRUE(host::extract::reports().empty());
     }
+}
+
+// The axis system current before the callback is current again after it.
+TEST_F(ShipContent3d, TheAxisSystemCurrentBeforeIsCurrentAfter) {
+    make_axis_current(n_, 7);
+    const Call c = call({entry(11, s_.p), entry(12, s_.w)});
+    EXPECT_EQ(c.failed, 0);
+    EXPECT_EQ(c.ier, 0);
+    EXPECT_EQ(current_axis(), 7);
 }
 
 TEST_F(ShipContent3d, WithoutDrawingEachElementIsPairedWithItselfOrNothing) {
