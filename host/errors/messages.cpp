@@ -146,6 +146,9 @@ constexpr Message kMessages[] = {
     {9871, "Logon of %T1 to project %T2 refused"},
     {9872, "Library %T1 is not allocated"},
     {9873, "File %T1 cannot be read: %T2"},
+    {9874, "Logons file %T1 refused: %T2"},
+    {9875, "Project folder %T1 refused: %T2"},
+    {9876, "Logons file %T1 keeps a password in the old form: make its entries anew with \"vlkhost logon-add %T2 GROUP USER\""},
     {9805, "%T1 cannot stand in a model's description: %T2"},
     // the object layer
     {3, "Object %I1 was deleted"},
