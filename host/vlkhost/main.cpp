@@ -416,6 +416,14 @@ int script_capture(const char* module, const char* script, const char* file, con
 
 int script_replay(const char* module, const char* file, const char* record, const char* result,
                   const char* library) {
+    // A replay reads a capture file: one that cannot be read is refused before any is made.
+    std::string why;
+    if (const int fd = host::open_regular_file(file, &why); fd < 0) {
+        std::fprintf(stderr, "vlkhost: capture file %s cannot be read (%s)\n", file, why.c_str());
+        return 1;
+    } else {
+        ::close(fd);
+    }
     host::Name8 ddn;
     if (!recorder_files(file, library, ddn)) return 1;
     if (!record_names_fit({record, result})) return 1;
