@@ -305,4 +305,32 @@ TEST_F(DittoPlacementRun, TheDetailTableListsEveryDetailWithItsName) {
     detes(&again, &ier);
 }
 
+// DITTO and COPY are offered only the details the host lets them use; the open entry takes all.
+TEST_F(DittoPlacementRun, TheDetailTableOfDittoAndCopyTakesOnlyAuthorisedDetails) {
+    struct Case {
+        const char* command;
+        const char* routine;  // a host call made to fail for the second detail
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {"D_DITTO", nullptr, {2, 3}}, {"D_DITTO", "GMAWMB", {2}}, {"D_COPY", "GIUREC", {2}},
+        {"D_OTHER", "GMAWMB", {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + (c.routine ? c.routine : "none"));
+        load("model 100000 1\ndetail FIRST form=4\nmaster\ndetail SECOND form=4\nmaster\n");
+        host::journal::reset();
+        if (c.routine) host::journal::fail(c.routine, 9708, 2);
+        int* base = const_cast<int*>(static_cast<const int*>(host::table_anchor()));
+        int count = 0, offset = 0, handle = 0, ier = 0;
+        const host::Name8 command(c.command);
+        ASSERT_EQ(d3talb1(command.data(), &count, base, &offset, &handle, command.size()), 0);
+        host::journal::reset();
+        std::vector<int> got;
+        for (int i = 0; i < count; ++i) got.push_back(base[offset - 1 + 5 * i]);
+        EXPECT_EQ(got, c.want);
+        detes(&handle, &ier);
+    }
+}
+
 }  // namespace
