@@ -127,6 +127,27 @@ TEST_F(DittoPlacementRun, PlacesDittosAtTheOriginsAndScalesOfTheAnswers) {
     }
 }
 
+// A detail is never placed inside itself, directly or through the dittos it holds: expanding it
+// would never end. INNER (element 2) holds a point, OUTER (element 4) a ditto of INNER.
+TEST_F(DittoPlacementRun, ADetailIsNotPlacedInsideItself) {
+    struct Case {
+        const char *workspace, *detail;
+        bool placed;
+    };
+    const Case cases[] = {{"INNER", "INNER", false}, {"INNER", "OUTER", false}, {"OUTER", "OUTER", false},
+                          {"OUTER", "INNER", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.detail) + " in " + c.workspace);
+        load("model 100000 1\ndetail INNER form=4\npoint 1 2 3\nmaster\ndetail OUTER form=4\n"
+             "element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 5 5 5\nmaster\n");
+        ASSERT_EQ(run("item 1 8\nname " + std::string(c.workspace) + "\nitem 1 1\nname " + c.detail +
+                      "\nkey 7 7 7\nyes\nitem 1 8\n"),
+                  0);
+        EXPECT_EQ(dittos().size(), c.placed ? 2u : 1u);
+        EXPECT_EQ(printed("HOST MESSAGE 9715"), !c.placed);
+    }
+}
+
 TEST_F(DittoPlacementRun, RefusingAtEachPromptLeavesTheModelAsItWas) {
     const std::string before = hm::print(model());
     const char* scripts[] = {

@@ -36,6 +36,7 @@ constexpr Message kMessages[] = {
     // Host models.
     {7, "The model is full"},
     {1997, "A coordinate lies outside the model dimension"},
+    {9715, "Detail %I1 cannot be placed in workspace %I2, which it holds or is"},
     {1726, "The pattern has no data"},
     {188, "No element of the classes asked for was found"},
     {3999, "NO INTERSECTION"},
