@@ -9,6 +9,7 @@
 
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/space_copies.h"
 
 using namespace host::model;
 
@@ -68,6 +69,9 @@ bool detail_arg(Model& m, int detail, int form, int* ier) {
     return true;
 }
 
+}  // namespace
+
+namespace host::model {
 // Whether a ditto of `detail` in the workspace `ws` would hold itself: ws is the detail, or a
 // detail that `detail` places dittos of, at any depth. Expanding it would never end.
 bool holds_itself(const Model& m, int detail, int ws) {
@@ -95,7 +99,7 @@ bool holds_itself(const Model& m, int detail, int ws) {
     return false;
 }
 
-}  // namespace
+}  // namespace host::model
 
 extern "C" {
 
