@@ -35,10 +35,13 @@ constexpr const char* kPlaceThree = "name BRACKET\nelement 5\nkey 3 3 3\nkey 2\n
 class ExplodeRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        hm::clear_all();
         host::journal::reset();
+        load(kExplodeModel);
+    }
+    void load(const char* text) {
+        hm::clear_all();
         std::string why;
-        auto m = hm::build(kExplodeModel, &why);
+        auto m = hm::build(text, &why);
         ASSERT_TRUE(m) << why;
         hm::put(1, std::move(m));
     }
@@ -106,15 +109,9 @@ TEST_F(ExplodeRun, ExplodesOneDittoAndThenTheOthersOfItsDetailOnRequest) {
 // INNER (2); its ditto (7) in the model space turns a quarter about z, scales by 2 and moves to
 // (100, 200, 300). The circle and the inner ditto come out placed as the ditto placed them.
 TEST_F(ExplodeRun, ExplodesCirclesAndNestedDittos) {
-    hm::clear_all();
-    std::string why;
-    auto built = hm::build("model 100000 1\ndetail INNER form=4\npoint 1 2 3\nmaster\ndetail OUTER form=4\n"
-                           "circle 0 1 0 0 0 1 0 0 0 1 0 0 1 0 360\n"
-                           "element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 5 5 5\nmaster\n"
-                           "element 28:1 i:4,0 0 2 0 -2 0 0 0 0 2 100 200 300\n",
-                           &why);
-    ASSERT_TRUE(built) << why;
-    hm::put(1, std::move(built));
+    load("model 100000 1\ndetail INNER form=4\npoint 1 2 3\nmaster\ndetail OUTER form=4\n"
+         "circle 0 1 0 0 0 1 0 0 0 1 0 0 1 0 360\nelement 28:1 i:2,0 1 0 0 0 1 0 0 0 1 5 5 5\nmaster\n"
+         "element 28:1 i:4,0 0 2 0 -2 0 0 0 0 2 100 200 300\n");
     int ier = 0;
     ds::run(&fdet3d, "item 1 4\nelement 7\nyes\nno\nitem 1 7\n", "test", &ier);
     ASSERT_EQ(ier, 0);
@@ -138,13 +135,8 @@ TEST_F(ExplodeRun, ExplodesCirclesAndNestedDittos) {
 
 // A circle whose placement would make it an ellipse is refused, and nothing is exploded.
 TEST_F(ExplodeRun, ACircleIsNotExplodedIntoAnEllipse) {
-    hm::clear_all();
-    std::string why;
-    auto built = hm::build("model 100000 1\ndetail OUTER form=4\ncircle 0 1 0 0 0 1 0 0 0 1 0 0 1 0 360\nmaster\n"
-                           "element 28:1 i:2,0 1 0 0 0 2 0 0 0 1 100 200 300\n",
-                           &why);
-    ASSERT_TRUE(built) << why;
-    hm::put(1, std::move(built));
+    load("model 100000 1\ndetail OUTER form=4\ncircle 0 1 0 0 0 1 0 0 0 1 0 0 1 0 360\nmaster\n"
+         "element 28:1 i:2,0 1 0 0 0 2 0 0 0 1 100 200 300\n");
     int ier = 0;
     ds::run(&fdet3d, "item 1 4\nelement 4\nyes\nno\nitem 1 7\n", "test", &ier);
     EXPECT_TRUE(printed("HOST MESSAGE 1997"));
