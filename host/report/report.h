@@ -117,7 +117,7 @@ int gumkst(const char* text, const int* len, const char* word, const int* word_l
            std::size_t text_len, std::size_t word_len_, std::size_t before_size, std::size_t after_size);
 // Whether the current model belongs to a project structure: these models never do.
 int stproj();
-// The object of an element: 0, the elements of these models carry none.
+// The object of an element, as the object layer links them; 0 for none.
 int gj0isf(const int* model, const int* elem, int* work, int* object, int* ier);
 // Prepares the object layer for a program; nothing to prepare without objects.
 int gj0pgm(int* ier);
