@@ -293,14 +293,10 @@ int d3tale(int* count, int* base, const int* used, int* offset, int* handle) {
     if (!m) return 1;
     std::vector<hm::DetailEntry> taken;
     const auto details = hm::space_details(*m);
-    static const int one = 1;
     const host::Name8 command("D_DELETE");
     for (const auto& d : details) {
         // A detail the host keeps from deletion is not offered.
-        int record = 0, answer = 0;
-        if (giurec(&d.element, &record, &ier) ||
-            gmawmb(&one, &record, command.data(), &answer, &ier, command.size()) || answer != 1)
-            continue;
+        if (!authorised_detail(d.element, command)) continue;
         int uses = 0;
         dtuses(&d.element, &uses);
         if ((uses != 0) == (*used != 0)) taken.push_back(d);

@@ -10,6 +10,7 @@
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/space_copies.h"
 #include "host/mmsession/mmsession.h"
 
 namespace detlspc {
@@ -117,6 +118,13 @@ int detail_table(const std::vector<host::model::DetailEntry>& entries, int* coun
     }
     *count = int(entries.size());
     return 0;
+}
+
+bool authorised_detail(int element, const host::Name8& command) {
+    static const int one = 1;
+    int record = 0, answer = 0, ier = 0;
+    return giurec(&element, &record, &ier) == 0 &&
+           gmawmb(&one, &record, command.data(), &answer, &ier, command.size()) == 0 && answer == 1;
 }
 
 std::vector<host::model::DetailEntry> detail_table_entries(const int* base, int offset, int count) {

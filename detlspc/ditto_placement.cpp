@@ -175,14 +175,15 @@ int d3tdit() {
 }
 
 int d3talb1(const char* command, int* count, int* base, int* offset, int* handle, std::size_t command_len) {
-    // This host keeps no authorisations on details: the authorised mode of DITTO and COPY takes
-    // what the open mode takes, every space detail.
-    (void)command;
-    (void)command_len;
     int ier = 0;
     const hm::Model* m = hm::current_model(&ier);
     if (!m) return 1;
-    return detail_table(hm::space_details(*m), count, base, offset, handle);
+    auto details = hm::space_details(*m);
+    // DITTO and COPY take only the details the host lets them use; any other command takes all.
+    const host::Name8 name(host::rtrim({command, command_len}));
+    if (name == host::Name8("D_DITTO") || name == host::Name8("D_COPY"))
+        std::erase_if(details, [&](const hm::DetailEntry& d) { return !authorised_detail(d.element, name); });
+    return detail_table(details, count, base, offset, handle);
 }
 
 int d3talb(int* count, int* base, int* offset, int* handle) {

@@ -53,6 +53,9 @@ bool library_reader_bound();
 int detail_table(const std::vector<host::model::DetailEntry>& entries, int* count, int* base, int* offset,
                  int* handle);
 
+// Whether the host lets a command use a detail: its record read (giurec) and the host's answer
+// (gmawmb); a failing call keeps the detail out.
+bool authorised_detail(int element, const host::Name8& command);
 // The entries of a detail table made by detail_table, from base at the offset.
 std::vector<host::model::DetailEntry> detail_table_entries(const int* base, int offset, int count);
 

@@ -87,21 +87,20 @@ std::string_view keyword_of(std::string_view t) {
     return t.substr(0, std::min({blank, kKeywordLen, t.size()}));
 }
 
-// The echo of a keyword line. The rest of the line after a keyword of commands 1, 2, 4, 12, 15
-// and 16 is read as a further keyword, so a password command may follow them on the line: what
-// follows that command is masked wherever it stands.
+// A line as it may be shown: whatever follows a word that begins with the password keyword (in
+// either form and any case, "*PWD=secret" and "*PRJ DEMO *PWD secret" alike) is masked, so that
+// no password reaches the listing, whether the line was read as the keyword's or refused.
 std::string masked_echo(std::string_view t) {
-    std::size_t at = 0;
-    for (;;) {
-        while (at < t.size() && t[at] == ' ') ++at;
-        const std::string_view keyword = keyword_of(t.substr(at));
-        int len = 0;
-        const int c = find_command(keyword, &len);
-        if (c == kPwd && !host::trim(t.substr(at + keyword.size())).empty())
-            return std::string(t.substr(0, at + keyword.size())) + " ********";
-        if (c == 0 || c == kPwd || !(optional_value(c) || flag_only(c))) return std::string(t);
-        at += keyword.size();
+    for (std::size_t at = 0; at < t.size(); ++at) {
+        if (at > 0 && t[at - 1] != ' ') continue;
+        for (std::string_view key : {std::string_view("*PASSWORD"), std::string_view("*PWD")}) {
+            if (t.size() - at < key.size() || !host::iequal(t.substr(at, key.size()), key)) continue;
+            const std::size_t end = at + key.size();
+            if (host::trim(t.substr(end)).empty()) return std::string(t);
+            return std::string(t.substr(0, end)) + " ********";
+        }
     }
+    return std::string(t);
 }
 
 // Grows a name table by a step when the count passes its capacity.
@@ -138,8 +137,12 @@ int take_value(CommandReader& r, std::string_view text, int* ier) {
         tlen = static_cast<int>(t.size());
     }
     const std::string_view value(trimmed, std::size_t(std::max(tlen, 0)));
-    if (!r.value_allowed) return report_error(r, ier, 802, -2, value.substr(0, std::min<std::size_t>(11, value.size())));
-    if (r.echo_values) echo_record(r.command == kPwd ? std::string_view("********") : text);
+    const auto refused = [&] {
+        const std::string shown = masked_echo(value);
+        return report_error(r, ier, 802, -2, std::string_view(shown).substr(0, std::min<std::size_t>(11, shown.size())));
+    };
+    if (!r.value_allowed) return refused();
+    if (r.echo_values) echo_record(r.command == kPwd ? std::string("********") : masked_echo(text));
     std::memcpy(r.value, trimmed, kRecord);
     r.value_len = tlen;
     const auto single = [&](char* field, std::size_t n) {
@@ -175,7 +178,7 @@ int take_value(CommandReader& r, std::string_view text, int* ier) {
         r.keyword_expected = true;
         break;
     }
-    default: return report_error(r, ier, 802, -2, value.substr(0, std::min<std::size_t>(11, value.size())));
+    default: return refused();
     }
     return host::kOk;
 }

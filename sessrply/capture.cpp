@@ -84,9 +84,11 @@ int copy_model_library() {
     int access = 0;
     if (accesx(&kind, &ier, &one, "PRC     ", &access, 8) || (unsigned(access) & 0xF0000000u) == 0)
         return 2;
-    // Emptied first, a "PRC" that is the project library would lose the models it is to receive.
+    // Emptied first, a "PRC" that is the project library would lose the models it is to receive:
+    // the same folder is refused under any name.
     char project[44];
-    if (dsnamb("PRJ     ", project, disposition, &ier, 8, 44, 6) == 0 && std::memcmp(project, dsname, 44) == 0)
+    if ((dsnamb("PRJ     ", project, disposition, &ier, 8, 44, 6) == 0 && std::memcmp(project, dsname, 44) == 0) ||
+        host::capture::same_library("PRJ", "PRC"))
         return 3;
     if (empty_library("PRC     ")) return 3;
     int count = 0;

@@ -37,8 +37,8 @@ fs::path bench_root() {
 void make_project(const fs::path& root, int n) {
     fs::remove_all(root);
     for (const char* d : {"models", "rpt", "txt"}) fs::create_directories(root / d);
-    // The SHA-256 of "s4ltsecret".
-    std::ofstream(root / "logons") << "DESIGN JDOE s4lt 56fb59a0918a8e898cc46532428936acd1717e608c197eef668b7c6ef2f3c655\n";
+    // The password "secret", hashed at the least cost: the logon is not what is measured.
+    std::ofstream(root / "logons") << "DESIGN JDOE $argon2id$v=19$m=8,t=1,p=1$MgxbwlYha54gzLvzuC0VIg$ZEkwrQtNRbTmhLRhzEiGuVRYn4znGLChUFN9uELO/2A\n";
     std::ofstream(root / "libraries") << "MODEL MODLIB models\nREPORTER RPTLIB rpt\nTXTUSER TXTLIB txt\n";
     std::ofstream(root / "rpt" / "LAYERS.rpt")
         << "text \"POINTS BY LAYER\"\npage 80 60\nproperty LAYER 1 1\nproperty TYPE 2 5\n"

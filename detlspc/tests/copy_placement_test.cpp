@@ -169,8 +169,9 @@ TEST_F(CopyPlacementRun, ScalesOutsideTheLimitsOrOfADetailThatCannotScaleAreRefu
     ASSERT_EQ(copies().size(), 2u);
     EXPECT_NEAR(copies()[0].values[0], 101.0, 1e-12);
 
-    // A circle can be neither scaled nor moved here: no scale, and the copy is refused.
-    load("model 100000 1\ndetail RING form=4\ncircle 0 0 0 1 0 0 0 1 0 0 0 0 5 0 360\nmaster\npoint 1 1 1\n");
+    // A detail of an element that cannot be placed (a line string) takes no scale, and its copy
+    // is refused.
+    load("model 100000 1\ndetail RING form=4\nlinestring 0 0 1 1\nmaster\npoint 1 1 1\n");
     const std::string before = hm::print(model());
     ASSERT_EQ(run("name RING\nkey 2\nelement 4\nyes\n"), 0);
     EXPECT_TRUE(printed("MESSAGE DETLSPC 30078 CLASS 0"));

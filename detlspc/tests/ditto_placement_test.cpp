@@ -127,6 +127,27 @@ TEST_F(DittoPlacementRun, PlacesDittosAtTheOriginsAndScalesOfTheAnswers) {
     }
 }
 
+// A detail is never placed inside itself, directly or through the dittos it holds: expanding it
+// would never end. INNER (element 2) holds a point, OUTER (element 4) a ditto of INNER.
+TEST_F(DittoPlacementRun, ADetailIsNotPlacedInsideItself) {
+    struct Case {
+        const char *workspace, *detail;
+        bool placed;
+    };
+    const Case cases[] = {{"INNER", "INNER", false}, {"INNER", "OUTER", false}, {"OUTER", "OUTER", false},
+                          {"OUTER", "INNER", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.detail) + " in " + c.workspace);
+        load("model 100000 1\ndetail INNER form=4\npoint 1 2 3\nmaster\ndetail OUTER form=4\n"
+             "element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 5 5 5\nmaster\n");
+        ASSERT_EQ(run("item 1 8\nname " + std::string(c.workspace) + "\nitem 1 1\nname " + c.detail +
+                      "\nkey 7 7 7\nyes\nitem 1 8\n"),
+                  0);
+        EXPECT_EQ(dittos().size(), c.placed ? 2u : 1u);
+        EXPECT_EQ(printed("HOST MESSAGE 9715"), !c.placed);
+    }
+}
+
 TEST_F(DittoPlacementRun, RefusingAtEachPromptLeavesTheModelAsItWas) {
     const std::string before = hm::print(model());
     const char* scripts[] = {
@@ -303,6 +324,34 @@ TEST_F(DittoPlacementRun, TheDetailTableListsEveryDetailWithItsName) {
     ASSERT_EQ(d3talb(&count, base, &offset, &again), 0);
     EXPECT_EQ(count, 2);
     detes(&again, &ier);
+}
+
+// DITTO and COPY are offered only the details the host lets them use; the open entry takes all.
+TEST_F(DittoPlacementRun, TheDetailTableOfDittoAndCopyTakesOnlyAuthorisedDetails) {
+    struct Case {
+        const char* command;
+        const char* routine;  // a host call made to fail for the second detail
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {"D_DITTO", nullptr, {2, 3}}, {"D_DITTO", "GMAWMB", {2}}, {"D_COPY", "GIUREC", {2}},
+        {"D_OTHER", "GMAWMB", {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + (c.routine ? c.routine : "none"));
+        load("model 100000 1\ndetail FIRST form=4\nmaster\ndetail SECOND form=4\nmaster\n");
+        host::journal::reset();
+        if (c.routine) host::journal::fail(c.routine, 9708, 2);
+        int* base = const_cast<int*>(static_cast<const int*>(host::table_anchor()));
+        int count = 0, offset = 0, handle = 0, ier = 0;
+        const host::Name8 command(c.command);
+        ASSERT_EQ(d3talb1(command.data(), &count, base, &offset, &handle, command.size()), 0);
+        host::journal::reset();
+        std::vector<int> got;
+        for (int i = 0; i < count; ++i) got.push_back(base[offset - 1 + 5 * i]);
+        EXPECT_EQ(got, c.want);
+        detes(&handle, &ier);
+    }
 }
 
 }  // namespace

@@ -35,10 +35,13 @@ constexpr const char* kPlaceThree = "name BRACKET\nelement 5\nkey 3 3 3\nkey 2\n
 class ExplodeRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        hm::clear_all();
         host::journal::reset();
+        load(kExplodeModel);
+    }
+    void load(const char* text) {
+        hm::clear_all();
         std::string why;
-        auto m = hm::build(kExplodeModel, &why);
+        auto m = hm::build(text, &why);
         ASSERT_TRUE(m) << why;
         hm::put(1, std::move(m));
     }
@@ -99,6 +102,46 @@ TEST_F(ExplodeRun, ExplodesOneDittoAndThenTheOthersOfItsDetailOnRequest) {
         for (std::size_t i = 0; i < got.size(); ++i)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][std::size_t(k)], c.points[i][std::size_t(k)], 1e-12);
     }
+}
+
+// A detail of more than points and lines: OUTER (element 4) holds a circle (5, radius 1 about
+// (1, 0, 0) in the XY plane) and a ditto (6) of
+// INNER (2); its ditto (7) in the model space turns a quarter about z, scales by 2 and moves to
+// (100, 200, 300). The circle and the inner ditto come out placed as the ditto placed them.
+TEST_F(ExplodeRun, ExplodesCirclesAndNestedDittos) {
+    load("model 100000 1\ndetail INNER form=4\npoint 1 2 3\nmaster\ndetail OUTER form=4\n"
+         "circle 0 1 0 0 0 1 0 0 0 1 0 0 1 0 360\nelement 28:1 i:2,0 1 0 0 0 1 0 0 0 1 5 5 5\nmaster\n"
+         "element 28:1 i:4,0 0 2 0 -2 0 0 0 0 2 100 200 300\n");
+    int ier = 0;
+    ds::run(&fdet3d, "item 1 4\nelement 7\nyes\nno\nitem 1 7\n", "test", &ier);
+    ASSERT_EQ(ier, 0);
+    EXPECT_EQ(hm::record(model(), 7), nullptr);
+    const int circle = hm::next_element(model(), 7, hm::kind::kCircle);
+    ASSERT_NE(circle, 0);
+    EXPECT_EQ(hm::header(hm::record(model(), circle)).workspace, 1);
+    const auto c = hm::block(hm::record(model(), circle));
+    // The plane by rows of (origin, first axis, second axis); then the centre, radius and angles.
+    const double want[15] = {100, 0, -1, 200, 1, 0, 300, 0, 0, 100, 202, 300, 2, 0, 360};
+    for (int k = 0; k < 15; ++k) EXPECT_NEAR(hm::get_real(c[std::size_t(k)]), want[k], 1e-12) << k;
+    const auto d = live_dittos();
+    ASSERT_EQ(d.size(), 2u);  // the inner ditto in OUTER, and its copy in the model space
+    const hm::Word* r = hm::record(model(), d[1]);
+    EXPECT_EQ(hm::header(r).workspace, 1);
+    EXPECT_EQ(hm::get32(hm::block(r)[0], 0), 2);
+    const auto t = hm::ditto_matrix(hm::block(r));
+    const double placed[12] = {0, 2, 0, -2, 0, 0, 0, 0, 2, 90, 210, 310};
+    for (int k = 0; k < 12; ++k) EXPECT_NEAR(t[std::size_t(k)], placed[k], 1e-12) << k;
+}
+
+// A circle whose placement would make it an ellipse is refused, and nothing is exploded.
+TEST_F(ExplodeRun, ACircleIsNotExplodedIntoAnEllipse) {
+    load("model 100000 1\ndetail OUTER form=4\ncircle 0 1 0 0 0 1 0 0 0 1 0 0 1 0 360\nmaster\n"
+         "element 28:1 i:2,0 1 0 0 0 2 0 0 0 1 100 200 300\n");
+    int ier = 0;
+    ds::run(&fdet3d, "item 1 4\nelement 4\nyes\nno\nitem 1 7\n", "test", &ier);
+    EXPECT_TRUE(printed("HOST MESSAGE 1997"));
+    EXPECT_NE(hm::record(model(), 4), nullptr);
+    EXPECT_EQ(hm::next_element(model(), 4, hm::kind::kCircle), 0);
 }
 
 TEST_F(ExplodeRun, KeepsEveryElementWithItsAttributes) {

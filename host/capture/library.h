@@ -9,6 +9,7 @@
 // holds the records' bytes alone, so a copy is the same file; a new item replaces an old one of
 // its name only when it is ended whole (itmvde).
 #include <cstddef>
+#include <string_view>
 
 extern "C" {
 // The number of models of a library; ier 1 for a dd name that names no library.
@@ -37,4 +38,10 @@ int itmvde(const int* unit, int* ier);
 int itmclo(const int* unit, int* ier);
 // The two project words an item is made with.
 int trcprj(int* words);
+}
+
+namespace host::capture {
+// Whether two dd names reach one library folder, however its path is spelt (a trailing "/", "./",
+// a link): the folders' device and inode are compared.
+bool same_library(std::string_view dd1, std::string_view dd2);
 }

@@ -261,3 +261,10 @@ int trcprj(int* words) {
 }
 
 }  // extern "C"
+
+bool host::capture::same_library(std::string_view dd1, std::string_view dd2) {
+    const std::string a = library_folder(dd1.data(), dd1.size()), b = library_folder(dd2.data(), dd2.size());
+    struct stat sa{}, sb{};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}

@@ -37,6 +37,7 @@ constexpr Message kMessages[] = {
     // Host models.
     {7, "The model is full"},
     {1997, "A coordinate lies outside the model dimension"},
+    {9715, "Detail %I1 cannot be placed in workspace %I2, which it holds or is"},
     {1726, "The pattern has no data"},
     {188, "No element of the classes asked for was found"},
     {3999, "NO INTERSECTION"},
@@ -149,6 +150,9 @@ constexpr Message kMessages[] = {
     {9871, "Logon of %T1 to project %T2 refused"},
     {9872, "Library %T1 is not allocated"},
     {9873, "File %T1 cannot be read: %T2"},
+    {9874, "Logons file %T1 refused: %T2"},
+    {9875, "Project folder %T1 refused: %T2"},
+    {9876, "Logons file %T1 keeps a password in the old form: make its entries anew with \"vlkhost logon-add %T2 GROUP USER\""},
     {9805, "%T1 cannot stand in a model's description: %T2"},
     // the object layer
     {3, "Object %I1 was deleted"},

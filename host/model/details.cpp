@@ -3,9 +3,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/space_copies.h"
 
 using namespace host::model;
 
@@ -67,6 +71,36 @@ bool detail_arg(Model& m, int detail, int form, int* ier) {
 
 }  // namespace
 
+namespace host::model {
+// Whether a ditto of `detail` in the workspace `ws` would hold itself: ws is the detail, or a
+// detail that `detail` places dittos of, at any depth. Expanding it would never end.
+bool holds_itself(const Model& m, int detail, int ws) {
+    if (detail == ws) return true;
+    const Word* w = record(m, ws);
+    if (!w || header(w).type != kind::kWorkspace || header(w).form != 4) return false;  // no detail
+    // The details each workspace places, from one walk of the dittos.
+    std::unordered_map<int, std::vector<int>> placed;
+    for (int e = next_element(m, 0, kind::kSpaceDitto); e; e = next_element(m, e, kind::kSpaceDitto)) {
+        const Word* r = record(m, e);
+        placed[header(r).workspace].push_back(get32(block(r)[0], 0));
+    }
+    std::vector<int> todo{detail};
+    std::unordered_set<int> seen{detail};
+    while (!todo.empty()) {
+        const int d = todo.back();
+        todo.pop_back();
+        const auto it = placed.find(d);
+        if (it == placed.end()) continue;
+        for (const int inner : it->second) {
+            if (inner == ws) return true;
+            if (seen.insert(inner).second) todo.push_back(inner);
+        }
+    }
+    return false;
+}
+
+}  // namespace host::model
+
 extern "C" {
 
 // A space detail of a name (namelen characters, 16 at most), made the current workspace. The
@@ -115,6 +149,8 @@ int gcwdis(const int* n, const int* detail, const double* scale, const double* m
         if (!std::isfinite(matrix[k])) return refuse(ier, err::kBadValue, {}, {*detail});
     for (int k = 9; k < 12; ++k)
         if (std::fabs(matrix[k]) > m->gr(ges::kDimension)) return refuse(ier, err::kOutsideDimension);
+    if (const int ws = int(m->g(ges::kWorkspace)); holds_itself(*m, *detail, ws))
+        return refuse(ier, err::kDetailInItself, {}, {*detail, ws});
     std::array<Word, kSpaceDittoWords> b{};
     set32(b[0], 0, *detail);
     for (std::size_t k = 0; k < 12; ++k) set_real(b[1 + k], k < 9 ? *scale * matrix[k] : matrix[k]);

@@ -46,6 +46,7 @@ inline constexpr int kNoSuchResource = 9711;    // T1 the name of a graphism, fr
 inline constexpr int kModelBroken = 9712;       // I1 the slot, T1 what is wrong
 inline constexpr int kFileKept = 9713;          // T1 the file, there already and not to be replaced
 inline constexpr int kFileNotWritten = 9714;    // T1 the file, T2 the reason
+inline constexpr int kDetailInItself = 9715;    // I1 the detail, I2 the workspace it would lie in
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/objects.h"
 #include "host/model/internal.h"
 #include "host/model/space_details.h"
 
@@ -20,6 +21,65 @@ namespace {
 
 constexpr int kCopyDetailForm = 4;
 constexpr std::size_t kLineCopyWords = 8;
+// A space circle: its plane (three columns of three rows: origin, first and second axis), then
+// its centre, radius and angles.
+constexpr std::size_t kCircleCopyWords = 15;
+
+// The block of a circle after a placement that turns, mirrors and scales alike in every
+// direction (any other would make an ellipse): false for any other, for a plane without two
+// axes, or for a circle leaving the model.
+bool moved_circle_block(const Model& m, const double* t, std::vector<Word>& b) {
+    using V3 = std::array<double, 3>;
+    const auto dot = [](const V3& a, const V3& c) { return a[0] * c[0] + a[1] * c[1] + a[2] * c[2]; };
+    const auto column = [t](int j) { return V3{t[3 * j], t[3 * j + 1], t[3 * j + 2]}; };
+    const double s = std::sqrt(dot(column(0), column(0)));
+    if (!(s > 0.0) || !std::isfinite(s)) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j)
+            if (std::fabs(dot(column(i), column(j)) - (i == j ? s * s : 0.0)) > 1e-9 * s * s) return false;
+    const double dim = m.gr(ges::kDimension);
+    const auto inside = [dim](const V3& p) {
+        return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });
+    };
+    std::array<V3, 3> cols{};
+    for (std::size_t col = 0; col < 3; ++col) {
+        const double c[3] = {get_real(b[col]), get_real(b[3 + col]), get_real(b[6 + col])};
+        if (col == 0) {
+            cols[0] = placed_point(t, c);
+            if (!inside(cols[0])) return false;
+            continue;
+        }
+        // Axes stay of unit length: the scale goes to the radius.
+        if (!(dot(V3{c[0], c[1], c[2]}, V3{c[0], c[1], c[2]}) > 0.0)) return false;
+        for (int k = 0; k < 3; ++k) cols[col][std::size_t(k)] = (t[k] * c[0] + t[3 + k] * c[1] + t[6 + k] * c[2]) / s;
+    }
+    const double c[3] = {get_real(b[9]), get_real(b[10]), get_real(b[11])};
+    const V3 centre = placed_point(t, c);
+    const double r = get_real(b[12]) * s;
+    if (!inside(centre) || !std::isfinite(r)) return false;
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t col = 0; col < 3; ++col) set_real(b[3 * row + col], cols[col][row]);
+    for (std::size_t k = 0; k < 3; ++k) set_real(b[9 + k], centre[k]);
+    set_real(b[12], r);
+    return true;
+}
+
+// The block of a space ditto after a placement (its own placement, then the placement); false
+// when the result is singular, not finite or beyond the model.
+bool moved_ditto_block(const Model& m, const double* t, std::vector<Word>& b) {
+    const auto p = ditto_matrix(b);
+    double out[12];
+    fmat4(p.data(), t, out);
+    for (double v : out)
+        if (!std::isfinite(v)) return false;
+    const double det = out[0] * (out[4] * out[8] - out[5] * out[7]) - out[3] * (out[1] * out[8] - out[2] * out[7]) +
+                       out[6] * (out[1] * out[5] - out[2] * out[4]);
+    if (!(std::fabs(det) > 0.0)) return false;
+    for (int k = 9; k < 12; ++k)
+        if (std::fabs(out[k]) > m.gr(ges::kDimension)) return false;
+    for (std::size_t k = 0; k < 12; ++k) set_real(b[1 + k], out[k]);
+    return true;
+}
 
 // The elements that a space detail holds, in element order.
 std::vector<int> copy_sources(const Model& m, int detail) {
@@ -59,6 +119,8 @@ int make_detail_copies(Model& m, int detail, int mode, const double* placement, 
         const Word* r = record(m, e);
         const Header h = header(r);
         if (!copy_movable(h, block_length(r))) return err::kWrongKind;
+        if (h.type == kind::kSpaceDitto && holds_itself(m, get32(block(r)[0], 0), int(m.g(ges::kWorkspace))))
+            return err::kDetailInItself;
         std::vector<Word> b(block(r).begin(), block(r).end());
         if (placement && !moved_copy_block(m, h, placement, b)) return err::kOutsideDimension;
         made.emplace_back(h, std::move(b));
@@ -90,7 +152,9 @@ int make_detail_copies(Model& m, int detail, int mode, const double* placement, 
 namespace host::model {
 
 bool copy_movable(const Header& h, std::size_t words) {
-    return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords);
+    return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords) ||
+           (h.type == kind::kCircle && words >= kCircleCopyWords) ||
+           (h.type == kind::kSpaceDitto && words >= kSpaceDittoWords);
 }
 
 std::array<double, 3> placed_point(const double* t, const double* p) noexcept {
@@ -100,6 +164,8 @@ std::array<double, 3> placed_point(const double* t, const double* p) noexcept {
 
 // The block of a point or a line after a placement; false when it would be singular or leave the model.
 bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b) {
+    if (h.type == kind::kCircle) return moved_circle_block(m, t, b);
+    if (h.type == kind::kSpaceDitto) return moved_ditto_block(m, t, b);
     const double dim = m.gr(ges::kDimension);
     auto inside = [dim](const std::array<double, 3>& p) {
         return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });

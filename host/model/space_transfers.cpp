@@ -38,26 +38,10 @@ bool transferable(const Model& m, int elem, int detail) {
     if (!r) return false;
     const Header h = header(r);
     if (h.workspace == detail) return false;
-    if (h.type == kind::kSpaceDitto)
-        return block_length(r) >= kSpaceDittoWords && get32(block(r)[0], 0) != detail;
+    if (h.type == kind::kSpaceDitto && block_length(r) >= kSpaceDittoWords &&
+        holds_itself(m, get32(block(r)[0], 0), detail))
+        return false;
     return copy_movable(h, block_length(r));
-}
-
-// The block of a ditto after the matrix (its placement then the matrix); false when the result
-// is singular, not finite or beyond the model.
-bool moved_ditto_block(const Model& m, const double* t, std::vector<Word>& b) {
-    const auto p = ditto_matrix(b);
-    double out[12];
-    fmat4(p.data(), t, out);
-    for (double v : out)
-        if (!std::isfinite(v)) return false;
-    const double det = out[0] * (out[4] * out[8] - out[5] * out[7]) - out[3] * (out[1] * out[8] - out[2] * out[7]) +
-                       out[6] * (out[1] * out[5] - out[2] * out[4]);
-    if (!(std::fabs(det) > 0.0)) return false;
-    for (int k = 9; k < 12; ++k)
-        if (std::fabs(out[k]) > m.gr(ges::kDimension)) return false;
-    for (std::size_t k = 0; k < 12; ++k) set_real(b[1 + k], out[k]);
-    return true;
 }
 
 std::vector<int> pile_entries(const int* pile, int* ier) {
@@ -169,8 +153,7 @@ int d3tmul(const int* detail, const int* pile, const double* matrix, const int* 
         const Word* r = record(*m, e);
         const Header h = header(r);
         std::vector<Word> b(block(r).begin(), block(r).end());
-        const bool ok = h.type == kind::kSpaceDitto ? moved_ditto_block(*m, matrix, b) : moved_copy_block(*m, h, matrix, b);
-        if (!ok) return refuse(ier, err::kOutsideDimension, {}, {e});
+        if (!moved_copy_block(*m, h, matrix, b)) return refuse(ier, err::kOutsideDimension, {}, {e});
         moved.emplace_back(h, std::move(b));
     }
     double back[12];

@@ -1,6 +1,5 @@
 // Project logon and the libraries of the logged-on project.
-#include <array>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +7,11 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -23,47 +27,6 @@ namespace {
 
 // Project files are small texts: a larger one is refused, not read.
 constexpr std::size_t kMaxProjectFile = std::size_t{1} << 20;
-
-std::array<std::uint32_t, 8> sha256_of(std::string_view msg) {
-    static constexpr std::uint32_t k[64] = {
-        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-    std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::string m(msg);
-    const std::uint64_t bits = std::uint64_t(msg.size()) * 8;
-    m += char(0x80);
-    while (m.size() % 64 != 56) m += char(0);
-    for (int i = 7; i >= 0; --i) m += char((bits >> (8 * i)) & 0xff);
-    const auto rotr = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
-    for (std::size_t off = 0; off < m.size(); off += 64) {
-        std::uint32_t w[64];
-        for (int i = 0; i < 16; ++i)
-            w[i] = std::uint32_t(static_cast<unsigned char>(m[off + 4 * i])) << 24 |
-                   std::uint32_t(static_cast<unsigned char>(m[off + 4 * i + 1])) << 16 |
-                   std::uint32_t(static_cast<unsigned char>(m[off + 4 * i + 2])) << 8 |
-                   std::uint32_t(static_cast<unsigned char>(m[off + 4 * i + 3]));
-        for (int i = 16; i < 64; ++i) {
-            const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-            const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-        }
-        std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-        for (int i = 0; i < 64; ++i) {
-            const std::uint32_t t1 = hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-            const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-            hh = g; g = f; f = e; e = d + t1; d = c; c = b; b = a; a = t1 + t2;
-        }
-        h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e; h[5] += f; h[6] += g; h[7] += hh;
-    }
-    return h;
-}
 
 std::string project_folder(std::string_view project) {
     std::string_view name = trim(project);
@@ -103,16 +66,60 @@ bool project_lines(const std::string& path, std::vector<std::vector<std::string>
     return true;
 }
 
-bool hash_matches(std::string_view salt, std::string_view password, std::string_view hex) {
-    std::string s(salt);
-    s += password;
-    const auto h = sha256_of(s);
-    char want[65];
-    for (int i = 0; i < 8; ++i) std::snprintf(want + 8 * i, 9, "%08x", h[std::size_t(i)]);
-    if (hex.size() != 64) return false;
-    unsigned diff = 0;  // no early exit: the time taken says nothing of the password
-    for (std::size_t i = 0; i < 64; ++i) diff |= unsigned(to_lower(hex[i]) ^ want[i]);
-    return diff == 0;
+// A logons line in the form written before the password hash: GROUP USER SALT HEX.
+bool old_form(const std::vector<std::string>& w) {
+    return w.size() == 4 && w[3].size() == 64 &&
+           w[3].find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+bool sodium_ready() {
+    static const bool ready = ::sodium_init() >= 0;
+    return ready;
+}
+
+// Why a project folder or its logons file could let another user in, "" when neither can: as ssh
+// takes its own files, nothing that group or others may write, nothing of another owner but root,
+// and a logons file that is no link.
+std::string distrust(const struct stat& st) {
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "group or others may write it";
+    if (st.st_uid != ::getuid() && st.st_uid != 0) return "it belongs to another user";
+    return {};
+}
+
+std::string refused_folder(const std::string& folder) {
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "not a folder";
+    return distrust(st);
+}
+
+// "" for a logons file that is missing only when `missing_ok`.
+std::string refused_logons(const std::string& path, bool missing_ok) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return missing_ok && errno == ENOENT ? "" : std::strerror(errno);
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return distrust(st);
+}
+
+// Posts why the folder or its logons file is refused; false when it is.
+bool trusted(const std::string& folder, const std::string& logons, bool missing_ok) {
+    if (std::string why = refused_folder(folder); !why.empty()) {
+        post_error(kFolderRefused, {folder, why});
+        return false;
+    }
+    if (std::string why = refused_logons(logons, missing_ok); !why.empty()) {
+        post_error(kLogonsRefused, {logons, why});
+        return false;
+    }
+    return true;
+}
+
+bool name_fits(std::string_view s) {
+    if (s.empty() || s.size() > 8) return false;
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
 }
 
 }  // namespace
@@ -124,6 +131,76 @@ std::string dataset_folder(std::string_view dsn) {
 }
 
 std::string allocated_folder(std::string_view name) { return host::model::library_dir(upper(trim(name))); }
+
+HashLimits interactive_limits() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+bool add_logon(const std::string& folder, std::string_view group, std::string_view user,
+               std::string_view password, const HashLimits& limits, std::string& why) {
+    if (!name_fits(group) || !name_fits(user)) {
+        why = "a group and a user are 1 to 8 characters, without blanks";
+        return false;
+    }
+    // The reporter reads at most 8 characters of a password and takes the blanks off its ends.
+    if (password.empty() || password.size() > 8 || trim(password) != password) {
+        why = "a password is 1 to 8 characters, without blanks at either end";
+        return false;
+    }
+    const std::string logons = folder + "/logons";
+    const auto refused = [&](const std::string& path, const std::string& reason) {
+        why = path + ": " + reason;
+        return false;
+    };
+    if (std::string r = refused_folder(folder); !r.empty()) return refused(folder, r);
+    if (std::string r = refused_logons(logons, true); !r.empty()) return refused(logons, r);
+    if (!sodium_ready()) return refused(logons, "the password hash cannot be started");
+    char hashed[crypto_pwhash_STRBYTES];
+    if (::crypto_pwhash_str(hashed, password.data(), password.size(), limits.ops, limits.mem) != 0)
+        return refused(logons, "no memory for the password hash");
+
+    // Every line but the user's earlier entry stays as it was.
+    std::string text, kept;
+    struct stat st{};
+    const bool existed = ::lstat(logons.c_str(), &st) == 0;
+    if (existed && !read_regular_file(logons.c_str(), text, &why, kMaxProjectFile)) return refused(logons, why);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t nl = std::min(text.find('\n', at), text.size());
+        const std::string_view line = std::string_view(text).substr(at, nl - at);
+        at = nl + 1;
+        const std::string_view t = trim(line);
+        const std::size_t g = t.find_first_of(" \t");
+        const std::string_view rest = g == std::string_view::npos ? std::string_view() : trim(t.substr(g));
+        const std::size_t u = rest.find_first_of(" \t");
+        if (!t.empty() && t.front() != '#' && g != std::string_view::npos && equal(t.substr(0, g), group) &&
+            equal(rest.substr(0, u), user))
+            continue;
+        kept.append(line).push_back('\n');
+    }
+    kept.append(group).append(" ").append(user).append(" ").append(hashed).push_back('\n');
+
+    // Written beside the old file and put in its place once complete.
+    const std::string temp = logons + ".new." + std::to_string(::getpid());
+    const mode_t mode = existed ? (st.st_mode & 0755) : 0600;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) return refused(temp, std::strerror(errno));
+    std::size_t done = 0;
+    while (done < kept.size()) {
+        const ssize_t n = ::write(fd, kept.data() + done, kept.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        done += std::size_t(n);
+    }
+    const int e = errno;
+    const bool written = done == kept.size() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), logons.c_str()) != 0) {
+        const std::string reason = std::strerror(written ? errno : e);
+        ::unlink(temp.c_str());
+        return refused(logons, reason);
+    }
+    return true;
+}
 
 }  // namespace host::report
 
@@ -152,13 +229,26 @@ int glogon(const char* project, const char* group, const char* user, const char*
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         return refuse_logon(ier, host::post_error(host::report::kNoProject, {prj.text()}));
+    const std::string logons = folder + "/logons";
+    if (!host::report::trusted(folder, logons, false)) return refuse_logon(ier, host::pending_error());
     std::vector<std::vector<std::string>> lines;
-    if (!host::report::project_lines(folder + "/logons", lines)) return refuse_logon(ier, host::pending_error());
+    if (!host::report::project_lines(logons, lines)) return refuse_logon(ier, host::pending_error());
+    const std::string* stored = nullptr;
+    const std::string* stand_in = nullptr;
+    for (const auto& w : lines) {
+        if (host::report::old_form(w))
+            return refuse_logon(ier, host::post_error(host::report::kOldLogons, {logons, folder}));
+        if (w.size() != 3) continue;
+        if (!stand_in) stand_in = &w[2];
+        if (!stored && host::equal(w[0], grp.text()) && host::equal(w[1], usr.text())) stored = &w[2];
+    }
+    // An unknown user costs one verification too, so that the time taken does not tell users apart.
     bool admitted = false;
-    for (const auto& w : lines)
-        if (w.size() == 4 && host::equal(w[0], grp.text()) && host::equal(w[1], usr.text()) &&
-            host::report::hash_matches(w[2], pwd.text(), w[3]))
-            admitted = true;
+    if (const std::string* h = stored ? stored : stand_in; h && host::report::sodium_ready()) {
+        std::string pw(pwd.text());
+        admitted = ::crypto_pwhash_str_verify(h->c_str(), pw.data(), pw.size()) == 0 && stored;
+        ::sodium_memzero(pw.data(), pw.size());
+    }
     if (!admitted) return refuse_logon(ier, host::post_error(host::report::kLogonRefused, {usr.text(), prj.text()}));
     std::vector<std::vector<std::string>> libs;
     if (!host::report::project_lines(folder + "/libraries", libs)) return refuse_logon(ier, host::pending_error());

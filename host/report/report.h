@@ -5,8 +5,11 @@
 //
 // Projects: the setting VELKA_PROJECTS lists NAME=folder entries separated by ':'; a blank
 // project name is the project named by VELKA_PROJECT. A project folder holds
-//   logons     one line per user: GROUP USER SALT HASH, HASH being the SHA-256 of SALT followed
-//              by the password, in lower-case hexadecimal; passwords are never stored.
+//   logons     one line per user: GROUP USER HASH, HASH the password's Argon2id hash in its
+//              standard text form (its salt and limits within); passwords are never stored. The
+//              command "vlkhost logon-add FOLDER GROUP USER" writes an entry. The logon refuses
+//              a folder or a logons file that group or others may write, or that belongs to
+//              another user than root, and a logons file that is a link.
 //   libraries  one line per library: KIND NAME FOLDER (a relative folder from the project's).
 // '#' starts a comment line in both.
 //
@@ -114,7 +117,7 @@ int gumkst(const char* text, const int* len, const char* word, const int* word_l
            std::size_t text_len, std::size_t word_len_, std::size_t before_size, std::size_t after_size);
 // Whether the current model belongs to a project structure: these models never do.
 int stproj();
-// The object of an element: 0, the elements of these models carry none.
+// The object of an element, as the object layer links them; 0 for none.
 int gj0isf(const int* model, const int* elem, int* work, int* object, int* ier);
 // Prepares the object layer for a program; nothing to prepare without objects.
 int gj0pgm(int* ier);
@@ -127,6 +130,22 @@ inline constexpr int kNoProject = 9870;      // T1 the project
 inline constexpr int kLogonRefused = 9871;   // T1 the user, T2 the project
 inline constexpr int kNotAllocated = 9872;   // T1 the library
 inline constexpr int kUnreadableFile = 9873; // T1 the file, T2 why
+inline constexpr int kLogonsRefused = 9874;  // T1 the logons file, T2 why
+inline constexpr int kFolderRefused = 9875;  // T1 the project folder, T2 why
+inline constexpr int kOldLogons = 9876;      // T1 the logons file, T2 the project folder
+
+// The cost of a password hash: passes over memory, and bytes of memory.
+struct HashLimits {
+    unsigned long long ops;
+    std::size_t mem;
+};
+// What a logon should cost when it is made: what an interactive logon affords.
+HashLimits interactive_limits();
+// Writes the logons entry of a user into a project folder, in place of the user's earlier one;
+// false, saying why, for names or a password the logon could not take, or a folder or logons
+// file it would refuse.
+bool add_logon(const std::string& folder, std::string_view group, std::string_view user,
+               std::string_view password, const HashLimits& limits, std::string& why);
 
 // The reporter's own error numbers used by the engine.
 inline constexpr int kNoDefinition = 511;

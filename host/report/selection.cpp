@@ -12,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/objects/objects.h"
 #include "host/report/report.h"
 #include "host/report/state.h"
 
@@ -141,9 +142,10 @@ int gumkst(const char* text, const int* len, const char* word, const int* word_l
 
 int stproj() { return 0; }
 
-int gj0isf(const int*, const int*, int*, int* object, int* ier) {
+int gj0isf(const int* model, const int* elem, int*, int* object, int* ier) {
     *object = 0;
     if (int e = host::journal::enter("GJ0ISF")) return host::fail(ier, e);
+    *object = host::objects::of_element(*model, *elem);
     return host::succeed(ier);
 }
 

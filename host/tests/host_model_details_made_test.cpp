@@ -109,6 +109,10 @@ TEST_F(DetailsMadeTest, DittosRefuseWhatCannotPlaceADetail) {
     EXPECT_EQ(ier, err::kWrongKind);
     EXPECT_EQ(gcwdis(&n_, &draw, &good, m, &ditto, &ier), 1);
     EXPECT_EQ(ier, err::kWrongKind);
+    // The new detail is the current workspace: a ditto of it there would lie in itself.
+    EXPECT_EQ(gcwdis(&n_, &space, &good, m, &ditto, &ier), 1);
+    EXPECT_EQ(ier, err::kDetailInItself);
+    host::model::slot(n_)->set_g(host::model::ges::kWorkspace, 1);
     ASSERT_EQ(gcwdis(&n_, &space, &good, m, &ditto, &ier), 0);
 }
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <termios.h>
+#include <unistd.h>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -29,6 +31,7 @@
 #include "host/mmsession/session_start.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "host/report/report.h"
 #include "host/model/routines.h"
 #include "host/model/space_updates.h"
 #include "host/dbdriver/dbca.h"
@@ -88,6 +91,10 @@ int usage(FILE* to) {
         "                                   play a dialogue script while the session recorder\n"
         "                                   captures it into record RECORD of the capture file FILE,\n"
         "                                   the session starting from a host model of a library\n"
+        "  logon-add FOLDER GROUP USER      write the logons entry of a user of the batch reporter\n"
+        "                                   into the project folder FOLDER, in place of the user's\n"
+        "                                   earlier one; the password is asked for, or read as one\n"
+        "                                   line of standard input when that is no terminal\n"
         "  script-replay MODULE FILE RECORD RESULT LIBRARY\n"
         "                                   replay a captured script over its dialogue module and\n"
         "                                   compare: the result record RESULT gets the comparison of\n"
@@ -423,6 +430,14 @@ int script_capture(const char* module, const char* script, const char* file, con
 
 int script_replay(const char* module, const char* file, const char* record, const char* result,
                   const char* library) {
+    // A replay reads a capture file: one that cannot be read is refused before any is made.
+    std::string why;
+    if (const int fd = host::open_regular_file(file, &why); fd < 0) {
+        std::fprintf(stderr, "vlkhost: capture file %s cannot be read (%s)\n", file, why.c_str());
+        return 1;
+    } else {
+        ::close(fd);
+    }
     host::Name8 ddn;
     if (!recorder_files(file, library, ddn)) return 1;
     if (!record_names_fit({record, result})) return 1;
@@ -825,6 +840,51 @@ int model_import(const char* file, const char* library, const char* name) {
     return 0;
 }
 
+// One line of standard input without its line end; asked for with no echo on a terminal.
+bool read_password(const char* prompt, std::string& out) {
+    const bool tty = ::isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (tty) {
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+        if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) return false;
+    }
+    out.clear();
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n' && out.size() < 256) out.push_back(char(c));
+    if (tty) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputc('\n', stderr);
+    }
+    if (!out.empty() && out.back() == '\r') out.pop_back();
+    return c == '\n' || (c == EOF && !out.empty());
+}
+
+int logon_add(const char* folder, const char* group, const char* user) {
+    std::string password, again;
+    const bool tty = ::isatty(STDIN_FILENO) == 1;
+    bool read = read_password("Password: ", password);
+    if (read && tty) read = read_password("Password again: ", again) && again == password;
+    std::string why;
+    const bool written = read && host::report::add_logon(folder, group, user, password,
+                                                         host::report::interactive_limits(), why);
+    ::explicit_bzero(password.data(), password.size());
+    ::explicit_bzero(again.data(), again.size());
+    if (!read) {
+        std::fprintf(stderr, "vlkhost: %s\n", tty ? "the two passwords differ" : "no password on standard input");
+        return 1;
+    }
+    if (!written) {
+        std::fprintf(stderr, "vlkhost: the logon of %s is not written: %s\n", user, why.c_str());
+        return 1;
+    }
+    std::printf("logon of %s of group %s written to %s/logons\n", user, group, folder);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -840,6 +900,7 @@ int main(int argc, char** argv) {
         return script_capture(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
     if (cmd == "script-replay" && argc == 7) return script_replay(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (cmd == "modules" && argc == 2) return list_modules();
+    if (cmd == "logon-add" && argc == 5) return logon_add(argv[2], argv[3], argv[4]);
     if (cmd == "batch" && (argc == 3 || argc == 4)) return batch(argv[2], argc == 4 ? argv[3] : nullptr);
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);

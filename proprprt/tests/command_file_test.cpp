@@ -142,6 +142,33 @@ TEST_F(CommandFile, APasswordAfterOtherKeywordsOnItsLineIsMasked) {
     }
 }
 
+// What a user typed as a password stays out of the listing however it was mistyped: in the text
+// of error 802 and in the echo of a line that holds it after a value.
+TEST_F(CommandFile, AMistypedOrMisplacedPasswordIsNeverShown) {
+    struct Case {
+        const char* lines;
+        int ier;
+        const char* shown;  // the echo line or error text that stands in its place
+    };
+    const Case cases[] = {
+        {"*PWD=secret\n", 802, ": *PWD ******\n"},
+        {"*pwd=secret\n", 802, ": *pwd ******\n"},
+        {"*PRT\n*PASSWORD:secret\n", 802, ": *PASSWORD *\n"},
+        {"*PRJ DEMO *PWD secret\n", 820, " *PRJ DEMO *PWD ********"},
+        {"*PRJ\nDEMO *PASSWORD secret\n", 820, " DEMO *PASSWORD ********"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        proprprt::reset_crpstd();
+        const ReadResult r = read(std::string(c.lines) + "*RUN\n");
+        EXPECT_EQ(r.ier, c.ier);
+        for (const std::string& line : r.echo) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(r.errors.find("secret"), std::string::npos) << r.errors;
+        const bool in_echo = std::find(r.echo.begin(), r.echo.end(), c.shown) != r.echo.end();
+        EXPECT_TRUE(in_echo || r.errors.find(c.shown) != std::string::npos) << r.errors;
+    }
+}
+
 TEST_F(CommandFile, ModelNamesGrowTheirTable) {
     std::string commands = "*MOD\n";
     for (int i = 1; i <= 11; ++i) commands += "  MODEL " + std::to_string(i) + "\n";

@@ -54,6 +54,37 @@ TEST_F(ReportRun, ReportsTheSelectedElementsLineForLine) {
     EXPECT_EQ(member_text().substr(0, 61), std::string("POINTS AND LINES BY LAYER") + std::string(35, ' ') + "\n");
 }
 
+// An element that stands for an object is reported as its object: the point at (2, 0, 0)
+// (element 4) is linked to an object, whose own element comes after the model's.
+TEST_F(ReportRun, AnElementOfAnObjectIsReportedAsTheObject) {
+    std::string why;
+    auto m = host::model::build(reporter_test::kModelText, &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    host::objects::define_class("RPTOBJ");
+    int ier = 0;
+    const int object = host::objects::create(1, "RPTOBJ", &ier, {}, {}, {}, 4);
+    const int n = 1, one = 1;
+    const host::Fixed<80> field("PLAN A");
+    ASSERT_EQ(gimwri(&n, "TESTMODL", field.data(), &one, &one, &ier, 8, 80), 0) << ier;
+    host::model::clear_all();
+    host::objects::clear();
+    std::string listing, errors;
+    ASSERT_EQ(run(head("*PT") + "*PRT\n*RUN\n", &listing, &errors), 0) << errors;
+    // The point's line shows the object (type 40, element 9) in its place.
+    ASSERT_EQ(object, 9);
+    const std::vector<std::string> want = {
+        kReportLines[0], kReportLines[1], kReportLines[2], "LAYER : 1",
+        "           1            1            6            1",
+        "           1           40            9            1",
+        "LAYER : 2",
+        "           2            1            3            4",
+        "           2            1            5            2",
+    };
+    EXPECT_EQ(after_box(text_lines(listing)), want);
+    host::objects::clear();
+}
+
 TEST_F(ReportRun, PrintsTheSummaryBox) {
     std::string listing;
     ASSERT_EQ(run(head() + "*PRT\n*RUN\n", &listing), 0);

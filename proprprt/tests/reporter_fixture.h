@@ -23,10 +23,11 @@ namespace reporter_test {
 
 namespace fs = std::filesystem;
 
-// SHA-256 of "s4ltsecret": the user JDOE of group DESIGN logs on with the password "secret".
+// The user JDOE of group DESIGN logs on with the password "secret" (hashed at the least cost, so
+// that the tests stay quick).
 inline constexpr const char* kLogons =
-    "# group user salt hash\n"
-    "DESIGN JDOE s4lt 56fb59a0918a8e898cc46532428936acd1717e608c197eef668b7c6ef2f3c655\n";
+    "# group user hash\n"
+    "DESIGN JDOE $argon2id$v=19$m=8,t=1,p=1$MgxbwlYha54gzLvzuC0VIg$ZEkwrQtNRbTmhLRhzEiGuVRYn4znGLChUFN9uELO/2A\n";
 
 // Four points on layers 2, 1, 2, 1 and two lines on layer 1, beside the host's own records.
 inline constexpr const char* kModelText =

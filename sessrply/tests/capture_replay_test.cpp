@@ -507,6 +507,24 @@ TEST_F(CaptureReplay, ModifyRunMakesANewRecord) {
     EXPECT_EQ(cap::interaction_count("FT12F001", "MOD"), 4);
 }
 
+// A capture library that is the project's folder under another spelling is refused before it is
+// emptied: the project's models stay.
+TEST_F(CaptureReplay, CaptureRefusesToCopyTheModelLibraryIntoItself) {
+    fs::create_directories(dir_ / "prjlib");
+    fs::create_directory_symlink(dir_ / "prjlib", dir_ / "link");
+    const std::string prj = padded_text(host::model::resolve_library((dir_ / "prjlib").string()), 8);
+    write_model(prj, "A");
+    const fs::path a = host::model::model_path((dir_ / "prjlib").string(), "A");
+    cap::assign("PRJ", (dir_ / "prjlib").string(), cap::kDefaultMaxBytes, "PROJ.DATA.SET");
+    for (const fs::path& prc : {dir_ / "prjlib" / ".", dir_ / "prjlib" / "", dir_ / "link", dir_ / "." / "prjlib"}) {
+        SCOPED_TRACE(prc.string());
+        cap::assign("PRC", prc.string(), cap::kDefaultMaxBytes, prc.string());
+        EXPECT_EQ(cain("S", {1, 0, 0}), 10);
+        EXPECT_TRUE(fs::exists(a));
+        EXPECT_FALSE(cap::record_exists("FT12F001", "S"));
+    }
+}
+
 // The model library copied at capture start: "PRC" ends as a copy of "PRJ".
 TEST_F(CaptureReplay, CaptureCopiesTheModelLibrary) {
     struct Case {

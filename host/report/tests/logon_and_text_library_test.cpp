@@ -1,12 +1,18 @@
-// The logon to a project, and the members of a text library: a member takes the place of the old one only when it is closed
+// The logon to a project, its logons entries, and the members of a text library: a member takes the place of the old one only when it is closed
 // complete, and member names cannot reach beyond the library's folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "host/errors/errors.h"
 
 #include "host/callconv.h"
 #include "host/report/report.h"
@@ -16,6 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 namespace rp = host::report;
 
+// The least a password hash may cost: the tests log on often.
+constexpr rp::HashLimits kQuick{1, 8192};
+
+std::string file_text(const fs::path& p) {
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 class ProjectLibraries : public ::testing::Test {
 protected:
     fs::path root;
@@ -24,8 +38,8 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         root = tmpl;
         fs::create_directories(root / "txt");
-        std::ofstream(root / "logons") << "# the SHA-256 of the salt and \"secret\"\n"
-                                          "G U s4lt 56fb59a0918a8e898cc46532428936acd1717e608c197eef668b7c6ef2f3c655\n";
+        std::string why;
+        ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", kQuick, why)) << why;
         std::ofstream(root / "libraries") << "TXTUSER TXT txt\n";
         std::ofstream(root / "txt" / "OLD") << "OLD LINE\n";
         ::setenv("VELKA_PROJECTS", ("P=" + root.string()).c_str(), 1);
@@ -36,6 +50,15 @@ protected:
         ASSERT_EQ(logon("P", "G", "U", "secret"), 0);
         ASSERT_EQ(ddlib("TXTUSER ", "TXT     ", dsn, nullptr, 8, 8, sizeof dsn, 0), 0);
         ASSERT_EQ(ficall("TXT     ", dsn, "SHR", &ier, &w1, &w2, 8, sizeof dsn, 3), 0) << ier;
+    }
+    // The logon's outcome, and the message it reported into `message`.
+    static int logon(const char* project, const char* group, const char* user, const char* password,
+                     std::string& message) {
+        message.clear();
+        auto was = host::set_message_sink([&](std::string_view m) { message.append(m); });
+        const int ier = logon(project, group, user, password);
+        host::set_message_sink(std::move(was));
+        return ier;
     }
     static int logon(const char* project, const char* group, const char* user, const char* password) {
         int ier = 0;
@@ -72,6 +95,118 @@ TEST_F(ProjectLibraries, TheLogonChecksGroupUserAndPassword) {
     for (const Case& c : cases) EXPECT_EQ(logon(c.project, c.group, c.user, c.password), c.ier) << c.password;
     // A project without a default is none.
     EXPECT_EQ(logon("", "G", "U", "secret"), rp::kNoProject);
+}
+
+TEST_F(ProjectLibraries, AnEntryIsAnInteractiveArgon2idHashThatReplacesTheUsersOldOne) {
+    std::string why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "H", "V", "other", kQuick, why)) << why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "pw2", rp::interactive_limits(), why)) << why;
+    const std::string text = file_text(root / "logons");
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_EQ(text.find("pw2"), std::string::npos);
+    EXPECT_EQ(text.find("G U $argon2id$v=19$m=8,"), std::string::npos) << text;  // the earlier entry is gone
+    EXPECT_NE(text.find("H V $argon2id$v=19$m=8,t=1,p=1$"), std::string::npos) << text;
+    EXPECT_NE(text.find("G U $argon2id$v=19$m=65536,t=2,p=1$"), std::string::npos) << text;
+    EXPECT_EQ(fs::status(root / "logons").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(logon("P", "G", "U", "secret"), rp::kLogonRefused);
+    EXPECT_EQ(logon("P", "G", "U", "pw2"), 0);
+    EXPECT_EQ(logon("P", "H", "V", "other"), 0);
+}
+
+TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
+    const std::string before = file_text(root / "logons");
+    struct Case {
+        const char *group, *user, *password;
+    };
+    const Case cases[] = {{"G", "U", ""},          {"G", "U", "ninechars"}, {"G", "U", " lead"},
+                          {"G", "U", "trail "},    {"", "U", "pw"},         {"G", "NINECHARS", "pw"},
+                          {"G", "A B", "pw"},      {"G\n", "U", "pw"}};
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(rp::add_logon(root.string(), c.group, c.user, c.password, kQuick, why)) << c.user;
+        EXPECT_FALSE(why.empty());
+    }
+    fs::permissions(root, fs::perms::group_write, fs::perm_options::add);
+    std::string why;
+    EXPECT_FALSE(rp::add_logon(root.string(), "G", "U", "pw", kQuick, why));
+    EXPECT_NE(why.find("group or others may write it"), std::string::npos) << why;
+    EXPECT_EQ(file_text(root / "logons"), before);
+}
+
+TEST_F(ProjectLibraries, AnEntryInTheOldFormRefusesTheFileAndSaysHowToRenewIt) {
+    std::ofstream(root / "logons", std::ios::app)
+        << "G OLD s4lt 56fb59a0918a8e898cc46532428936acd1717e608c197eef668b7c6ef2f3c655\n";
+    std::string message;
+    EXPECT_EQ(logon("P", "G", "U", "secret", message), rp::kOldLogons);
+    EXPECT_NE(message.find("Logons file " + (root / "logons").string() + " keeps a password in the old form"),
+              std::string::npos) << message;
+    EXPECT_NE(message.find("\"vlkhost logon-add " + root.string() + " GROUP USER\""), std::string::npos) << message;
+    // Renewing the entry puts it right.
+    std::string why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "OLD", "pw", kQuick, why)) << why;
+    EXPECT_EQ(logon("P", "G", "OLD", "pw"), 0);
+}
+
+// As ssh takes its own files: nothing that another user could write lets anyone in.
+TEST_F(ProjectLibraries, ALogonsFileOrFolderOthersMayWriteOrALinkIsRefused) {
+    const fs::path logons = root / "logons";
+    const fs::path real = root / "real-logons";
+    fs::copy_file(logons, real);
+    struct Case {
+        const char* what;
+        fs::path target;
+        fs::perms add;
+        bool link;
+        int ier;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"logons 664", logons, fs::perms::group_write, false, rp::kLogonsRefused, "group or others may write it"},
+        {"logons 646", logons, fs::perms::others_write, false, rp::kLogonsRefused, "group or others may write it"},
+        {"folder g+w", root, fs::perms::group_write, false, rp::kFolderRefused, "group or others may write it"},
+        {"folder o+w", root, fs::perms::others_write, false, rp::kFolderRefused, "group or others may write it"},
+        {"logons a link", logons, fs::perms::none, true, rp::kLogonsRefused, "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        const auto was = fs::status(c.target).permissions();
+        if (c.link) {
+            fs::remove(logons);
+            fs::create_symlink(real, logons);
+        } else {
+            fs::permissions(c.target, c.add, fs::perm_options::add);
+        }
+        std::string message;
+        EXPECT_EQ(logon("P", "G", "U", "secret", message), c.ier) << c.what;
+        EXPECT_NE(message.find(c.target.string()), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.why), std::string::npos) << c.what << ": " << message;
+        if (c.link) {
+            fs::remove(logons);
+            fs::copy_file(real, logons);
+        } else {
+            fs::permissions(c.target, was);
+        }
+        EXPECT_EQ(logon("P", "G", "U", "secret"), 0) << c.what;
+    }
+}
+
+// An unknown user is answered no sooner than a wrong password: the time does not tell who exists.
+TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
+    std::string why;
+    // A cost well above the logon's other work, so that the hash is what is timed.
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
+    const auto median = [&](const char* user) {
+        std::vector<double> t;
+        for (int i = 0; i < 5; ++i) {
+            const auto s = std::chrono::steady_clock::now();
+            EXPECT_EQ(logon("P", "G", user, "wrong"), rp::kLogonRefused);
+            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+        }
+        std::sort(t.begin(), t.end());
+        return t[2];
+    };
+    const double wrong = median("U"), unknown = median("NOBODY");
+    EXPECT_GT(unknown, 0.6 * wrong) << unknown << " s against " << wrong << " s";
 }
 
 TEST_F(ProjectLibraries, AMemberReplacesTheOldOneOnlyWhenClosed) {
