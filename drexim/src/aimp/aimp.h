@@ -77,6 +77,8 @@ void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* 
 KXX_CODE aimp__IncrementVelkaEntityCount(int options, MDA_TF kind);
 // The host elements counted so far, which tells the dispatch whether an entity made any.
 extern long aimp__VelkaEntitiesMade;
+// The ditto the last insert mapped made (its last copy), 0 when it made none.
+extern int aimp__InsertDitto;
 KXX_CODE aimp__DecrimentVelkaEntityCount(int options, MDA_TF kind);
 int aimp__RemoveText(MDA_PTR ptr);
 // The host element an entity was translated into before, 0 for none.

@@ -259,11 +259,16 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
     }
     if (code == AIMP_MISSING_BLOCK || code == AIMP_ARRAY_TOO_LARGE) code = 0;
     if (ditto != 0) Append(map_info, ditto);
+    // Set after the block's own inserts: the first placement of a block makes its detail, and
+    // the elements of the detail are no placement of this insert.
+    aimp__InsertDitto = ditto;
     if (mda_UnlockEntity(0, entity) != 0) code = Cleanup(source, __LINE__);
     return restore(code);
 }
 
 }  // namespace
+
+int aimp__InsertDitto = 0;
 
 void aimp__ForgetDetails() { g_twins.clear(); }
 

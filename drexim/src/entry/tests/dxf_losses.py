@@ -10,7 +10,10 @@ Usage: dxf_losses.py KIND PATH
         in-block: an inserted block holding a line, an image, an arc of radius 0 and a line
               beyond the model's dimension; PATH.handles as for left-out;
         minsert: a line and an array insert of more copies than a model holds, its handle
-              in PATH.handles."""
+              in PATH.handles;
+        far-inserts: a line, and beyond the model's dimension the first insert of a block and
+              two of another, the second of them the block's second placement; PATH.handles
+              names them INSERT1 to INSERT3."""
 import sys
 
 import ezdxf
@@ -88,7 +91,21 @@ def minsert(path):
         out.write("INSERT %s\n" % array.dxf.handle)
 
 
+def far_inserts(path):
+    doc = ezdxf.new("R2000")
+    for name in ("T1", "T2"):
+        doc.blocks.new(name).add_line((0, 0), (5, 5))
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1))
+    inserts = [msp.add_blockref("T1", (0, 1e9)), msp.add_blockref("T2", (10, 1e9)),
+               msp.add_blockref("T2", (20, 1e9))]
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for k, insert in enumerate(inserts):
+            out.write("INSERT%d %s\n" % (k + 1, insert.dxf.handle))
+
+
 if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
-             "minsert": minsert}
+             "minsert": minsert, "far-inserts": far_inserts}
     kinds[sys.argv[1]](sys.argv[2])

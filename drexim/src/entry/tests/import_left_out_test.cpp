@@ -118,6 +118,27 @@ TEST_F(ImportLeftOut, AnArrayOfMoreCopiesThanTheModelHoldsIsNamedAndTheImportsEr
     EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 1 times"), std::string::npos) << log;
 }
 
+// An insert beyond the model's dimension that places its block for the first time makes the
+// block's detail but no ditto: it is named and counted like the one placing it again.
+TEST_F(ImportLeftOut, InsertsBeyondTheDimensionAreNamedAndCountedWhenTheyPlaceTheirBlockFirst) {
+    Write("far-inserts", "farins");
+    ASSERT_EQ(handles_.size(), 3u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
+    guerjo();
+    const std::string log = Log("farins");
+    for (const char* insert : {"INSERT1", "INSERT2", "INSERT3"}) {
+        EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_[insert] + ","), std::string::npos)
+            << insert << "\n" << log;
+    }
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
+}
+
 TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
     const std::string file = dir_ + "/basic.dxf";
     Make("basic", "R12", "text", file);
