@@ -136,7 +136,6 @@ constexpr Message kMessages[] = {
     {9793, "Zone object %I1 has no description %I2"},
     {9794, "Place %T1 holds a model and is not replaced"},
     {9795, "Place %T1 cannot be written: %T2"},
-    {20001, "File type %T1 cannot be written: the known types are .dxf, .dwg and .wrl"},
     {9796, "The model at %T1 is damaged: %T2"},
     {9797, "Model %I1 has no zone object"},
     {9798, "Storage method %T1 cannot be written"},

@@ -499,8 +499,10 @@ int mdlwri(const int* number, const int* zone, const int* item, const int* optio
         hm::make_current(shown);
         const int r = mdlwrx_by_name(&shown, option, word.data(), &len, place.data(), ier, word.size(), place.size());
         hm::make_current(was);
-        // The export gives a type it does not know no parameter: the message names it.
-        if (*ier == err::kUnknownFileType) return host::fail(ier, host::post_error(*ier, {host::trim(word)}));
+        // The export gives a type it does not know no parameter: the error names it and the
+        // known ones. (The number has other texts in other modules: it keeps no text of its own.)
+        if (*ier == err::kUnknownFileType)
+            return host::fail(ier, host::post_error(*ier, {host::trim(word), "known types: .dxf, .dwg, .wrl"}));
         if (r || *ier != 0)
             return host::fail(ier, *ier != 0 ? *ier : host::post_error(err::kNotWritten, {place, "export"}));
     } else if (method == "FILE") {

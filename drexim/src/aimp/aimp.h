@@ -135,6 +135,12 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
 // Replaces a DXF arc, circle or ellipse by its projection onto the XY plane under the same
 // identifier.
 KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity);
+// A neutral curve replaced by its projection onto the XY plane under the same identifier;
+// a NURBS curve flattened in place; a curve replaced by its linear approximation (one polyline,
+// or a composite curve of several), the curve itself deleted.
+KXX_CODE aimp__ProjectGDXToXYPlane(MDA_PTR curve);
+KXX_CODE aimp__FlattenNurbCurve(MDA_PTR curve);
+KXX_CODE aimp__ApproxCurveByPolylines(MDA_PTR curve, int model, MDA_PTR* result);
 // A neutral arc mapped through a DXF ARC that carries the header of `entity` and handed to the
 // import driver; for a drafting import (options bit 1 clear) first brought onto the XY plane.
 KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info);
