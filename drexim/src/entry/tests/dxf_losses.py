@@ -13,7 +13,10 @@ Usage: dxf_losses.py KIND PATH
               in PATH.handles;
         far-inserts: a line, and beyond the model's dimension the first insert of a block and
               two of another, the second of them the block's second placement; PATH.handles
-              names them INSERT1 to INSERT3."""
+              names them INSERT1 to INSERT3;
+        attributes: a variable attribute definition in model space, one in a block and an
+              insert of the block with its attribute; PATH.handles names them ATTDEF, BLOCKDEF
+              and ATTRIB."""
 import sys
 
 import ezdxf
@@ -105,7 +108,23 @@ def far_inserts(path):
             out.write("INSERT%d %s\n" % (k + 1, insert.dxf.handle))
 
 
+def attributes(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    attdef = msp.add_attdef("ADM", (0, 20), dxfattribs={"height": 2.5})
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (10, 0))
+    blockdef = block.add_attdef("ADB", (0, 1), dxfattribs={"height": 2.5})
+    insert = msp.add_blockref("B", (50, 0))
+    attrib = insert.add_attrib("ADB", "ATR", (50, 1), dxfattribs={"height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("ATTDEF", attdef), ("BLOCKDEF", blockdef), ("ATTRIB", attrib)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
 if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
-             "minsert": minsert, "far-inserts": far_inserts}
+             "minsert": minsert, "far-inserts": far_inserts,
+             "attributes": attributes}
     kinds[sys.argv[1]](sys.argv[2])

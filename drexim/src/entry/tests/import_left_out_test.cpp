@@ -139,6 +139,38 @@ TEST_F(ImportLeftOut, InsertsBeyondTheDimensionAreNamedAndCountedWhenTheyPlaceTh
     EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
 }
 
+// Attribute definitions that are not constant have no text of their own, and a ditto in space
+// keeps no attribute value: each is named, none is a loss of the import.
+TEST_F(ImportLeftOut, AttributesWithoutATextOfTheirOwnAreNamed) {
+    Write("attributes", "attributes");
+    ASSERT_EQ(handles_.size(), 3u);
+    const struct {
+        const char* mode;
+        std::vector<std::string> named, kept;
+    } cases[] = {
+        {"space", {"Attribute Definition entity, handle ATTDEF", "Attribute Definition entity, handle BLOCKDEF",
+                   "Attribute Instance entity, handle ATTRIB"}, {}},
+        {"draft", {"Attribute Definition entity, handle ATTDEF", "Attribute Definition entity, handle BLOCKDEF"},
+         {"Attribute Instance entity, handle ATTRIB"}},
+    };
+    const auto with_handle = [&](std::string text) {
+        const std::size_t at = text.rfind(' ') + 1;
+        return "The DXF/DWG entity " + text.substr(0, at) + handles_[text.substr(at)] + ", was left out.";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file_), 0);
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        const std::string log = Log("attributes");
+        for (const std::string& n : c.named) EXPECT_NE(log.find(with_handle(n)), std::string::npos) << n << "\n" << log;
+        for (const std::string& n : c.kept) EXPECT_EQ(log.find(with_handle(n)), std::string::npos) << n << "\n" << log;
+    }
+}
+
 TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
     const std::string file = dir_ + "/basic.dxf";
     Make("basic", "R12", "text", file);
