@@ -453,15 +453,22 @@ TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
 
 
 
-// The projection of a neutral curve onto the XY plane, under its own identifier: a quarter of
-// radius 2 tilted about X by 60 degrees becomes a quarter ellipse with semi-axes 2 and 1; a
-// polyline loses its heights in place.
-TEST_F(ImportCurvesTest, NeutralCurvesAreProjectedOntoTheXYPlaneUnderTheirIdentifier) {
+// A quarter of radius 2 around (1, 1, 5) in a plane tilted about X by 60 degrees, 0 when it
+// cannot be made.
+MDA_PTR TiltedQuarter() {
     const double c = 0.5, s = std::sqrt(0.75);
     const double tilt[12] = {1, 0, 0, 1, 0, c, -s, 1, 0, s, c, 5};
     const double origin[2] = {0, 0};
     MDA_PTR arc = 0;
-    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc), 0);
+    return gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc) == 0 ? arc : 0;
+}
+
+// The projection of a neutral curve onto the XY plane, under its own identifier: a quarter of
+// radius 2 tilted about X by 60 degrees becomes a quarter ellipse with semi-axes 2 and 1; a
+// polyline loses its heights in place.
+TEST_F(ImportCurvesTest, NeutralCurvesAreProjectedOntoTheXYPlaneUnderTheirIdentifier) {
+    const MDA_PTR arc = TiltedQuarter();
+    ASSERT_NE(arc, 0);
     ASSERT_EQ(aimp__ProjectGDXToXYPlane(arc), 0) << g_import_said;
     int type = 0, form = 0;
     ASSERT_EQ(mda_ReadTypeForm(arc, &type, &form), 0);
@@ -493,11 +500,8 @@ TEST_F(ImportCurvesTest, NeutralCurvesAreProjectedOntoTheXYPlaneUnderTheirIdenti
 
 // A NURBS curve flattened in place: control points at height 0, a general planar curve in XY.
 TEST_F(ImportCurvesTest, AFlattenedNurbsCurveLiesInTheXYPlane) {
-    const double c = 0.5, s = std::sqrt(0.75);
-    const double tilt[12] = {1, 0, 0, 1, 0, c, -s, 1, 0, s, c, 5};
-    const double origin[2] = {0, 0};
-    MDA_PTR arc = 0;
-    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc), 0);
+    const MDA_PTR arc = TiltedQuarter();
+    ASSERT_NE(arc, 0);
     GDX_OUT nurbs;
     ASSERT_EQ(gdx_ConvertCurveToNurbCurve(1, arc, axtx_GDXModel, 1e-6, 0, 10, &nurbs), 0);
     ASSERT_EQ(aimp__FlattenNurbCurve(nurbs.db_ptr), 0);
