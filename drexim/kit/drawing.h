@@ -31,6 +31,7 @@ enum Error : int {
     kErrNewerRelease,
     kErrMemory,
     kErrDwgConverted,  // a notice: pending only until its text is read
+    kErrRealsTaken,    // a notice: reals that could not be read were taken as 0
     kErrCount
 };
 void setError(Error e);

@@ -214,6 +214,26 @@ std::string firstLine(const std::string& s) {
     return s.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
+// What the converter said of its failure. Node prints where an uncaught error was thrown (a
+// "wasm://" or source location, the source line and a caret) before the error's own line,
+// "RuntimeError: ..." and the like: that line is the message, else the first line said.
+std::string converterMessage(const std::string& s) {
+    for (std::size_t at = 0; at < s.size();) {
+        std::size_t e = s.find_first_of("\r\n", at);
+        if (e == std::string::npos) e = s.size();
+        const std::string_view line(s.data() + at, e - at);
+        const std::size_t colon = line.find(": ");
+        if (colon != std::string_view::npos && colon > 0) {
+            const std::string_view kind = line.substr(0, colon);
+            const bool word = kind.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") ==
+                              std::string_view::npos;
+            if (word && (kind.ends_with("Error") || kind.ends_with("Exception"))) return std::string(line);
+        }
+        at = e + 1;
+    }
+    return firstLine(s);
+}
+
 // Reads the converter's DXF file, at most limit bytes of it.
 bool readOutput(const std::string& path, std::uint64_t limit, std::string& into, std::string& why) {
     // Not blocking: a fifo in its place would wait for a writer that never comes.
@@ -295,7 +315,7 @@ bool convertDwg(std::string_view name, std::string_view dwg, std::string& dxf, s
         return refuse("the DWG converter did not finish within " + std::to_string(seconds) +
                       " s and was stopped");
     if (!r.waited) return refuse("the DWG converter's exit status cannot be known (SIGCHLD is ignored)");
-    std::string said = firstLine(r.err);
+    std::string said = converterMessage(r.err);
     // The bound is met by the converter or by a process it started, which may end it otherwise.
     struct stat st {};
     const bool overflow = (WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGXFSZ) ||

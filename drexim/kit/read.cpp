@@ -575,6 +575,7 @@ class Reader {
         std::string layerBuf, ltypeBuf;
         NameHandles layers, ltypes;
         OwnerList lastOwner;
+        EntityList* partOwner = nullptr;  // the list of the INSERT or POLYLINE read last
         AdProps read;  // an entity's properties as they are read
         curBlock_ = nullptr;
         while (next(t)) {
@@ -635,8 +636,15 @@ class Reader {
                 curDefinition_ = &(definition_[curBlock_] = 1);
                 continue;
             }
-            EntityList* list = listFor(c, it.hdr, inBlocks, lastOwner);
+            // An attribute, vertex or end of sequence is part of the entity it follows and goes
+            // where that one went, whatever its own space group says or leaves out.
+            const bool part = kind == kEntAttrib || kind == kEntVertex || kind == kEntSeqend;
+            EntityList* list = part && !inBlocks && partOwner ? partOwner
+                                                              : listFor(c, it.hdr, inBlocks, lastOwner);
             if (!list) continue;  // outside any block: dropped
+            if (!part) partOwner = kind == kEntInsert || kind == kEntPolyline ? list : nullptr;
+            if (part && list == paper_) it.hdr.flags |= kEntPaperSpace;
+            if (part && list == model_) it.hdr.flags = std::uint8_t(it.hdr.flags & ~kEntPaperSpace);
             if (it.hdr.owner.null()) it.hdr.owner = list->block;
             list->add(std::move(it));
             if (inBlocks && kind != kEntEndblk) ++*curDefinition_;
@@ -1392,12 +1400,21 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
         freeBlobsOf(d.get());
         return nullptr;
     }
+    std::string taken;
+    if (in.unreadReals() > 0) {
+        taken = std::to_string(in.unreadReals()) + (in.unreadReals() == 1 ? ", " : ", the first ") +
+                in.firstUnread() + ".";
+        setNotice(kErrRealsTaken, taken);
+    }
     if (const AdProps* v = d->header.var("$ACADVER")) {
         std::string_view ver = v->text(1);
         int rel = releaseOf(ver);
         if (rel < 0) {
             rel = 7;
-            if (ver > "AC1015") setError(kErrNewerRelease, std::string(ver));
+            // The error stays pending: the notice goes with it.
+            if (ver > "AC1015")
+                setError(kErrNewerRelease,
+                         std::string(ver) + (taken.empty() ? "" : std::string("; ") + adErrorStr(kErrRealsTaken)));
         }
         d->release = rel;
     }
@@ -1433,7 +1450,9 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
     d->filekind = 0;
     const int code = releaseOf(release);
     d->release = code < 0 ? 7 : code;
-    const std::string told = "release " + release + ", converter " + note + ".";
+    std::string told = "release " + release + ", converter " + note + ".";
+    // The conversion's notice and the reading's, told together.
+    if (adError() == kErrRealsTaken) told += std::string(" ") + adErrorStr(kErrRealsTaken);
     // A release newer than the kit's is the error it is for a DXF file of that release, with the
     // notice in its text; only otherwise is the notice told on its own.
     if (code < 0)

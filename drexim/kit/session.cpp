@@ -46,6 +46,7 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "File of a release newer than the toolkit's; read as release 2000.",
     "Not enough memory for the drawing.",
     "DWG file read through a converter:",
+    "Reals that cannot be read were taken as 0:",
 };
 
 }  // namespace

@@ -234,6 +234,17 @@ bool TagReader::fail(int err, std::string_view what) {
     return false;
 }
 
+// A real that cannot be read is a fault of its item alone, most often of an object that nothing
+// uses: it is taken as 0 and noted, and the drawing goes on.
+void TagReader::unreadReal(Tag& t, std::string_view text) {
+    t.r = 0;
+    if (unread_++ > 0) return;
+    firstUnread_ = "\"" + std::string(trimmed(text).substr(0, 40)) + "\" (group " + std::to_string(t.code) +
+                   ") in " + (item_.empty() ? std::string("the file") : std::string(item_.substr(0, 40)));
+    if (!itemHandle_.empty()) firstUnread_ += " " + std::string(itemHandle_.substr(0, 16));
+    firstUnread_ += binary_ ? " at byte " + std::to_string(pos_) : " at line " + std::to_string(line_);
+}
+
 bool TagReader::line(std::string_view& out) {
     const char* d = data_.data();
     const std::size_t n = data_.size();
@@ -408,6 +419,7 @@ bool TagReader::quickText(Tag& t) {
             // A value with nothing around its digits needs no trimming.
             if (value.empty() || blank(value.front()) || blank(value.back()) ||
                 value.front() == '+' || !shortDecimal(value, t.r)) {
+                // nextText reads it again, and takes an unreadable one.
                 if (!toReal(value, t.r)) return false;
             }
             break;
@@ -456,8 +468,7 @@ bool TagReader::nextText(Tag& t) {
     t.type = valueType(t.code);
     switch (t.type) {
         case VType::Real:
-            if (!toReal(v, t.r))
-                return fail(kErrBadValue, "invalid real \"" + std::string(v.substr(0, 40)) + "\"");
+            if (!toReal(v, t.r)) unreadReal(t, v);
             break;
         case VType::Int16:
         case VType::Int32:
@@ -518,7 +529,7 @@ bool TagReader::nextBinary(Tag& t) {
     switch (t.type) {
         case VType::Real:
             if (!fixed(8, t.r)) return false;
-            if (!std::isfinite(t.r)) return fail(kErrBadValue, "real not finite");
+            if (!std::isfinite(t.r)) unreadReal(t, std::isnan(t.r) ? "nan" : t.r > 0 ? "inf" : "-inf");
             return true;
         case VType::Int16: {
             std::int16_t v = 0;

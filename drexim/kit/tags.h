@@ -42,7 +42,14 @@ class TagReader {
             return true;
         }
         if (failed_) return false;
-        return binary_ ? nextBinary(t) : quickText(t) || nextText(t);
+        if (!(binary_ ? nextBinary(t) : quickText(t) || nextText(t))) return false;
+        if (t.code == 0) {
+            item_ = t.s;
+            itemHandle_ = {};
+        } else if ((t.code == 5 || t.code == 105) && itemHandle_.empty()) {
+            itemHandle_ = t.s;
+        }
+        return true;
     }
     void pushBack(const Tag& t) {
         held_ = t;
@@ -53,6 +60,10 @@ class TagReader {
     // The items (group 0 tags) from here to the section's ENDSEC, found without taking a tag: what
     // the section will add, so that its lists are sized once. A fault stops the count quietly.
     std::size_t itemsInSection() const;
+    // Reals that could not be read ("-NAN", "1.#IND") were taken as 0 and the reading went on:
+    // how many, and the item, handle and line of the first.
+    std::size_t unreadReals() const { return unread_; }
+    const std::string& firstUnread() const { return firstUnread_; }
 
   private:
     bool quickText(Tag& t);
@@ -60,6 +71,7 @@ class TagReader {
     bool nextBinary(Tag& t);
     bool line(std::string_view& out);
     bool fail(int err, std::string_view what);
+    void unreadReal(Tag& t, std::string_view text);
     std::string_view data_;
     std::size_t pos_ = 0;
     std::size_t line_ = 0;
@@ -70,6 +82,9 @@ class TagReader {
     bool has_held_ = false;
     Tag held_;
     std::string scratch_;
+    std::string_view item_, itemHandle_;  // the item being read: its group 0 and 5 (or 105)
+    std::size_t unread_ = 0;
+    std::string firstUnread_;
 };
 
 // A finite real of at most 1e15 either way with `decimals` (1 to 9) decimals, rounded half to even

@@ -13,6 +13,7 @@
 // VELKA_DECL (paths separated by ':') and read on the first query. Without the setting the file
 // shipped with the host (decl/vlkdxf/vlkdxf.decl: the exchange's declarations) is read, and the
 // setting VLKDXF_DATA, when unset, is set to its folder, where its tables and start drawing are.
+// VLKDXF_LOG, the folder of the exchange's run logs, is set to the current folder when unset.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -87,4 +87,30 @@ int dclxqr(const char* root, const char* key, const int* keylen, const int*, con
     return host::kOk;
 }
 
+int dclqry(const char* root, const char* key, const int* keylen, const int* kind, const int* maxcount, int* count,
+           char* keys, int* keylens, int* vallens, char* values, int* rc, std::size_t root_len, std::size_t key_len,
+           std::size_t keys_len, std::size_t values_len) {
+    *count = 0;
+    const std::string_view k(key, std::min<std::size_t>(static_cast<std::size_t>(std::max(*keylen, 0)), key_len));
+    // Values come as text only.
+    constexpr int kTextKind = 97;
+    if (*kind != kTextKind) return *rc = 2, host::kFailed;
+    int n = 0;
+    for (const auto& d : host::decl::match({root, root_len}, k)) {
+        for (const std::string& v : d.values) {
+            if (n >= *maxcount) break;
+            const auto i = static_cast<std::size_t>(n++);
+            host::pad(keys + i * keys_len, keys_len);
+            host::copy_out(d.key, keys + i * keys_len, keys_len);
+            keylens[i] = static_cast<int>(std::min(d.key.size(), keys_len));
+            host::pad(values + i * values_len, values_len);
+            host::copy_out(v, values + i * values_len, values_len);
+            vallens[i] = static_cast<int>(std::min(v.size(), values_len));
+        }
+    }
+    *count = n;
+    *rc = 0;
+    return host::kOk;
+}
+
 }  // extern "C"

@@ -42,4 +42,14 @@ int dclxqr(const char* root, const char* key, const int* keylen, const int* kind
            int* work, const char* key2, const int* keylen2, int* vallen, char* value, int* rc,
            std::size_t root_len, std::size_t key_len, std::size_t key2_len, std::size_t value_len);
 
+// The values of the declarations of a root (27) whose key matches the first keylen characters
+// of key (as for g7aqry, "ROOT.SECTION.*" matches the keys that begin with "ROOT.SECTION."), in
+// file order, each value of a declaration a result of its own, at most maxcount: its key (an
+// element of keys, keys_len characters, blank padded) and key length, the value (an element of
+// values, values_len characters, blank padded, cut to the field) and its length. kind is 97 (text).
+// rc 0 with count (0 when nothing matches), 2 for another kind.
+int dclqry(const char* root, const char* key, const int* keylen, const int* kind, const int* maxcount, int* count,
+           char* keys, int* keylens, int* vallens, char* values, int* rc, std::size_t root_len, std::size_t key_len,
+           std::size_t keys_len, std::size_t values_len);
+
 }  // extern "C"

@@ -36,12 +36,13 @@ constexpr int kWriteMarkVariable = 93;
 constexpr int kUpdateRecord = 253, kOriginNewer = 1;
 
 // The type word of a file name whose extension is not the host's own ".vlm": the extension with
-// its point, blank-padded to 8; empty for a native file or one without extension.
+// its point in lower case, blank-padded to 8; empty for a native file or one without extension.
+// The export compares the word as written, and "x.DXF" names a DXF file as "x.dxf" does.
 std::string foreign_type(const std::string& place) {
     const std::string leaf = std::filesystem::path(place).filename().string();
     const auto dot = leaf.rfind('.');
     if (dot == std::string::npos || dot == 0) return {};
-    std::string ext = leaf.substr(dot);
+    std::string ext = host::lower(leaf.substr(dot));
     // The host writes its own model files, under either ending.
     if (ext == ".vlm" || ext == ".model") return {};
     ext.resize(8, ' ');
@@ -498,6 +499,10 @@ int mdlwri(const int* number, const int* zone, const int* item, const int* optio
         hm::make_current(shown);
         const int r = mdlwrx_by_name(&shown, option, word.data(), &len, place.data(), ier, word.size(), place.size());
         hm::make_current(was);
+        // The export gives a type it does not know no parameter: the error names it and the
+        // known ones. (The number has other texts in other modules: it keeps no text of its own.)
+        if (*ier == err::kUnknownFileType)
+            return host::fail(ier, host::post_error(*ier, {host::trim(word), "known types: .dxf, .dwg, .wrl"}));
         if (r || *ier != 0)
             return host::fail(ier, *ier != 0 ? *ier : host::post_error(err::kNotWritten, {place, "export"}));
     } else if (method == "FILE") {

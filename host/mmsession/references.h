@@ -78,6 +78,7 @@ inline constexpr int kBadReference = 9792;    // I1 the reference length
 inline constexpr int kNoDescription = 9793;   // I1 the zone object, I2 the item
 inline constexpr int kPlaceTaken = 9794;      // T1 the place, holding a model not to be replaced
 inline constexpr int kNotWritten = 9795;      // T1 the place, T2 the reason
+inline constexpr int kUnknownFileType = 20001;  // T1 the file type the export refused, T2 the known ones
 inline constexpr int kDamagedPlace = 9796;    // T1 the place, T2 what is wrong
 inline constexpr int kNoZone = 9797;          // I1 the model number
 inline constexpr int kNotWritable = 9798;     // T1 the storage method

@@ -74,6 +74,23 @@ constexpr Default kDefaults[] = {
     {"SMODO6", 4, 1, 2},
 };
 
+std::vector<Word> default_state(std::string_view name) {
+    const auto d = std::find_if(std::begin(kDefaults), std::end(kDefaults),
+                                [&](const Default& x) { return x.name == name; });
+    if (d == std::end(kDefaults)) return {};
+    std::vector<Word> b(2 + static_cast<std::size_t>(d->count));
+    set_text(std::span(b).first(1), d->name);
+    set32(b[1], 0, d->code);
+    set32(b[1], 4, d->count);
+    for (std::size_t i = 2; i < b.size(); ++i) {
+        if (d->code == 4)
+            set32(b[i], 0, static_cast<std::int32_t>(d->value));
+        else
+            set_real(b[i], d->value);
+    }
+    return b;
+}
+
 int take_current_state(Model& m, int elem) {
     const int ws = header(record(m, elem)).workspace;
     for (const int p : owned_parameters(m, 0)) {

@@ -124,6 +124,9 @@ namespace host::model {
 // set, not that long or of another size code.
 double state_real(const Model& m, std::string_view name, double fallback, int index = 0, int owner = 0);
 int state_int(const Model& m, std::string_view name, int fallback, int index = 0, int owner = 0);
+// The block a current-state parameter has where the model stores none (what a host model is made
+// with), empty when the host has no such parameter.
+std::vector<Word> default_state(std::string_view name);
 // Copies the model's current-state parameters to an annotation as its own: 0 or the host error.
 int take_current_state(Model& m, int elem);
 // A new text (form 1) or dimension (form 2) of a data block on the current plane, taking the

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/journal/journal.h"
+#include "host/model/annotation_data.h"
 #include "host/model/indexes.h"
 #include "host/model/frame_display.h"
 #include "host/model/internal.h"
@@ -98,8 +99,11 @@ int read_parameter(const int* n, const int* elem, const char* name, std::size_t 
     if (!m) return host::kFailed;
     const std::string key = parameter_name(name, name_len);
     const int e = find_parameter(*m, key, owner);
-    if (!e) return refuse(ier, err::kNoParameter, {key});
-    const auto b = block(record(*m, e));
+    // One the model never stored reads as the host's default, which a host model starts with; an
+    // element has only the parameters it was given.
+    const std::vector<Word> fallback = e || owner ? std::vector<Word>{} : default_state(key);
+    if (!e && fallback.empty()) return refuse(ier, err::kNoParameter, {key});
+    const std::span<const Word> b = e ? block(record(*m, e)) : std::span<const Word>(fallback);
     const int code = get32(b[1], 0), have = get32(b[1], 4);
     if (code != *size) return refuse(ier, err::kBadValue, {key}, {*size});
     const int k = std::clamp(*count, 0, have);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -159,6 +160,57 @@ TEST_F(DeclTest, OneKeyValueCutToItsField) {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(vallen, 4);
     EXPECT_EQ(std::string(value, 6), "colo##");
+}
+
+// The values of the keys a pattern matches, one result each, in file order, as many as asked for;
+// a key of no declaration gives none, another kind than text is refused.
+TEST_F(DeclTest, ValuesOfTheMatchingKeysOneResultEach) {
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLM]\n"
+                                      "VLKQLM.CACHE_IGNORE_LOCATION.DBLFAIX1 STRING \"UNIX /data/a\"\n"
+                                      "VLKQLM.CACHE_DIRECTORY STRING \"/cache\"\n"
+                                      "VLKQLM.CACHE_IGNORE_LOCATION.DBLFVLK STRING \"VLK x\" \"VLK y\"\n"
+                                      "VLKQLM.DATALINK_SERVER STRING one two three\n"));
+    const host::Fixed<host::kDeclRootLen> root("VLKQLM");
+    const struct {
+        const char* key;
+        int max;
+        std::vector<std::pair<std::string, std::string>> want;  // key, value
+    } cases[] = {
+        {"VLKQLM.CACHE_IGNORE_LOCATION.*", 50,
+         {{"VLKQLM.CACHE_IGNORE_LOCATION.DBLFAIX1", "UNIX /data/a"},
+          {"VLKQLM.CACHE_IGNORE_LOCATION.DBLFVLK", "VLK x"},
+          {"VLKQLM.CACHE_IGNORE_LOCATION.DBLFVLK", "VLK y"}}},
+        {"VLKQLM.DATALINK_SERVER", 2, {{"VLKQLM.DATALINK_SERVER", "one"}, {"VLKQLM.DATALINK_SERVER", "two"}}},
+        {"VLKQLM.NOT_DECLARED", 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const host::Fixed<64> key(c.key);
+        const int len = static_cast<int>(std::strlen(c.key)), kind = 97;
+        int count = -1, rc = -1, keylens[50] = {}, vallens[50] = {};
+        std::vector<char> keys(50 * 64, '#'), values(50 * 16, '#');
+        dclqry(root.data(), key.data(), &len, &kind, &c.max, &count, keys.data(), keylens, vallens, values.data(), &rc,
+               root.size(), key.size(), 64, 16);
+        EXPECT_EQ(rc, 0);
+        ASSERT_EQ(count, static_cast<int>(c.want.size()));
+        for (int i = 0; i < count; ++i) {
+            const auto& [k, v] = c.want[static_cast<std::size_t>(i)];
+            EXPECT_EQ(std::string(&keys[64 * static_cast<std::size_t>(i)], static_cast<std::size_t>(keylens[i])), k);
+            EXPECT_EQ(std::string(&values[16 * static_cast<std::size_t>(i)], static_cast<std::size_t>(vallens[i])),
+                      v.substr(0, 16));
+            EXPECT_EQ(std::string(&values[16 * static_cast<std::size_t>(i)], 16), (v + std::string(16, ' ')).substr(0, 16));
+        }
+        EXPECT_EQ(keys[64 * c.want.size()], '#');  // nothing written past the results
+    }
+    const host::Fixed<64> key("VLKQLM.CACHE_DIRECTORY");
+    const int len = 22, integer = 96, max = 1;
+    int count = -1, rc = -1, keylens[1] = {}, vallens[1] = {};
+    char keys[64], values[16];
+    dclqry(root.data(), key.data(), &len, &integer, &max, &count, keys, keylens, vallens, values, &rc, root.size(),
+           key.size(), 64, 16);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(count, 0);
 }
 
 // Every key the exchange turns into configuration is in the shipped file, and the files it names

@@ -152,12 +152,29 @@ TEST_F(StructureTest, LayerFiltersOfTheModelAndOfAView) {
 }
 
 TEST_F(StructureTest, CurrentStateParametersByNameAndSizeCode) {
-    const host::Fixed<8> ints("SECHVU"), real("STEXEP"), text("UNMSTD"), none("UGRPRG");
+    const host::Fixed<8> ints("SECHVU"), real("STEXEP"), text("UNMSTD"), unset("UGRPRG");
     const int four = 4, eight = 8, code18 = 18, code14 = 14, one = 1, three = 3;
     int ier = 0, nread = -1;
+    // Never set: the host's default, until the model stores one.
+    std::int32_t unset_value = 0;
+    ASSERT_EQ(gyrcpn(&n_, unset.data(), &four, &one, &unset_value, &nread, &ier, unset.size()), 0);
+    EXPECT_EQ(nread, 1);
+    EXPECT_EQ(unset_value, 1);
+    EXPECT_EQ(gyrcpn(&n_, unset.data(), &eight, &one, &unset_value, &nread, &ier, unset.size()), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    const std::int32_t two = 2;
+    ASSERT_EQ(gymcpn(&n_, unset.data(), &four, &one, &two, &ier, unset.size()), 0);
+    ASSERT_EQ(gyrcpn(&n_, unset.data(), &four, &one, &unset_value, &nread, &ier, unset.size()), 0);
+    EXPECT_EQ(unset_value, 2);
+    // One the host has no default for is not set.
+    std::int32_t got[4] = {0, 0, 0, 99};
+    nread = -1;
+    EXPECT_EQ(gyrcpn(&n_, text.data(), &code18, &one, got, &nread, &ier, text.size()), 1);
+    EXPECT_EQ(ier, err::kNoParameter);
+    EXPECT_EQ(host::error_message(ier), "Current-state parameter UNMSTD is not set");
+    EXPECT_EQ(nread, -1);
     const std::int32_t iv[3] = {5, -6, 7};
     ASSERT_EQ(gymcpn(&n_, ints.data(), &four, &three, iv, &ier, ints.size()), 0);
-    std::int32_t got[4] = {0, 0, 0, 99};
     const int asked = 4;
     ASSERT_EQ(gyrcpn(&n_, ints.data(), &four, &asked, got, &nread, &ier, ints.size()), 0);
     EXPECT_EQ(nread, 3);
@@ -172,15 +189,9 @@ TEST_F(StructureTest, CurrentStateParametersByNameAndSizeCode) {
     char out[9] = "--------";
     ASSERT_EQ(gyrcpn(&n_, text.data(), &code18, &one, out, &nread, &ier, text.size()), 0);
     EXPECT_STREQ(out, "ANSI    ");
-    // Another size code, or a parameter never set: refused, values untouched.
+    // Another size code: refused.
     EXPECT_EQ(gyrcpn(&n_, text.data(), &code14, &one, out, &nread, &ier, text.size()), 1);
     EXPECT_EQ(ier, err::kBadValue);
-    nread = -1;
-    EXPECT_EQ(gyrcpn(&n_, none.data(), &four, &one, got, &nread, &ier, none.size()), 1);
-    EXPECT_EQ(ier, err::kNoParameter);
-    EXPECT_EQ(host::error_message(ier), "Current-state parameter UGRPRG is not set");
-    EXPECT_EQ(nread, -1);
-    EXPECT_EQ(got[0], 5);
     // Setting again with another count replaces the values.
     ASSERT_EQ(gymcpn(&n_, ints.data(), &four, &one, &iv[2], &ier, ints.size()), 0);
     ASSERT_EQ(gyrcpn(&n_, ints.data(), &four, &asked, got, &nread, &ier, ints.size()), 0);

@@ -157,6 +157,33 @@ TEST_F(ModelExport, TheDxfFileOpensWithoutAuditErrors) {
     EXPECT_NE(view.find("PS CIRCLE"), std::string::npos) << view;
 }
 
+// The shipped declarations as they are: the run log goes into VLKDXF_LOG, whatever the current
+// folder, and the current folder without it.
+TEST_F(ModelExport, TheShippedDeclarationsKeepTheRunLogInTheLogFolder) {
+    const fs::path logs = dir_ / "logs", cwd = dir_ / "cwd";
+    fs::create_directories(logs);
+    fs::create_directories(cwd);
+    const fs::path was = fs::current_path();
+    fs::current_path(cwd);
+    ::setenv("VELKA_DECL", (fs::path(kVlkdxfDir) / "vlkdxf.decl").c_str(), 1);
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        if (named) {
+            ::setenv("VLKDXF_LOG", logs.c_str(), 1);
+        } else {
+            ::unsetenv("VLKDXF_LOG");
+        }
+        host::decl::reset();
+        fs::remove(logs / "p.log");
+        int ier = -1;
+        EXPECT_EQ(write(".dxf", dir_ / "p.dxf", 1, &ier), 0);
+        EXPECT_EQ(ier, 0) << host::error_message(ier);
+        EXPECT_EQ(fs::exists(logs / "p.log"), named);
+        EXPECT_EQ(fs::exists(cwd / "p.log"), !named);
+    }
+    fs::current_path(was);
+}
+
 TEST_F(ModelExport, AnExistingFileIsLeftWithoutLeaveToReplaceIt) {
     for (const char* type : {".dxf", ".wrl"}) {
         SCOPED_TRACE(type);
@@ -283,19 +310,25 @@ TEST_F(ApiWrite, AFileReferenceIsWrittenByTheTypeItsNameEndsIn) {
         const char* file;
         int result, ier;
         const char* starts;  // "" for no file
+        const char* message = "";  // the start of the refusal's text
     };
     const Case cases[] = {
         {"plan.dxf", 0, 0, "  0\nSECTION"},
         {"plan.dwg", 1, 19904, ""},
         {"plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
-        {"plan.step", 1, 20001, ""},
-        {"plan.DXF", 1, 20001, ""},
+        {"plan.step", 1, 20001, "", "Host error 20001 (\".step\", \"known types: .dxf, .dwg, .wrl\")"},
+        // The ending is the type whatever its case.
+        {"plan.DXF", 0, 0, "  0\nSECTION"},
+        {"plan.Wrl", 0, 0, "#VRML V2.0 utf8\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         int ier = -1;
         EXPECT_EQ(write_as(dir_ / c.file, 0, &ier), c.result);
         EXPECT_EQ(ier, c.ier);
+        if (*c.message != '\0') {
+            EXPECT_EQ(host::error_message(ier), c.message);
+        }
         const bool written = fs::exists(dir_ / c.file);
         EXPECT_EQ(written, *c.starts != '\0');
         if (written) {

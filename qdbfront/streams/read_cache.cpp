@@ -13,6 +13,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
+#include "host/decl/pool.h"
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/streams/areas.h"
@@ -138,17 +139,16 @@ void read_declarations() {
         c.flushmethod = 2;
     }
     c.nbignloc = 0;
-    const auto ignored = host::decl::match("VLKQLM", "VLKQLM.CACHE_IGNORE_LOCATION.*");
-    for (const auto& d : ignored) {
-        if (c.nbignloc == 50) break;
-        const int k = c.nbignloc++;
-        const std::string v = d.values.empty() ? std::string() : d.values.front();
-        qdb::put_fixed(c.keyignloc[k], 64, std::string_view(d.key).substr(0, 64));
-        c.lkeyignloc[k] = static_cast<std::int32_t>(std::min<std::size_t>(d.key.size(), 64));
-        qdb::put_fixed(c.valignloc[k], 1024, std::string_view(v).substr(0, 1024));
-        c.lvalignloc[k] = static_cast<std::int32_t>(std::min<std::size_t>(v.size(), 1024));
+    const host::Fixed<27> root("VLKQLM");
+    const host::Fixed<64> key("VLKQLM.CACHE_IGNORE_LOCATION.*");
+    const int keylen = 30, kind = 97, most = 50;
+    int found = 0, rc = 0;
+    dclqry(root.data(), key.data(), &keylen, &kind, &most, &found, &c.keyignloc[0][0], c.lkeyignloc, c.lvalignloc,
+           &c.valignloc[0][0], &rc, root.size(), key.size(), sizeof c.keyignloc[0], sizeof c.valignloc[0]);
+    if (rc == 0 && found > 0) {
+        c.nbignloc = found;
+        c.ignlocread = 1;
     }
-    if (c.nbignloc > 0) c.ignlocread = 1;
     c.cacheinit = 1;
 }
 

@@ -43,7 +43,6 @@ TEST_F(BadInput, DamagedFilesGiveTheKitError) {
         {"binary cut inside a real", bin.substr(0, 200)},
         {"group code not a number", "0\nSECTION\n2\nENTITIES\nxx\nLINE\n"},
         {"group code out of range", "0\nSECTION\n2\nENTITIES\n0\nLINE\n99999\n1\n"},
-        {"bad real", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n0\nENDSEC\n0\nEOF\n"},
         {"value missing at the end", "0\nSECTION\n2\nENTITIES\n0\n"},
         {"no section", "0\nLINE\n0\nEOF\n"},
         {"section never closed", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n"},
@@ -53,6 +52,44 @@ TEST_F(BadInput, DamagedFilesGiveTheKitError) {
         EXPECT_NE(load(c.bytes, &d), 0) << c.name;
         EXPECT_EQ(d, nullptr) << c.name;
         EXPECT_STRNE(adErrorStr(adError()), "No error.") << c.name;
+    }
+}
+
+// A real that cannot be read is a fault of its item: it is taken as 0, the drawing is read, and
+// a notice names the value, its item and its line.
+TEST_F(BadInput, AnUnreadableRealIsTakenAsZeroAndNamedInANotice) {
+    const std::string line = "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n1A\n8\n0\n10\nX\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n"
+                             "0\nENDSEC\n";
+    const std::string xrecord = "0\nSECTION\n2\nOBJECTS\n0\nXRECORD\n5\n2F\n100\nAcDbXrecord\n40\nV\n0\nENDSEC\n";
+    const struct {
+        const char* name;
+        std::string bytes, notice;
+        double x;  // of the line
+    } cases[] = {
+        {"an object's -NAN", line.substr(0, line.find("X")) + "1" + line.substr(line.find("X") + 1) +
+                                 xrecord.substr(0, xrecord.find("V")) + "-NAN" + xrecord.substr(xrecord.find("V") + 1) +
+                                 "0\nEOF\n",
+         "Reals that cannot be read were taken as 0: 1, \"-NAN\" (group 40) in XRECORD 2F at line 36.", 1},
+        {"two in an entity", line.substr(0, line.find("X")) + "abc" + line.substr(line.find("X") + 1, 4) + "1.#IND" +
+                                 line.substr(line.find("X") + 6) + "0\nEOF\n",
+         "Reals that cannot be read were taken as 0: 2, the first \"abc\" (group 10) in LINE 1A at line 12.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdDrawing d = nullptr;
+        ASSERT_EQ(load(c.bytes, &d), 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(adError(), kit::kErrRealsTaken);
+        EXPECT_EQ(std::string(adErrorStr(adError())), c.notice);
+        EXPECT_EQ(adError(), 0);  // told once
+        AdEntityList l = modelSpace(d);
+        AdEntHdr h{};
+        AdEnt e{};
+        adStartEntityGet(l);
+        ASSERT_EQ(adGetEntity(l, &h, &e), 1);
+        EXPECT_EQ(e.props.point(10).x, c.x);
+        EXPECT_EQ(e.props.point(10).y, c.x == 0 ? 0.0 : 2.0);
+        adCloseFile(d);
     }
 }
 

@@ -199,4 +199,41 @@ TEST_F(Owners, AHatchKeepsItsExtrusion) {
     }
 }
 
+// An attribute, vertex or end of sequence goes with the entity it follows, into that one's space,
+// when it gives no space of its own or another one.
+TEST_F(Owners, PartsOfAnEntityFollowItIntoItsSpace) {
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n10\n0\n20\n0\n30\n0\n3\nB\n"
+        "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nv\n3\nP\n2\nT\n70\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n5\n10\n67\n1\n8\n0\n66\n1\n2\nB\n10\n1\n20\n2\n30\n0\n"
+        "0\nATTRIB\n5\n11\n330\n10\n8\n0\n10\n1\n20\n2\n30\n0\n40\n1\n1\nv\n2\nT\n70\n0\n"
+        "0\nSEQEND\n5\n12\n330\n10\n8\n0\n"
+        "0\nPOLYLINE\n5\n20\n67\n1\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n"
+        "0\nVERTEX\n5\n21\n330\n20\n8\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nVERTEX\n5\n22\n330\n20\n67\n0\n8\n0\n10\n5\n20\n0\n30\n0\n"
+        "0\nSEQEND\n5\n23\n330\n20\n8\n0\n"
+        "0\nLINE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    spit(path("parts.dxf"), text);
+    AdDrawing d = adLoadFile(path("parts.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const auto kinds = [&](int model) {
+        AdHandle h;
+        std::vector<std::pair<int, bool>> out;  // kind, paper-space flag
+        if (!adGetBlockHandle(d, &h, model)) return out;
+        AdEntityList l = adEntityList(d, &h);
+        AdEntHdr eh{};
+        AdEnt e{};
+        adStartEntityGet(l);
+        while (adGetEntity(l, &eh, &e)) out.emplace_back(eh.enttype, (eh.flags & kEntPaperSpace) != 0);
+        return out;
+    };
+    const std::vector<std::pair<int, bool>> paper = {{14, true}, {16, true}, {17, true}, {19, true},
+                                                      {20, true}, {20, true}, {17, true}};
+    EXPECT_EQ(kinds(0), paper);
+    EXPECT_EQ(kinds(1), (std::vector<std::pair<int, bool>>{{1, false}}));
+    adCloseFile(d);
+}
+
 }  // namespace

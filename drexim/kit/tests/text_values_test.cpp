@@ -19,7 +19,8 @@ bool readReal(const std::string& value, double& out) {
     const std::string data = " 10\n" + value + "\n";
     kit::TagReader in(data, false);
     kit::Tag t;
-    if (!in.next(t)) return false;
+    // One that cannot be read is taken as 0 and counted.
+    if (!in.next(t) || in.unreadReals() > 0) return false;
     out = t.r;
     return true;
 }
@@ -202,16 +203,15 @@ TEST(TextValues, TagsAndTheirLinesInEveryLineEndForm) {
         EXPECT_FALSE(in.next(t));
         EXPECT_FALSE(in.failed());
 
-        adErrorClear();
+        // A real that cannot be read is taken as 0 and noted where it stands.
         const std::string bad = withLineEnds("  0\nLINE\n 10\n1.5x\n", end);
         kit::TagReader faulty(bad, false);
         ASSERT_TRUE(faulty.next(t));
-        EXPECT_FALSE(faulty.next(t));
-        EXPECT_TRUE(faulty.failed());
-        EXPECT_NE(std::string(adErrorStr(adError())).find("invalid real \"1.5x\" at line 4"),
-                  std::string::npos)
-            << adErrorStr(adError());
-        adErrorClear();
+        ASSERT_TRUE(faulty.next(t));
+        EXPECT_EQ(t.r, 0.0);
+        EXPECT_FALSE(faulty.failed());
+        EXPECT_EQ(faulty.unreadReals(), 1u);
+        EXPECT_EQ(faulty.firstUnread(), "\"1.5x\" (group 10) in LINE at line 4");
     }
 }
 

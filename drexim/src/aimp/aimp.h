@@ -77,6 +77,8 @@ void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* 
 KXX_CODE aimp__IncrementVelkaEntityCount(int options, MDA_TF kind);
 // The host elements counted so far, which tells the dispatch whether an entity made any.
 extern long aimp__VelkaEntitiesMade;
+// The ditto the last insert mapped made (its last copy), 0 when it made none.
+extern int aimp__InsertDitto;
 KXX_CODE aimp__DecrimentVelkaEntityCount(int options, MDA_TF kind);
 int aimp__RemoveText(MDA_PTR ptr);
 // The host element an entity was translated into before, 0 for none.
@@ -133,6 +135,12 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
 // Replaces a DXF arc, circle or ellipse by its projection onto the XY plane under the same
 // identifier.
 KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity);
+// A neutral curve replaced by its projection onto the XY plane under the same identifier;
+// a NURBS curve flattened in place; a curve replaced by its linear approximation (one polyline,
+// or a composite curve of several), the curve itself deleted.
+KXX_CODE aimp__ProjectGDXToXYPlane(MDA_PTR curve);
+KXX_CODE aimp__FlattenNurbCurve(MDA_PTR curve);
+KXX_CODE aimp__ApproxCurveByPolylines(MDA_PTR curve, int model, MDA_PTR* result);
 // A neutral arc mapped through a DXF ARC that carries the header of `entity` and handed to the
 // import driver; for a drafting import (options bit 1 clear) first brought onto the XY plane.
 KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST* map_info);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
+#include <cstdlib>
 
 #include "aimp/aimp.h"
 #include "aimp/aimp_frame.h"
@@ -14,7 +16,10 @@
 #include "axtx/axtx_utils.h"
 #include "dxf/dgdx.h"
 #include "dxf/dxcr.h"
+#include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx.h"
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mth/mth.h"
@@ -239,6 +244,104 @@ KXX_CODE aimp_DXFExtVectToPlane(double* extrusion, double* point, double* plane)
         plane[3 * k + 2] = w[4 + k];
     }
     return 0;
+}
+
+KXX_CODE aimp__FlattenNurbCurve(MDA_PTR curve) {
+    void* address = nullptr;
+    if (KXX_CODE code = mda_LockEntity(0, curve, &address); code != 0) return code;
+    auto* n = static_cast<gdx_nurb_curve*>(address);
+    for (MDA_COUNT k = 0; n->ctrl_pts != nullptr && k < n->num_of_ctrl_pts; ++k) n->ctrl_pts[4 * k + 2] = 0.0;
+    n->planar = n->xy_planar = 1;
+    n->type = GDX_NURB_GENERAL;
+    n->plane_normal[0] = n->plane_normal[1] = 0.0;
+    n->plane_normal[2] = 1.0;
+    return mda_UnlockEntity(MDA_UNLOCK_MODIFIED, curve);
+}
+
+KXX_CODE aimp__ApproxCurveByPolylines(MDA_PTR curve, int model, MDA_PTR* result) {
+    *result = 0;
+    gdx_approx_params params;
+    if (KXX_CODE code = gdx_InitApproxParams(0, &params); code != 0) return code;
+    int count = 0;
+    GDX_OUT* pieces = nullptr;
+    KXX_CODE code = gdx_LinearApproxEntity(GDX_LINAPPROX_ENTER, &params, curve, model, &count, &pieces);
+    if (code == 0 && count == 1) {
+        *result = pieces[0].db_ptr;
+    } else if (code == 0 && count > 1) {
+        std::vector<MDA_PTR> members(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) members[static_cast<std::size_t>(k)] = pieces[k].db_ptr;
+        const double tols[4] = {gdx_Tol(MODEL_SPACE_PNT_TOL), gdx_Tol(TANGENT_TOL), gdx_Tol(CURVATURE_TOL),
+                                gdx_Tol(DERIVATIVE_TOL)};
+        code = gcr_CompCurve2(0, 0, tols, count, members.data(), nullptr, nullptr, model, result);
+        if (code != 0)
+            for (MDA_PTR m : members) gdx_DeleteEntity(0, m);
+    } else if (code == 0) {
+        code = dxcr__InvalidArg();
+    }
+    std::free(pieces);
+    if (code == 0) gdx_DeleteEntity(0, curve);
+    return code;
+}
+
+KXX_CODE aimp__ProjectGDXToXYPlane(MDA_PTR curve) {
+    int type = 0, form = 0;
+    if (KXX_CODE code = mda_ReadTypeForm(curve, &type, &form); code != 0) return code;
+    const MDA_TF tf = ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form));
+    if (tf == GDX_POLYLINE_TF) {
+        void* address = nullptr;
+        if (KXX_CODE code = mda_LockEntity(0, curve, &address); code != 0) return code;
+        auto* p = static_cast<gdx_polyline*>(address);
+        for (MDA_COUNT k = 0; p->points != nullptr && k < p->num_of_pnts; ++k) p->points[3 * k + 2] = 0.0;
+        p->planar = p->xy_planar = 1;
+        p->plane_normal[0] = p->plane_normal[1] = 0.0;
+        p->plane_normal[2] = 1.0;
+        return mda_UnlockEntity(MDA_UNLOCK_MODIFIED, curve);
+    }
+    if (tf == GDX_NURB_CURVE_TF) return aimp__FlattenNurbCurve(curve);
+    if (tf != GDX_ARC_TF && tf != GDX_CONIC_TF) return 0;
+    const int model = axtx__GetGDXModel();
+    const double tol = gdx_Tol(MODEL_SPACE_PNT_TOL);
+    GDX_OUT nurbs;
+    if (KXX_CODE code = gdx_ConvertCurveToNurbCurve(1, curve, model, tol, 0, 10, &nurbs); code != 0) return code;
+    const MDA_PTR flat = nurbs.db_ptr;
+    MDA_PTR result = flat;
+    KXX_CODE code = aimp__FlattenNurbCurve(flat);
+    int recognised = 0;
+    MDA_PTR analytic = 0;
+    const double tols[2] = {10.0 * tol, 10.0 * tol};
+    if (code == 0) code = gdx_CurveToAnalytic(0, model, flat, tols, &recognised, &analytic);
+    if (code == 0 && recognised == 2) {
+        int t = 0, f = 0;
+        mda_ReadTypeForm(analytic, &t, &f);
+        const MDA_TF made = ddf_MakeTF(static_cast<unsigned>(t), static_cast<unsigned>(f));
+        bool kept = made == GDX_ARC_TF || made == GDX_POLYLINE_TF;
+        if (made == GDX_CONIC_TF) {
+            void* address = nullptr;
+            if (mda_LockEntity(0, analytic, &address) == 0) {
+                kept = static_cast<const gdx_conic*>(address)->crvtyp == GDX_ELLIPSE;
+                mda_UnlockEntity(0, analytic);
+            }
+        }
+        if (kept) {
+            gdx_DeleteEntity(0, flat);
+            result = analytic;
+        } else {
+            // A parabola or a hyperbola is no curve of a drawing: its lines are.
+            gdx_DeleteEntity(0, analytic);
+            code = aimp__ApproxCurveByPolylines(flat, model, &result);
+        }
+    } else if (code == 0 && recognised == 0) {
+        code = aimp__ApproxCurveByPolylines(flat, model, &result);
+    }
+    if (code != 0) {
+        // What was made goes: the result, or the flat curve a failed approximation kept.
+        gdx_DeleteEntity(0, result != 0 ? result : flat);
+        return code;
+    }
+    // The result takes the curve's place under its identifier.
+    code = mda__FreePtr(MDA_USE_RESERVED | 8 | 2, curve);
+    if (code == 0) code = mda_ReplaceDbptr(0, result, curve);
+    return code;
 }
 
 KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity) {

@@ -108,6 +108,8 @@ KXX_CODE Block(bool space, MDA_PTR entity, OLM_LIST* map_info) {
         if (space) {
             code = aicr_Detail(map_info, b->bname, static_cast<int>(entities.size()), entities.data(),
                                model, &detail);
+            // A space detail keeps no attribute definition: each is named as left out.
+            for (MDA_COUNT k = 0; b->att_def != nullptr && k < b->num_attr; ++k) aitx__LeftOut(b->att_def[k], false);
         } else {
             const std::vector<MDA_PTR> defs(
                 b->att_def, b->att_def + (b->att_def != nullptr ? std::max<MDA_COUNT>(b->num_attr, 0) : 0));
@@ -251,19 +253,30 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
             }
         }
     }
-    if (!space) {
-        // The values of the insert's attributes become texts of their own.
-        for (MDA_COUNT k = 0; in->att_inst != nullptr && k < in->num_attr; ++k) {
+    for (MDA_COUNT k = 0; in->att_inst != nullptr && k < in->num_attr; ++k) {
+        if (!space) {
+            // The values of the insert's attributes become texts of their own.
             aimp_DXFAttrInstanceToSimpleText(in->att_inst[k], scratch.get());
+            continue;
         }
+        // A ditto in space keeps no attribute value: each is named as left out.
+        int type = 0, form = 0;
+        if (mda_ReadTypeForm(in->att_inst[k], &type, &form) == 0 &&
+            type == static_cast<int>(DXF_ATTRIBUTE_INSTANCE_TF >> 16))
+            aitx__LeftOut(in->att_inst[k], false);
     }
     if (code == AIMP_MISSING_BLOCK || code == AIMP_ARRAY_TOO_LARGE) code = 0;
     if (ditto != 0) Append(map_info, ditto);
+    // Set after the block's own inserts: the first placement of a block makes its detail, and
+    // the elements of the detail are no placement of this insert.
+    aimp__InsertDitto = ditto;
     if (mda_UnlockEntity(0, entity) != 0) code = Cleanup(source, __LINE__);
     return restore(code);
 }
 
 }  // namespace
+
+int aimp__InsertDitto = 0;
 
 void aimp__ForgetDetails() { g_twins.clear(); }
 

@@ -10,6 +10,7 @@
 
 #include "aimp/aimp_frame.h"
 #include "aimp/aimp_texts.h"
+#include "aitx/aitx.h"
 #include "aopr/aopr.h"
 #include "axtx/axtx_map.h"
 #include "dxf/dxcr.h"
@@ -271,11 +272,16 @@ KXX_CODE aimp_DXFMTextToSimpleText(MDA_PTR entity, OLM_LIST* map_info) {
 }
 
 KXX_CODE aimp_DXFAttrDefinitionToSimpleText(MDA_PTR entity, OLM_LIST* map_info) {
-    return Locked(entity, "src/aimp/aimp_DXFAttrDefinitionToSimpleText", [&](void* address) {
+    bool variable = false;
+    const KXX_CODE code = Locked(entity, "src/aimp/aimp_DXFAttrDefinitionToSimpleText", [&](void* address) {
         const auto* a = static_cast<const dxf_attribute_definition*>(address);
-        if ((a->aflag & 2) == 0 || a->text == nullptr || a->text[0] == '\0') return KXX_CODE{0};
+        variable = (a->aflag & 2) == 0;
+        if (variable || a->text == nullptr || a->text[0] == '\0') return KXX_CODE{0};
         return AsText(a, a->height, map_info);
     });
+    // Only a constant attribute has a text of its own: the others are named as left out.
+    if (code == 0 && variable) aitx__LeftOut(entity, false);
+    return code;
 }
 
 KXX_CODE aimp_DXFAttrInstanceToSimpleText(MDA_PTR entity, OLM_LIST* map_info) {

@@ -20,7 +20,9 @@ int aitx_BuildList(MDA_PTR ptr) {
     const unsigned type = tf >> 16;
     // Asked only of viewports and paper space entities.
     const auto spaces = [] { return aitx__IsSpaceOptionSet() || aitx_IsViewOptionSet(); };
-    if ((type >= 300 && type <= 399) || type == 700) {
+    // An attribute definition outside a block is a text of its space (constant) or left out.
+    const bool attdef = tf == DXF_ATTRIBUTE_DEFINITION_TF;
+    if ((type >= 300 && type <= 399) || type == 700 || attdef) {
         const DXF_HDR& h = dxfi__Entity(e)->dxfhdr;
         if (h.block_flag == 0) {
             if (type == 700 && spaces()) {

@@ -188,10 +188,17 @@ KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
     const long made = aimp__VelkaEntitiesMade, lost = aitx_EntitiesLost;
     const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
     const LossSigns before;
+    aimp__InsertDitto = 0;
     const KXX_CODE status = aitx_DispatchEntity(ptr, map_info);
     const LossSigns after;
-    const bool nothing = aimp__VelkaEntitiesMade == made &&
-                         (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal);
+    int type = 0, form = 0;
+    mda_ReadTypeForm(ptr, &type, &form);
+    // An insert that placed its block for the first time has made the block's detail: it is
+    // made when its ditto is.
+    const bool insert = type == static_cast<int>(DXF_INSERT_TF >> 16);
+    const bool none = insert ? aimp__InsertDitto == 0 : aimp__VelkaEntitiesMade == made;
+    const bool nothing =
+        none && (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal);
     // An array refused for its copies has made its block's detail all the same; one inside a
     // block has been named there.
     const bool array = after.copies != before.copies && aitx_EntitiesLost == lost;

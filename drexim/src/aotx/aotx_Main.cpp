@@ -9,6 +9,7 @@
 #include "aotx/aotx.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
+#include "dxf/dnff.h"
 #include "dxf/dxcr.h"
 #include "dxf/dxfi.h"
 #include "host/model/model.h"
@@ -30,6 +31,26 @@ bool HoldsGeometry(int n) {
         if (!host::model::is_structure(h.type, h.form)) return true;
     }
     return false;
+}
+
+// Whether the DXF model holds an entity of the ENTITIES section (one outside every block),
+// as the writer sorts them; found by FindDrawn.
+bool g_drawn = false;
+KXX_CODE FindDrawn(MDA_PTR ptr) {
+    int type = 0, form = 0;
+    if (mda_ReadTypeForm(ptr, &type, &form) != 0) return 0;
+    if (!((type >= 300 && type <= 399) || type == 700 || type == 10002)) return 0;
+    void* e = nullptr;
+    if (mda_LockEntity(0, ptr, &e) != 0) return 0;
+    g_drawn = !dnff__InBlock(dxfi__Entity(e)->dxfhdr);
+    mda_UnlockEntity(0, ptr);
+    return g_drawn ? KXX_STATUS_STOP : 0;
+}
+
+bool WritesAnEntity(int model) {
+    g_drawn = false;
+    mda_TraverseModel(0, model, FindDrawn);
+    return g_drawn;
 }
 
 int CompareLeadingWord(const void* a, const void* b) {
@@ -250,6 +271,11 @@ KXX_CODE aotx_Main() {
         status = aotx_ProcessDrawViews(axtx_MapInfo);
         if (DXFI_MODEL_INFO* info = dxfi__ModelInfo(axtx_DXFModel)) {
             info->version = axtx__GetFileVersion();
+        }
+        // Blocks alone are no drawing: a model with elements whose drawing would hold no entity
+        // is not written as if it had been exported.
+        if (status == 0 && !WritesAnEntity(axtx_DXFModel) && HoldsGeometry(axtx_VlkModel)) {
+            status = mpm__SetError(MPM_ISSUENOW, AOTX_NOTHING_TO_EXPORT, MPM_ERROR);
         }
         if (status == 0) status = aotx_SetDXFHeaderInfo();
         if (status == 0) status = aotx_CreateTables();

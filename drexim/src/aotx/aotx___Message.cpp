@@ -16,9 +16,9 @@ extern const char* const aotx___Text[] = {
     " Old text/dimensions are not processed. In order to translate this old text\nyou must "
     "execute the command /annd34 from interactive Velka first.\n",
     " The Velka Annotation Entity of type %d is not supported. (jele = %d).\n",
-    " No element of the Velka model lies in a view of a draft or in a geometric set: the export "
-    "has nothing to write. A model imported with the model space parameter VIEW can be exported "
-    "again.\n",
+    " No element of the Velka model that lies in a view of a draft or in a geometric set makes an "
+    "entity of the drawing: the export has nothing to write. A model imported with the model "
+    "space parameter VIEW can be exported again.\n",
 };
 extern const KXX_MESSAGE aotx___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},

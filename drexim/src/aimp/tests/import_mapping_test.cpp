@@ -28,6 +28,8 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_approx.h"
+#include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/mth/mth.h"
@@ -450,6 +452,97 @@ TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
 }
 
 
+
+// A quarter of radius 2 around (1, 1, 5) in a plane tilted about X by 60 degrees, 0 when it
+// cannot be made.
+MDA_PTR TiltedQuarter() {
+    const double c = 0.5, s = std::sqrt(0.75);
+    const double tilt[12] = {1, 0, 0, 1, 0, c, -s, 1, 0, s, c, 5};
+    const double origin[2] = {0, 0};
+    MDA_PTR arc = 0;
+    return gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc) == 0 ? arc : 0;
+}
+
+// The projection of a neutral curve onto the XY plane, under its own identifier: a quarter of
+// radius 2 tilted about X by 60 degrees becomes a quarter ellipse with semi-axes 2 and 1; a
+// polyline loses its heights in place.
+TEST_F(ImportCurvesTest, NeutralCurvesAreProjectedOntoTheXYPlaneUnderTheirIdentifier) {
+    const MDA_PTR arc = TiltedQuarter();
+    ASSERT_NE(arc, 0);
+    ASSERT_EQ(aimp__ProjectGDXToXYPlane(arc), 0) << g_import_said;
+    int type = 0, form = 0;
+    ASSERT_EQ(mda_ReadTypeForm(arc, &type, &form), 0);
+    EXPECT_EQ(ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)), GDX_CONIC_TF);
+    double range[2];
+    ASSERT_EQ(gdx_GetCurvePBounds(0, arc, range), 0);
+    const double tol = 10 * gdx_Tol(MODEL_SPACE_PNT_TOL);
+    for (int k = 0; k <= 8; ++k) {
+        double p[3];
+        ASSERT_EQ(gdx_EvalCurveDerivs(0, arc, range[0] + (range[1] - range[0]) * k / 8, 0, p), 0);
+        EXPECT_NEAR(p[2], 0.0, 1e-12);
+        // On the ellipse around (1, 1) with semi-axes 2 along X and 1 along Y, in its first quarter.
+        EXPECT_NEAR(std::hypot((p[0] - 1) / 2, p[1] - 1), 1.0, tol) << k;
+        EXPECT_GE(p[0], 1 - tol);
+        EXPECT_GE(p[1], 1 - tol);
+    }
+    const double points[6] = {0, 0, 4, 3, 1, -2};
+    MDA_PTR line = 0;
+    ASSERT_EQ(gcr_Polyline2(0, 0, 2, points, axtx_GDXModel, &line), 0);
+    ASSERT_EQ(aimp__ProjectGDXToXYPlane(line), 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, line, &e), 0);
+    const auto* p = static_cast<const gdx_polyline*>(e);
+    EXPECT_EQ(std::vector<double>(p->points, p->points + 6), (std::vector<double>{0, 0, 0, 3, 1, 0}));
+    EXPECT_EQ(p->xy_planar, 1);
+    EXPECT_EQ(p->plane_normal[2], 1.0);
+    mda_UnlockEntity(0, line);
+}
+
+// A NURBS curve flattened in place: control points at height 0, a general planar curve in XY.
+TEST_F(ImportCurvesTest, AFlattenedNurbsCurveLiesInTheXYPlane) {
+    const MDA_PTR arc = TiltedQuarter();
+    ASSERT_NE(arc, 0);
+    GDX_OUT nurbs;
+    ASSERT_EQ(gdx_ConvertCurveToNurbCurve(1, arc, axtx_GDXModel, 1e-6, 0, 10, &nurbs), 0);
+    ASSERT_EQ(aimp__FlattenNurbCurve(nurbs.db_ptr), 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, nurbs.db_ptr, &e), 0);
+    const auto* n = static_cast<const gdx_nurb_curve*>(e);
+    ASSERT_GT(n->num_of_ctrl_pts, 0);
+    for (MDA_COUNT k = 0; k < n->num_of_ctrl_pts; ++k) EXPECT_EQ(n->ctrl_pts[4 * k + 2], 0.0) << k;
+    EXPECT_EQ(n->type, GDX_NURB_GENERAL);
+    EXPECT_EQ(n->planar, 1);
+    EXPECT_EQ(n->xy_planar, 1);
+    EXPECT_EQ((std::vector<double>(n->plane_normal, n->plane_normal + 3)), (std::vector<double>{0, 0, 1}));
+    mda_UnlockEntity(0, nurbs.db_ptr);
+}
+
+// The linear approximation of a curve: points on the curve within the chord tolerance, from end
+// to end; the curve itself is gone.
+TEST_F(ImportCurvesTest, ACurveApproximatedByPolylinesIsReplacedByItsLines) {
+    const double origin[2] = {0, 0};
+    MDA_PTR arc = 0;
+    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 3.0, 0.0, std::numbers::pi, nullptr, axtx_GDXModel, &arc), 0);
+    MDA_PTR lines = 0;
+    ASSERT_EQ(aimp__ApproxCurveByPolylines(arc, axtx_GDXModel, &lines), 0) << g_import_said;
+    EXPECT_FALSE(mda_IsValidDbptr(arc));
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, lines, &e), 0);
+    const auto* p = static_cast<const gdx_polyline*>(e);
+    ASSERT_GE(p->num_of_pnts, 3);
+    gdx_approx_params params;
+    gdx_InitApproxParams(0, &params);
+    for (MDA_COUNT k = 0; k < p->num_of_pnts; ++k)
+        EXPECT_NEAR(std::hypot(p->points[3 * k], p->points[3 * k + 1]), 3.0, 1e-9) << k;
+    EXPECT_NEAR(p->points[0], 3.0, 1e-9);
+    EXPECT_NEAR(p->points[3 * (p->num_of_pnts - 1)], -3.0, 1e-9);
+    // The chords stay within the tolerance of the arc.
+    for (MDA_COUNT k = 1; k < p->num_of_pnts; ++k) {
+        const double mx = (p->points[3 * k] + p->points[3 * k - 3]) / 2, my = (p->points[3 * k + 1] + p->points[3 * k - 2]) / 2;
+        EXPECT_LE(3.0 - std::hypot(mx, my), params.tolerance * 1.0001) << k;
+    }
+    mda_UnlockEntity(0, lines);
+}
 
 TEST_F(ImportCurvesTest, SeenFromBelowASpaceEllipseKeepsItsParameters) {
     // Extrusion -Z: the plane's first axis is world -X, its second world Y, so the axis angle is

@@ -10,7 +10,13 @@ Usage: dxf_losses.py KIND PATH
         in-block: an inserted block holding a line, an image, an arc of radius 0 and a line
               beyond the model's dimension; PATH.handles as for left-out;
         minsert: a line and an array insert of more copies than a model holds, its handle
-              in PATH.handles."""
+              in PATH.handles;
+        far-inserts: a line, and beyond the model's dimension the first insert of a block and
+              two of another, the second of them the block's second placement; PATH.handles
+              names them INSERT1 to INSERT3;
+        attributes: a variable attribute definition in model space, one in a block and an
+              insert of the block with its attribute; PATH.handles names them ATTDEF, BLOCKDEF
+              and ATTRIB."""
 import sys
 
 import ezdxf
@@ -88,7 +94,37 @@ def minsert(path):
         out.write("INSERT %s\n" % array.dxf.handle)
 
 
+def far_inserts(path):
+    doc = ezdxf.new("R2000")
+    for name in ("T1", "T2"):
+        doc.blocks.new(name).add_line((0, 0), (5, 5))
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 1))
+    inserts = [msp.add_blockref("T1", (0, 1e9)), msp.add_blockref("T2", (10, 1e9)),
+               msp.add_blockref("T2", (20, 1e9))]
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for k, insert in enumerate(inserts):
+            out.write("INSERT%d %s\n" % (k + 1, insert.dxf.handle))
+
+
+def attributes(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    attdef = msp.add_attdef("ADM", (0, 20), dxfattribs={"height": 2.5})
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (10, 0))
+    blockdef = block.add_attdef("ADB", (0, 1), dxfattribs={"height": 2.5})
+    insert = msp.add_blockref("B", (50, 0))
+    attrib = insert.add_attrib("ADB", "ATR", (50, 1), dxfattribs={"height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("ATTDEF", attdef), ("BLOCKDEF", blockdef), ("ATTRIB", attrib)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
 if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
-             "minsert": minsert}
+             "minsert": minsert, "far-inserts": far_inserts,
+             "attributes": attributes}
     kinds[sys.argv[1]](sys.argv[2])

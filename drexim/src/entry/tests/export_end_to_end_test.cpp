@@ -195,6 +195,21 @@ TEST_F(ExportEndToEnd, AModelWhoseElementsTheWalkDoesNotReachIsNoSuccess) {
     EXPECT_NE(log.find("AOTX_NOTHING_TO_EXPORT"), std::string::npos) << log;
 }
 
+TEST_F(ExportEndToEnd, AModelWhoseDrawingWouldHoldBlocksAloneIsNoSuccess) {
+    // The detail becomes a block; its placement, in no view, is not reached: nothing would be
+    // drawn.
+    Model("model 100000 10\ndraft A3\ndetail TREE\nbplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 3 0 360\nmaster\n"
+          "symbol TREE detail=3\n");
+    const std::string file = dir_ + "/blocks.dxf";
+    testing::internal::CaptureStdout();
+    const int ier = Export(file, 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, 19904);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_NE(Slurp(dir_ + "/blocks.log").find("AOTX_NOTHING_TO_EXPORT"), std::string::npos)
+        << Slurp(dir_ + "/blocks.log");
+}
+
 TEST_F(ExportEndToEnd, AModelWithoutGeometryExportsAnEmptyDrawing) {
     // Nothing to reach is no loss: a draft alone, and a draft with a view but no element.
     for (const char* text : {"model 100000 10\ndraft A3\n",

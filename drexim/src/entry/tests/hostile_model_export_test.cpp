@@ -88,7 +88,8 @@ TEST_F(HostileModelExport, CoordinatesThatAreNotFiniteAreRefused) {
 
 namespace {
 
-// Details that hold dittos of themselves or of each other: the pre-processing and the export end.
+// Details that hold dittos of themselves or of each other: the pre-processing and the export end;
+// the ditto of the view, of a detail that places itself, draws nothing: nothing is exported.
 TEST_F(HostileModelExport, DittoCyclesEnd) {
     const char* models[] = {
         // A detail holding a ditto of itself and a dimension.
@@ -111,8 +112,8 @@ TEST_F(HostileModelExport, DittoCyclesEnd) {
         ASSERT_TRUE(m) << why;
         host::model::put(1, std::move(m));
         const std::string file = dir_ + "/c" + std::to_string(++k) + ".dxf";
-        EXPECT_EQ(Export(file), 0) << text;
-        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(Export(file), 19904) << text;
+        EXPECT_FALSE(std::filesystem::exists(file));
         guerjo();
     }
 }

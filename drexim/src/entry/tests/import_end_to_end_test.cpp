@@ -176,7 +176,7 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
     } cases[] = {
         {"truncated.dxf", text.substr(0, text.size() / 2)},
         {"cut-in-entities.dxf", text.substr(0, text.find("ENTITIES") + 40)},
-        {"damaged.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nnot-a-number\n0\nENDSEC\n0\nEOF\n"},
+        {"damaged.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\nten\n1.0\n0\nENDSEC\n0\nEOF\n"},
         {"drawing.dwg", std::string("AC1015") + std::string(200, '\0')},
         {"empty.dxf", ""},
     };

@@ -118,6 +118,59 @@ TEST_F(ImportLeftOut, AnArrayOfMoreCopiesThanTheModelHoldsIsNamedAndTheImportsEr
     EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 1 times"), std::string::npos) << log;
 }
 
+// An insert beyond the model's dimension that places its block for the first time makes the
+// block's detail but no ditto: it is named and counted like the one placing it again.
+TEST_F(ImportLeftOut, InsertsBeyondTheDimensionAreNamedAndCountedWhenTheyPlaceTheirBlockFirst) {
+    Write("far-inserts", "farins");
+    ASSERT_EQ(handles_.size(), 3u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
+    guerjo();
+    const std::string log = Log("farins");
+    for (const char* insert : {"INSERT1", "INSERT2", "INSERT3"}) {
+        EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_[insert] + ","), std::string::npos)
+            << insert << "\n" << log;
+    }
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
+}
+
+// Attribute definitions that are not constant have no text of their own, and a ditto in space
+// keeps no attribute value: each is named, none is a loss of the import.
+TEST_F(ImportLeftOut, AttributesWithoutATextOfTheirOwnAreNamed) {
+    Write("attributes", "attributes");
+    ASSERT_EQ(handles_.size(), 3u);
+    const struct {
+        const char* mode;
+        std::vector<std::string> named, kept;
+    } cases[] = {
+        {"space", {"Attribute Definition entity, handle ATTDEF", "Attribute Definition entity, handle BLOCKDEF",
+                   "Attribute Instance entity, handle ATTRIB"}, {}},
+        {"draft", {"Attribute Definition entity, handle ATTDEF", "Attribute Definition entity, handle BLOCKDEF"},
+         {"Attribute Instance entity, handle ATTRIB"}},
+    };
+    const auto with_handle = [&](std::string text) {
+        const std::size_t at = text.rfind(' ') + 1;
+        return "The DXF/DWG entity " + text.substr(0, at) + handles_[text.substr(at)] + ", was left out.";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file_), 0);
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        const std::string log = Log("attributes");
+        for (const std::string& n : c.named) EXPECT_NE(log.find(with_handle(n)), std::string::npos) << n << "\n" << log;
+        for (const std::string& n : c.kept) EXPECT_EQ(log.find(with_handle(n)), std::string::npos) << n << "\n" << log;
+    }
+}
+
 TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
     const std::string file = dir_ + "/basic.dxf";
     Make("basic", "R12", "text", file);
