@@ -62,9 +62,9 @@ protected:
 TEST_F(NewViewRoad, TheScriptMakesAComputedProjectionViewBesideTheView) {
     ASSERT_EQ(play(), 0);
     EXPECT_TRUE(reported(21023));
-    // The closing message is told in words.
+    // The closing message is told in words, naming the view by its identification.
     EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [](const std::string& m) {
-        return m.find("was created and computed") != std::string::npos;
+        return m.find("View A was created and computed") != std::string::npos;
     })) << (messages_.empty() ? std::string() : messages_.back());
     const auto after = views();
     ASSERT_EQ(after.size(), 2u);
