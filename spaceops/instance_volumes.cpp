@@ -103,8 +103,9 @@ int instance_volumes(Body& b, const double* assembly, bool null) {
                 csbptov(new_low, new_high, placed, &own);
                 csbchkv(placed, placed);
                 log_volume(b, "INSTANCIATED VOLUME:", placed);
-                csbbvuc(holder, instance, env.data(), table.data(), kLimits.data(), placed, u.statement, &end, &own, 8,
-                        8, 8, 18, 18, kShortLen);
+                if (csbbvuc(holder, instance, env.data(), table.data(), kLimits.data(), placed, u.statement, &end,
+                            &own, 8, 8, 8, 18, 18, kShortLen))
+                    return *b.ier = own, drop(), b.fail();
             }
             b.verbose_line("CSBUBB -729-   UPDATE DATABASE...");
             u.pair = Pair{};

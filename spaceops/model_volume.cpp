@@ -39,8 +39,9 @@ int reference_volume(Body& b) {
         csbbvnc(b.coid.data(), b.compid.data(), b.env.data(), b.table.data(), kModelColumns.data(), " ", s, &end, &own,
                 8, 8, 8, 18, 18, 1, kStatementLen);
     } else {
-        csbbvuc(b.coid.data(), b.compid.data(), b.env.data(), b.table.data(), kModelColumns.data(), b.box, s, &end,
-                &own, 8, 8, 8, 18, 18, kStatementLen);
+        if (csbbvuc(b.coid.data(), b.compid.data(), b.env.data(), b.table.data(), kModelColumns.data(), b.box, s, &end,
+                    &own, 8, 8, 8, 18, 18, kStatementLen))
+            return *b.ier = own, b.fail();
     }
     if (b.trace->level() >= 4) {
         const int n = end;

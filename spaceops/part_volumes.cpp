@@ -38,20 +38,22 @@ std::string& engineering_clause() {
     return clause;
 }
 
-// Writes the six columns of the part's own BOUNDING_BOX row, or sets them to null.
-void write_part_row(Body& b, const std::string& cols, const double* v, bool null) {
+// Writes the six columns of the part's own BOUNDING_BOX row, or sets them to null. False with ier
+// set when a value cannot be written.
+bool write_part_row(Body& b, const std::string& cols, const double* v, bool null) {
     Buffers& u = buffers();
     int end = 0, own = 0;
     const std::string table = fixed("BOUNDING_BOX", 18);
     if (null)
         csbbvnc(b.coid.data(), kPartRow.data(), b.env.data(), table.data(), cols.data(), " ", u.statement, &end, &own,
                 8, 8, 8, 18, 18, 1, kShortLen);
-    else
-        csbbvuc(b.coid.data(), kPartRow.data(), b.env.data(), table.data(), cols.data(), v, u.statement, &end, &own, 8,
-                8, 8, 18, 18, kShortLen);
+    else if (csbbvuc(b.coid.data(), kPartRow.data(), b.env.data(), table.data(), cols.data(), v, u.statement, &end,
+                     &own, 8, 8, 8, 18, 18, kShortLen))
+        return *b.ier = own, false;
     u.pair = Pair{};
     dbexc(u.statement, &u.pair.secondary, &u.pair.primary, kShortLen);
     log(std::string(u.statement, std::size_t(std::clamp(end, 0, int(kShortLen)))), b.primary_code());
+    return true;
 }
 
 // The start of the part case: switches, the log, the engineering clause, the environment list and
@@ -147,12 +149,12 @@ int part_case(Body& b) {
         if (computed_null) {
             stored_null = 1;
             b.verbose_line("CSBUBB -572 SET ENC_REF TO NULL");
-            write_part_row(b, kRefColumns, stored, true);
+            if (!write_part_row(b, kRefColumns, stored, true)) return b.fail();
         } else {
             std::copy(computed, computed + 6, stored);
             stored_null = 0;
             log_volume(b, "PART REFERENCE VOLUME TO WRITE:", stored);
-            write_part_row(b, kRefColumns, stored, false);
+            if (!write_part_row(b, kRefColumns, stored, false)) return b.fail();
         }
         b.verbose_line("CSBUBB -497- ... SUCCESSFULL ! \nCSBUBB -498--------------------");
     } else {
@@ -226,7 +228,7 @@ int part_case(Body& b) {
         log_volume(b, "PART ASSEMBLY VOLUME TO WRITE:", assembly);
     }
     b.verbose_line("CSBUBB -626--------------------\nCSBUBB -627-UPDATE PART ASSEMBLY VOLUME ...");
-    write_part_row(b, kAssColumns, assembly, assembly_null != 0);
+    if (!write_part_row(b, kAssColumns, assembly, assembly_null != 0)) return b.fail();
     if (b.primary_code() == 0) b.verbose_line("CSBUBB -631- ... SUCCESSFULL ! \nCSBUBB -632--------------------");
     return instance_volumes(b, assembly, assembly_null != 0);
 }

@@ -1,5 +1,6 @@
 // The statements that set or clear six volume columns of a row, and the reference box of a part.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -79,6 +80,12 @@ int csbbvuc(const char* coid, const char* compid, const char* env, const char* t
     host::pad(statement, statement_len);
     const Target t = target(coid, compid, env, table, columns, env_len, table_len, column_len, ier);
     if (!t.ok) return trace.failed(*ier);
+    // E19.12 has no form for an infinity or a NaN: written, it would read back as a number.
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(values[k])) {
+            refuse(0, host::rtrim(column(columns, column_len, k)), ier);
+            return trace.failed(*ier);
+        }
     std::string s;
     if (row_exists(t.coid, t.compid, t.env, t.table, ier)) {
         s = "EXECUTE IMMEDIATE UPDATE " + t.env + "." + t.table + " SET ";

@@ -261,6 +261,8 @@ int a1tgsd();
 int a1tgsu();
 int a1tnv2();
 int a1tns0();
+int a1tnl0();
+int a1tnlk();
 int a1tgvo();
 int a1tgvn();
 int a1tgvf();

@@ -350,6 +350,9 @@ private:
                 const std::string val = s.words[i].substr(eq + 1);
                 Value v;
                 char* end = nullptr;
+                // A variable declared as an integer takes nothing else, as "set" gives it.
+                if (g->kinds.size() == 1 && g->kinds[0] == kInteger && !whole_integer(val, &v.integer))
+                    return error(&s, val + " is not an integer");
                 if (whole_integer(val, &v.integer)) {
                     v.kind = kInteger;
                 } else if (v.real = std::strtod(val.c_str(), &end); !val.empty() && !*end) {

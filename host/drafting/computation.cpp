@@ -1,9 +1,10 @@
 // The host's view computation stand-in: a view marked for update is drawn anew from the model's
 // space elements (points, lines, circles and ellipses, arcs by chords), projected onto the
-// view's background plane, placed by the view's scale, angle, origin and mirror flag and clipped
-// to its frame. A view with a clipping profile shows only what lies within the profile, and the
-// profile itself. A view with a cut shows what lies beyond its plane, seen along the cut's
-// direction, and a point where each element crosses the plane. No hidden lines are removed.
+// view's background plane in the view's own coordinates (mirrored when the view is) and clipped
+// to its frame, which the view's scale, angle and origin place on the draft. A view with a
+// clipping profile shows only what lies within the profile, and the profile itself. A view with a
+// cut shows what lies beyond its plane, seen along the cut's direction, and a point where each
+// element crosses the plane. No hidden lines are removed.
 // A view computed keeps the date and time of this update.
 #include <algorithm>
 #include <array>
@@ -55,6 +56,12 @@ struct Placement {
         const double c = std::cos(angle * M_PI / 180.0), s = std::sin(angle * M_PI / 180.0);
         return {ox + scale * (c * x - s * y), oy + scale * (s * x + c * y)};
     }
+    // A draft point brought back into the view's own coordinates.
+    P2 unplaced(const P2& d) const {
+        const double c = std::cos(angle * M_PI / 180.0), s = std::sin(angle * M_PI / 180.0);
+        const double x = (d[0] - ox) / scale, y = (d[1] - oy) / scale;
+        return {c * x + s * y, c * y - s * x};
+    }
     bool inside(const P2& p) const { return p[0] >= xmin && p[0] <= xmax && p[1] >= ymin && p[1] <= ymax; }
     // The part of a segment within the frame (Liang-Barsky); false when none is.
     bool clip(P2& a, P2& b) const {
@@ -100,7 +107,9 @@ bool placement(const Model& m, int view, Placement* out) {
     p.xmax = get_real(vb[7]);
     p.ymax = get_real(vb[8]);
     p.ymin = get_real(vb[9]);
-    return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
+    // A scale of 0 would put the whole view on one point, with no way back into its coordinates.
+    return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv) && p.scale != 0 &&
+           std::isfinite(p.scale);
 }
 
 // Even-odd: whether a point of the view lies within the profile.
@@ -187,10 +196,12 @@ int compute(Model& m, int view) {
         if (!section) return 0.0;
         return (q[0] - p.o[0]) * cut.normal[0] + (q[1] - p.o[1]) * cut.normal[1] + (q[2] - p.o[2]) * cut.normal[2];
     };
+    // The drawing is kept in the view's own coordinates, as every drafting element of a view is:
+    // whoever shows or exports it places it by the view. The frame is the draft's.
     const auto add_point = [&](const P3& q, int e) {
         const P2 v = p.view(q), d = p.placed(v);
         if (p.inside(d) && (profile.empty() || within_profile(profile, v))) {
-            points.push_back(d);
+            points.push_back(v);
             point_from.push_back(e);
         }
     };
@@ -199,7 +210,8 @@ int compute(Model& m, int view) {
     auto add_segment = [&](const P2& va, const P2& vb, int source) {
         P2 a = p.placed(va), b = p.placed(vb);
         if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) {
-            segments.emplace_back(a, b);
+            // Ends the frame did not move keep their exact values.
+            segments.emplace_back(a == p.placed(va) ? va : p.unplaced(a), b == p.placed(vb) ? vb : p.unplaced(b));
             segment_from.push_back(source);
         }
     };

@@ -64,7 +64,12 @@ int next_identifier(const int* n, const char* pattern, const int* pattern_len, i
     if (!stored(*m, kCounter, false, &b)) return refuse(ier, err::kBadValue, {kCounter});
     if (!b.empty()) read_parameter_values(b, kIntegers, 1, &serial);
     if (serial < 0 || serial == std::numeric_limits<int>::max()) return refuse(ier, err::kBadValue, {}, {serial});
-    ++serial;
+    // The last one given and taken by no view in either form (its creation refused) is given
+    // again: a refusal does not use identifiers up.
+    const int as_letters = serial ? host::drafting::identifier_answer(*m, letters(serial)) : 0;
+    const int as_number = serial ? host::drafting::identifier_answer(*m, std::to_string(serial)) : 0;
+    if (as_letters == -3 || as_number == -3) return refuse(ier, err::kBadValue, {kCounter});
+    if (as_letters != 1 || as_number != 1) ++serial;
     const std::string id = by_letters ? letters(serial) : std::to_string(serial);
     if (id.size() > 8 || id.size() > ident_size) return refuse(ier, err::kBadValue, {}, {serial});
     if (const int e = set_parameter(*m, kCounter, kIntegers, 1, &serial)) return refuse(ier, e, {}, {serial});

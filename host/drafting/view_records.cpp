@@ -675,3 +675,12 @@ int a10r3d(const int* n, const int* elem, const int* source, int* flag, int* ier
 }
 
 }  // extern "C"
+
+std::optional<std::string> host::drafting::identification_text(const Model& m, int view) {
+    std::span<const Word> b;
+    if (!stored(m, kMadeText, true, &b, view) || b.empty()) return std::nullopt;
+    const int code = get32(b[1], 0);
+    std::string text(std::size_t(code - kTextBase), ' ');
+    read_parameter_values(b, code, 1, text.data());
+    return std::string(host::rtrim(text));
+}

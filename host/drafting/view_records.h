@@ -4,6 +4,10 @@
 // another form is refused with kBadValue and left as it is. Lists handed back are new host
 // stacks of element identifiers (element size 4) that the caller frees.
 #include <cstddef>
+#include <optional>
+#include <string>
+
+#include "host/model/model.h"
 
 extern "C" {
 
@@ -92,3 +96,9 @@ int a10lss(const int* n, const int* elem, int* source, int* view, int* ier);
 int a10r3d(const int* n, const int* elem, const int* source, int* flag, int* ier);
 
 }  // extern "C"
+
+namespace host::drafting {
+// The identification text a view was made with, which names a view that has no identifier of
+// its own; nothing when it has none (or its record is of another form).
+std::optional<std::string> identification_text(const host::model::Model& m, int view);
+}  // namespace host::drafting

@@ -181,12 +181,22 @@ int gyuaxx(const int* n, const int* text, const int* position, int* ier) {
     return host::succeed(ier);
 }
 
-int a1igy1(const int* n, const int* text, const int* position, int* reference, int* ier) {
+// The two entries of the national-language reference, each under the name its callers know.
+static int nls_reference(const char* name, const int* n, const int* text, const int* position, int* reference,
+                         int* ier) {
     *reference = 0;
-    if (int e = host::journal::enter("A1IGY1", std::to_string(*text))) return host::fail(ier, e);
+    if (int e = host::journal::enter(name, std::to_string(*text))) return host::fail(ier, e);
     ViewTextLines lines;
     if (!view_sub_text(n, text, position, &lines, ier)) return host::kFailed;
     return host::succeed(ier);
+}
+
+int a1igy1(const int* n, const int* text, const int* position, int* reference, int* ier) {
+    return nls_reference("A1IGY1", n, text, position, reference, ier);
+}
+
+int a10gy1(const int* n, const int* text, const int* position, int* reference, int* ier) {
+    return nls_reference("A10GY1", n, text, position, reference, ier);
 }
 
 int gymacc(const int* operation, const int* length, const char* chars, const int* reference, const int*,

@@ -23,6 +23,7 @@ int gyraxa(const int* n, const int* text, const int* position, int* length, char
 int gyuaxx(const int* n, const int* text, const int* position, int* ier);
 // The national-language reference of the sub-text: 0 here, where no sub-text is one.
 int a1igy1(const int* n, const int* text, const int* position, int* reference, int* ier);
+int a10gy1(const int* n, const int* text, const int* position, int* reference, int* ier);
 // The characters as the user's language shows them (operation 3 only): with reference 0 they are
 // the characters given; the extra word is 0.
 int gymacc(const int* operation, const int* length, const char* chars, const int* reference, const int* option,

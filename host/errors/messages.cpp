@@ -172,6 +172,8 @@ constexpr Message kMessages[] = {
     {9822, "Library entry %T1 is damaged"},
     // The drafting-view module's generation and update of views.
     {21003, "All views of the drawing were updated"},
+    {21022, "View %T1 was created"},
+    {21023, "View %T1 was created and computed"},
     {21181, "Not enough memory: index %I1 KB and data %I2 KB for a need of %I3 KB and %I4 KB"},
     {21213, "The drawing holds NURBS elements"},
     {21215, "A model of the session was read with DRAFT on"},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/drafting/view_records.h"
 #include "host/journal/journal.h"
 #include "host/model/annotation_data.h"
 #include "host/model/indexes.h"
@@ -480,6 +481,13 @@ int giride(const int* n, const int* elem, int* length, char* ident, int* ier, st
         return host::succeed(ier);
     }
     const Header h = header(r);
+    // A view without one is named by its identification text.
+    if (h.type == kind::kView) {
+        const std::string text = host::drafting::identification_text(*m, *elem).value_or("");
+        host::CharOut(ident, ident_len).assign(text);
+        *length = static_cast<int>(std::min(text.size(), ident_len));
+        return host::succeed(ier);
+    }
     const bool named = h.type == kind::kWorkspace || h.type == kind::kDraft || h.type == kind::kSet ||
                        h.type == kind::kSymbol || h.type == kind::kPattern || h.type == kind::kLayerFilter;
     const std::string name = named && h.length >= kNameWords

@@ -200,7 +200,7 @@ int orretm(char* timestamp, char* user, int* ier, std::size_t timestamp_len, std
     if (d.dbcod != 0) {
         *ier = d.dbcod;
         trace_line("-- ORRETM DBLABW ERREUR = ", d.dbcod);
-        return 0;
+        return 1;
     }
     int failed = 0;  // the first step that failed: the times were not read
     auto exc = [&](const std::string& s, const char* what) {
@@ -235,7 +235,7 @@ int orretm(char* timestamp, char* user, int* ier, std::size_t timestamp_len, std
     Dbca l{};
     dblabd(label, &l, 18);
     if (l.dbcod != 0) trace_line("-- ORRETM DBLABD ERREUR = ", l.dbcod);
-    return 0;
+    return *ier != 0 ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,6 +1,9 @@
 // The generic select and the volume-column statements, on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "host/errors/errors.h"
 #include "spaceops/tests/space_session.h"
 
@@ -135,6 +138,30 @@ TEST_P(GenericSelect, VolumeStatementsUpdateOrInsert) {
         << null;
     ASSERT_EQ(exec(null.substr(18)), 0);
     EXPECT_FALSE(volume("BOUNDING_BOX", id("P1"), "CSB ENC ", "REF_").has_value());
+}
+
+// A value with no E19.12 form is refused, naming its column, and no statement is built.
+TEST_P(GenericSelect, AVolumeValueThatIsNotFiniteIsRefused) {
+    const std::string cols = pad("XMIN", 18) + pad("XMAX", 18) + pad("YMIN", 18) + pad("YMAX", 18) + pad("ZMIN", 18) +
+                             pad("ZMAX", 18);
+    const std::string part_list = pad("PART_LIST", 18);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double bad : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        double v[6] = {0, 1, 0, 1, 0, 1};
+        v[3] = bad;
+        char s[512];
+        std::memset(s, 'x', sizeof s);
+        int end = -1, ier = -1;
+        EXPECT_EQ(bvuc(id("P1").data(), kPartRow.data(), env8_.data(), part_list.data(), cols.data(), v, s, &end, &ier,
+                       8, 8, 8, 18, 18, sizeof s),
+                  1)
+            << bad;
+        EXPECT_EQ(ier, 16410);
+        EXPECT_EQ(end, 0);
+        EXPECT_EQ(std::string(s, sizeof s), std::string(sizeof s, ' '));
+        EXPECT_NE(host::error_message(ier).find("YMAX"), std::string::npos) << host::error_message(ier);
+        guerjo();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GenericSelect,

@@ -297,6 +297,32 @@ TEST_P(VolumePropagation, APlacementInUser1PlacesTheInstance) {
     }
 }
 
+// An instance limit that the database keeps as an infinity (SQLite reads 9e999 so) cannot be
+// written back: the part's update is refused before any volume statement, and its assembly stays.
+TEST_P(VolumePropagation, AnInfiniteInstanceLimitRefusesThePartsUpdate) {
+    if (GetParam() != qdbtest::Dialect::Sqlite) GTEST_SKIP() << "SQLite keeps infinities";
+    road();
+    auto other = qdb::drv::make_sqlite_backend();
+    qdb::drv::ConnOptions o;
+    o.target = qdb::drv::database_target();
+    qdb::drv::DbError e;
+    ASSERT_TRUE(other->connect(o, e)) << e.message;
+    std::string sql = qdb::drv::translate("UPDATE " + env_ + ".$EXT SET XMAX = 1 WHERE $COMPID = " + hexs(id("I1")),
+                                          1, {GetParam(), std::string(8, ' ')})
+                          .sql;
+    const std::size_t at = sql.find("= 1");
+    ASSERT_NE(at, std::string::npos) << sql;
+    sql.replace(at, 3, "= 9e999");
+    ASSERT_EQ(other->execImmediate(sql, e), qdb::drv::Rc::Ok) << e.message;
+    ASSERT_EQ(other->commit(e), qdb::drv::Rc::Ok);
+    other->disconnect();
+    int ier = 0;
+    EXPECT_EQ(update_part("MID", &ier), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
+    expect_box(assembly("MID"), {100, 110, 0, 20, 0, 5});
+}
+
 // A table other than the two of the product structure is only committed.
 TEST_P(VolumePropagation, OtherTablesOnlyCommit) {
     for (const char* t : {"VELKA_MODELX", "ZONE"}) {

@@ -375,13 +375,15 @@ void end_detail_view(DetailRun& r) {
         r.ier = 0;
         return;
     }
-    if (r.ier != 0) {
+    if (r.ier != 0 && !r.shown) {
         // Nothing of a view that could not be finished stays behind.
         viewgen::remove_half_made_view(r.created, r.created_plane, nullptr, r.identifier, r.defining_plane);
         if (r.defining != 0) gicvie(&kModel, &r.defining, &quiet);
         return;
     }
-    if (gicvie(&kModel, &r.created, &r.second)) return;
+    // A view whose drawing could not be computed is whole: it stays, current, and the failure
+    // shown stands in for the creation message.
+    if (gicvie(&kModel, &r.created, &r.second) || r.shown) return;
     if (viewgen::read_integer("VAR_UPDA", &r.second)) return;
     const int kind = viewgen::a1sapi().integer;
     a1sga0(&r.created, &kind, &r.second);

@@ -230,7 +230,9 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
 
 // The detail kind: the profile's points, a face to clip around, the scale and the position. A
 // call marked last ends its action before the dialogue waits again; after each point of the
-// profile the kind's items are awaited again.
+// profile the kind's items are awaited again. The take-back of a one-point profile, and of the
+// link drawn to it, goes with the dialogue, as the levels of a cut path do: called at once, it
+// would take back the first point just given.
 void detail_choice(ProgramBuilder& b) {
     b.open_item("VIEW_DET");
     callback(b, "A1TBLK");
@@ -239,6 +241,7 @@ void detail_choice(ProgramBuilder& b) {
     struct DetailCall {
         const char* token;
         bool last;
+        bool cleanup = false;
     };
     // The profile is offered until a face is picked, the face until the profile has one point,
     // its end once it has two.
@@ -247,7 +250,7 @@ void detail_choice(ProgramBuilder& b) {
         const char* test;
         std::vector<DetailCall> calls;
     } items[] = {
-        {"PROF_LST", "A1TZK2", {{"A1TALD", false}, {"A1TNL0", true}}},
+        {"PROF_LST", "A1TZK2", {{"A1TALD", false}, {"A1TNL0", false, true}}},
         {"FSUR_DR0", "A1TZK1", {{"A1TLK0", false}}},
         {"YES_PROF",
          "A1TZVD",
@@ -256,8 +259,8 @@ void detail_choice(ProgramBuilder& b) {
           {"TGOSET4 (TYP_EVAL=>)", false},
           {"A1TGMM  (TYP_EVAL=>,TYP_CREA=>)", false},
           {"A1TIZ0", true}}},
-        {"FSUR_DR1", nullptr, {{"A1TSLK", false}, {"A1TNLK", true}}},
-        {"FSUR_DRS", nullptr, {{"A1TSLK", false}, {"A1TNLK", true}}},
+        {"FSUR_DR1", nullptr, {{"A1TSLK", false}, {"A1TNLK", false, true}}},
+        {"FSUR_DRS", nullptr, {{"A1TSLK", false}, {"A1TNLK", false, true}}},
         {"ECH_VALU", nullptr, {{"A1TIZ1", false}}},
         {"ALL_POSI", nullptr, {{"A1TG97", false}, {"A1TCVD", false}, {kExtractionHandOver, false}, {kMoveHandOver, false}}},
     };
@@ -267,7 +270,12 @@ void detail_choice(ProgramBuilder& b) {
             b.open_answer_branch();
         }
         b.open_item(it.key);
-        for (const auto& c : it.calls) b.call(c.token, c.last);
+        for (const auto& c : it.calls) {
+            if (c.cleanup)
+                callback(b, c.token);
+            else
+                b.call(c.token, c.last);
+        }
         if (std::string_view(it.key) == "PROF_LST") b.op(host::dialogue::kCount, block - b.here() - 1);
         b.close_item();
         if (it.test) b.close_answer_branch();

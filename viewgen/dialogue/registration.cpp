@@ -131,6 +131,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGSU", reinterpret_cast<Routine>(&a1tgsu)},
     {"A1TNV2", reinterpret_cast<Routine>(&a1tnv2)},
     {"A1TNS0", reinterpret_cast<Routine>(&a1tns0)},
+    {"A1TNL0", reinterpret_cast<Routine>(&a1tnl0)},
+    {"A1TNLK", reinterpret_cast<Routine>(&a1tnlk)},
     {"A1TGVO", reinterpret_cast<Routine>(&a1tgvo)},
     {"A1TGVN", reinterpret_cast<Routine>(&a1tgvn)},
     {"A1TGVF", reinterpret_cast<Routine>(&a1tgvf)},

@@ -8,6 +8,7 @@
 #include "host/dialogue/fields.h"
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
+#include "host/drafting/view_texts.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -86,7 +87,7 @@ int fill_view_text_panel(int* ier) {
         const viewgen::PrefixSource source = state.drxe != 2          ? viewgen::PrefixSource::kNotDrafting
                                              : state.shown[part] != 0 ? viewgen::PrefixSource::kText
                                                                       : viewgen::PrefixSource::kSetting;
-        if (viewgen::fill_prefix_field(state.text, part, source, ier)) return host::kFailed;
+        if (viewgen::fill_prefix_field(state.text, part, source, a1igy1, ier)) return host::kFailed;
     }
     return host::kOk;
 }

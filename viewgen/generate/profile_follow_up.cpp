@@ -1,5 +1,7 @@
 // After an element of the section list was chosen: the first starts the section profile, any
-// other has the chosen solids cut and the section taken into the profile's display.
+// other has the chosen solids cut and the section taken into the profile's display. After a
+// choice in the clipping-profile list: a profile of one point is taken back, and the link drawn
+// to it goes with its display.
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/drafting/record_tables.h"
@@ -7,6 +9,8 @@
 #include "host/errors/errors.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -55,6 +59,37 @@ void follow_section_choice(int* ier) {
     viewgen::redraw_section_profile(list, reference, direction, ier);
 }
 
+// The clipping profile's list when it holds exactly one point: its id, else 0.
+int single_point_profile(int* ier) {
+    if (viewgen::has_value("PROF_LST", ier) || viewgen::a1sapi().integer != 1) return 0;
+    return viewgen::a1sapi().id;
+}
+
+void take_back_single_point(int* ier) {
+    const int list = single_point_profile(ier);
+    if (!list) return;
+    int position = 0, rows = 0, elem = 0, second = 0, type = 0, form = 0, code = 0;
+    if (gmiptr(&list, &position, &rows, ier) || gmoptr(&list, &position, ier) ||
+        gmisel(&list, &elem, &second, ier) || girtps(&viewgen::kModel, &elem, &type, &form, &code, ier))
+        return;
+    // A point the pick made goes with it.
+    if (code == 1) viewgen::delete_quietly(elem);
+    if (gmoraz(&list, ier) || (position == 1 && gmomdr(&list, ier))) return;
+    const int edit = 2, kind = 1;
+    a1sclp(&edit, &kind, &list, ier);
+}
+
+void redraw_single_point_profile(int* ier) {
+    const int list = single_point_profile(ier);
+    if (!list) return;
+    const int edit = 2, kind = 3;
+    a1sclp(&edit, &kind, &list, ier);
+    // The element the link step highlighted; none is left alone.
+    int& elem = viewgen::a1sapi().work[6];
+    const int off = 0;
+    if (*ier == 0 && elem != 0) giihlt(&viewgen::kModel, &elem, &off, ier);
+}
+
 }  // namespace
 
 int viewgen::redraw_section_profile(int list, double* reference, double* direction, int* ier) {
@@ -86,6 +121,22 @@ int a1tns0() {
     static int ier;
     ier = 0;
     follow_section_choice(&ier);
+    gueror(&ier);
+    return 0;
+}
+
+int a1tnl0() {
+    static int ier;
+    ier = 0;
+    take_back_single_point(&ier);
+    gueror(&ier);
+    return 0;
+}
+
+int a1tnlk() {
+    static int ier;
+    ier = 0;
+    redraw_single_point_profile(&ier);
     gueror(&ier);
     return 0;
 }

@@ -38,7 +38,7 @@ int message_prompt(const char* key, char* text, int* len, int* ier) {
 }
 
 // The sub-text before the part, as the user's language shows it when that level is active.
-int prefix_from_text(int text, const int* at, char* chars, int* len, int* ier) {
+int prefix_from_text(int text, const int* at, viewgen::NlsReference nls, char* chars, int* len, int* ier) {
     const int before[4] = {0, 0, at[0], at[1] - 1};
     if (gyraxa(&kModel, &text, before, len, chars, ier, kPrefixTextLen)) return host::kFailed;
     const host::Fixed<16> feature("VLK_DRAW_NLS_FR4");
@@ -48,7 +48,7 @@ int prefix_from_text(int text, const int* at, char* chars, int* len, int* ier) {
     int reference = 0, rendered_len = 0, extra = 0;
     const int render = 3, none = 0;
     std::array<char, kPrefixTextLen> rendered;
-    if (a1igy1(&kModel, &text, before, &reference, ier)) return host::kFailed;
+    if (nls(&kModel, &text, before, &reference, ier)) return host::kFailed;
     if (gymacc(&render, len, chars, &reference, &none, &rendered_len, rendered.data(), &extra, ier, kPrefixTextLen,
                rendered.size()))
         return host::kFailed;
@@ -83,7 +83,7 @@ int scan_view_text(int text, int only, int* ier) {
     return host::kOk;
 }
 
-int fill_prefix_field(int text, int part, PrefixSource source, int* ier) {
+int fill_prefix_field(int text, int part, PrefixSource source, NlsReference reference, int* ier) {
     const ViewTextPart& p = kViewTextParts[part];
     if (look_up(p.prefix_key, ier)) return host::kFailed;
     const int id = a1sapi().id;
@@ -98,7 +98,7 @@ int fill_prefix_field(int text, int part, PrefixSource source, int* ier) {
             a10rst(&kModel, p.chars_setting, chars.data(), ier, 8, chars.size()))
             return host::kFailed;
     } else if (const int* at = view_text_position(part); at[1] >= 2) {
-        if (prefix_from_text(text, at, chars.data(), &len, ier)) return host::kFailed;
+        if (prefix_from_text(text, at, reference, chars.data(), &len, ier)) return host::kFailed;
         available = 1;
     } else if (message_prompt("MESSAG02", chars.data(), &len, ier)) {
         // No part precedes it on its line: nothing to show as a prefix.

@@ -31,8 +31,11 @@ enum class PrefixSource {
     kSetting,      // the part is not shown: the drawing's setting
     kText,         // the part is shown: the sub-text before it, or the prompt of "MESSAG02"
 };
+// The host entry that gives a sub-text's national-language reference: the panel's first values
+// and the applying step each name their own.
+using NlsReference = int (*)(const int* model, const int* text, const int* position, int* reference, int* ier);
 // Fills the prefix field from its source (the part's position recorded before), then redisplays
 // it and marks it modified.
-int fill_prefix_field(int text, int part, PrefixSource source, int* ier);
+int fill_prefix_field(int text, int part, PrefixSource source, NlsReference reference, int* ier);
 
 }  // namespace viewgen

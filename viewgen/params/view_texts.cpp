@@ -75,11 +75,11 @@ int report_rotation(const ViewTextsState& s, int* ier) {
 
 // The prefix field of a part shown again after its switch changed.
 int refresh_prefix_field(ViewTextsState& s, int part, bool on, int* ier) {
-    if (!on) return viewgen::fill_prefix_field(s.text, part, viewgen::PrefixSource::kSetting, ier);
+    if (!on) return viewgen::fill_prefix_field(s.text, part, viewgen::PrefixSource::kSetting, a10gy1, ier);
     int* at = viewgen::view_text_position(part);
     at[0] = at[1] = 0;
     if (view_text_element(s, ier) || viewgen::scan_view_text(s.text, part, ier)) return host::kFailed;
-    return viewgen::fill_prefix_field(s.text, part, viewgen::PrefixSource::kText, ier);
+    return viewgen::fill_prefix_field(s.text, part, viewgen::PrefixSource::kText, a10gy1, ier);
 }
 
 // Step 3: one switch of the view's text, when the user changed it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -23,11 +24,39 @@
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
+#include "host/model/internal.h"
 #include "host/model/routines.h"
 
 namespace viewtest {
 
 inline const int kModel = 1;
+
+// The points of a drafting element of a view's drawing as they lie on the draft, on the view's
+// plane: the drawing keeps the view's own coordinates, which the view's definition places.
+inline std::vector<std::array<double, 3>> drawn(int view, int elem) {
+    int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0, ier = 0;
+    double scale = 0, angle = 0, origin[2], frame[4], o[3], u[3], v[3];
+    EXPECT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin, frame,
+                     &flag, &ier),
+              0);
+    EXPECT_EQ(gcrbpl(&kModel, &plane, o, u, v, &ier), 0);
+    const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2], vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    std::vector<std::array<double, 3>> out;
+    for (const auto& p : host::model::element_polyline(*host::model::slot(kModel), elem)) {
+        const double d[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+        const double in[2] = {(d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / uu, (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / vv};
+        const int to_draft = 1;
+        double at[2] = {};
+        using Scor = int (*)(const int*, const int*, const int*, const double*, double*, int*);
+        const auto scor = reinterpret_cast<Scor>(host::binder::resolve("VIEWGEN", "A1SCOR", &ier));
+        EXPECT_NE(scor, nullptr);
+        if (!scor) return out;
+        EXPECT_EQ(scor(&kModel, &to_draft, &view, in, at, &ier), 0);
+        out.push_back({o[0] + at[0] * u[0] + at[1] * v[0], o[1] + at[0] * u[1] + at[1] * v[1],
+                       o[2] + at[0] * u[2] + at[1] * v[2]});
+    }
+    return out;
+}
 
 // The panel presentation value the panel builders read, in the work area the host keeps it in.
 inline void set_presentation(int value) {

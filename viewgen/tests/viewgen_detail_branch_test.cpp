@@ -1,5 +1,6 @@
 // The detail branch's tests, which offer the profile, a face and the profile's end by what was
 // picked so far, and its callback, which takes the picked profile back.
+#include "host/lists/handle_lists.h"
 #include "view_test_fixture.h"
 
 namespace {
@@ -38,6 +39,15 @@ protected:
         return e;
     }
     static bool exists(int elem) { return host::model::record(*host::model::slot(kModel), elem) != nullptr; }
+    // A profile display holding one element, as the profile's steps leave it on "PROF_PIL".
+    int displayed() {
+        const int size = 4, shown = drafting_point(50);
+        int stack = 0, at = 0, ier = 0;
+        EXPECT_EQ(gusini(&size, &stack, &ier), 0);
+        EXPECT_EQ(host::push_handle(stack, shown, &ier, &at), 0);
+        put("PROF_PIL", stack);
+        return shown;
+    }
 };
 
 TEST_F(DetailBranch, TestsAnswerByWhatWasPicked) {
@@ -149,6 +159,37 @@ TEST_F(DetailBranch, TheCallbackGoesOnPastAMissingPointAndReportsARowItCannotRea
     EXPECT_EQ(hd::fields().by_key("PROF_LST")->values.size(), 1u);
     ASSERT_FALSE(messages_.empty());
     EXPECT_NE(messages_[0].find("9708"), std::string::npos);
+}
+
+// A profile of one point is taken back when the dialogue is left: the point a pick made goes
+// with it, and the display is drawn again from what is left. A longer profile stays.
+TEST_F(DetailBranch, AOnePointProfileIsTakenBackWithItsDisplay) {
+    const struct {
+        int points;
+        bool temporary;
+    } cases[] = {{1, true}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << (c.temporary ? " temporary" : " kept") << " points");
+        std::vector<int> profile;
+        for (int i = 0; i < c.points; ++i) {
+            int ier = 0;
+            if (c.temporary) {
+                ASSERT_EQ(gictem(&kModel, &ier), 0);
+            }
+            profile.push_back(drafting_point(1 + i));
+        }
+        rows("PROF_LST", profile);
+        const int shown = displayed();
+        hd::Field* list = hd::fields().by_key("PROF_LST");
+        const int marked = list->modified;
+        EXPECT_EQ(step("A1TNL0")(), 0);
+        const bool taken = c.points == 1;
+        EXPECT_EQ(list->values.size(), taken ? 0u : profile.size());
+        EXPECT_EQ(list->modified, marked + (taken ? 1 : 0));
+        EXPECT_EQ(exists(profile[0]), !(taken && c.temporary));
+        EXPECT_EQ(exists(shown), !taken);
+    }
+    EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

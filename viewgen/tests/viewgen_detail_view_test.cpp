@@ -83,16 +83,18 @@ protected:
         });
     }
     // The segments of a view's drawing on the draft.
+    // The drawing is kept in the view's own coordinates: the view places it on the draft.
     static std::vector<std::pair<DraftXy, DraftXy>> drawing(int view) {
         std::vector<int> made;
         EXPECT_TRUE(host::drafting::drawing_of(*host::model::slot(1), view, &made));
         std::vector<std::pair<DraftXy, DraftXy>> out;
         for (int e : made) {
-            const auto line = host::model::element_polyline(*host::model::slot(1), e);
+            const auto line = viewtest::drawn(view, e);
             if (line.size() == 2) out.push_back({DraftXy{line[0][0], line[0][1]}, DraftXy{line[1][0], line[1][1]}});
         }
         return out;
     }
+    static int current_view() { return int(host::model::slot(1)->g(host::model::ges::kView)); }
     int elements() const {
         const auto& m = *host::model::slot(1);
         int n = 0;
@@ -268,6 +270,25 @@ TEST_F(DetailView, ErrorTwentyOneOneSixtyThreeRemovesTheViewSilently) {
     // The picked points the step took are all that is missing.
     EXPECT_LE(elements(), before);
     EXPECT_GE(elements(), before - 3);
+}
+
+// A computation that fails is shown; the view it was to draw stays, made current, and no
+// creation is reported.
+TEST_F(DetailView, AFailedComputationKeepsTheNewView) {
+    for (const int code : {20100, 20107, 20115}) {
+        SCOPED_TRACE(code);
+        SetUp();
+        pick({100, 0}, {{5, 0}, {15, 0}}, nullptr);
+        host::journal::fail("A10COM", code);
+        const int view = create();
+        host::journal::reset();
+        ASSERT_NE(view, 0);
+        EXPECT_TRUE(reported(code));
+        EXPECT_FALSE(reported(21022));
+        EXPECT_FALSE(reported(21023));
+        EXPECT_EQ(current_view(), view);
+        messages_.clear();
+    }
 }
 
 TEST_F(DetailView, TooFewProfilePointsLeaveNoView) {

@@ -114,7 +114,8 @@ TEST_F(ViewgenDialogue, CaseNumberingStopsAtTheFirstMissingVariable) {
 }
 
 // The detail kind's items, each with its calls in order (those that end an action last, before
-// the dialogue waits again); after the profile list the block's items are awaited again.
+// the dialogue waits again, and those named for when the dialogue is left); after the profile
+// list the block's items are awaited again.
 TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
     using host::dialogue::Instruction;
     const int seg = p_->segment_named("VIEW");
@@ -139,11 +140,11 @@ TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
         bool back;
     };
     const Item items[] = {
-        {"PROF_LST", "A1TZK2", {"A1TALD", "A1TNL0!"}, true},
+        {"PROF_LST", "A1TZK2", {"A1TALD", "A1TNL0 when left"}, true},
         {"FSUR_DR0", "A1TZK1", {"A1TLK0"}, false},
         {"YES_PROF", "A1TZVD", {"TGKCUR0", "TGORAZ", "TGOSET4", "A1TGMM", "A1TIZ0!"}, false},
-        {"FSUR_DR1", nullptr, {"A1TSLK", "A1TNLK!"}, false},
-        {"FSUR_DRS", nullptr, {"A1TSLK", "A1TNLK!"}, false},
+        {"FSUR_DR1", nullptr, {"A1TSLK", "A1TNLK when left"}, false},
+        {"FSUR_DRS", nullptr, {"A1TSLK", "A1TNLK when left"}, false},
         {"ECH_VALU", nullptr, {"A1TIZ1"}, false},
         {"ALL_POSI", nullptr, {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}, false},
     };
@@ -167,6 +168,8 @@ TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
             if (in.op == host::dialogue::kCall || in.op == host::dialogue::kCallLast)
                 calls.push_back(std::string(host::trim(p_->routines[std::size_t(in.operand - 1)])) +
                                 (in.op == host::dialogue::kCallLast ? "!" : ""));
+            if (in.op == host::dialogue::kCallback)
+                calls.push_back(std::string(host::trim(p_->routines[std::size_t(in.operand - 1)])) + " when left");
             if (in.op == host::dialogue::kCount && in.operand < 0) back = i + in.operand + 1 == from;
         }
         EXPECT_EQ(calls, item.calls);

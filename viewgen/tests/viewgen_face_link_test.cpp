@@ -7,6 +7,7 @@
 #include "host/endian.h"
 
 #include "host/lists/handle_lists.h"
+#include "host/model/skins.h"
 #include "host/model/solid_topology.h"
 #include "viewgen/tests/view_test_fixture.h"
 
@@ -201,6 +202,32 @@ TEST_F(FaceLink, APointThatCannotBeErasedLeavesNoDraftPointBehind) {
             int stack = get("PROF_PIL"), ier = 0;
             gusend(&stack, &ier);
         }
+    }
+}
+
+// A link drawn to a profile of one point is taken back with the profile's display when the
+// dialogue is left, and the face is no longer highlighted; a link to a longer profile stays.
+TEST_F(FaceLink, ALinkToAOnePointProfileIsTakenBack) {
+    for (const auto& points : {std::vector<std::array<double, 2>>{{30, 40}},
+                               std::vector<std::array<double, 2>>{{30, 40}, {50, 60}}}) {
+        SCOPED_TRACE(testing::Message() << points.size() << " points");
+        hd::fields().by_key("PROF_PIL")->values.clear();
+        profile(points);
+        const int face = face_of_kind(20);
+        select_element("FSUR_DR1", face);
+        ASSERT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+        const std::vector<int> link = stacked();
+        ASSERT_EQ(link.size(), 3u);
+        ASSERT_TRUE(hm::highlighted(*hm::slot(kModel), face));
+        EXPECT_EQ(viewtest::step_address<int (*)()>("A1TNLK")(), 0);
+        const bool kept = points.size() != 1;
+        for (int e : link) EXPECT_EQ(hm::record(*hm::slot(kModel), e) != nullptr, kept) << e;
+        EXPECT_EQ(stacked().size(), kept ? 3u : 0u);
+        EXPECT_EQ(hm::highlighted(*hm::slot(kModel), face), kept);
+        EXPECT_EQ(hd::fields().by_key("PROF_LST")->values.size(), points.size());
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+        int stack = get("PROF_PIL"), ier = 0;
+        gusend(&stack, &ier);
     }
 }
 

@@ -25,8 +25,6 @@ std::string guarded_road_file(const std::string& path) {
     return s.str();
 }
 
-int stand_in_step() { return 0; }
-
 class GuardedRoads : public viewtest::ViewTest {
 protected:
     void SetUp() override {
@@ -41,25 +39,6 @@ protected:
         const double a[3] = {0, 1, 0}, b[3] = {0, 0, 1};
         plane_ = viewtest::plane_element(a, b);
         host::model::block(host::model::record(*host::model::slot(kModel), plane_))[0] = host::model::real_word(5.0);
-        // Steps of the roads that are not in the module yet (the resource check, the profile's
-        // display and the end of a profile point) answer 0 in a copy of its table; once built, they
-        // run as they are.
-        hd::Program* p = const_cast<hd::Program*>(hd::program("VIEWGEN"));
-        saved_ = p->table;
-        for (const hd::FunctionEntry* e = p->table;; ++e) {
-            table_.push_back(*e);
-            if (std::string_view(e->name, strnlen(e->name, sizeof e->name)) == hd::kTableEnd) break;
-        }
-        for (auto& e : table_) {
-            const std::string name(e.name, strnlen(e.name, sizeof e.name));
-            if (!e.address && (name == "A1TGMM" || name == "A1TALD" || name == "A1TNL0"))
-                e.address = reinterpret_cast<hd::Routine>(&stand_in_step);
-        }
-        p->table = table_.data();
-    }
-    void TearDown() override {
-        if (hd::Program* p = const_cast<hd::Program*>(hd::program("VIEWGEN"))) p->table = saved_;
-        ViewTest::TearDown();
     }
     int play(const std::string& script) {
         messages_.clear();
@@ -91,8 +70,6 @@ protected:
                std::to_string(plane_) + "\n" + after_plane;
     }
     int defining_ = 0, plane_ = 0;
-    const hd::FunctionEntry* saved_ = nullptr;
-    std::vector<hd::FunctionEntry> table_;
 };
 
 TEST_F(GuardedRoads, ThePlanePickedThenThePositionMakeTheCut) {

@@ -1,6 +1,7 @@
 // The road of one request through the monitor: "ACT VIEW", "New", the projection kind and a point
 // beside the view of the drawing make a projection view, computed at once, with its panels built
 // on the way; a failure at any host call of the road leaves no half-made view.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -61,6 +62,10 @@ protected:
 TEST_F(NewViewRoad, TheScriptMakesAComputedProjectionViewBesideTheView) {
     ASSERT_EQ(play(), 0);
     EXPECT_TRUE(reported(21023));
+    // The closing message is told in words, naming the view by its identification.
+    EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [](const std::string& m) {
+        return m.find("View A was created and computed") != std::string::npos;
+    })) << (messages_.empty() ? std::string() : messages_.back());
     const auto after = views();
     ASSERT_EQ(after.size(), 2u);
     const int view = after[1];
@@ -89,7 +94,7 @@ TEST_F(NewViewRoad, TheScriptMakesAComputedProjectionViewBesideTheView) {
     for (int e : made) {
         if (!host::model::is_kind(*host::model::slot(1), e, host::model::kind::kDrawLine, 0)) continue;
         ++lines;
-        for (const auto& p : host::model::element_polyline(*host::model::slot(1), e)) {
+        for (const auto& p : viewtest::drawn(view, e)) {
             xmin = std::min(xmin, p[2]);
             xmax = std::max(xmax, p[2]);
             ymin = std::min(ymin, p[1]);
@@ -152,6 +157,21 @@ TEST_F(NewViewRoad, TheFunctionEnteredAgainBuildsItsPanelsAgain) {
     EXPECT_FALSE(reported(host::err::kPanelExists)) << messages_.front();
     EXPECT_EQ(views().size(), 3u);
     EXPECT_EQ(panel("VIEW_VLI")->ints.at("LSTSIZE"), 8);
+}
+
+// The update date of a creation is an integer: any other answer is refused and makes no view.
+TEST_F(NewViewRoad, AnUpdateDateThatIsNotAnIntegerIsRefused) {
+    for (const char* date : {"abc", "2.5", "1e3"}) {
+        SCOPED_TRACE(date);
+        const std::string script = "menu ACT VIEW\nchoose VCREA_C0\nset VIEW_VLI VIEW_PRO0001\nchoose VIEW_PRO\n"
+                                   "point PTD_INDI 100 0\nanswer CREATION IND_NEC=1 DAT_NEC=" +
+                                   std::string(date) + "\nleave\n";
+        int ier = 0;
+        EXPECT_NE(host::dialogue::play("VIEWGEN", script, "date.dlg", &ier), 0);
+        EXPECT_NE(host::error_message(ier).find(std::string(date) + " is not an integer"), std::string::npos)
+            << host::error_message(ier);
+        EXPECT_EQ(views().size(), 1u);
+    }
 }
 
 // A name typed in the view-name panel before the point: the new view bears it, upper-cased.

@@ -139,7 +139,7 @@ TEST_F(ProjectionView, AComputedViewIsTheProjectionOfTheModel) {
     for (int e : made) {
         if (!host::model::is_kind(*host::model::slot(1), e, host::model::kind::kDrawLine, 0)) continue;
         ++lines;
-        for (const auto& p : host::model::element_polyline(*host::model::slot(1), e)) {
+        for (const auto& p : viewtest::drawn(view, e)) {
             xmin = std::min(xmin, p[2]);
             xmax = std::max(xmax, p[2]);
             ymin = std::min(ymin, p[1]);

@@ -272,7 +272,7 @@ TEST_F(SectionCut, AutomaticUpdateComputesTheViewAtOnce) {
     // The box seen along x: its 20 x 30 outline about the view's origin (60, 0) on its plane.
     double ymin = 1e9, ymax = -1e9, zmin = 1e9, zmax = -1e9;
     for (int e : made)
-        for (const auto& p : host::model::element_polyline(*host::model::slot(1), e)) {
+        for (const auto& p : viewtest::drawn(view, e)) {
             EXPECT_NEAR(p[0], 5.0, 1e-9);
             ymin = std::min(ymin, p[1]);
             ymax = std::max(ymax, p[1]);

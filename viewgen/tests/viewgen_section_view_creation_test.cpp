@@ -214,7 +214,7 @@ TEST_F(ReferenceLineView, TheComputedViewShowsOnlyWhatLiesBeyondTheCut) {
     const auto& m = *host::model::slot(1);
     for (int e : made) {
         (host::model::is_kind(m, e, host::model::kind::kDrawLine, 0) ? lines : points) += 1;
-        for (const auto& p : host::model::element_polyline(m, e)) {
+        for (const auto& p : viewtest::drawn(view, e)) {
             // Back on the draft: the view's origin plus the point's coordinates on its plane.
             const RV3 q{p[0] - d.o[0], p[1] - d.o[1], p[2] - d.o[2]};
             const double x = q[0] * d.u[0] + q[1] * d.u[1] + q[2] * d.u[2];

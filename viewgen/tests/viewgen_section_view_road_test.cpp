@@ -116,7 +116,7 @@ TEST_F(SectionViewRoad, TheScriptMakesAComputedSectionViewOfWhatLiesBeyondTheCut
     int lines = 0;
     for (int e : made) {
         if (host::model::is_kind(m, e, host::model::kind::kDrawLine, 0)) ++lines;
-        for (const auto& p : host::model::element_polyline(m, e)) {
+        for (const auto& p : viewtest::drawn(view, e)) {
             EXPECT_GE(p[0], 100.0 - 1e-9);
             EXPECT_LE(p[0], 110.0 + 1e-9);
             EXPECT_GE(p[2], 50.0 - 1e-9);

@@ -285,7 +285,7 @@ TEST_F(SectionView, TheComputedViewShowsTheSectionAndWhatLiesBeyondTheCut) {
         std::vector<D2> profile;
         std::vector<std::array<D2, 2>> lines;
         for (int e : made) {
-            const auto pts = host::model::element_polyline(*host::model::slot(1), e);
+            const auto pts = viewtest::drawn(view_, e);
             if (host::model::is_kind(*host::model::slot(1), e, host::model::kind::kDrawPoint, 0)) {
                 ASSERT_EQ(pts.size(), 1u);
                 profile.push_back(draft(pts[0]));

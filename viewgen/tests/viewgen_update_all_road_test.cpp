@@ -65,7 +65,7 @@ protected:
         Extent e;
         for (int d : made) {
             if (!host::model::is_kind(m, d, host::model::kind::kDrawLine, 0)) continue;
-            for (const auto& p : host::model::element_polyline(m, d)) {
+            for (const auto& p : viewtest::drawn(view, d)) {
                 e.xmin = std::min(e.xmin, p[std::size_t(across)]);
                 e.xmax = std::max(e.xmax, p[std::size_t(across)]);
                 e.ymin = std::min(e.ymin, p[std::size_t(up)]);

@@ -200,10 +200,13 @@ TEST_F(ViewTexts, WithTheLanguageSwitchThePrefixIsRenderedThroughItsReference) {
     host::journal::record(true);
     EXPECT_EQ(step_(), 0);
     EXPECT_EQ(host::journal::count("GYMACC"), 1);
+    // The applying step asks the host under its own entry; the panel's first values use the other.
+    EXPECT_EQ(host::journal::count("A10GY1"), 1);
+    EXPECT_EQ(host::journal::count("A1IGY1"), 0);
     host::journal::reset();
     EXPECT_EQ(field_text("PAN7_PR1"), "SCALE");
     EXPECT_TRUE(available("PAN7_PR1"));
-    viewtest::sweep({"A1IGY1", "GYMACC"}, setup, [this](int*) { return step_(); }, [this](int r, int, const char*) {
+    viewtest::sweep({"A10GY1", "GYMACC"}, setup, [this](int*) { return step_(); }, [this](int r, int, const char*) {
         EXPECT_EQ(r, 0);
         EXPECT_TRUE(shown("Error 9708 ")) << all_messages();
     });

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/drafting/records.h"
+#include "host/drafting/view_identifiers.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -120,14 +121,21 @@ TEST_F(DraftingRecords, ADamagedIdentifierCounterIsRefusedAndKept) {
     }
 }
 
+// Each identifier taken by a view is followed by the next; one that no view took, its creation
+// refused, is given again.
 TEST_F(DraftingRecords, IdentifiersFollowEachOtherByLettersOrNumbers) {
     char id[8];
     int len = 0, result = 0, ier = 0;
-    const int three = 3, two = 2, type = 1;
+    const int three = 3, two = 2, type = 1, v = view();
     std::vector<std::string> got;
     for (int i = 0; i < 27; ++i) {
         ASSERT_EQ(a10ais(&n_, "ZAB     ", &three, &result, id, &len, &ier, 8, 8), 0);
         got.emplace_back(id, std::size_t(len));
+        if (i == 1) {
+            ASSERT_EQ(a10ais(&n_, "ZAB     ", &three, &result, id, &len, &ier, 8, 8), 0);
+            EXPECT_EQ(std::string(id, std::size_t(len)), "B");
+        }
+        ASSERT_EQ(a10mis(&n_, &v, id, &len, &ier, sizeof id), 0);
     }
     EXPECT_EQ(got[0], "A");
     EXPECT_EQ(got[25], "Z");

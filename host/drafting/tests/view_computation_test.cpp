@@ -1,5 +1,6 @@
 // The view computation stand-in: a view marked for update is drawn from the model's space
 // elements, placed by its definition and clipped to its frame.
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <span>
@@ -77,21 +78,34 @@ struct Placed {
     const char* name;
     double scale, angle;
     int mirror;
-    Segment expected;
+    Segment expected;  // on the draft
 };
 
 class PlacedLines : public ViewComputation, public ::testing::WithParamInterface<Placed> {};
 
-TEST_P(PlacedLines, ASpaceLineIsPlacedByTheViewsDefinition) {
+// The drawing is kept in the view's own coordinates, the plane's (mirrored with the view): only
+// the view's origin, scale and angle, applied once, put it where it lies on the draft.
+TEST_P(PlacedLines, ASpaceLineIsPlacedByTheViewsDefinitionOnce) {
     const Placed& c = GetParam();
     make(c.scale, c.angle, c.mirror, "line 0 0 5 3 0 5\n");
     ASSERT_EQ(update(), 0);
     const auto got = lines();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_NEAR(got[0].x1, c.expected.x1, 1e-9);
-    EXPECT_NEAR(got[0].y1, c.expected.y1, 1e-9);
-    EXPECT_NEAR(got[0].x2, c.expected.x2, 1e-9);
-    EXPECT_NEAR(got[0].y2, c.expected.y2, 1e-9);
+    const double sx = c.mirror ? -3 : 3;
+    EXPECT_EQ(got[0].x1, 0.0);
+    EXPECT_EQ(got[0].y1, 0.0);
+    EXPECT_NEAR(got[0].x2, sx, 1e-15);
+    EXPECT_NEAR(got[0].y2, 0.0, 1e-15);
+    const double a = c.angle * M_PI / 180.0;
+    const auto draft = [&](double x, double y) {
+        return std::array<double, 2>{10 + c.scale * (std::cos(a) * x - std::sin(a) * y),
+                                     20 + c.scale * (std::sin(a) * x + std::cos(a) * y)};
+    };
+    const auto d1 = draft(got[0].x1, got[0].y1), d2 = draft(got[0].x2, got[0].y2);
+    EXPECT_NEAR(d1[0], c.expected.x1, 1e-12);
+    EXPECT_NEAR(d1[1], c.expected.y1, 1e-12);
+    EXPECT_NEAR(d2[0], c.expected.x2, 1e-12);
+    EXPECT_NEAR(d2[1], c.expected.y2, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, PlacedLines,
@@ -101,14 +115,16 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PlacedLines,
                                            Placed{"Mirrored", 1, 0, 1, {10, 20, 7, 20}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The frame is the draft's: at scale 2 and origin (10, 20), -100..100 on the draft is -55..45 in
+// the view.
 TEST_F(ViewComputation, WhatLiesOutsideTheFrameIsCutOrLeftOut) {
-    make(1, 0, 0, "line -500 0 0 500 0 0\npoint 500 500 0\npoint 1 1 0\n");
+    make(2, 0, 0, "line -500 0 0 500 0 0\npoint 500 500 0\npoint 1 1 0\npoint 44 0 0\npoint 46 0 0\n");
     ASSERT_EQ(update(), 0);
     const auto got = lines();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_NEAR(got[0].x1, -100, 1e-9);
-    EXPECT_NEAR(got[0].x2, 100, 1e-9);
-    EXPECT_EQ(count(kDrawPoint), 1);
+    EXPECT_NEAR(got[0].x1, -55, 1e-12);
+    EXPECT_NEAR(got[0].x2, 45, 1e-12);
+    EXPECT_EQ(count(kDrawPoint), 2);
 }
 
 // A point dropped into the current view lies where the view's drawing puts it, inside its frame
@@ -225,7 +241,7 @@ TEST_F(ViewComputation, ACircleIsDrawnByChordsOnItsCircle) {
     ASSERT_EQ(update(), 0);
     const auto got = lines();
     ASSERT_GE(got.size(), 8u);
-    for (const Segment& s : got) EXPECT_NEAR(std::hypot(s.x1 - 10, s.y1 - 20), 5, 1e-9);
+    for (const Segment& s : got) EXPECT_NEAR(std::hypot(s.x1, s.y1), 5, 1e-12);
 }
 
 TEST_F(ViewComputation, AViewIsDrawnOnlyWhenMarkedAndADrawingReplacesTheLast) {

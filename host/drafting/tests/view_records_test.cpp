@@ -128,6 +128,28 @@ TEST_F(ViewRecords, EachRecordIsReadBackAfterTheModelFile) {
     EXPECT_EQ(got_lock, 3);
 }
 
+// A view is named by the identification text it was made with until it is given an identifier
+// of its own; one made without a text has no name.
+TEST_F(ViewRecords, AViewIsNamedByItsIdentificationTextUnlessItHasAnIdentifier) {
+    auto name = [this] {
+        char field[80];
+        int length = -1, ier = 0;
+        EXPECT_EQ(giride(&n_, &view_, &length, field, &ier, sizeof field), 0) << host::error_message(ier);
+        return std::string(field, std::size_t(std::max(length, 0)));
+    };
+    EXPECT_EQ(name(), "");
+    int ier = 0;
+    const int type = 4001, len = 2, display = 0, size = 80;
+    ASSERT_EQ(a10cop(&n_, &view_, &type, "B2", &len, &display, "IEXACTP ", "IGRATT  ", &size, &ier, 2, 8, 8), 0)
+        << host::error_message(ier);
+    EXPECT_EQ(name(), "B2");
+    reload();
+    EXPECT_EQ(name(), "B2");
+    const int own = 5;
+    ASSERT_EQ(gicide(&n_, &view_, &own, "FRONT", &ier, 5), 0);
+    EXPECT_EQ(name(), "FRONT");
+}
+
 TEST_F(ViewRecords, AViewWithoutRecordsHasNoTextNoCalloutAndZeros) {
     int ier = 0, flag = -1, shows[3], list = -1, type = -1, lock = -1, op[4] = {-1, -1, -1, -1};
     ASSERT_EQ(a10rtx(&n_, &view_, &flag, shows, &ier), 0);

@@ -212,7 +212,7 @@ TEST_P(Repeated, DatabaseTimeAndUser) {
     std::memset(stamp, '?', sizeof stamp);
     std::memset(user, '?', sizeof user);
     int ier = -1;
-    orretm(stamp, user, &ier, sizeof stamp, sizeof user);
+    EXPECT_EQ(orretm(stamp, user, &ier, sizeof stamp, sizeof user), 0);
     ASSERT_EQ(ier, 0);
     // The timestamp as 26 characters of the same form, the user as a text of its characters.
     const std::string ts(stamp, sizeof stamp), want = row.text(0);
@@ -273,7 +273,7 @@ TEST_P(Repeated, DatabaseTimeWhenItsCursorIsTaken) {
     std::memset(stamp, '?', sizeof stamp);
     std::memset(user, 0, sizeof user);
     int ier = -1;
-    orretm(stamp, user, &ier, sizeof stamp, sizeof user);
+    EXPECT_EQ(orretm(stamp, user, &ier, sizeof stamp, sizeof user), 1);
     EXPECT_EQ(ier, 940);
     EXPECT_EQ(std::string(stamp, 26), std::string(26, '?'));
 }
