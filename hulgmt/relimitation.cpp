@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_relimitation.h"
 #include "host/kernel/skin_kernels.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr int kEndSelector = 1;  // the end point; any other value the start point
 constexpr int kWorkspaceIsDetail = 2001, kWorkspaceLocked = 2002;
+// The host's switch byte of the module's block that a curve copy clears first.
+constexpr std::size_t kCurveSwitch = 35;
 
 constexpr int kStoredCurveKind = 3, kNoTable = 36, kCurveRefused = 7, kCurveNotMade = 1997;
 constexpr int kDamagedCurveChain = 9708;  // a chain that holds no usable curve data
@@ -293,6 +296,7 @@ int sh2rlcv(const int* model, const int* element, int* copy, int* ier) {
     *copy = 0;
     host::Bracket bracket("SH2RLCV", ier);
     if (giuchg(model, ier)) return bracket.fail();
+    if (host::switch_byte(kCurveSwitch)) host::set_switch_byte(kCurveSwitch, 0);
     int a = 0, b = 0;
     host::model::Model* m = host::model::slot(*model);
     const int ws = m ? static_cast<int>(m->g(host::model::ges::kWorkspace)) : 0;

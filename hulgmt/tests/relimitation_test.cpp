@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "host/globals/globals.h"
 #include "host/kernel/curve_forms.h"
 #include "hulgmt_fixture.h"
 
@@ -232,11 +233,13 @@ TEST_F(RelimitationTest, FailingDisposalFailsTheContours) {
 
 TEST_F(RelimitationTest, CurveNamedByItsIdentifierIsCopied) {
     const int l = line({0, 0, 0}, {3, 0, 0});
+    host::set_switch_byte(35, 1);  // the host's switch, cleared before the copy
     int copy = 0, ier = -1;
     EXPECT_EQ(sh2rlcv(&m_, &l, &copy, &ier), 0);
     ASSERT_NE(copy, 0);
     EXPECT_NE(copy, l);
     expect_point(end_of(copy, false), {3, 0, 0});
+    EXPECT_EQ(host::switch_byte(35), 0);
 }
 
 }  // namespace
