@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,20 @@ int made_skin(std::string_view routine, const std::string& key, int* skin, int* 
     *skin = !p.made.empty() ? p.made.front() : !p.ints.empty() ? p.ints.front() : 0;
     if (p.code) return fail(ier, p.code);
     return succeed(ier);
+}
+
+// The skins of the store that hold a face, in store order. Nothing for an element of another
+// kind, which the declared answers serve.
+std::optional<std::vector<int>> store_links(const model::Model& m, int element) {
+    const model::Word* r = model::record(m, element);
+    if (!r || model::header(r).type != model::kind::kFace) return std::nullopt;
+    std::vector<int> out;
+    std::vector<model::SkinFace> faces;
+    for (int e = model::next_element(m, 0, model::kind::kSkin); e; e = model::next_element(m, e, model::kind::kSkin))
+        if (model::skin_faces(m, e, faces) &&
+            std::any_of(faces.begin(), faces.end(), [&](const model::SkinFace& f) { return f.face == element; }))
+            out.push_back(e);
+    return out;
 }
 
 }  // namespace
@@ -413,6 +428,13 @@ int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier
     *linked = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (*k >= 1) {
+        if (const auto links = store_links(*m, *element)) {
+            if (int e = host::journal::enter("GISLNK", key_of({*element, *k}))) return host::fail(ier, e);
+            if (std::size_t(*k) <= links->size()) *linked = (*links)[std::size_t(*k) - 1];
+            return host::succeed(ier);
+        }
+    }
     Played p;
     if (int e = play("GISLNK", key_of({*element, *k}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {});
@@ -464,6 +486,11 @@ int girnlk(const int* n, const int* element, int* linked, int* ier) {
     *linked = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (const auto links = store_links(*m, *element)) {
+        if (int e = host::journal::enter("GIRNLK", key_of({*element}))) return host::fail(ier, e);
+        *linked = static_cast<int>(links->size());
+        return host::succeed(ier);
+    }
     Played p;
     if (int e = play("GIRNLK", key_of({*element}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {});
