@@ -865,6 +865,14 @@ int gseimp(const int* n, const int* curve, const int* segment, const double* par
     if (int e = host::journal::enter("GSEIMP", at)) return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    // A line, circle or curve of known form is evaluated; other elements take the declared point.
+    if (const auto form = curve_form(*m, *curve)) {
+        if (*segment < 1 || *segment > form->segments() || !std::isfinite(*parameter))
+            return host::model::refuse(ier, host::model::err::kBadValue, {}, {*segment});
+        const Vec xyz = form->point(*segment, *parameter);
+        if (int e = host::model::make_point(*m, xyz.data(), point)) return host::fail(ier, e);
+        return host::succeed(ier);
+    }
     Played p;
     if (int e = play("GSEIMP", key_of({*curve, *segment, *mode}), *m, p)) return host::fail(ier, e);
     hand_out(p, {});

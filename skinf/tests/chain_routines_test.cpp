@@ -42,14 +42,12 @@ class SkinfChainEnds : public SkinfEdgeFilletTest {
         }
         return out;
     }
-    void end_point(int curve, double x, double y, double z) {
+    // The positions of an entry's two ends on its curve, where its end point is evaluated.
+    void end_positions(int curve, double first, double second) {
         Answer ends;
         ends.ints = {1, 1, 0, 0};
-        ends.reals = {0.0, 1.0};
+        ends.reals = {first, second};
         host::kernel::declare("GSLIMP", key_of({curve, 1}), ends);
-        Answer at;
-        at.creates.push_back({1, 1, skinf_test::point_ints(x, y, z)});
-        host::kernel::declare("GSEIMP", key_of({curve, 1, 1}), at);
     }
 };
 
@@ -66,16 +64,17 @@ TEST_F(SkinfChainEnds, ChainOfOneFaceTakesItsFaceAtBothEnds) {
 
 TEST_F(SkinfChainEnds, LongerChainTakesItsFaceWhereTheEndPointIsNextToIt) {
     namespace t = host::skin_topology;
-    // The chain of sides 1 and 2: the end of side 2's entry lies on the corner it shares with
-    // side 3; that of side 1's entry lies nowhere near side 1's neighbours.
-    const std::int32_t faces[] = {1, 2}, firsts[] = {box_.tops[0], box_.tops[1]}, seconds[] = {0, 0};
-    end_point(box_.tops[1], 100, 100, 0);
-    end_point(box_.tops[0], 50, 50, 50);
+    // The chain of sides 1 and 2 by their bottoms: the end of side 2's entry lies on the corner it
+    // shares with side 3; that of side 1's entry, the middle of its bottom, nowhere near side 1's
+    // neighbours.
+    const std::int32_t faces[] = {1, 2}, firsts[] = {box_.bottoms[0], box_.bottoms[1]}, seconds[] = {0, 0};
+    end_positions(box_.bottoms[1], 1.0, 0.0);
+    end_positions(box_.bottoms[0], 0.0, 0.5);
     const int f = t::put_table(faces), a = t::put_table(firsts), b = t::put_table(seconds), first = 1, last = 2,
               set = 0;
     int ier = 0;
     ASSERT_EQ(sktfc2(&set, &f, &a, &b, &b, &first, &last, &ier), 0) << ier;
-    EXPECT_EQ(table(a, 2), (std::vector<int>{box_.tops[0], box_.faces[1]}));
+    EXPECT_EQ(table(a, 2), (std::vector<int>{box_.bottoms[0], box_.faces[1]}));
 }
 
 TEST_F(SkinfChainEnds, FailingEndPointIsRecordedByItsStep) {
