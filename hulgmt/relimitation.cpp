@@ -32,7 +32,7 @@ constexpr int kWorkspaceIsDetail = 2001, kWorkspaceLocked = 2002;
 // The host's switch byte of the module's block that a curve copy clears first.
 constexpr std::size_t kCurveSwitch = 35;
 
-constexpr int kStoredCurveKind = 3, kNoTable = 36, kCurveRefused = 7, kCurveNotMade = 1997;
+constexpr int kStoredCurveKind = 3, kNoCurveData = 6, kNoTable = 36, kCurveRefused = 7, kCurveNotMade = 1997;
 constexpr int kDamagedCurveChain = 9708;  // a chain that holds no usable curve data
 
 // A word of the data area by its index counted from 1; null outside the area.
@@ -309,9 +309,7 @@ int sh2rlcv(const int* model, const int* element, int* copy, int* ier) {
         if (girtps(model, element, &type, &form, ier) || sh2gdup(model, element, copy, ier)) return bracket.fail();
         return bracket.ok();
     }
-    // This store keeps a plain curve's words in its own record: without stored curve data the
-    // curve is copied as it stands.
-    if (fourth == 0) return sh2gdup(model, element, copy, ier) ? bracket.fail() : bracket.ok();
+    if (fourth == 0) return bracket.fail(host::post_error(kNoCurveData, {}, {ref}));
     if (rebuild_stored_curve(*model, ref, copy, ier)) return bracket.fail();
     return bracket.ok();
 }
