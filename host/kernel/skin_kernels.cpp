@@ -12,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/distances.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -76,6 +77,53 @@ std::optional<std::vector<int>> store_links(const model::Model& m, int element) 
         if (model::skin_faces(m, e, faces) &&
             std::any_of(faces.begin(), faces.end(), [&](const model::SkinFace& f) { return f.face == element; }))
             out.push_back(e);
+    return out;
+}
+
+// Where an element meets a skin of planar faces bounded by lines, within the point tolerance: a
+// point gives the faces that hold it; a line the points where it crosses the faces (one where
+// faces share an edge), in face order. Nothing for other elements or a skin with a face of
+// another kind, which the declared answers serve.
+std::optional<std::vector<std::pair<int, std::optional<Vec>>>> planar_meeting(const model::Model& m, int element,
+                                                                               int skin) {
+    std::vector<model::SkinFace> faces;
+    const model::Word* r = model::record(m, element);
+    if (!r || !model::skin_faces(m, skin, faces)) return std::nullopt;
+    const int type = model::header(r).type;
+    const auto at = point_at(m, element);
+    const auto line = type == model::kind::kLine ? segment_of(m, element) : std::nullopt;
+    if (!at && !line) return std::nullopt;
+    const double tol = m.gr(model::ges::kTolerances + 1);
+    std::vector<std::pair<int, std::optional<Vec>>> out;
+    for (const model::SkinFace& f : faces) {
+        int basis = 0;
+        std::vector<int> boundary;
+        bool inside = false;
+        if (!model::face_parts(m, f.face, basis, boundary)) return std::nullopt;
+        const auto plane = plane_form(m, basis);
+        if (!plane || !point_in_planar_face(m, f.face, plane->o, tol, inside)) return std::nullopt;
+        const Vec nrm = plane->normal();
+        auto height = [&](const Vec& q) { return dot(add(q, scale(plane->o, -1.0)), nrm); };
+        // A face is planar only when its boundary lies on its basis.
+        for (int b : boundary) {
+            const auto edge = segment_of(m, b);
+            if (!edge || std::fabs(height(edge->a)) > tol || std::fabs(height(edge->b)) > tol) return std::nullopt;
+        }
+        if (at) {
+            if (std::fabs(height(*at)) <= tol && point_in_planar_face(m, f.face, *at, tol, inside) && inside)
+                out.emplace_back(f.face, std::nullopt);
+            continue;
+        }
+        const double ha = height(line->a), hb = height(line->b);
+        if (std::fabs(ha - hb) <= 0.0 || (ha > tol && hb > tol) || (ha < -tol && hb < -tol)) continue;
+        const double s = std::clamp(ha / (ha - hb), 0.0, 1.0);
+        const Vec q = add(line->a, scale(add(line->b, scale(line->a, -1.0)), s));
+        if (!point_in_planar_face(m, f.face, q, tol, inside) || !inside) continue;
+        const bool again = std::any_of(out.begin(), out.end(), [&](const auto& o) {
+            return norm(add(*o.second, scale(q, -1.0))) <= tol;
+        });
+        if (!again) out.emplace_back(f.face, q);
+    }
     return out;
 }
 
@@ -710,6 +758,30 @@ int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* sta
     *count = *stack = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m || !host::model::element_arg(*m, *point, ier)) return host::kFailed;
+    if (const auto met = planar_meeting(*m, *point, *skin)) {
+        if (int e = host::journal::enter("GSOXMB", key_of({*skin}))) return host::fail(ier, e);
+        const int four = 4;
+        if (gusini(&four, stack, ier)) return host::kFailed;
+        // A failure takes back the points made and the list.
+        std::vector<int> made;
+        auto abandon = [&](int code) {
+            int scratch = 0;
+            for (int e : made) host::model::erase_element(*m, e);
+            gusend(stack, &scratch);
+            *stack = 0;
+            return host::model::refuse(ier, code);
+        };
+        for (const auto& [face, at] : *met) {
+            int elem = face, slot = 0;
+            if (at) {
+                if (const int code = host::model::make_point(*m, at->data(), &elem)) return abandon(code);
+                made.push_back(elem);
+            }
+            if (host::push_handle(*stack, elem, ier, &slot)) return abandon(*ier);
+        }
+        *count = static_cast<int>(met->size());
+        return host::succeed(ier);
+    }
     Played p;
     if (int e = play("GSOXMB", key_of({*skin}), *m, p)) return host::fail(ier, e);
     hand_out(p, {stack});

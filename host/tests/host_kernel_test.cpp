@@ -312,3 +312,91 @@ TEST(KernelRecordArrays, RecordsAreSortedByTheirKeyPackedOncePerKeyAndSearched) 
 }
 
 }  // namespace
+
+namespace {
+
+// Two square faces meeting at an edge: the floor z = 0 and the wall x = 10, each 10 wide.
+class PlanarMeeting : public Kernel {
+  protected:
+    void SetUp() override {
+        Kernel::SetUp();
+        Model& m = *slot(1);
+        const std::array<double, 9> floor{0, 0, 0, 1, 0, 0, 0, 1, 0}, wall{10, 0, 0, 0, 1, 0, 0, 0, 1};
+        int fb = 0, wb = 0;
+        ASSERT_EQ(make_planar_surface(m, floor, &fb), 0);
+        ASSERT_EQ(make_planar_surface(m, wall, &wb), 0);
+        const int edge = line({10, 0, 0}, {10, 10, 0});
+        const int f[] = {line({0, 0, 0}, {10, 0, 0}), edge, line({10, 10, 0}, {0, 10, 0}), line({0, 10, 0}, {0, 0, 0})};
+        const int w[] = {edge, line({10, 10, 0}, {10, 10, 10}), line({10, 10, 10}, {10, 0, 10}),
+                         line({10, 0, 10}, {10, 0, 0})};
+        ASSERT_EQ(make_face(m, fb, f, &floor_), 0);
+        ASSERT_EQ(make_face(m, wb, w, &wall_), 0);
+        const int faces[] = {floor_, wall_}, senses[] = {1, 1};
+        ASSERT_EQ(make_skin(m, faces, senses, false, &skin_), 0);
+    }
+    std::vector<int> met(int element, int& count) {
+        int list = 0, ier = -1;
+        EXPECT_EQ(gsoxmb(&one_, &element, &skin_, &count, &list, &ier), 0) << ier;
+        std::vector<int> out;
+        for (int k = 1; k <= count; ++k) {
+            int e = 0;
+            EXPECT_EQ(host::read_handle(list, k, &e, &ier), 0);
+            out.push_back(e);
+        }
+        gusend(&list, &ier);
+        return out;
+    }
+    int floor_ = 0, wall_ = 0, skin_ = 0;
+};
+
+TEST_F(PlanarMeeting, APointGivesTheFacesThatHoldIt) {
+    const double tol = slot(1)->gr(host::model::ges::kTolerances + 1);
+    const struct {
+        const char* name;
+        std::array<double, 3> at;
+        bool floor, wall;
+    } cases[] = {{"on the floor", {5, 5, 0}, true, false},
+                 {"on the wall", {10, 5, 5}, false, true},
+                 {"on their common edge", {10, 5, 0}, true, true},
+                 {"just off the floor, within the tolerance", {5, 5, 0.5 * tol}, true, false},
+                 {"off the floor by twice the tolerance", {5, 5, 2 * tol}, false, false},
+                 {"in the floor's plane but outside it", {15, 5, 0}, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = -1;
+        const auto faces = met(point(c.at[0], c.at[1], c.at[2]), count);
+        std::vector<int> want;
+        if (c.floor) want.push_back(floor_);
+        if (c.wall) want.push_back(wall_);
+        EXPECT_EQ(faces, want);
+        EXPECT_EQ(count, int(want.size()));
+    }
+}
+
+TEST_F(PlanarMeeting, ALineGivesAPointWhereItCrossesEachFaceOnceAtAnEdge) {
+    struct Case {
+        const char* name;
+        std::array<double, 3> a, b;
+        std::vector<std::array<double, 3>> want;
+    };
+    const Case cases[] = {{"through the floor", {4, 6, -5}, {4, 6, 5}, {{4, 6, 0}}},
+                          {"slanting through the wall", {8, 2, 1}, {12, 6, 5}, {{10, 4, 3}}},
+                          {"through both, floor first", {5, 5, -5}, {15, 5, 5}, {{10, 5, 0}}},
+                          {"through the floor and the wall apart", {2, 2, -2}, {12, 2, 8}, {{4, 2, 0}, {10, 2, 6}}},
+                          {"short of the floor", {4, 6, 2}, {4, 6, 5}, {}},
+                          {"along the floor's plane", {0, 5, 0.25}, {5, 5, 0.25}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = -1;
+        const auto points = met(line(c.a, c.b), count);
+        ASSERT_EQ(points.size(), c.want.size());
+        EXPECT_EQ(count, int(c.want.size()));
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const auto s = host::kernel::segment_of(*slot(1), points[k]);
+            ASSERT_TRUE(s);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(s->a[i], c.want[k][i], 1e-12);
+        }
+    }
+}
+
+}  // namespace
