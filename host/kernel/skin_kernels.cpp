@@ -127,6 +127,46 @@ std::optional<std::vector<std::pair<int, std::optional<Vec>>>> planar_meeting(co
     return out;
 }
 
+// Where a point lies on a skin of planar faces: status 1 off the skin; on it, the boundary-point
+// record of the first face that holds it (its parameters on the face's basis, patch 1 1, the
+// face), and the skin's edges through the point when it lies on any (else no second list).
+int point_on_skin(const model::Model& m, int point, int skin, const std::vector<std::pair<int, std::optional<Vec>>>& met,
+                  int* status, int* records, int* edges, int* ier) {
+    if (met.empty()) return *status = 1, succeed(ier);
+    const Vec at = *point_at(m, point);
+    const double tol = m.gr(model::ges::kTolerances + 1);
+    int basis = 0;
+    std::vector<int> boundary;
+    model::face_parts(m, met.front().first, basis, boundary);
+    const auto uv = plane_form(m, basis)->parameters(at);
+    std::vector<int> through;
+    std::vector<model::SkinFace> faces;
+    model::skin_faces(m, skin, faces);
+    for (const model::SkinFace& f : faces) {
+        model::face_parts(m, f.face, basis, boundary);
+        for (int b : boundary)
+            if (distance(*segment_of(m, b), {at, at}) <= tol && std::find(through.begin(), through.end(), b) == through.end())
+                through.push_back(b);
+    }
+    const int bytes = 32, four = 4;
+    unsigned char r[32] = {};
+    host::store_be_f64(r, uv[0]);
+    host::store_be_f64(r + 8, uv[1]);
+    host::store_be32(r + 16, 1);
+    host::store_be32(r + 20, 1);
+    host::store_be32(r + 24, std::uint32_t(met.front().first));
+    int slot = 0, ignored = 0;
+    if (gusini(&bytes, records, ier) || guspus(records, r, &slot, ier)) return gusend(records, &ignored), *records = 0, kFailed;
+    if (through.empty()) return succeed(ier);
+    bool failed = gusini(&four, edges, ier) != 0;
+    for (std::size_t k = 0; !failed && k < through.size(); ++k) failed = host::push_handle(*edges, through[k], ier, &slot) != 0;
+    if (!failed) return succeed(ier);
+    gusend(records, &ignored);
+    gusend(edges, &ignored);
+    *records = *edges = 0;
+    return kFailed;
+}
+
 }  // namespace
 
 std::vector<std::int32_t> mesh_ints(const std::vector<MeshRecord>& records, const std::vector<int>& faces) {
@@ -516,6 +556,12 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
     *status = *candidates = *crossings = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (host::model::record(*m, *curve) && point_at(*m, *curve)) {
+        if (const auto met = planar_meeting(*m, *curve, *element)) {
+            if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
+            return point_on_skin(*m, *curve, *element, *met, status, candidates, crossings, ier);
+        }
+    }
     Played p;
     if (int e = play("GSWHPB", key_of({*curve, *element}), *m, p, 1)) return host::fail(ier, e);
     // Declared reals make the candidates boundary-point records (a point on a skin).

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
@@ -329,6 +330,7 @@ class PlanarMeeting : public Kernel {
         const int f[] = {line({0, 0, 0}, {10, 0, 0}), edge, line({10, 10, 0}, {0, 10, 0}), line({0, 10, 0}, {0, 0, 0})};
         const int w[] = {edge, line({10, 10, 0}, {10, 10, 10}), line({10, 10, 10}, {10, 0, 10}),
                          line({10, 0, 10}, {10, 0, 0})};
+        floor_edges_.assign(std::begin(f), std::end(f));
         ASSERT_EQ(make_face(m, fb, f, &floor_), 0);
         ASSERT_EQ(make_face(m, wb, w, &wall_), 0);
         const int faces[] = {floor_, wall_}, senses[] = {1, 1};
@@ -347,6 +349,7 @@ class PlanarMeeting : public Kernel {
         return out;
     }
     int floor_ = 0, wall_ = 0, skin_ = 0;
+    std::vector<int> floor_edges_;
 };
 
 TEST_F(PlanarMeeting, APointGivesTheFacesThatHoldIt) {
@@ -396,6 +399,52 @@ TEST_F(PlanarMeeting, ALineGivesAPointWhereItCrossesEachFaceOnceAtAnEdge) {
             ASSERT_TRUE(s);
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(s->a[i], c.want[k][i], 1e-12);
         }
+    }
+}
+
+// The position check of a point on the skin: the face that holds it with its parameters there,
+// and the edges through it; a point off the skin is flagged.
+TEST_F(PlanarMeeting, APointOnTheSkinIsPlacedOnItsFaceWithTheEdgesThroughIt) {
+    const struct {
+        const char* name;
+        std::array<double, 3> at;
+        int status;
+        double u, v;
+        std::vector<int> edges;
+    } cases[] = {{"inside the floor", {5, 6, 0}, 0, 5, 6, {}},
+                 {"inside the wall", {10, 4, 3}, 0, 4, 3, {}},
+                 {"on the common edge", {10, 5, 0}, 0, 10, 5, {floor_edges_[1]}},
+                 {"at the floor's corner", {0, 0, 0}, 0, 0, 0, {floor_edges_[0], floor_edges_[3]}},
+                 {"off the skin", {5, 5, 2}, 1, 0, 0, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int p = point(c.at[0], c.at[1], c.at[2]);
+        int status = -1, records = 0, edges = 0, ier = -1;
+        ASSERT_EQ(gswhpb(&one_, &p, &skin_, &status, &records, &edges, &ier), 0) << ier;
+        EXPECT_EQ(status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(records, 0);
+            EXPECT_EQ(edges, 0);
+            continue;
+        }
+        unsigned char r[32] = {};
+        ASSERT_EQ(gusrea(&records, &one_, r, &ier), 0);
+        EXPECT_NEAR(host::load_be_f64(r), c.u, 1e-12);
+        EXPECT_NEAR(host::load_be_f64(r + 8), c.v, 1e-12);
+        EXPECT_EQ(int(host::load_be32(r + 24)), c.at[0] == 10 && c.at[2] > 0 ? wall_ : floor_);
+        std::vector<int> through;
+        int size = 0, count = 0;
+        if (edges) {
+            ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
+        }
+        for (int k = 1; k <= count; ++k) {
+            int e = 0;
+            ASSERT_EQ(host::read_handle(edges, k, &e, &ier), 0);
+            through.push_back(e);
+        }
+        EXPECT_EQ(through, c.edges);
+        gusend(&records, &ier);
+        if (edges) gusend(&edges, &ier);
     }
 }
 
