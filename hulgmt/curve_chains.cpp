@@ -117,11 +117,13 @@ int stack_position(int stack, int element, int* position, int* ier) {
     return egrpil(&stack, &element, position, &found, ier);
 }
 
-int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier) {
+int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier,
+                int* made_curve) {
     std::vector<int> members;
     for (int curve : chain) {
         int type = 0, form = 0;
-        if (egdpii(&curve, &work, nullptr, ier) || girtps(model, &curve, &type, &form, ier)) return host::kFailed;
+        if ((work != 0 && egdpii(&curve, &work, nullptr, ier)) || girtps(model, &curve, &type, &form, ier))
+            return host::kFailed;
         if (type != kCompositeType) {
             members.push_back(curve);
             continue;
@@ -142,6 +144,7 @@ int close_chain(const int* model, std::span<const int> chain, int work, int disp
         gieras(model, &made, &e);
         return host::kFailed;
     }
+    if (made_curve) *made_curve = made;
     return host::kOk;
 }
 

@@ -35,9 +35,11 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
 // The position (from 1) of an element in a host stack of 4-byte handles, 0 when it is not there.
 int stack_position(int stack, int element, int* position, int* ier);
 
-// Takes the chain's curves off the work stack and makes one composite curve of their members in
-// chain order (a composite curve gives its components, and goes on the disposal stack when one
-// is given, 0: none); the new curve is pushed on *composites, which is made at the first one.
-int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier);
+// Takes the chain's curves off the work stack (0: none) and makes one composite curve of their
+// members in chain order (a composite curve gives its components, and goes on the disposal stack
+// when one is given, 0: none); the new curve is pushed on *composites, which is made at the first
+// one, and given in *made when asked for.
+int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier,
+                int* made = nullptr);
 
 }  // namespace hulgmt::chains

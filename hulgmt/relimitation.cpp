@@ -1,8 +1,15 @@
 // Relimitation of a curve at a point, the neighbour of a curve's end in a stack, closed contours
 // made of the curves of a stack, and the copy of a curve named by its identifier.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_relimitation.h"
 #include "host/kernel/skin_kernels.h"
@@ -22,8 +29,10 @@ namespace {
 
 constexpr int kEndSelector = 1;  // the end point; any other value the start point
 constexpr int kWorkspaceIsDetail = 2001, kWorkspaceLocked = 2002;
+// The host's switch byte of the module's block that a curve copy clears first.
+constexpr std::size_t kCurveSwitch = 35;
 
-constexpr int kStoredCurveKind = 3, kNoTable = 36, kCurveRefused = 7, kCurveNotMade = 1997;
+constexpr int kStoredCurveKind = 3, kNoCurveData = 6, kNoTable = 36, kCurveRefused = 7, kCurveNotMade = 1997;
 constexpr int kDamagedCurveChain = 9708;  // a chain that holds no usable curve data
 
 // A word of the data area by its index counted from 1; null outside the area.
@@ -77,45 +86,138 @@ bool rebuild_stored_curve(int model, int ref, int* copy, int* ier) {
 
 bool is_conic_or_composite(int type) { return type >= hulgmt::type::kCircle && type <= hulgmt::type::kComposite; }
 
-bool find_contours(int model, const int* stack, int* contours, hulgmt::OwnedStack& disposal, int* ier) {
-    hulgmt::Tolerances tol;
-    const int four = 4;
-    if (hulgmt::read_tolerances(model, tol, ier) || gusini(&four, disposal.out(), ier)) return true;
-    hulgmt::OwnedStack work;
-    if (*stack != 0 && egcpil(stack, work.out(), ier)) return true;
-    std::vector<int> entries;
-    if (work.entries(entries, ier)) return true;
-    const int n = static_cast<int>(entries.size());
-    if (n == 0) return false;
-    int first = entries[0], current = first, selector = kEndSelector;
-    std::vector<int> chain{first};
-    for (int step = 0; first != 0 && step < n; ++step) {
-        int neighbour = 0, none = 0;
-        if (sh2parc(&model, work.get(), &current, &selector, &neighbour, &none, ier)) return true;
-        if (neighbour == 0) {
-            hulgmt::chains::Point s{}, e{};
-            if (hulgmt::chains::curve_ends(&model, current, disposal.handle(), s, e, ier)) return true;
-            if (hulgmt::chains::point_distance(s, e) < tol.point) neighbour = first;
-        }
-        if (neighbour != first) {
-            // An open loop searches on from no curve, as far as the step limit.
-            chain.push_back(neighbour);
-            current = neighbour;
-            continue;
-        }
-        if (hulgmt::chains::close_chain(&model, chain, work.handle(), disposal.handle(), contours, ier)) return true;
-        if (work.entries(entries, ier)) return true;
-        if (entries.empty()) {
-            first = 0;
-        } else {
-            first = current = entries[0];
-            chain.assign(1, first);
-            selector = kEndSelector;
+// The curves of a stack with their ends, and the ends filed by position on a grid of the point
+// tolerance, so that the curve touching an end is found among a few neighbours rather than by a
+// pass over the whole stack.
+class EndIndex {
+  public:
+    struct Curve {
+        int handle;
+        hulgmt::chains::Point start, end;
+    };
+    EndIndex(std::vector<Curve> curves, double tolerance) : curves_(std::move(curves)), tolerance_(tolerance) {
+        if (tolerance_ <= 0) return;  // nothing lies closer than no distance
+        for (std::size_t i = 0; i < curves_.size(); ++i) {
+            cells_[cell_of(curves_[i].start)].push_back(i);
+            cells_[cell_of(curves_[i].end)].push_back(i);
         }
     }
-    return false;
-}
+    const Curve& operator[](std::size_t i) const { return curves_[i]; }
+    std::size_t size() const { return curves_.size(); }
 
+    // The first curve in stack order, other than `from` and those refused, with an end closer
+    // than the tolerance to p; selector +1 when its start touches, -1 when only its end does.
+    template <class Refused>
+    std::optional<std::size_t> touching(const hulgmt::chains::Point& p, std::size_t from, Refused refused,
+                                        int* selector) const {
+        if (tolerance_ <= 0) return std::nullopt;
+        const Cell c = cell_of(p);
+        std::optional<std::size_t> best;
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto at = cells_.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (at == cells_.end()) continue;
+                    for (std::size_t i : at->second) {
+                        if (i == from || (best && i >= *best) || refused(i)) continue;
+                        if (near(curves_[i].start, p) || near(curves_[i].end, p)) best = i;
+                    }
+                }
+        if (best) *selector = near(curves_[*best].start, p) ? 1 : -1;
+        return best;
+    }
+    bool near(const hulgmt::chains::Point& a, const hulgmt::chains::Point& b) const {
+        return hulgmt::chains::point_distance(a, b) < tolerance_;
+    }
+
+  private:
+    using Cell = std::array<long long, 3>;
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const noexcept {
+            std::size_t h = 0;
+            for (long long v : c) h = h * 1000003u ^ std::hash<long long>{}(v);
+            return h;
+        }
+    };
+    Cell cell_of(const hulgmt::chains::Point& p) const {
+        Cell c{};
+        for (int k = 0; k < 3; ++k) {
+            // Far or undefined coordinates share the outermost cells; the distance test still decides.
+            const double v = std::floor(p[k] / tolerance_);
+            c[k] = std::isnan(v) ? 0 : static_cast<long long>(std::clamp(v, -1e15, 1e15));
+        }
+        return c;
+    }
+    std::vector<Curve> curves_;
+    double tolerance_;
+    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+};
+
+// Chains the curves into closed loops and makes a composite curve of each, in the order of the
+// loops' first curves. A walk that reaches an end touching nothing gives that curve up and goes
+// back one curve to try the next neighbour there, so curves that close no loop are left out
+// whatever their order, and each curve is walked onto once. The conversions made to read ends
+// and the composite curves whose components went into a loop are pushed for disposal; the
+// composite curves made are listed in `made`.
+bool find_contours(int model, const int* stack, int* contours, std::vector<int>& made, int conversions,
+                   int consumed, int* ier) {
+    hulgmt::Tolerances tol;
+    if (hulgmt::read_tolerances(model, tol, ier)) return true;
+    std::vector<int> handles;
+    if (*stack != 0 && hulgmt::stack_entries(*stack, handles, ier)) return true;
+    std::vector<EndIndex::Curve> curves;
+    curves.reserve(handles.size());
+    for (int h : handles) {
+        EndIndex::Curve c{h, {}, {}};
+        if (hulgmt::chains::curve_ends(&model, h, conversions, c.start, c.end, ier)) return true;
+        curves.push_back(c);
+    }
+    const EndIndex index(std::move(curves), tol.point);
+    enum State : unsigned char { kFree, kInChain, kDone };
+    std::vector<State> state(index.size(), kFree);
+    struct Step {
+        std::size_t curve;
+        int selector;  // the end it is left by
+    };
+    std::vector<Step> chain;
+    std::size_t next_first = 0;
+    for (;;) {
+        if (chain.empty()) {
+            while (next_first < index.size() && state[next_first] != kFree) ++next_first;
+            if (next_first == index.size()) return false;
+            chain.push_back({next_first, kEndSelector});
+            state[next_first] = kInChain;
+        }
+        const std::size_t first = chain.front().curve;
+        const Step& at = chain.back();
+        const EndIndex::Curve& current = index[at.curve];
+        const auto refused = [&](std::size_t i) { return state[i] == kDone || (state[i] == kInChain && i != first); };
+        int selector = 0;
+        auto neighbour = index.touching(at.selector == kEndSelector ? current.end : current.start, at.curve,
+                                        refused, &selector);
+        if (!neighbour && index.near(current.start, current.end)) neighbour = first;  // closes on itself
+        if (!neighbour) {
+            state[at.curve] = kDone;  // closes no loop from here
+            chain.pop_back();
+            continue;
+        }
+        if (*neighbour != first) {
+            chain.push_back({*neighbour, selector});
+            state[*neighbour] = kInChain;
+            continue;
+        }
+        std::vector<int> loop;
+        loop.reserve(chain.size());
+        for (const Step& s : chain) {
+            loop.push_back(index[s.curve].handle);
+            state[s.curve] = kDone;
+        }
+        chain.clear();
+        int made_curve = 0;
+        if (hulgmt::chains::close_chain(&model, loop, 0, consumed, contours, ier, &made_curve)) return true;
+        made.push_back(made_curve);
+    }
+}
 }  // namespace
 
 extern "C" {
@@ -168,15 +270,23 @@ int sh2parc(const int* model, const int* stack, const int* curve, int* selector,
 
 int sh2fct(const int* model, const int* stack, int* contours, int* ier) {
     *ier = 0;
-    hulgmt::OwnedStack disposal;
-    bool failed = find_contours(*model, stack, contours, disposal, ier);
+    hulgmt::OwnedStack conversions, consumed;
+    std::vector<int> made;
+    const int four = 4;
+    bool failed = gusini(&four, conversions.out(), ier) || gusini(&four, consumed.out(), ier) ||
+                  find_contours(*model, stack, contours, made, conversions.handle(), consumed.handle(), ier);
+    // The conversions go first: while they fail, the given composite curves are still whole.
     int scratch = 0;
-    if (disposal.handle()) {
-        const int handle = disposal.release();
-        if (sh2dpsw(model, &handle, failed ? &scratch : ier) && !failed) failed = true;
+    for (hulgmt::OwnedStack* s : {&conversions, &consumed}) {
+        if (failed || s->handle() == 0) continue;
+        const int handle = s->release();
+        failed = sh2dpsw(model, &handle, ier) != 0;
     }
-    if (failed && *contours) {
-        gusend(contours, &scratch);
+    if (failed) {
+        // Nothing made stays behind: the loops go, the composite curves given stay.
+        if (conversions.handle()) hulgmt::chains::erase_listed(model, conversions.handle(), &scratch);
+        for (int c : made) hulgmt::erase_quietly(*model, c);
+        if (*contours) gusend(contours, &scratch);
         *contours = 0;
     }
     return failed ? 1 : 0;
@@ -186,6 +296,7 @@ int sh2rlcv(const int* model, const int* element, int* copy, int* ier) {
     *copy = 0;
     host::Bracket bracket("SH2RLCV", ier);
     if (giuchg(model, ier)) return bracket.fail();
+    if (host::switch_byte(kCurveSwitch)) host::set_switch_byte(kCurveSwitch, 0);
     int a = 0, b = 0;
     host::model::Model* m = host::model::slot(*model);
     const int ws = m ? static_cast<int>(m->g(host::model::ges::kWorkspace)) : 0;
@@ -198,9 +309,7 @@ int sh2rlcv(const int* model, const int* element, int* copy, int* ier) {
         if (girtps(model, element, &type, &form, ier) || sh2gdup(model, element, copy, ier)) return bracket.fail();
         return bracket.ok();
     }
-    // This store keeps a plain curve's words in its own record: without stored curve data the
-    // curve is copied as it stands.
-    if (fourth == 0) return sh2gdup(model, element, copy, ier) ? bracket.fail() : bracket.ok();
+    if (fourth == 0) return bracket.fail(host::post_error(kNoCurveData, {}, {ref}));
     if (rebuild_stored_curve(*model, ref, copy, ier)) return bracket.fail();
     return bracket.ok();
 }

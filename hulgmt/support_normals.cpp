@@ -114,21 +114,28 @@ bool is_support_type(int t) {
     return t == kPlane || t == kSurface || t == kFace || t == kSkin || t == kSolidSurface || t == kSupport47;
 }
 
-// The first record of the locator's first stack: parameters u and v, indices u and v and the face,
-// in the machine's order (seven 4-byte entries).
+// The first record of the locator's first stack (32 bytes): parameters u and v (8-byte reals at
+// 0 and 8), indices u and v and the face (4-byte integers at 16, 20 and 24).
 struct LocatedPoint {
     double u = 0, v = 0;
     int index_u = 0, index_v = 0, face = 0;
 };
+
+constexpr int kLocatedRecordBytes = 32;
+
 bool read_located_point(const hulgmt::OwnedStack& records, LocatedPoint& at, int* ier) {
-    std::vector<int> e;
-    if (records.entries(e, ier)) return true;
-    if (e.size() < 7) return *ier = kNoMatch, true;
-    std::memcpy(&at.u, &e[0], sizeof at.u);
-    std::memcpy(&at.v, &e[2], sizeof at.v);
-    at.index_u = e[4];
-    at.index_v = e[5];
-    at.face = e[6];
+    int size = 0, count = 0;
+    const int first = 1;
+    if (records.handle() == 0) return *ier = kNoMatch, true;
+    if (gusinf(records.get(), &size, &count, ier)) return true;
+    if (size != kLocatedRecordBytes || count < 1) return *ier = kNoMatch, true;
+    unsigned char r[kLocatedRecordBytes] = {};
+    if (gusrea(records.get(), &first, r, ier)) return true;
+    at.u = host::load_be_f64(r);
+    at.v = host::load_be_f64(r + 8);
+    at.index_u = static_cast<int>(host::load_be32(r + 16));
+    at.index_v = static_cast<int>(host::load_be32(r + 20));
+    at.face = static_cast<int>(host::load_be32(r + 24));
     return false;
 }
 

@@ -387,6 +387,12 @@ bool point_in_planar_face(const hm::Model& m, int face, const Vec& p, double tol
     return true;
 }
 
+std::optional<Vec> point_at(const hm::Model& m, int elem) {
+    const auto s = segment_of(m, elem);
+    if (!s || s->a != s->b || hm::header(hm::record(m, elem)).type != hm::kind::kPoint) return std::nullopt;
+    return s->a;
+}
+
 }  // namespace host::kernel
 
 using namespace host::kernel;
@@ -402,13 +408,6 @@ std::optional<CurveForm> curve_arg(const hm::Model& m, int elem, int* ier) {
         hm::refuse(ier, r ? hm::err::kWrongKind : hm::err::kNoSuchElement, {}, {elem, r ? hm::header(r).type : 0});
     }
     return c;
-}
-
-// Where a point element lies; none for any other element.
-std::optional<Vec> point_at(const hm::Model& m, int elem) {
-    const auto s = segment_of(m, elem);
-    if (!s || s->a != s->b || hm::header(hm::record(m, elem)).type != hm::kind::kPoint) return std::nullopt;
-    return s->a;
 }
 
 }  // namespace

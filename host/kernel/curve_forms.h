@@ -86,6 +86,8 @@ std::vector<model::Word> polynomial_curve_block(const CurveForm& c);
 // Whether a point of a face's basis lies in the face: inside the polygon of its boundary curves,
 // or within tol of it. False when the face is not planar or its boundary is no closed polygon.
 bool point_in_planar_face(const model::Model& m, int face, const Vec& p, double tol, bool& inside);
+// Where a point element lies; none for any other element.
+std::optional<Vec> point_at(const model::Model& m, int elem);
 
 }  // namespace host::kernel
 

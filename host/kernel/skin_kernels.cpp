@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/distances.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -62,6 +64,107 @@ int made_skin(std::string_view routine, const std::string& key, int* skin, int* 
     *skin = !p.made.empty() ? p.made.front() : !p.ints.empty() ? p.ints.front() : 0;
     if (p.code) return fail(ier, p.code);
     return succeed(ier);
+}
+
+// The skins of the store that hold a face, in store order. Nothing for an element of another
+// kind, which the declared answers serve.
+std::optional<std::vector<int>> store_links(const model::Model& m, int element) {
+    const model::Word* r = model::record(m, element);
+    if (!r || model::header(r).type != model::kind::kFace) return std::nullopt;
+    std::vector<int> out;
+    std::vector<model::SkinFace> faces;
+    for (int e = model::next_element(m, 0, model::kind::kSkin); e; e = model::next_element(m, e, model::kind::kSkin))
+        if (model::skin_faces(m, e, faces) &&
+            std::any_of(faces.begin(), faces.end(), [&](const model::SkinFace& f) { return f.face == element; }))
+            out.push_back(e);
+    return out;
+}
+
+// Where an element meets a skin of planar faces bounded by lines, within the point tolerance: a
+// point gives the faces that hold it; a line the points where it crosses the faces (one where
+// faces share an edge), in face order. Nothing for other elements or a skin with a face of
+// another kind, which the declared answers serve.
+std::optional<std::vector<std::pair<int, std::optional<Vec>>>> planar_meeting(const model::Model& m, int element,
+                                                                               int skin) {
+    std::vector<model::SkinFace> faces;
+    const model::Word* r = model::record(m, element);
+    if (!r || !model::skin_faces(m, skin, faces)) return std::nullopt;
+    const int type = model::header(r).type;
+    const auto at = point_at(m, element);
+    const auto line = type == model::kind::kLine ? segment_of(m, element) : std::nullopt;
+    if (!at && !line) return std::nullopt;
+    const double tol = m.gr(model::ges::kTolerances + 1);
+    std::vector<std::pair<int, std::optional<Vec>>> out;
+    for (const model::SkinFace& f : faces) {
+        int basis = 0;
+        std::vector<int> boundary;
+        bool inside = false;
+        if (!model::face_parts(m, f.face, basis, boundary)) return std::nullopt;
+        const auto plane = plane_form(m, basis);
+        if (!plane || !point_in_planar_face(m, f.face, plane->o, tol, inside)) return std::nullopt;
+        const Vec nrm = plane->normal();
+        auto height = [&](const Vec& q) { return dot(add(q, scale(plane->o, -1.0)), nrm); };
+        // A face is planar only when its boundary lies on its basis.
+        for (int b : boundary) {
+            const auto edge = segment_of(m, b);
+            if (!edge || std::fabs(height(edge->a)) > tol || std::fabs(height(edge->b)) > tol) return std::nullopt;
+        }
+        if (at) {
+            if (std::fabs(height(*at)) <= tol && point_in_planar_face(m, f.face, *at, tol, inside) && inside)
+                out.emplace_back(f.face, std::nullopt);
+            continue;
+        }
+        const double ha = height(line->a), hb = height(line->b);
+        if (std::fabs(ha - hb) <= 0.0 || (ha > tol && hb > tol) || (ha < -tol && hb < -tol)) continue;
+        const double s = std::clamp(ha / (ha - hb), 0.0, 1.0);
+        const Vec q = add(line->a, scale(add(line->b, scale(line->a, -1.0)), s));
+        if (!point_in_planar_face(m, f.face, q, tol, inside) || !inside) continue;
+        const bool again = std::any_of(out.begin(), out.end(), [&](const auto& o) {
+            return norm(add(*o.second, scale(q, -1.0))) <= tol;
+        });
+        if (!again) out.emplace_back(f.face, q);
+    }
+    return out;
+}
+
+// Where a point lies on a skin of planar faces: status 1 off the skin; on it, the boundary-point
+// record of the first face that holds it (its parameters on the face's basis, patch 1 1, the
+// face), and the skin's edges through the point when it lies on any (else no second list).
+int point_on_skin(const model::Model& m, int point, int skin, const std::vector<std::pair<int, std::optional<Vec>>>& met,
+                  int* status, int* records, int* edges, int* ier) {
+    if (met.empty()) return *status = 1, succeed(ier);
+    const Vec at = *point_at(m, point);
+    const double tol = m.gr(model::ges::kTolerances + 1);
+    int basis = 0;
+    std::vector<int> boundary;
+    model::face_parts(m, met.front().first, basis, boundary);
+    const auto uv = plane_form(m, basis)->parameters(at);
+    std::vector<int> through;
+    std::vector<model::SkinFace> faces;
+    model::skin_faces(m, skin, faces);
+    for (const model::SkinFace& f : faces) {
+        model::face_parts(m, f.face, basis, boundary);
+        for (int b : boundary)
+            if (distance(*segment_of(m, b), {at, at}) <= tol && std::find(through.begin(), through.end(), b) == through.end())
+                through.push_back(b);
+    }
+    const int bytes = 32, four = 4;
+    unsigned char r[32] = {};
+    host::store_be_f64(r, uv[0]);
+    host::store_be_f64(r + 8, uv[1]);
+    host::store_be32(r + 16, 1);
+    host::store_be32(r + 20, 1);
+    host::store_be32(r + 24, std::uint32_t(met.front().first));
+    int slot = 0, ignored = 0;
+    if (gusini(&bytes, records, ier) || guspus(records, r, &slot, ier)) return gusend(records, &ignored), *records = 0, kFailed;
+    if (through.empty()) return succeed(ier);
+    bool failed = gusini(&four, edges, ier) != 0;
+    for (std::size_t k = 0; !failed && k < through.size(); ++k) failed = host::push_handle(*edges, through[k], ier, &slot) != 0;
+    if (!failed) return succeed(ier);
+    gusend(records, &ignored);
+    gusend(edges, &ignored);
+    *records = *edges = 0;
+    return kFailed;
 }
 
 }  // namespace
@@ -413,6 +516,13 @@ int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier
     *linked = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (*k >= 1) {
+        if (const auto links = store_links(*m, *element)) {
+            if (int e = host::journal::enter("GISLNK", key_of({*element, *k}))) return host::fail(ier, e);
+            if (std::size_t(*k) <= links->size()) *linked = (*links)[std::size_t(*k) - 1];
+            return host::succeed(ier);
+        }
+    }
     Played p;
     if (int e = play("GISLNK", key_of({*element, *k}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {});
@@ -446,6 +556,12 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
     *status = *candidates = *crossings = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (host::model::record(*m, *curve) && point_at(*m, *curve)) {
+        if (const auto met = planar_meeting(*m, *curve, *element)) {
+            if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
+            return point_on_skin(*m, *curve, *element, *met, status, candidates, crossings, ier);
+        }
+    }
     Played p;
     if (int e = play("GSWHPB", key_of({*curve, *element}), *m, p, 1)) return host::fail(ier, e);
     // Declared reals make the candidates boundary-point records (a point on a skin).
@@ -464,6 +580,11 @@ int girnlk(const int* n, const int* element, int* linked, int* ier) {
     *linked = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (const auto links = store_links(*m, *element)) {
+        if (int e = host::journal::enter("GIRNLK", key_of({*element}))) return host::fail(ier, e);
+        *linked = static_cast<int>(links->size());
+        return host::succeed(ier);
+    }
     Played p;
     if (int e = play("GIRNLK", key_of({*element}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {});
@@ -683,6 +804,30 @@ int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* sta
     *count = *stack = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m || !host::model::element_arg(*m, *point, ier)) return host::kFailed;
+    if (const auto met = planar_meeting(*m, *point, *skin)) {
+        if (int e = host::journal::enter("GSOXMB", key_of({*skin}))) return host::fail(ier, e);
+        const int four = 4;
+        if (gusini(&four, stack, ier)) return host::kFailed;
+        // A failure takes back the points made and the list.
+        std::vector<int> made;
+        auto abandon = [&](int code) {
+            int scratch = 0;
+            for (int e : made) host::model::erase_element(*m, e);
+            gusend(stack, &scratch);
+            *stack = 0;
+            return host::model::refuse(ier, code);
+        };
+        for (const auto& [face, at] : *met) {
+            int elem = face, slot = 0;
+            if (at) {
+                if (const int code = host::model::make_point(*m, at->data(), &elem)) return abandon(code);
+                made.push_back(elem);
+            }
+            if (host::push_handle(*stack, elem, ier, &slot)) return abandon(*ier);
+        }
+        *count = static_cast<int>(met->size());
+        return host::succeed(ier);
+    }
     Played p;
     if (int e = play("GSOXMB", key_of({*skin}), *m, p)) return host::fail(ier, e);
     hand_out(p, {stack});
@@ -838,6 +983,14 @@ int gseimp(const int* n, const int* curve, const int* segment, const double* par
     if (int e = host::journal::enter("GSEIMP", at)) return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    // A line, circle or curve of known form is evaluated; other elements take the declared point.
+    if (const auto form = curve_form(*m, *curve)) {
+        if (*segment < 1 || *segment > form->segments() || !std::isfinite(*parameter))
+            return host::model::refuse(ier, host::model::err::kBadValue, {}, {*segment});
+        const Vec xyz = form->point(*segment, *parameter);
+        if (int e = host::model::make_point(*m, xyz.data(), point)) return host::fail(ier, e);
+        return host::succeed(ier);
+    }
     Played p;
     if (int e = play("GSEIMP", key_of({*curve, *segment, *mode}), *m, p)) return host::fail(ier, e);
     hand_out(p, {});

@@ -234,7 +234,7 @@ int isgdou(const int* law, int* ier) {
     return host::succeed(ier);
 }
 
-int sksero(const int* n, const int* law, const int* option, const double* radius, int* ier) {
+int sksero(const int* n, const int* law, const int* option, double* radius, int* ier) {
     (void)n;
     char at[32];
     std::snprintf(at, sizeof at, " %g", *radius);
@@ -242,6 +242,9 @@ int sksero(const int* n, const int* law, const int* option, const double* radius
     if (play_topology("SKSERO", host::kernel::key_of({*law, *option}) + at, p, 0, ier)) return host::kFailed;
     host::kernel::give_lists(p, {});
     if (p.code) return host::fail(ier, p.code);
+    // The kernel answers the law's radius on the side the option names; without one the radius
+    // given stands.
+    if (!p.reals.empty()) *radius = p.reals[0];
     return host::succeed(ier);
 }
 

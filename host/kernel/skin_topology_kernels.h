@@ -43,8 +43,9 @@ int isgofv(const int* element, const int* sense, const int* closed, const int* t
 // Releases a law (key "law"; only its code).
 int isgdou(const int* law, int* ier);
 // Hands a law to the fillet kernel with an option and the radius (key "law option radius", the
-// radius as %g writes it; only its code).
-int sksero(const int* n, const int* law, const int* option, const double* radius, int* ier);
+// radius as %g writes it): the radius of the law on the side the option names (declared real;
+// none: the radius stays).
+int sksero(const int* n, const int* law, const int* option, double* radius, int* ier);
 
 // Starts the host topology (only its journal entry and fault injection here).
 int istini(int* ier);

@@ -45,6 +45,40 @@ int curve_chain(const Model& m, int elem) noexcept {
 }
 void reset_curve_chains() noexcept { chains().clear(); }
 
+int curve_data_chain(Model& m, int elem, int* chain) {
+    *chain = curve_chain(m, elem);
+    const Word* r = record(m, elem);
+    if (*chain || !r || header(r).type != kind::kCurve || block(r).empty()) return 0;
+    const auto words = block(r);
+    const int n = static_cast<int>(words.size());
+    std::vector<Word> b(2);
+    set32(b[0], 0, n);
+    set32(b[0], 4, 1);
+    set32(b[1], 0, 1);
+    b.insert(b.end(), words.begin(), words.end());
+    Word count{};
+    set32(count, 0, n);
+    b.push_back(count);
+    const int workspace = header(r).workspace;
+    if (const int code = add_element_in(m, kind::kCurveChain, 1, b, workspace, elem, chain)) return *chain = 0, code;
+    set_curve_chain(m, elem, *chain);
+    return 0;
+}
+
+int curve_data_extent(const Model& m, int elem) noexcept {
+    if (const int chain = curve_chain(m, elem)) return chain;
+    const Word* r = record(m, elem);
+    return r && header(r).type == kind::kCurve ? static_cast<int>(block(r).size()) : 0;
+}
+
+void erase_own_chain(Model& m, int elem) noexcept {
+    const int chain = curve_chain(m, elem);
+    const Word* r = chain ? record(m, chain) : nullptr;
+    if (!r || header(r).type != kind::kCurveChain || header(r).owner != elem) return;
+    chains().erase({m.serial, elem});
+    erase_element(m, chain);
+}
+
 bool chain_block(const Model& m, int chain, int code, int* index, int* size) noexcept {
     const Word* r = record(m, chain);
     if (!r || header(r).type != kind::kCurveChain) return false;

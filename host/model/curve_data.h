@@ -17,6 +17,16 @@ inline constexpr int kCurveChain = 247;
 // The curve-data chain of an element (0: none); reset forgets them.
 void set_curve_chain(const Model& m, int elem, int chain);
 int curve_chain(const Model& m, int elem) noexcept;
+// The chain the host reads a curve's values from. A curve made here keeps its words in its own
+// record: its chain (block 75 present) is made from them when first asked for, owned by the
+// curve and erased with it. 0 for any other element without a chain, and for a curve without
+// values; a code of the store when the chain cannot be made.
+int curve_data_chain(Model& m, int elem, int* chain);
+// The extent of an element's curve data: its chain when it has one, else the words of a curve's
+// own record (0: no curve data).
+int curve_data_extent(const Model& m, int elem) noexcept;
+// Erases the chain made for a curve with the curve.
+void erase_own_chain(Model& m, int elem) noexcept;
 void reset_curve_chains() noexcept;
 // adres1 for a chain: true when the block is there (index counted from 1 in the data area).
 bool chain_block(const Model& m, int chain, int code, int* index, int* size) noexcept;

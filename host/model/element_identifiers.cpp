@@ -44,8 +44,8 @@ int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ie
     *ref = *elem;
     *type = h.type;
     *form = h.form;
-    // The fourth value names the element's stored curve data (0: none).
-    *fourth = curve_chain(*m, *elem);
+    // The fourth value: the extent of the element's curve data (0: none).
+    *fourth = curve_data_extent(*m, *elem);
     return host::succeed(ier);
 }
 

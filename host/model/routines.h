@@ -83,7 +83,8 @@ int adres1(const int* ref, const int* code, int* index, int* size);
 int gizddeo(const int* elem, const int* type, int* ier);
 
 // ---- Elements ------------------------------------------------------------------------------------
-// An element of the current model: its reference, type and form; the fourth item is 0.
+// An element of the current model: its reference, type and form; the fourth item the extent of
+// its curve data (curve_data_extent in curve_data.h), 0 for an element without any.
 int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ier);
 // The element named under an attribute code (count must be 1; len characters of name, at most
 // 16 count), or, for code 0, one whose identifier is the name; kNoSuchResource with the name

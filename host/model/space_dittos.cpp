@@ -541,7 +541,8 @@ int lecchn(const int* anchor, const int* chain, const int* after, int* next, int
     if (!m) return host::kFailed;
     if (*anchor == 0 && *chain == 122) *next = next_element(*m, std::max(*after, 0), kind::kWorkspace);
     // An element's curve-data chain.
-    if (*anchor == 122 && *after == 0) *next = curve_chain(*m, *chain);
+    if (*anchor == 122 && *after == 0)
+        if (const int code = curve_data_chain(*m, *chain, next)) return refuse(ier, code);
     return host::succeed(ier);
 }
 

@@ -11,6 +11,7 @@
 
 #include "host/endian.h"
 #include "host/model/annotation_data.h"
+#include "host/model/curve_data.h"
 #include "host/model/indexes.h"
 #include "host/model/model.h"
 
@@ -184,6 +185,7 @@ int erase_element(Model& m, int elem) {
     if (!record(m, elem)) return err::kNoSuchElement;
     // The identifier record goes with its element: nothing else can reach it.
     const int ident = owned_identifier(m, elem);
+    erase_own_chain(m, elem);
     set_int(m.indexe[elem - 1], -get_int(m.indexe[elem - 1]));
     if (ident != 0 && record(m, ident)) set_int(m.indexe[ident - 1], -get_int(m.indexe[ident - 1]));
     return 0;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
@@ -309,6 +310,142 @@ TEST(KernelRecordArrays, RecordsAreSortedByTheirKeyPackedOncePerKeyAndSearched) 
     const int outside = 3;
     int first = 0, last = 0;
     EXPECT_EQ(seari4(records, &words, &kept, &outside, &count, &first, &last), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two square faces meeting at an edge: the floor z = 0 and the wall x = 10, each 10 wide.
+class PlanarMeeting : public Kernel {
+  protected:
+    void SetUp() override {
+        Kernel::SetUp();
+        Model& m = *slot(1);
+        const std::array<double, 9> floor{0, 0, 0, 1, 0, 0, 0, 1, 0}, wall{10, 0, 0, 0, 1, 0, 0, 0, 1};
+        int fb = 0, wb = 0;
+        ASSERT_EQ(make_planar_surface(m, floor, &fb), 0);
+        ASSERT_EQ(make_planar_surface(m, wall, &wb), 0);
+        const int edge = line({10, 0, 0}, {10, 10, 0});
+        const int f[] = {line({0, 0, 0}, {10, 0, 0}), edge, line({10, 10, 0}, {0, 10, 0}), line({0, 10, 0}, {0, 0, 0})};
+        const int w[] = {edge, line({10, 10, 0}, {10, 10, 10}), line({10, 10, 10}, {10, 0, 10}),
+                         line({10, 0, 10}, {10, 0, 0})};
+        floor_edges_.assign(std::begin(f), std::end(f));
+        ASSERT_EQ(make_face(m, fb, f, &floor_), 0);
+        ASSERT_EQ(make_face(m, wb, w, &wall_), 0);
+        const int faces[] = {floor_, wall_}, senses[] = {1, 1};
+        ASSERT_EQ(make_skin(m, faces, senses, false, &skin_), 0);
+    }
+    std::vector<int> met(int element, int& count) {
+        int list = 0, ier = -1;
+        EXPECT_EQ(gsoxmb(&one_, &element, &skin_, &count, &list, &ier), 0) << ier;
+        std::vector<int> out;
+        for (int k = 1; k <= count; ++k) {
+            int e = 0;
+            EXPECT_EQ(host::read_handle(list, k, &e, &ier), 0);
+            out.push_back(e);
+        }
+        gusend(&list, &ier);
+        return out;
+    }
+    int floor_ = 0, wall_ = 0, skin_ = 0;
+    std::vector<int> floor_edges_;
+};
+
+TEST_F(PlanarMeeting, APointGivesTheFacesThatHoldIt) {
+    const double tol = slot(1)->gr(host::model::ges::kTolerances + 1);
+    const struct {
+        const char* name;
+        std::array<double, 3> at;
+        bool floor, wall;
+    } cases[] = {{"on the floor", {5, 5, 0}, true, false},
+                 {"on the wall", {10, 5, 5}, false, true},
+                 {"on their common edge", {10, 5, 0}, true, true},
+                 {"just off the floor, within the tolerance", {5, 5, 0.5 * tol}, true, false},
+                 {"off the floor by twice the tolerance", {5, 5, 2 * tol}, false, false},
+                 {"in the floor's plane but outside it", {15, 5, 0}, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = -1;
+        const auto faces = met(point(c.at[0], c.at[1], c.at[2]), count);
+        std::vector<int> want;
+        if (c.floor) want.push_back(floor_);
+        if (c.wall) want.push_back(wall_);
+        EXPECT_EQ(faces, want);
+        EXPECT_EQ(count, int(want.size()));
+    }
+}
+
+TEST_F(PlanarMeeting, ALineGivesAPointWhereItCrossesEachFaceOnceAtAnEdge) {
+    struct Case {
+        const char* name;
+        std::array<double, 3> a, b;
+        std::vector<std::array<double, 3>> want;
+    };
+    const Case cases[] = {{"through the floor", {4, 6, -5}, {4, 6, 5}, {{4, 6, 0}}},
+                          {"slanting through the wall", {8, 2, 1}, {12, 6, 5}, {{10, 4, 3}}},
+                          {"through both, floor first", {5, 5, -5}, {15, 5, 5}, {{10, 5, 0}}},
+                          {"through the floor and the wall apart", {2, 2, -2}, {12, 2, 8}, {{4, 2, 0}, {10, 2, 6}}},
+                          {"short of the floor", {4, 6, 2}, {4, 6, 5}, {}},
+                          {"along the floor's plane", {0, 5, 0.25}, {5, 5, 0.25}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = -1;
+        const auto points = met(line(c.a, c.b), count);
+        ASSERT_EQ(points.size(), c.want.size());
+        EXPECT_EQ(count, int(c.want.size()));
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const auto s = host::kernel::segment_of(*slot(1), points[k]);
+            ASSERT_TRUE(s);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(s->a[i], c.want[k][i], 1e-12);
+        }
+    }
+}
+
+// The position check of a point on the skin: the face that holds it with its parameters there,
+// and the edges through it; a point off the skin is flagged.
+TEST_F(PlanarMeeting, APointOnTheSkinIsPlacedOnItsFaceWithTheEdgesThroughIt) {
+    const struct {
+        const char* name;
+        std::array<double, 3> at;
+        int status;
+        double u, v;
+        std::vector<int> edges;
+    } cases[] = {{"inside the floor", {5, 6, 0}, 0, 5, 6, {}},
+                 {"inside the wall", {10, 4, 3}, 0, 4, 3, {}},
+                 {"on the common edge", {10, 5, 0}, 0, 10, 5, {floor_edges_[1]}},
+                 {"at the floor's corner", {0, 0, 0}, 0, 0, 0, {floor_edges_[0], floor_edges_[3]}},
+                 {"off the skin", {5, 5, 2}, 1, 0, 0, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int p = point(c.at[0], c.at[1], c.at[2]);
+        int status = -1, records = 0, edges = 0, ier = -1;
+        ASSERT_EQ(gswhpb(&one_, &p, &skin_, &status, &records, &edges, &ier), 0) << ier;
+        EXPECT_EQ(status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(records, 0);
+            EXPECT_EQ(edges, 0);
+            continue;
+        }
+        unsigned char r[32] = {};
+        ASSERT_EQ(gusrea(&records, &one_, r, &ier), 0);
+        EXPECT_NEAR(host::load_be_f64(r), c.u, 1e-12);
+        EXPECT_NEAR(host::load_be_f64(r + 8), c.v, 1e-12);
+        EXPECT_EQ(int(host::load_be32(r + 24)), c.at[0] == 10 && c.at[2] > 0 ? wall_ : floor_);
+        std::vector<int> through;
+        int size = 0, count = 0;
+        if (edges) {
+            ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
+        }
+        for (int k = 1; k <= count; ++k) {
+            int e = 0;
+            ASSERT_EQ(host::read_handle(edges, k, &e, &ier), 0);
+            through.push_back(e);
+        }
+        EXPECT_EQ(through, c.edges);
+        gusend(&records, &ier);
+        if (edges) gusend(&edges, &ier);
+    }
 }
 
 }  // namespace

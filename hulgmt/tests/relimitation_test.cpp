@@ -1,7 +1,10 @@
 // Relimitation of curves at a point, neighbours in a stack and closed contours of straight
 // curves and arcs.
+#include <chrono>
 #include <cmath>
+#include <utility>
 
+#include "host/globals/globals.h"
 #include "host/kernel/curve_forms.h"
 #include "hulgmt_fixture.h"
 
@@ -125,6 +128,93 @@ TEST_F(RelimitationTest, CompositeMemberGivesItsComponentsAndGoes) {
     EXPECT_FALSE(live(cc));
 }
 
+// Curves that close no loop make nothing, wherever they stand in the stack; the loops beside them
+// are still found.
+TEST_F(RelimitationTest, CurvesClosingNoLoopAreLeftOutWhateverTheirOrder) {
+    struct Case {
+        const char* name;
+        bool square_first;
+        bool end_free;       // the second line of the L meets the first line's start
+        bool stick_at_loop;  // a third line leaves the square's first corner
+        bool reversed;       // the L's lines in the other order
+    };
+    const Case cases[] = {
+        {"open L", false, false, false, false},
+        {"open L, reversed", false, false, false, true},
+        {"open L, first end free", false, true, false, false},
+        {"open L, first end free, reversed", false, true, false, true},
+        {"square then open L", true, false, false, false},
+        {"square then open L, first end free", true, true, false, false},
+        {"a stick first, touching the square where its first side ends", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> curves, square;
+        if (c.square_first) {
+            square = {line({100, 100, 0}, {110, 100, 0}), line({110, 100, 0}, {110, 110, 0}),
+                      line({110, 110, 0}, {100, 110, 0}), line({100, 110, 0}, {100, 100, 0})};
+            curves = square;
+            // The stick stands before the square's second side: the walk meets it first.
+            if (c.stick_at_loop) curves.insert(curves.begin() + 1, line({110, 100, 0}, {120, 90, 0}));
+        }
+        std::vector<int> l = {line({0, 0, 0}, {10, 0, 0}),
+                              c.end_free ? line({0, 10, 0}, {0, 0, 0}) : line({10, 0, 0}, {10, 10, 0})};
+        if (c.reversed) std::swap(l[0], l[1]);
+        curves.insert(curves.end(), l.begin(), l.end());
+        const int before = geometry_count();
+        const auto made = loops(curves);
+        ASSERT_EQ(made.size(), c.square_first ? 1u : 0u);
+        if (c.square_first) {
+            EXPECT_EQ(members(made[0]), square);
+        }
+        EXPECT_EQ(geometry_count(), before + static_cast<int>(made.size()));
+    }
+}
+
+// A loop that cannot be made erases those made before it; the curves given, composite curves
+// among them, all stay.
+TEST_F(RelimitationTest, FailureLeavesNoLoopBehind) {
+    const int a1 = line({0, 0, 0}, {1, 0, 0}), a2 = line({1, 0, 0}, {0, 1, 0}), a3 = line({0, 1, 0}, {0, 0, 0});
+    const int p1 = line({5, 0, 0}, {6, 0, 0}), p2 = line({6, 0, 0}, {6, 1, 0});
+    const int cc = composite({p1, p2});
+    const int closing = line({6, 1, 0}, {5, 0, 0});
+    const int stack = stack_of({a1, a2, a3, cc, closing});
+    const int before = geometry_count();
+    host::journal::fail("GCWCCV", 6161, 2);
+    int contours = 0, ier = 0;
+    EXPECT_EQ(sh2fct(&m_, &stack, &contours, &ier), 1);
+    EXPECT_EQ(ier, 6161);
+    EXPECT_EQ(contours, 0);
+    EXPECT_EQ(geometry_count(), before);
+    EXPECT_TRUE(live(cc));
+    free_stack(stack);
+    host::journal::reset();
+    guerjo();
+}
+
+// Thousands of loops given in a scrambled order: each is found, and the time grows with the
+// number of curves, not with its square (the pass over the stack per step took 14 s here).
+TEST_F(RelimitationTest, ManyScrambledLoopsAreFoundQuickly) {
+    constexpr int kSquares = 6400;
+    std::vector<int> curves;
+    for (int i = 0; i < kSquares; ++i) {
+        const double x = 20.0 * (i % 80), y = 20.0 * (i / 80);
+        curves.push_back(line({x, y, 0}, {x + 10, y, 0}));
+        curves.push_back(line({x + 10, y, 0}, {x + 10, y + 10, 0}));
+        curves.push_back(line({x + 10, y + 10, 0}, {x, y + 10, 0}));
+        curves.push_back(line({x, y + 10, 0}, {x, y, 0}));
+    }
+    // A fixed scramble: stride through the curves by a step prime to their number.
+    std::vector<int> scrambled;
+    for (std::size_t i = 0, k = 0; i < curves.size(); ++i, k = (k + 7919) % curves.size()) scrambled.push_back(curves[k]);
+    const auto start = std::chrono::steady_clock::now();
+    const auto made = loops(scrambled);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(kSquares));
+    for (int cc : made) EXPECT_EQ(members(cc).size(), 4u);
+    EXPECT_LT(seconds, 3.0);
+}
+
 // A failure while the given composite curve and the conversions are disposed of is the routine's.
 TEST_F(RelimitationTest, FailingDisposalFailsTheContours) {
     const int p1 = line({0, 0, 0}, {1, 0, 0}), p2 = line({1, 0, 0}, {1, 1, 0});
@@ -143,11 +233,13 @@ TEST_F(RelimitationTest, FailingDisposalFailsTheContours) {
 
 TEST_F(RelimitationTest, CurveNamedByItsIdentifierIsCopied) {
     const int l = line({0, 0, 0}, {3, 0, 0});
+    host::set_switch_byte(35, 1);  // the host's switch, cleared before the copy
     int copy = 0, ier = -1;
     EXPECT_EQ(sh2rlcv(&m_, &l, &copy, &ier), 0);
     ASSERT_NE(copy, 0);
     EXPECT_NE(copy, l);
     expect_point(end_of(copy, false), {3, 0, 0});
+    EXPECT_EQ(host::switch_byte(35), 0);
 }
 
 }  // namespace

@@ -73,6 +73,42 @@ TEST_F(StoredCurveCopyTest, CopyTakesTheStoredCurveNotTheElementsOwn) {
     expect_point(e[1], {4, 6, 3});
 }
 
+// A curve made here keeps its words in its own record: the copy is rebuilt from the chain the host
+// gives it, which goes with the curve when the curve is erased.
+TEST_F(StoredCurveCopyTest, APlainCurveIsRebuiltFromItsChain) {
+    const int l = line({1, 0, 0}, {1, 4, 2});
+    int elem = 0, ier = 0;
+    ASSERT_EQ(gsctmp(&m_, &l, &elem, &ier), 0);
+    const auto own = hm::block(hm::record(model(), elem));
+    const std::vector<hm::Word> words(own.begin(), own.end());
+    host::journal::record(true);
+    int copy = 0;
+    ASSERT_EQ(sh2rlcv(&m_, &elem, &copy, &ier), 0) << ier;
+    EXPECT_EQ(host::journal::count("DEFCRV"), 1);
+    EXPECT_EQ(host::journal::count("SH2GDUP"), 0);
+    host::journal::reset();
+    ASSERT_NE(copy, 0);
+    const auto blk = hm::block(hm::record(model(), copy));
+    EXPECT_EQ(std::vector<hm::Word>(blk.begin(), blk.end()), words);
+    const int chain = hm::curve_chain(model(), elem);
+    ASSERT_NE(chain, 0);
+    hm::erase_element(model(), elem);
+    EXPECT_EQ(hm::record(model(), chain), nullptr);
+}
+
+// A curve without values names no curve data: error 6 with its identifier, and nothing made.
+TEST_F(StoredCurveCopyTest, ACurveWithoutValuesGivesError6) {
+    int elem = 0;
+    ASSERT_EQ(hm::add_element(model(), hm::kind::kCurve, 1, {}, &elem), 0);
+    const int before = geometry_count();
+    int copy = -1, ier = 0;
+    EXPECT_EQ(sh2rlcv(&m_, &elem, &copy, &ier), 1);
+    EXPECT_EQ(ier, 6);
+    EXPECT_EQ(copy, 0);
+    EXPECT_EQ(geometry_count(), before);
+    guerjo();
+}
+
 TEST_F(StoredCurveCopyTest, DamagedCurveDataIsRefused) {
     struct Case {
         const char* name;

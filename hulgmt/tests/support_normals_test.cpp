@@ -17,15 +17,12 @@ class SupportNormalsTest : public HulgmtTest {
         return v;
     }
     // The locator's first record for a point on a face: u, v, indices 1 and the face.
+    // The locator's answer for a point on a support it cannot place itself.
     void locate(int point, int support, int face, double u, double v) {
-        std::vector<std::int32_t> rec(7, 0);
-        std::memcpy(&rec[0], &u, sizeof u);
-        std::memcpy(&rec[2], &v, sizeof v);
-        rec[4] = rec[5] = 1;
-        rec[6] = face;
         host::kernel::Answer a;
         a.ints = {0};
-        a.lists = {rec, {}};
+        a.reals = {u, v};
+        a.lists = {{1, 1, face}, {}};
         host::kernel::declare("GSWHPB", host::kernel::key_of({point, support}), a);
     }
 };
@@ -64,21 +61,23 @@ TEST_F(SupportNormalsTest, NormalOfAFaceFollowsItsOrientationInTheSkin) {
     const std::vector<int> faces{f}, senses{-1};
     ASSERT_EQ(hm::make_skin(model(), faces, senses, false, &s), 0);
     const int p = point({0.5, 0.25, 0});
-    locate(p, f, f, 0.5, 0.25);
-    locate(p, s, f, 0.5, 0.25);
+    locate(p, f, f, 0.5, 0.25);  // the host places a point on a skin of planar faces itself
     for (auto [support, z] : {std::pair{f, 1.0}, std::pair{s, -1.0}}) {
         int at = p, ier = -1;
         double n[3];
         EXPECT_EQ(sh2nbp(&m_, &support, &at, n, &ier), 0);
         expect_vec(n, {0, 0, z});
     }
-    // A face the skin does not hold.
+    // A face the skin does not hold, from the locator of a skin whose face is bounded off its
+    // basis (which the host does not place itself).
+    const int raised = face(surface, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
     const int other = face(surface, {{0, 0, 0}, {-1, 0, 0}, {-1, -1, 0}});
+    const int held = skin({raised});
     host::kernel::reset();
-    locate(p, s, other, 0.5, 0.25);
+    locate(p, held, other, 0.5, 0.25);
     int at = p, ier = 0;
     double n[3];
-    EXPECT_EQ(sh2nbp(&m_, &s, &at, n, &ier), 1);
+    EXPECT_EQ(sh2nbp(&m_, &held, &at, n, &ier), 1);
     EXPECT_EQ(ier, 4);
 }
 

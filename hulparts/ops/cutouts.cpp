@@ -610,7 +610,13 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
             if (giuvis(model, &e, &one, ier)) return fail();
     }
     if (record_change(model, part, c, ier)) return fail();
-    // Without a representation to take it, the new body is no one's: clean() erases it.
+    // Without a representation the body is still the part graphic's, which it was applied to
+    // unless the part is free; only a body that no one took goes.
+    if (body && !held) {
+        int free_part = 0, second = 0;
+        if (sh2tfp(model, part, &free_part, &second, ier)) return fail();
+        held = !free_part;
+    }
     clean();
     return host::kOk;
 }

@@ -306,6 +306,26 @@ TEST_F(Cutouts, ANewContourReplacesTheCuttingBody) {
     EXPECT_EQ(objects::related({kModel, cutout}, "HAS", "HAS_LIMT").size(), 4u);
 }
 
+// With no old body in the representation there is none to take the new one, which stays with
+// the part's graphic that it was applied to.
+TEST_F(Cutouts, ANewBodyNoRepresentationTakesStaysWithThePartsGraphic) {
+    square(20, 30, 5);
+    int cutout = 0, ier = -1;
+    ASSERT_EQ(add(d_.plate, "F2BPLATE", &cutout, &ier), 0);
+    int representation = representation_of(cutout);
+    int old = members_of(representation).at(0);
+    const int one = 1;
+    ASSERT_EQ(gj0gmg(&kModel, &representation, "F2PLAGRR", &one, "REMOVE  ", &one, &old, &ier, 8, 8), 0) << ier;
+    ASSERT_TRUE(members_of(representation).empty());
+    square(400, 500, 0);
+    int stack = contour_, result = -1, part = d_.plate;
+    ASSERT_EQ(gj7mup(&kModel, &part, "F2BPLATE", &stack, &cutout, &result, &ier, 8), 0) << ier;
+    ASSERT_EQ(host::ship::bodies_applied().size(), 2u);
+    const int body = host::ship::bodies_applied().back().second;
+    EXPECT_NE(body, old);
+    EXPECT_TRUE(alive(body));
+}
+
 TEST_F(Cutouts, APartOutsideTheDrawnClassesKeepsItsRepresentation) {
     square(20, 30, 5);
     int cutout = 0, ier = -1;

@@ -190,6 +190,31 @@ TEST_F(FaceCreation, AProfileFaceRunsAlongTheFreeEdgeOfAPlateWeb) {
     EXPECT_EQ(strays(before), std::vector<int>{});
 }
 
+// A curved first contour element takes part through its chord: the face runs along the free edge
+// as it does beside a straight one.
+TEST_F(FaceCreation, ACurvedFirstContourElementGivesTheSameProfileFace) {
+    const int web = plate_web();
+    // The first element bowed out of the plate: a half circle from (0, 0, 200) to (0, 0, 0).
+    const double plane[9] = {0, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {0, 0, 100};
+    int arc = 0;
+    ASSERT_EQ(host::model::make_circle(*host::model::slot(kModel), plane, centre, 100.0, 90.0, 270.0, &arc), 0);
+    host::ship::set_contour(kModel, web,
+                            {{object("F2PLIMIT"), arc},
+                             {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
+                             {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
+                             {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
+    host::objects::checkpoint();
+    const std::set<int> before = live();
+    int ier = 0;
+    ASSERT_EQ(make(web, Call{}, &ier), 0) << ier;
+    const host::ship::MemberMade* m = host::ship::member_made(kModel, face_);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->points);
+    expect_point(m->start, {15, 0, 206}, "start");
+    expect_point(m->end, {15, 1000, 206}, "end");
+    EXPECT_EQ(strays(before), std::vector<int>{});
+}
+
 TEST_F(FaceCreation, AProfileFaceOnAMemberWebIsTurnedAboutItsFreeEdge) {
     const int web = member_web();
     const std::set<int> before = live();

@@ -180,6 +180,38 @@ TEST_F(RecordReports, FieldsPrintInTheWidthsOfTheirTypes) {
     EXPECT_EQ(n, 0);
 }
 
+// The master workspace's record 33 gives fields 140 and 141; a record that lacks either is
+// refused.
+TEST_F(RecordReports, TheMastersSettingsRecordNeedsBothItsFields) {
+    const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70xrs1{"HULPARTS", "J70XRS1"};
+    const struct {
+        const char* what;
+        std::vector<F> fields;
+        int result, present, v140, v141;
+    } cases[] = {
+        {"both", {{140, "", 7, 0, 'N'}, {141, "", 9, 0, 'N'}}, 0, 1, 7, 9},
+        {"no 141", {{140, "", 7, 0, 'N'}}, 1, 1, 7, 0},
+        {"no 140", {{141, "", 9, 0, 'N'}}, 1, 1, 0, 9},
+    };
+    int master = 0, ier = 0;
+    ASSERT_EQ(j70xmas(&kModel, &master, &ier), 0);
+    const int unused = 0;
+    int present = -1, v140 = -1, v141 = -1;
+    ASSERT_EQ(j70xrs1(&kModel, &unused, &present, &v140, &v141, &ier), 0) << "no record yet";
+    EXPECT_EQ(present, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(master, 33, pile(c.fields));
+        present = v140 = v141 = 0;
+        EXPECT_EQ(j70xrs1(&kModel, &unused, &present, &v140, &v141, &ier), c.result);
+        EXPECT_EQ(ier, c.result ? 20004 : 0);
+        EXPECT_EQ(present, c.present);
+        EXPECT_EQ(v140, c.v140);
+        EXPECT_EQ(v141, c.v141);
+        guerjo();
+    }
+}
+
 TEST_F(RecordReports, GeneratedIdentifiersCountOnTheMasterWorkspace) {
     char name[16];
     int ier = 0;

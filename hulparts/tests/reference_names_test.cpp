@@ -94,6 +94,8 @@ TEST_F(ReferenceNames, NamesOfEachKindResolveToTheirElements) {
     const int solid = named(17, 3, "GSOLID");
     const int face = named(6, 1, "GFACE");
     const int special = named(1000, 1, "GSPECIAL", 1000);
+    const int surface2 = named(5, 2, "GSURF2");
+    named(5, 3, "GSURF3");   // a surface form without a kind
     named(7, 1, "GVOLUME");  // a type without a kind
     const struct {
         const char* name;
@@ -103,7 +105,7 @@ TEST_F(ReferenceNames, NamesOfEachKindResolveToTheirElements) {
         {"SURF S", 41, surface}, {"HULL FORM", 11, hull},  {"GPLANE", 9, plane},    {"GLINE", 10, line},
         {"GPOINT", 12, point},   {"GSOLID", 20, solid},    {"GFACE", 40, face},     {"GSPECIAL", 15, special},
         {"LIMIT-A", 4, limit},   {"BLOCK 12", 30, section}, {"BUTT 7", 50, seam},   {"GVOLUME", 0, 0},
-        {"NOTHING HERE", 0, 0},  {"", 0, 0},
+        {"GSURF2", 40, surface2}, {"GSURF3", 0, 0},      {"NOTHING HERE", 0, 0},  {"", 0, 0},
     };
     for (const auto& c : cases) {
         int ier = 0;

@@ -420,6 +420,22 @@ TEST_F(PartSubElements, TheMetaModelsWalkEndsAfterTheLastMember) {
     }
 }
 
+// An identifier fills its sixteen characters and is read back whole.
+TEST_F(PartSubElements, AnIdentifierOfSixteenCharactersReadsBackWhole) {
+    const int sub = app(300);
+    int ier = 0;
+    int& p = pile({{73, "SUB-A"}});
+    const int k44 = 44, sixteen = 16;
+    ASSERT_EQ(j70xwu(&kModel, &sub, &k44, &p, &ier), 0);
+    ASSERT_EQ(gicide(&kModel, &sub, &sixteen, "SUB-NAME-16-CHAR", &ier, 16), 0);
+    int kind = 0, status = 0;
+    int& back = own();
+    char ident[16], name[16];
+    ASSERT_EQ(j70xauf(&kModel, &sub, &kind, &back, ident, name, &status, &ier, 16, 16), 0) << ier;
+    EXPECT_EQ(std::string(ident, 16), "SUB-NAME-16-CHAR");
+    EXPECT_EQ(kind, 44);
+}
+
 TEST_F(PartSubElements, SubElementsThatCannotBeReadBackAreRefused) {
     const int sub = app(300), bare = app(300), group = app(500);
     int ier = 0;

@@ -266,11 +266,8 @@ int sktfc3(const int* set, const int* faces, const int* first_table, const int* 
         double split = 0;
         if (sksepm(&model, &element, &middle, &split, ier)) return failed(13);
         int side = u > split ? 2 : 1;
-        // skgsar gives the first radius of the whole skin; the law point keeps the point's own,
-        // else every chain's law would come out constant.
-        double skin_radius = 0;
-        if (skgsar(&r.skin, &side, &skin_radius, ier)) return failed(14);
-        const double radius = r.radius;
+        double radius = 0;
+        if (skgsar(&r.skin, &side, &radius, ier)) return failed(14);
         if (side_flag == -1) u = 1.0 - u;
         const int place = at - *first + 1;
         if (istfst(&place, &u, &radius, &collected, table.handle(), ier)) return shown(15);

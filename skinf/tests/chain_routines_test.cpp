@@ -1,6 +1,7 @@
 // The chain routines over the box sides: how far a chain runs; its end conditions (a chain of one
 // face takes its face at both ends without a geometric test, a longer chain takes it at an end
 // whose point lies next to the face); its radius law from the radius points on its faces.
+#include <array>
 #include <cctype>
 
 #include "host/kernel/declared.h"
@@ -41,14 +42,12 @@ class SkinfChainEnds : public SkinfEdgeFilletTest {
         }
         return out;
     }
-    void end_point(int curve, double x, double y, double z) {
+    // The positions of an entry's two ends on its curve, where its end point is evaluated.
+    void end_positions(int curve, double first, double second) {
         Answer ends;
         ends.ints = {1, 1, 0, 0};
-        ends.reals = {0.0, 1.0};
+        ends.reals = {first, second};
         host::kernel::declare("GSLIMP", key_of({curve, 1}), ends);
-        Answer at;
-        at.creates.push_back({1, 1, skinf_test::point_ints(x, y, z)});
-        host::kernel::declare("GSEIMP", key_of({curve, 1, 1}), at);
     }
 };
 
@@ -65,16 +64,17 @@ TEST_F(SkinfChainEnds, ChainOfOneFaceTakesItsFaceAtBothEnds) {
 
 TEST_F(SkinfChainEnds, LongerChainTakesItsFaceWhereTheEndPointIsNextToIt) {
     namespace t = host::skin_topology;
-    // The chain of sides 1 and 2: the end of side 2's entry lies on the corner it shares with
-    // side 3; that of side 1's entry lies nowhere near side 1's neighbours.
-    const std::int32_t faces[] = {1, 2}, firsts[] = {box_.tops[0], box_.tops[1]}, seconds[] = {0, 0};
-    end_point(box_.tops[1], 100, 100, 0);
-    end_point(box_.tops[0], 50, 50, 50);
+    // The chain of sides 1 and 2 by their bottoms: the end of side 2's entry lies on the corner it
+    // shares with side 3; that of side 1's entry, the middle of its bottom, nowhere near side 1's
+    // neighbours.
+    const std::int32_t faces[] = {1, 2}, firsts[] = {box_.bottoms[0], box_.bottoms[1]}, seconds[] = {0, 0};
+    end_positions(box_.bottoms[1], 1.0, 0.0);
+    end_positions(box_.bottoms[0], 0.0, 0.5);
     const int f = t::put_table(faces), a = t::put_table(firsts), b = t::put_table(seconds), first = 1, last = 2,
               set = 0;
     int ier = 0;
     ASSERT_EQ(sktfc2(&set, &f, &a, &b, &b, &first, &last, &ier), 0) << ier;
-    EXPECT_EQ(table(a, 2), (std::vector<int>{box_.tops[0], box_.faces[1]}));
+    EXPECT_EQ(table(a, 2), (std::vector<int>{box_.bottoms[0], box_.faces[1]}));
 }
 
 TEST_F(SkinfChainEnds, FailingEndPointIsRecordedByItsStep) {
@@ -156,9 +156,6 @@ class SkinfChainLaw : public SkinfEdgeFilletTest {
         box_topology();
         declare_face_ends();
         for (int k = 0; k < 3; ++k) {
-            Answer along;
-            along.reals = {0.25};
-            host::kernel::declare("SKSEPM", key_of({box_.tops[k]}) + " 0.5", along);
             Answer middle;
             middle.reals = {0.5};
             host::kernel::declare("SKSEPM", key_of({box_.faces[k]}) + " 0.5", middle);
@@ -173,9 +170,16 @@ class SkinfChainLaw : public SkinfEdgeFilletTest {
         push(stack(stacks::kRadPts), r);
     }
     int run(std::vector<std::int32_t> seconds, int& fillet, int& law, int& ier) {
+        for (int k = 0; k < 3; ++k) {
+            Answer at;
+            at.reals = {along_[std::size_t(k)]};
+            host::kernel::declare("SKSEPM", key_of({box_.tops[k]}) + " 0.5", at);
+        }
         const int b = host::skin_topology::put_table(seconds), first = 1, last = 3, set = 0;
         return sktfc3(&set, &faces_, &firsts_, &b, &b, &first, &last, &fillet, &law, &ier);
     }
+    // Where each side's entry places its points; the face's middle is at 0.5.
+    std::array<double, 3> along_{0.25, 0.25, 0.25};
     int faces_ = 0, firsts_ = 0;
 };
 
@@ -199,17 +203,37 @@ TEST_F(SkinfChainLaw, EqualRadiiMakeAConstantLaw) {
     EXPECT_EQ(law, 41);
 }
 
-TEST_F(SkinfChainLaw, OneDifferentRadiusMakesAVariableLawOverTheChain) {
+// The law takes the radius the skin's fillet gives on the point's side, not the point's own.
+TEST_F(SkinfChainLaw, LawTakesTheSkinsRadiusOnThePointsSide) {
     radius_point(1, 5.0);
-    radius_point(2, 8.0);
-    radius_point(3, 5.0);
+    radius_point(3, 8.0);
     Answer skin_law, chain_law;
     skin_law.ints = {40};
-    chain_law.ints = {42};
+    chain_law.ints = {41};
     host::kernel::declare("ISGOFV", "", skin_law);
-    host::kernel::declare("SKSERO", "", {});
+    host::kernel::declare("SKSERO", "", {});  // no side radius: the skin's first stands
+    host::kernel::declare("ISGOFC", "5", chain_law);
+    int fillet = 0, law = 0, ier = 0;
+    ASSERT_EQ(run({0, 0, 0}, fillet, law, ier), 0) << ier;
+    EXPECT_EQ(fillet, 1);
+    EXPECT_EQ(law, 41);
+}
+
+TEST_F(SkinfChainLaw, DifferentRadiiOnTheSidesMakeAVariableLawOverTheChain) {
+    radius_point(1, 5.0);
+    radius_point(2, 5.0);
+    radius_point(3, 6.0);
+    along_[1] = 0.75;  // side 2's point lies beyond its face's middle
+    Answer skin_law, chain_law, first_side, second_side;
+    skin_law.ints = {40};
+    chain_law.ints = {42};
+    first_side.reals = {5.0};
+    second_side.reals = {8.0};
+    host::kernel::declare("ISGOFV", "", skin_law);
+    host::kernel::declare("SKSERO", "40 1 5", first_side);
+    host::kernel::declare("SKSERO", "40 2 5", second_side);
     // Side 2's entry runs the other way: its point's parameter is mirrored.
-    host::kernel::declare("ISGOFV", key_of({box_.faces[0], 1, 0}) + " / 1:0.25:5 2:0.75:8 3:0.25:5", chain_law);
+    host::kernel::declare("ISGOFV", key_of({box_.faces[0], 1, 0}) + " / 1:0.25:5 2:0.25:8 3:0.25:5", chain_law);
     int fillet = 0, law = 0, ier = 0;
     ASSERT_EQ(run({0, -1, 0}, fillet, law, ier), 0) << ier;
     EXPECT_EQ(fillet, 1);

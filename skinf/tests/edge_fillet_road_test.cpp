@@ -508,6 +508,9 @@ class SkinfEdgeChainFillet : public SkinfEdgeComputation, public ::testing::With
 TEST_P(SkinfEdgeChainFillet, ChainIsFilletedAndItsResultShownInPlaceOfTheElement) {
     const EdgeComputationCase& c = GetParam();
     radius_on(2, c.middle_radius);
+    // The skin's law gives the radius of each point in turn: side 2's differs.
+    if (c.middle_radius != 5.0)
+        for (double r : {5.0, c.middle_radius}) declare("SKSERO", "42 1 5", {}, {r});
     declare("ISTFIL", c.fillet, {0});
     faces_consumed();
     host::journal::record(true);

@@ -29,19 +29,31 @@ class SkinfEdgeSelection : public SkinfEdgeStepTest {
         host::kernel::declare(routine, key_of(key), a);
     }
     // A second skin of one box side.
-    int other_skin() {
-        const int faces[] = {box_.faces[0]}, senses[] = {1};
+    int other_skin() { return skin_of(box_.faces[0]); }
+    int skin_of(int face) {
+        const int faces[] = {face}, senses[] = {1};
         int s = 0;
         EXPECT_EQ(host::model::make_skin(model(), faces, senses, false, &s), 0);
         return s;
     }
+    // A face of no skin: side 3 again, on its basis and boundary.
+    int loose_face() {
+        int basis = 0, f = 0;
+        std::vector<int> boundary;
+        EXPECT_TRUE(host::model::face_parts(model(), box_.faces[2], basis, boundary));
+        EXPECT_EQ(host::model::make_face(model(), basis, boundary, &f), 0);
+        return f;
+    }
 };
 
 TEST_F(SkinfEdgeSelection, ElementToFilletIsFoundFromThePick) {
-    const int other = other_skin();
+    other_skin();
     // The bottom of side 1 has sides 1 and 2 of the box on it, and side 1 is also the other
     // skin's face; the top of side 2 has a face of each skin once.
     const int inner = box_.bottoms[0], free_edge = box_.tops[1];
+    // The skins of a face are the store's: a face of none, and one of a third skin only.
+    const int loose = loose_face(), apart = loose_face();
+    skin_of(apart);
     struct Case {
         const char* name;
         int picked;
@@ -53,21 +65,15 @@ TEST_F(SkinfEdgeSelection, ElementToFilletIsFoundFromThePick) {
         {"a skin itself", box_.skin, [] {}, box_.skin, 4, 0, false},
         {"a face of one skin",
          box_.faces[1],
-         [&] {
-             answer("GIRNLK", {box_.faces[1]}, {1});
-             answer("GISLNK", {box_.faces[1], 1}, {box_.skin});
-             made_point("SKSBPL", {box_.faces[1], 0});
-         },
+         [&] { made_point("SKSBPL", {box_.faces[1], 0}); },
          box_.skin, 6, 0, true},
-        {"a face of two skins", box_.faces[0], [&] { answer("GIRNLK", {box_.faces[0]}, {2}); }, 0, 0, 20038, false},
-        {"a face of no skin", box_.faces[2], [&] { answer("GIRNLK", {box_.faces[2]}, {0}); }, 0, 0, 20043, false},
+        {"a face of two skins", box_.faces[0], [] {}, 0, 0, 20038, false},
+        {"a face of no skin", loose, [] {}, 0, 0, 20043, false},
         {"an inner edge picks its skin over one that only touches it",
          inner,
          [&] {
              answer("GISEDG", {inner, 0}, {inner, 1, 1});
              links(inner, {box_.faces[0], box_.faces[1]});
-             links(box_.faces[0], {other, box_.skin});
-             links(box_.faces[1], {box_.skin});
              Answer ends;
              ends.ints = {1, 1, 0, 0};
              ends.reals = {0.0, 1.0};
@@ -83,7 +89,6 @@ TEST_F(SkinfEdgeSelection, ElementToFilletIsFoundFromThePick) {
              answer("GISEDG", {curve, first}, {second, 1, 1});
              links(first, {box_.faces[0], box_.faces[1]});
              links(second, {box_.faces[1], box_.faces[2]});
-             for (int k : {0, 1, 2}) links(box_.faces[std::size_t(k)], {box_.skin});
              Answer ends;
              ends.ints = {1, 1, 0, 0};
              ends.reals = {0.0, 1.0};
@@ -95,9 +100,7 @@ TEST_F(SkinfEdgeSelection, ElementToFilletIsFoundFromThePick) {
          free_edge,
          [&] {
              answer("GISEDG", {free_edge, 0}, {free_edge, 1, 1});
-             links(free_edge, {box_.faces[0], box_.faces[1]});
-             links(box_.faces[0], {other});
-             links(box_.faces[1], {box_.skin});
+             links(free_edge, {apart, box_.faces[1]});
          },
          0, 0, 20043, false},
     };

@@ -1,11 +1,14 @@
 // A main element built from faces: the skin made by the first piece, pieces toggled into it and
 // out again, the end of the build and the back steps, step by step and through the monitor.
+#include <array>
 #include <string>
 
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/kernel/distances.h"
+#include "host/model/definition_values.h"
 #include "skinf_fixture.h"
 
 namespace {
@@ -367,25 +370,33 @@ class SkinfFacePoint : public SkinfStepTest {
 };
 
 TEST_F(SkinfFacePoint, TheMiddleOfACurveIsEvaluatedOnItsMiddleSegment) {
+    // Two segments: (0, 0, 0) to (2, 0, 0), then on to (2, 4, 0).
+    const int model_slot = 1, two = 2;
+    int pieces[2] = {}, curve = 0, ier = 0;
+    const double p0[3] = {0, 0, 0}, p1[3] = {2, 0, 0}, p2[3] = {2, 4, 0};
+    ASSERT_EQ(host::model::make_line(model(), p0, 1, p1, 1, &pieces[0]), 0);
+    ASSERT_EQ(host::model::make_line(model(), p1, 1, p2, 1, &pieces[1]), 0);
+    ASSERT_EQ(gcwccv(&model_slot, &two, pieces, &curve, &ier), 0);
     struct Case {
         int segments[2];
         double t[2];
         const char* evaluated;  // segment and parameter
+        std::array<double, 3> at;
     };
-    for (const Case c : {Case{{1, 2}, {0.25, 0.75}, "2 0"}, Case{{1, 1}, {0.2, 0.6}, "1 0.4"}}) {
+    for (const Case c : {Case{{1, 2}, {0.25, 0.75}, "2 0", {2, 0, 0}}, Case{{1, 1}, {0.2, 0.6}, "1 0.4", {0.8, 0, 0}}}) {
         SCOPED_TRACE(c.evaluated);
         host::kernel::reset();
         host::journal::reset();
         host::journal::record(true);
-        Answer limits, at;
+        Answer limits;
         limits.ints = {c.segments[0], c.segments[1], 0, 0};
         limits.reals = {c.t[0], c.t[1]};
-        host::kernel::declare("GSLIMP", host::kernel::key_of({s_.curve, 0}), limits);
-        at.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 2, 3)}};
-        host::kernel::declare("GSEIMP", host::kernel::key_of({s_.curve, c.segments[1] == 2 ? 2 : 1, 0}), at);
-        const int point = point_on(s_.curve, 0);
+        host::kernel::declare("GSLIMP", host::kernel::key_of({curve, 0}), limits);
+        const int point = point_on(curve, 0);
         EXPECT_EQ(attributes(point).type, host::model::kind::kPoint);
-        // The first entry is the routine's own, the next the declared answer's.
+        const auto at = host::kernel::segment_of(model(), point);
+        ASSERT_TRUE(at);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(at->a[k], c.at[k], 1e-12) << k;
         std::string key;
         for (const auto& call : host::journal::calls())
             if (call.routine == "GSEIMP" && key.empty()) key = call.key;

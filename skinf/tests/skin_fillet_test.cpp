@@ -213,6 +213,11 @@ TEST_F(SkinFillet, AFreeEdgeIsTakenFromALinkedCrossingWithOneUnboundedEdgeOutsid
         int status, linked, edge, last, bounded, word, ier;
     };
     const int b1 = s_.b1, a1 = s_.a1;
+    // Face b2 of skin B again, of no skin: a crossing that is linked to none.
+    int basis = 0, loose = 0;
+    std::vector<int> boundary;
+    ASSERT_TRUE(host::model::face_parts(model(), s_.b2, basis, boundary));
+    ASSERT_EQ(host::model::make_face(model(), basis, boundary, &loose), 0);
     const Case cases[] = {
         {"free edge", 0, 1, b1, 1, 0, b1, 0},
         {"crossing not linked", 0, 0, b1, 1, 0, 0, 0},
@@ -228,14 +233,12 @@ TEST_F(SkinFillet, AFreeEdgeIsTakenFromALinkedCrossingWithOneUnboundedEdgeOutsid
         declare_free_ends();
         Answer where;
         where.ints = {c.status};
-        where.lists = {{}, {s_.b2}};
+        const int crossing = c.linked ? s_.b2 : loose;
+        where.lists = {{}, {crossing}};
         host::kernel::declare("GSWHPB", "", where);
-        Answer link;
-        link.ints = {c.linked};
-        host::kernel::declare("GIRNLK", host::kernel::key_of({s_.b2}), link);
         Answer edge;
         edge.ints = {c.edge, c.last, c.bounded};
-        host::kernel::declare("GISEDG", host::kernel::key_of({s_.b2, 0}), edge);
+        host::kernel::declare("GISEDG", host::kernel::key_of({crossing, 0}), edge);
         unsigned char rec[36] = {};
         host::store_be32(rec, std::uint32_t(s_.edge));
         host::store_be32(rec + 4, std::uint32_t(result));
