@@ -262,8 +262,10 @@ std::string error_message(int code) {
 void report_error(int code) {
     const ErrorState& st = error_state();
     if (!st.sink) return;
-    st.sink("*** Error " + std::to_string(code) + " (" + std::string(rtrim(gmacer_name())) +
-            "): " + error_message(code));
+    // Outside any routine (a top-level command) there is no routine to name.
+    const std::string routine(rtrim(gmacer_name()));
+    st.sink("*** Error " + std::to_string(code) + (routine.empty() ? "" : " (" + routine + ")") + ": " +
+            error_message(code));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));
 }

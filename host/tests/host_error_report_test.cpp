@@ -76,6 +76,15 @@ TEST_F(HostTest, ReportShowsMessageRoutineAndTrace) {
     EXPECT_TRUE(host::error_trace().empty());
 }
 
+// A command of the host program runs outside any routine: the report names none.
+TEST_F(HostTest, ReportOutsideAnyRoutineNamesNone) {
+    host::set_gmacer_name("");
+    int ier = host::post_error(host::err::kNoSuchArea, {"GDQCPR"});
+    EXPECT_EQ(gueror(&ier), 1);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0], "*** Error 594: Work area GDQCPR does not exist");
+}
+
 TEST_F(HostTest, ErrorActionZeroReportsNothing) {
     int ier = host::post_error(host::err::kAreaExists, {"SODIAGNO"});
     {

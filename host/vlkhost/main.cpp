@@ -40,10 +40,12 @@ int usage(FILE* to) {
     std::fputs(
         "usage: vlkhost <command> ...\n"
         "  header  MODULE                   show the module's header\n"
-        "  call    MODULE ROUTINE [INT ...]  call a routine with integer arguments and ier (one that\n"
-        "                                    its module's definition gives a count of integer\n"
-        "                                    arguments); shows its result, ier and the arguments\n"
-        "                                    after the call\n"
+        "  call    [--model LIBRARY MODEL] MODULE ROUTINE [INT ...]\n"
+        "                                   call a routine with integer arguments and ier (one that\n"
+        "                                   its module's definition gives a count of integer\n"
+        "                                   arguments); shows its result, ier and the arguments\n"
+        "                                   after the call; with --model, on that host model of a\n"
+        "                                   library in slot 1, written back when the call succeeds\n"
         "  batch   MODULE [PARAMETER]       run a batch program with its start parameter, under the\n"
         "                                   login name its header gives; its return code is\n"
         "                                   vlkhost's\n"
@@ -139,77 +141,6 @@ bool parse_int(const char* s, int* out) {
     return true;
 }
 
-// Argument positions given to every call, each a writable word.
-constexpr int kPositions = 16;
-
-int call(const char* module, const char* routine, int argc, char** argv) {
-    if (argc > kMaxIntArgs) {
-        std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
-        return 2;
-    }
-    std::vector<int> a(kPositions, 0);
-    for (int i = 0; i < argc; ++i) {
-        if (!parse_int(argv[i], &a[i])) {
-            std::fprintf(stderr, "vlkhost: not an integer: %s\n", argv[i]);
-            return 2;
-        }
-    }
-    int ier = 0;
-    void* fn = host::binder::resolve(module, routine, &ier);
-    if (!fn) return report(ier);
-    // Only the definition tells what a routine takes: one that gives no count may take texts or
-    // areas, which integer words in their place would let it read or write past.
-    const int want = host::binder::arg_count(module, routine);
-    if (want == host::frame::kAnyArgs) {
-        std::fprintf(stderr, "vlkhost: %s.%s: its module's definition does not give its arguments; "
-                     "vlkhost calls only routines that it gives a count of integer arguments\n",
-                     module, routine);
-        return 2;
-    }
-    if (want != argc + 1) {
-        if (want == 0 || want - 1 > kMaxIntArgs)
-            std::fprintf(stderr, "vlkhost: %s.%s takes %d arguments; vlkhost calls routines of 0 to %d "
-                         "integer arguments and ier\n", module, routine, want, kMaxIntArgs);
-        else
-            std::fprintf(stderr, "vlkhost: %s.%s takes %d integer argument%s and ier; %d given\n", module,
-                         routine, want - 1, want == 2 ? "" : "s", argc);
-        return 2;
-    }
-    // The given integers, ier after them, and zeroed words in the positions the routine does not read.
-    std::vector<int*> p(kPositions);
-    for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
-    p[argc] = &ier;
-    using F = int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*,
-                      int*, int*, int*);
-    static_assert(kPositions == 16 && kMaxIntArgs < kPositions);
-    host::binder::ModuleScope running(host::binder::block_of(module));
-    const int r = reinterpret_cast<F>(fn)(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
-                                          p[10], p[11], p[12], p[13], p[14], p[15]);
-    std::printf("%s.%s -> %s, ier %d", module, routine, r ? "failed" : "ok", ier);
-    if (argc) {
-        std::printf("; arguments after the call:");
-        for (int i = 0; i < argc; ++i) std::printf(" %d", a[i]);
-    }
-    std::printf("\n");
-    return r ? report(ier) : 0;
-}
-
-int list_modules() {
-    for (const std::string& dir : host::binder::module_path()) {
-        DIR* d = opendir(dir.c_str());
-        if (!d) continue;
-        while (dirent* ent = readdir(d)) {
-            std::string_view f = ent->d_name;
-            if (f.size() > 3 && f.ends_with(".so")) {
-                const std::string name = host::upper(f.substr(0, f.size() - 3));
-                std::printf("%-8s %s/%s\n", name.c_str(), dir.c_str(), ent->d_name);
-            }
-        }
-        closedir(d);
-    }
-    return 0;
-}
-
 // The DD name of a library, through the host.
 bool library_ddn(const char* library, host::Name8& ddn, int* ier) {
     const auto field = host::Fixed<host::kLibraryLen>::make(library);
@@ -232,6 +163,99 @@ bool model_name_fits(const char* name) {
     std::fprintf(stderr, "vlkhost: model name longer than %zu characters: %s\n", host::kModelNameLen,
                  name);
     return false;
+}
+
+// Argument positions given to every call, each a writable word.
+constexpr int kPositions = 16;
+
+// The model a call works on, read into slot 1 before it and written back after it.
+struct CallModel {
+    const char* library = nullptr;
+    const char* name = nullptr;
+};
+
+int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
+    if (argc > kMaxIntArgs) {
+        std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
+        return 2;
+    }
+    std::vector<int> a(kPositions, 0);
+    for (int i = 0; i < argc; ++i) {
+        if (!parse_int(argv[i], &a[i])) {
+            std::fprintf(stderr, "vlkhost: not an integer: %s\n", argv[i]);
+            return 2;
+        }
+    }
+    int ier = 0;
+    void* fn = host::binder::resolve(module, routine, &ier);
+    if (!fn) return report(ier);
+    host::Name8 ddn;
+    const int slot = 1, zero = 0, one = 1;
+    const host::Fixed<host::kModelNameLen> model(on.name ? on.name : "");
+    // Only the definition tells what a routine takes: one that gives no count may take texts or
+    // areas, which integer words in their place would let it read or write past.
+    const int want = host::binder::arg_count(module, routine);
+    if (want == host::frame::kAnyArgs) {
+        std::fprintf(stderr, "vlkhost: %s.%s: its module's definition does not give its arguments; "
+                     "vlkhost calls only routines that it gives a count of integer arguments\n",
+                     module, routine);
+        return 2;
+    }
+    if (want != argc + 1) {
+        if (want == 0 || want - 1 > kMaxIntArgs)
+            std::fprintf(stderr, "vlkhost: %s.%s takes %d arguments; vlkhost calls routines of 0 to %d "
+                         "integer arguments and ier\n", module, routine, want, kMaxIntArgs);
+        else
+            std::fprintf(stderr, "vlkhost: %s.%s takes %d integer argument%s and ier; %d given\n", module,
+                         routine, want - 1, want == 2 ? "" : "s", argc);
+        return 2;
+    }
+    if (on.library) {
+        if (!model_name_fits(on.name)) return 1;
+        if (!library_ddn(on.library, ddn, &ier)) return ier ? report(ier) : 1;
+        if (gimrea(&slot, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
+            return report(ier);
+    }
+    // The given integers, ier after them, and zeroed words in the positions the routine does not read.
+    std::vector<int*> p(kPositions);
+    for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
+    p[argc] = &ier;
+    using F = int (*)(int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*, int*,
+                      int*, int*, int*);
+    static_assert(kPositions == 16 && kMaxIntArgs < kPositions);
+    host::binder::ModuleScope running(host::binder::block_of(module));
+    const int r = reinterpret_cast<F>(fn)(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                                          p[10], p[11], p[12], p[13], p[14], p[15]);
+    std::printf("%s.%s -> %s, ier %d", module, routine, r ? "failed" : "ok", ier);
+    if (argc) {
+        std::printf("; arguments after the call:");
+        for (int i = 0; i < argc; ++i) std::printf(" %d", a[i]);
+    }
+    std::printf("\n");
+    if (r) return report(ier);
+    // A failed call may have left the model half changed: only a call that succeeded is saved.
+    if (on.library) {
+        if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
+            return report(ier);
+        std::printf("model %s saved into %s\n", on.name, on.library);
+    }
+    return 0;
+}
+
+int list_modules() {
+    for (const std::string& dir : host::binder::module_path()) {
+        DIR* d = opendir(dir.c_str());
+        if (!d) continue;
+        while (dirent* ent = readdir(d)) {
+            std::string_view f = ent->d_name;
+            if (f.size() > 3 && f.ends_with(".so")) {
+                const std::string name = host::upper(f.substr(0, f.size() - 3));
+                std::printf("%-8s %s/%s\n", name.c_str(), dir.c_str(), ent->d_name);
+            }
+        }
+        closedir(d);
+    }
+    return 0;
 }
 
 int model_build(const char* description, const char* library, const char* name) {
@@ -781,7 +805,10 @@ int main(int argc, char** argv) {
     const std::string_view cmd = argv[1];
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
-    if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
+    if (cmd == "call" && argc >= 7 && std::string_view(argv[2]) == "--model")
+        return call(argv[5], argv[6], argc - 7, argv + 7, {argv[3], argv[4]});
+    if (cmd == "call" && argc >= 4 && std::string_view(argv[2]) != "--model")
+        return call(argv[2], argv[3], argc - 4, argv + 4);
     if (cmd == "detail-space" && argc == 5) return detail_space(argv[2], argv[3], argv[4]);
     if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
     if (cmd == "dialogue" && argc == 6) return dialogue(argv[2], argv[3], argv[4], argv[5]);
