@@ -82,9 +82,27 @@ dxf_check() {
   PYTHONPATH=$root/scripts "$python" - "$@"
 }
 
-# The model's elements by kind in the listing's words, most first ("dline 6, dcircle 2").
+# The model's drawing elements by kind, most first ("dline 6, dcircle 3"), as the main road
+# sums them up.
 model_summary() {
-  "$vlkhost" model-print "$1" "$2" | awk '
-    $2 ~ /^[0-9]+:[0-9]+$/ { n[$3]++ }
-    END { for (k in n) print n[k], k }' | sort -k1,1nr -k2 | awk '{ s = s (NR > 1 ? ", " : "") $2 " " $1 } END { print s }'
+  "$vlkhost" model-print "$1" "$2" | awk -f "$root/scripts/model_summary.awk"
+}
+
+# The data-management database of a sample, in its folder (SQLite, the schema the driver ships),
+# described by the declarations the main road uses.
+database_setup() {
+  export VELKA_DECL=$root/multimdl/samples/site.decl:$root/multimdl/samples/database.decl
+  export VLK_DB=sqlite:$out/velka.db VLK_LF_DIR=$out/lf
+}
+
+# The rows a statement on the sample's database gives, one a line, the columns separated by " | ";
+# binary values in hexadecimal. What it changes is committed.
+db_rows() {
+  "$python" - "$out/velka.db" "$1" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for row in db.execute(sys.argv[2]):
+    print(" | ".join(v.hex().upper() if isinstance(v, bytes) else str(v).rstrip() for v in row))
+db.commit()
+EOF
 }
