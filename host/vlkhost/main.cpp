@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/capture/capture.h"
 #include "host/capture/harness.h"
@@ -71,6 +72,9 @@ int usage(FILE* to) {
         "                                   under, and print them; with LIBRARY and COPY, read the\n"
         "                                   stored model back from the database into a new host\n"
         "                                   model and write it into the library as COPY\n"
+        "  db-commands FILE                 run the commands of FILE (the database front end's command\n"
+        "                                   language, commands ended by \";;\") in a session of the\n"
+        "                                   database VLK_DB names, printing each one's outcome\n"
         "  dialogue MODULE SCRIPT [LIBRARY MODEL]\n"
         "                                   register a dialogue module's program and play a dialogue\n"
         "                                   script over it (the steps are described in\n"
@@ -672,6 +676,79 @@ int model_store(const char* library, const char* name) {
     return 0;
 }
 
+// A stream of the front end's command language run in a session of the default database: the
+// file's commands (its lines joined, those starting with '#' left out) bound to a label, declared
+// as a stream, then fetched and executed one by one, each outcome printed; a refused command lets
+// the stream go on. What the commands leave uncommitted is rolled back at the end.
+int db_commands(const char* file) {
+    std::string text, why;
+    if (!host::read_regular_file(file, text, &why, std::size_t(1) << 20)) {
+        std::fprintf(stderr, "vlkhost: %s cannot be read (%s)\n", file, why.c_str());
+        return 1;
+    }
+    std::string commands;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view line = host::trim(rest.substr(0, nl));
+        if (!line.empty() && line.front() != '#') commands += std::string(line) + " ";
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+    }
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    static const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
+    static const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+    using Entry = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+    static const host::Bound<Entry> dbxdec{"QDBFRONT", "DBXDEC"}, dbxfet{"QDBFRONT", "DBXFET"},
+        dbxexe{"QDBFRONT", "DBXEXE"}, dbxclo{"QDBFRONT", "DBXCLO"};
+    const host::A32 at = host::arena_alloc(commands.size() + 1);
+    if (!at) return report(host::err::kNoStorage);
+    std::memcpy(host::ptr(at), commands.data(), commands.size());
+    const host::Fixed<18> label(":COMMANDS");
+    const host::Fixed<19> stream(":COMMANDS");
+    const int length = static_cast<int>(commands.size());
+    qdb::Dbca x{};
+    int status = 0;
+    // The front end's two areas: the outcome of an entry, and the details of a refusal.
+    const auto outcome = [](const qdb::Dbca& d) {
+        const std::string_view p(d.dbparm.text, static_cast<std::size_t>(std::max<int>(0, d.dbparm.len)));
+        std::string param(host::trim(p.substr(0, p.find('\xFF'))));
+        return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")");
+    };
+    if (dblabw(label.data(), host::ptr(at), &length, &x, label.size()) || x.dbcod) {
+        std::fprintf(stderr, "vlkhost: the commands cannot be bound to a label: %s\n", outcome(x).c_str());
+        host::arena_free(at);
+        return 1;
+    }
+    qdb::Dbca a{}, b{};
+    dbxdec(stream.data(), &a, &b, stream.size());
+    const bool declared = a.dbcod == 0;
+    if (!declared) {
+        std::fprintf(stderr, "vlkhost: the command stream cannot be declared: %s\n", outcome(b).c_str());
+        status = 1;
+    }
+    // Fetched until the stream says it has no command left (40).
+    for (int n = 1; declared; ++n) {
+        a = {}, b = {};
+        dbxfet(stream.data(), &a, &b, stream.size());
+        if (a.dbcod == 40) break;
+        if (a.dbcod) {
+            std::printf("command %d cannot be fetched: %s\n", n, outcome(b).c_str());
+            status = 1;
+            break;
+        }
+        a = {}, b = {};
+        dbxexe(stream.data(), &a, &b, stream.size());
+        if (a.dbcod) status = 1;
+        std::printf("command %d: %s\n", n, a.dbcod ? ("refused, " + outcome(b)).c_str() : "done");
+    }
+    a = {}, b = {};
+    dbxclo(stream.data(), &a, &b, stream.size());
+    dblabd(label.data(), &x, label.size());
+    host::arena_free(at);
+    return status;
+}
+
 // The text between apostrophes with each apostrophe doubled: a value in a condition.
 std::string quoted(std::string_view text) {
     std::string q = "'";
@@ -824,6 +901,7 @@ int main(int argc, char** argv) {
     if (cmd == "model-import" && argc == 5) return model_import(argv[2], argv[3], argv[4]);
     if (cmd == "database-create" && argc == 2) return database_create();
     if (cmd == "model-store" && argc == 4) return model_store(argv[2], argv[3]);
+    if (cmd == "db-commands" && argc == 3) return db_commands(argv[2]);
     if (cmd == "model-find" && argc == 3) return model_find(argv[2]);
     if (cmd == "model-find" && argc == 5) return model_find(argv[2], argv[3], argv[4]);
     return usage(stderr);
