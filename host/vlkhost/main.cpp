@@ -72,6 +72,9 @@ int usage(FILE* to) {
         "                                   under, and print them; with LIBRARY and COPY, read the\n"
         "                                   stored model back from the database into a new host\n"
         "                                   model and write it into the library as COPY\n"
+        "  model-volume LIBRARY MODEL       measure the model of the library that was stored as MODEL\n"
+        "                                   and write its volume into the volume columns of its model\n"
+        "                                   row and its reference box in the database, then commit\n"
         "  db-commands FILE                 run the commands of FILE (the database front end's command\n"
         "                                   language, commands ended by \";;\") in a session of the\n"
         "                                   database VLK_DB names, printing each one's outcome\n"
@@ -797,29 +800,33 @@ int read_back(const char* coid, const char* compid, const char* library, const c
 
 // The part stored under the model's name and its model row of that nickname; with a library and
 // a model name, the stored model read back into a new host model of that name.
-int model_find(const char* name, const char* library = nullptr, const char* into = nullptr) {
-    if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
+// The identifiers of the part stored under the model's name and of its model row of that
+// nickname, in an open session; false (said) when there is not exactly one.
+bool stored_ids(const char* name, char (&coid)[8], char (&compid)[8]) {
     int ier = 0;
-    DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
     static const host::Bound<int(const char*, const char*, const int*, const char*, const int*, char*, char*, int*,
                                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
         gdroid2{"PDHOSTIF", "GDROID2"};
     const host::Fixed<8> env(kDefaultDatabase);
     const std::string part = "S_PART_NUMBER = " + quoted(name), model = "C_NICKNAME = " + quoted(name);
     const int part_len = static_cast<int>(part.size()), model_len = static_cast<int>(model.size());
-    char coid[8], compid[8];
     if (gdroid2(env.data(), part.data(), &part_len, model.data(), &model_len, coid, compid, &ier, env.size(),
-                part.size(), model.size(), sizeof coid, sizeof compid))
-        return report(ier);
-    if (ier == 2) {
-        std::printf("model %s is not in the database\n", name);
-        return 1;
+                part.size(), model.size(), sizeof coid, sizeof compid)) {
+        report(ier);
+        return false;
     }
-    if (ier == 1) {
-        std::printf("model %s is in the database more than once\n", name);
-        return 1;
-    }
+    if (ier == 2) std::printf("model %s is not in the database\n", name);
+    if (ier == 1) std::printf("model %s is in the database more than once\n", name);
+    return ier == 0;
+}
+
+int model_find(const char* name, const char* library = nullptr, const char* into = nullptr) {
+    if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    char coid[8], compid[8];
+    if (!stored_ids(name, coid, compid)) return 1;
     static const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, char*, char*, void*, int*,
                                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                                  std::size_t)>
@@ -836,6 +843,35 @@ int model_find(const char* name, const char* library = nullptr, const char* into
                 int(host::rtrim({nickname, sizeof nickname}).size()), nickname, hex({coid, 8}).c_str(),
                 hex({compid, 8}).c_str(), version);
     return library ? read_back(coid, compid, library, into) : 0;
+}
+
+// The volume of a stored model, measured on the model of the library it was stored from, written
+// into the volume columns of its model row and its reference box by the space requests' update,
+// and committed.
+int model_volume(const char* library, const char* name) {
+    if (!model_name_fits(name)) return 1;
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    const int n = 1, zero = 0;
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    char coid[8], compid[8];
+    if (!stored_ids(name, coid, compid)) return 1;
+    static const host::Bound<int(const int*, const char*, const char*, const char*, const char*, int*, std::size_t,
+                                 std::size_t, std::size_t, std::size_t)>
+        csbubb1{"SPACEOPS", "CSBUBB1"};
+    const host::Fixed<8> env(kDefaultDatabase);
+    const host::Fixed<18> table("VELKA_MODEL");
+    if (csbubb1(&n, coid, compid, env.data(), table.data(), &ier, sizeof coid, sizeof compid, env.size(),
+                table.size()) ||
+        ier)
+        return report(ier);
+    if (!session.commit(&ier)) return report(ier);
+    std::printf("volume of model %s written into its model row\n", name);
+    return 0;
 }
 
 // The model reader's road for ".dxf" and ".dwg": a new model filled by the exchange module's
@@ -902,6 +938,7 @@ int main(int argc, char** argv) {
     if (cmd == "database-create" && argc == 2) return database_create();
     if (cmd == "model-store" && argc == 4) return model_store(argv[2], argv[3]);
     if (cmd == "db-commands" && argc == 3) return db_commands(argv[2]);
+    if (cmd == "model-volume" && argc == 4) return model_volume(argv[2], argv[3]);
     if (cmd == "model-find" && argc == 3) return model_find(argv[2]);
     if (cmd == "model-find" && argc == 5) return model_find(argv[2], argv[3], argv[4]);
     return usage(stderr);
