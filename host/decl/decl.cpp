@@ -109,6 +109,8 @@ bool load_files(std::string* error) {
         const std::string dir = shipped.substr(0, shipped.rfind('/'));
         setenv("VLKDXF_DATA", dir.c_str(), 0);
     }
+    // The exchange's run logs go where VLKDXF_LOG says, the current directory when it is not set.
+    setenv("VLKDXF_LOG", ".", 0);
     std::string_view list = env ? std::string_view(env) : std::string_view(shipped);
     bool ok = true;
     while (!list.empty()) {
