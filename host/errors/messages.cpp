@@ -56,7 +56,7 @@ constexpr Message kMessages[] = {
     {9707, "Element %I1 is of type %I2, not the kind asked for"},
     {9708, "Value %I1 refused"},
     {9709, "Current-state parameter %T1 is not set"},
-    {9710, "File type %T1 is not known"},
+    {9710, "File type %T1 is not known: a library holds files of type MODEL"},
     {9711, "Host resource %T1 does not exist"},
     {9712, "The model in slot %I1 does not hold together: %T1"},
     {9713, "File %T1 exists and is not replaced"},
@@ -67,6 +67,11 @@ constexpr Message kMessages[] = {
     {19903, "The exchange could not open its file or host model; see its run log"},
     {19904, "The exchange failed; see its run log"},
     {err::kExchangeLeftOut, "Entities left out by the exchange: %I1; see its run log"},
+    // Numbers of the modules that reach the user of the host program.
+    {16275, "Environment %T1 belongs to no project of the table of projects"},
+    {20001, "The file's ending names no type the session writes: .dxf, .dwg, .wrl, .vlm or none"},
+    {21022, "The view %T1 is made"},
+    {21023, "The view %T1 is made"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},
@@ -232,8 +237,11 @@ std::string fill(std::string_view text, const Params& p) {
         std::size_t end = i + 3;
         if (end < text.size() && text[end] >= '0' && text[end] <= '9')
             n = n * 10 + (text[end++] - '0');
-        out += param(p, text[i + 1], n);
+        const std::string value = param(p, text[i + 1], n);
+        out += value;
         i = end - 1;
+        // An empty text between two blanks leaves one of them.
+        if (value.empty() && !out.empty() && out.back() == ' ' && end < text.size() && text[end] == ' ') ++i;
     }
     return out;
 }

@@ -16,6 +16,7 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/decl/decl.h"
 #include "host/capture/capture.h"
 #include "host/capture/harness.h"
 #include "host/dmhost/dmhost.h"
@@ -456,6 +457,24 @@ int script_replay(const char* module, const char* file, const char* record, cons
     return ok && done.same && done.end == 0 ? 0 : 1;
 }
 
+// After a failed exchange, the run log it wrote, where its declarations put it (the folder of
+// VLKDXF.INITIALIZE.LOG_DIRECTORY, a leading $NAME read from the environment, and the exchange
+// file's name with ".log"): named when it is there, since the error's text only says "its run log".
+void name_exchange_log(std::string_view file) {
+    const auto d = host::decl::find("VLKDXF", "VLKDXF.INITIALIZE.LOG_DIRECTORY");
+    if (!d || d->values.empty()) return;
+    std::string dir = d->values[0];
+    if (dir.starts_with('$')) {
+        const std::size_t slash = std::min(dir.find('/'), dir.size());
+        const char* v = std::getenv(dir.substr(1, slash - 1).c_str());
+        dir = std::string(v ? v : "") + dir.substr(slash);
+    }
+    const std::filesystem::path name = std::filesystem::path(file).filename().replace_extension(".log");
+    const std::filesystem::path log = dir.empty() ? name : std::filesystem::path(dir) / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(log, ec)) std::fprintf(stderr, "vlkhost: the exchange's run log is %s\n", log.c_str());
+}
+
 // The model writer's road for ".dxf" and ".dwg": the exchange module's WG1WRI, bound by name.
 int model_export(const char* library, const char* name, const char* file) {
     if (!model_name_fits(name)) return 1;
@@ -475,7 +494,11 @@ int model_export(const char* library, const char* name, const char* file) {
     static const host::Bound<int(const int*, const int*, const int*, char*, int*, std::size_t)>
         wg1wri{"DREXIM", "WG1WRI"};
     const int overwrite = 1, length = static_cast<int>(path.size());
-    if (wg1wri(&n, &overwrite, &length, field.data(), &ier, field.size()) || ier) return report(ier);
+    if (wg1wri(&n, &overwrite, &length, field.data(), &ier, field.size()) || ier) {
+        report(ier);
+        name_exchange_log(path);
+        return 1;
+    }
     std::printf("model %s exported to %.*s\n", name, length, field.data());
     return 0;
 }
@@ -539,8 +562,11 @@ int model_write(const char* library, const char* name, const char* file) {
     int ier = 0, number = 0;
     if (!read_into_session(library, name, &number, &ier)) return 1;
     const int zone = 0, overwrite = 1, to_length = static_cast<int>(to.size());
-    if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier)
-        return report(ier);
+    if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier) {
+        report(ier);
+        name_exchange_log(to);
+        return 1;
+    }
     std::printf("model %s read into the session and written to %s\n", name, file);
     return 0;
 }
@@ -893,11 +919,14 @@ int model_import(const char* file, const char* library, const char* name) {
         "DREXIM", "WG2REA"};
     const int length = static_cast<int>(path.size());
     // An import that left entities out still gives the model what it made, and says so last.
-    if (wg2rea(&n, &length, field.data(), &ier, field.size())) return report(ier);
+    if (wg2rea(&n, &length, field.data(), &ier, field.size()) || (ier && ier != host::err::kExchangeLeftOut)) {
+        report(ier);
+        name_exchange_log(path);
+        return 1;
+    }
     const bool partial = ier == host::err::kExchangeLeftOut;
     const std::string loss = partial ? host::error_message(ier) : std::string();
     if (partial) guerjo();
-    if (ier && !partial) return report(ier);
     const host::Fixed<host::kModelNameLen> model(name);
     ier = 0;
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
@@ -906,6 +935,8 @@ int model_import(const char* file, const char* library, const char* name) {
                 host::model::slot(n)->elements());
     if (partial) {
         std::printf("not all of %s was imported: %s\n", file, loss.c_str());
+        std::fflush(stdout);
+        name_exchange_log(path);
         return 1;
     }
     return 0;
