@@ -67,9 +67,9 @@ constexpr Message kMessages[] = {
     {19903, "The exchange could not open its file or host model; see its run log"},
     {19904, "The exchange failed; see its run log"},
     {err::kExchangeLeftOut, "Entities left out by the exchange: %I1; see its run log"},
-    // Numbers of the modules that reach the user of the host program.
+    // Numbers of the modules that reach the user of the host program, where no other module gives
+    // the number another meaning.
     {16275, "Environment %T1 belongs to no project of the table of projects"},
-    {20001, "The file's ending names no type the session writes: .dxf, .dwg, .wrl, .vlm or none"},
     {21022, "The view %T1 is made"},
     {21023, "The view %T1 is made"},
     // Declarations.
@@ -272,7 +272,7 @@ void report_error(int code) {
     if (!st.sink) return;
     // Outside any routine (a top-level command) there is no routine to name.
     const std::string routine(rtrim(gmacer_name()));
-    st.sink("*** Error " + std::to_string(code) + (routine.empty() ? "" : " (" + routine + ")") + ": " +
+    st.sink("*** Error " + std::to_string(code) + (routine.empty() ? " - " : " (" + routine + "): ") +
             error_message(code));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));

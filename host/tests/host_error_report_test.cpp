@@ -83,7 +83,7 @@ TEST_F(HostTest, ReportOutsideAnyRoutineNamesNone) {
     int ier = host::post_error(host::err::kNoSuchArea, {"GDQCPR"});
     EXPECT_EQ(gueror(&ier), 1);
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_EQ(lines_[0], "*** Error 594: Work area GDQCPR does not exist");
+    EXPECT_EQ(lines_[0], "*** Error 594 - Work area GDQCPR does not exist");
 }
 
 // A module's number that reaches the user carries a text; an empty text parameter between two

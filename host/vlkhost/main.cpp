@@ -563,6 +563,11 @@ int model_write(const char* library, const char* name, const char* file) {
     if (!read_into_session(library, name, &number, &ier)) return 1;
     const int zone = 0, overwrite = 1, to_length = static_cast<int>(to.size());
     if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier) {
+        // The session's number for a name whose ending it writes no file of.
+        constexpr int kUnknownType = 20001;
+        if (ier == kUnknownType)
+            std::fprintf(stderr, "vlkhost: %s: the session writes files ending in \".dxf\" or \".dwg\" (the exchange "
+                         "module), \".wrl\" (VRML), \".vlm\" or no ending (the host's own)\n", file);
         report(ier);
         name_exchange_log(to);
         return 1;
