@@ -16,9 +16,9 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
-#include "host/decl/decl.h"
 #include "host/capture/capture.h"
 #include "host/capture/harness.h"
+#include "host/decl/decl.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
 #include "host/dialogue/detail_space.h"
@@ -149,29 +149,8 @@ bool parse_int(const char* s, int* out) {
     return true;
 }
 
-// The DD name of a library, through the host.
-bool library_ddn(const char* library, host::Name8& ddn, int* ier) {
-    const auto field = host::Fixed<host::kLibraryLen>::make(library);
-    if (!field) {
-        std::fprintf(stderr, "vlkhost: library name longer than %zu characters: %s (name the folder in "
-                     "VELKA_LIBRARIES)\n", host::kLibraryLen, library);
-        *ier = 0;
-        return false;
-    }
-    const host::Fixed<host::kLibraryLen>& lib = *field;
-    const host::Fixed<8> type("MODEL");
-    int info = 0;
-    return gifddn(type.data(), lib.data(), ddn.data(), &info, ier, type.size(), lib.size(),
-                  ddn.size()) == 0;
-}
-
-// A model name the host's field cannot hold is refused, not cut into another model's name.
-bool model_name_fits(const char* name) {
-    if (std::strlen(name) <= host::kModelNameLen) return true;
-    std::fprintf(stderr, "vlkhost: model name longer than %zu characters: %s\n", host::kModelNameLen,
-                 name);
-    return false;
-}
+bool library_ddn(const char* library, host::Name8& ddn, int* ier);
+bool model_name_fits(const char* name);
 
 // Argument positions given to every call, each a writable word.
 constexpr int kPositions = 16;
@@ -264,6 +243,30 @@ int list_modules() {
         closedir(d);
     }
     return 0;
+}
+
+// The DD name of a library, through the host.
+bool library_ddn(const char* library, host::Name8& ddn, int* ier) {
+    const auto field = host::Fixed<host::kLibraryLen>::make(library);
+    if (!field) {
+        std::fprintf(stderr, "vlkhost: library name longer than %zu characters: %s (name the folder in "
+                     "VELKA_LIBRARIES)\n", host::kLibraryLen, library);
+        *ier = 0;
+        return false;
+    }
+    const host::Fixed<host::kLibraryLen>& lib = *field;
+    const host::Fixed<8> type("MODEL");
+    int info = 0;
+    return gifddn(type.data(), lib.data(), ddn.data(), &info, ier, type.size(), lib.size(),
+                  ddn.size()) == 0;
+}
+
+// A model name the host's field cannot hold is refused, not cut into another model's name.
+bool model_name_fits(const char* name) {
+    if (std::strlen(name) <= host::kModelNameLen) return true;
+    std::fprintf(stderr, "vlkhost: model name longer than %zu characters: %s\n", host::kModelNameLen,
+                 name);
+    return false;
 }
 
 int model_build(const char* description, const char* library, const char* name) {
