@@ -149,8 +149,8 @@ bool parse_int(const char* s, int* out) {
     return true;
 }
 
-bool library_ddn(const char* library, host::Name8& ddn, int* ier);
 bool model_name_fits(const char* name);
+bool read_model(const char* library, const char* name, host::Name8& ddn);
 
 // Argument positions given to every call, each a writable word.
 constexpr int kPositions = 16;
@@ -177,7 +177,7 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     void* fn = host::binder::resolve(module, routine, &ier);
     if (!fn) return report(ier);
     host::Name8 ddn;
-    const int slot = 1, zero = 0, one = 1;
+    const int slot = 1, one = 1;
     const host::Fixed<host::kModelNameLen> model(on.name ? on.name : "");
     // Only the definition tells what a routine takes: one that gives no count may take texts or
     // areas, which integer words in their place would let it read or write past.
@@ -197,12 +197,7 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
                          routine, want - 1, want == 2 ? "" : "s", argc);
         return 2;
     }
-    if (on.library) {
-        if (!model_name_fits(on.name)) return 1;
-        if (!library_ddn(on.library, ddn, &ier)) return ier ? report(ier) : 1;
-        if (gimrea(&slot, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
-            return report(ier);
-    }
+    if (on.library && !read_model(on.library, on.name, ddn)) return 1;
     // The given integers, ier after them, and zeroed words in the positions the routine does not read.
     std::vector<int*> p(kPositions);
     for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
@@ -269,6 +264,24 @@ bool model_name_fits(const char* name) {
     return false;
 }
 
+// Reads a model of a library into slot 1, and gives the library's DD name for writing it back;
+// false, said, when it cannot.
+bool read_model(const char* library, const char* name, host::Name8& ddn) {
+    if (!model_name_fits(name)) return false;
+    int ier = 0;
+    if (!library_ddn(library, ddn, &ier)) {
+        if (ier) report(ier);
+        return false;
+    }
+    const int n = 1, zero = 0;
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) {
+        report(ier);
+        return false;
+    }
+    return true;
+}
+
 int model_build(const char* description, const char* library, const char* name) {
     if (!model_name_fits(name)) return 1;
     std::string text, why;
@@ -296,15 +309,9 @@ int model_build(const char* description, const char* library, const char* name) 
 }
 
 int model_print(const char* library, const char* name) {
-    if (!model_name_fits(name)) return 1;
-    int ier = 0;
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
-    const int n = 1, zero = 0;
-    const host::Fixed<host::kModelNameLen> model(name);
-    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
-        return report(ier);
-    std::fputs(host::model::print(*host::model::slot(n)).c_str(), stdout);
+    if (!read_model(library, name, ddn)) return 1;
+    std::fputs(host::model::print(*host::model::slot(1)).c_str(), stdout);
     return 0;
 }
 
@@ -883,13 +890,10 @@ int model_find(const char* name, const char* library = nullptr, const char* into
 // into the volume columns of its model row and its reference box by the space requests' update,
 // and committed.
 int model_volume(const char* library, const char* name) {
-    if (!model_name_fits(name)) return 1;
-    int ier = 0;
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
-    const int n = 1, zero = 0;
-    const host::Fixed<host::kModelNameLen> model(name);
-    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
+    if (!read_model(library, name, ddn)) return 1;
+    const int n = 1;
+    int ier = 0;
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);
     char coid[8], compid[8];
