@@ -104,8 +104,9 @@ bool load_files(std::string* error) {
     store().files_read = true;
     const char* env = std::getenv("VELKA_DECL");
     const std::string shipped = default_file();
-    if (!env && !shipped.empty()) {
-        // The shipped file names its tables through VLKDXF_DATA.
+    if (!shipped.empty()) {
+        // The shipped file names its tables through VLKDXF_DATA, and other files may: the shipped
+        // tables unless the setting names others.
         const std::string dir = shipped.substr(0, shipped.rfind('/'));
         setenv("VLKDXF_DATA", dir.c_str(), 0);
     }

@@ -58,7 +58,7 @@ constexpr Message kMessages[] = {
     {9707, "Element %I1 is of type %I2, not the kind asked for"},
     {9708, "Value %I1 refused"},
     {9709, "Current-state parameter %T1 is not set"},
-    {9710, "File type %T1 is not known"},
+    {9710, "File type %T1 is not known: a library holds files of type MODEL"},
     {9711, "Host resource %T1 does not exist"},
     {9712, "The model in slot %I1 does not hold together: %T1"},
     {9713, "File %T1 exists and is not replaced"},
@@ -71,6 +71,11 @@ constexpr Message kMessages[] = {
     {19903, "The exchange could not open its file or host model; see its run log"},
     {19904, "The exchange failed; see its run log"},
     {err::kExchangeLeftOut, "Entities left out by the exchange: %I1; see its run log"},
+    // Numbers of the modules that reach the user of the host program, where no other module gives
+    // the number another meaning.
+    {16275, "Environment %T1 belongs to no project of the table of projects"},
+    {21022, "The view %T1 is made"},
+    {21023, "The view %T1 is made"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},
@@ -241,8 +246,11 @@ std::string fill(std::string_view text, const Params& p) {
         std::size_t end = i + 3;
         if (end < text.size() && text[end] >= '0' && text[end] <= '9')
             n = n * 10 + (text[end++] - '0');
-        out += param(p, text[i + 1], n);
+        const std::string value = param(p, text[i + 1], n);
+        out += value;
         i = end - 1;
+        // An empty text between two blanks leaves one of them.
+        if (value.empty() && !out.empty() && out.back() == ' ' && end < text.size() && text[end] == ' ') ++i;
     }
     return out;
 }
@@ -272,8 +280,10 @@ void report_error(int code) {
     ErrorState& st = error_state();
     st.reported.push_back(code);
     if (!st.sink) return;
-    st.sink("*** Error " + std::to_string(code) + " (" + std::string(rtrim(gmacer_name())) +
-            "): " + error_message(code));
+    // Outside any routine (a top-level command) there is no routine to name.
+    const std::string routine(rtrim(gmacer_name()));
+    st.sink("*** Error " + std::to_string(code) + (routine.empty() ? " - " : " (" + routine + "): ") +
+            error_message(code));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));
 }

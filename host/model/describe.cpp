@@ -44,6 +44,12 @@
 //   solid X Y Z ... face NX NY NZ contour V ... [contour ...] [face ...] [type=T] [form=F]
 //                                    a polyhedral solid (type 16, 17 or 64, default 64:1);
 //                                    contours list vertex numbers from 1
+//   plane OX OY OZ UX UY UZ VX VY VZ     a plane: its origin and its two axes
+//   surface OX OY OZ UX UY UZ VX VY VZ   a planar surface, given as a plane is
+//   face BASIS CURVE...              a face on the plane or surface element BASIS, bounded by the
+//                                    curve elements listed (lines, circles, curves)
+//   skin FACE... [closed]            a skin of the face elements listed in order; -F turns the
+//                                    face F over in the skin
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
 //   colourmode MODE                  the colour mode of logical colours (their colours in each
@@ -52,6 +58,7 @@
 //                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
 //                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -66,6 +73,7 @@
 #include "host/model/blocks.h"
 #include "host/model/internal.h"
 #include "host/model/model.h"
+#include "host/model/skins.h"
 
 namespace host::model {
 
@@ -298,6 +306,13 @@ class Builder {
         const double d = m_->gr(ges::kDimension);
         if (std::fabs(x) > d || std::fabs(y) > d || std::fabs(z) > d)
             throw Failure{"a coordinate lies outside the model dimension"};
+    }
+    // An element number given in a statement, which must name a live element of one of the types.
+    int element_of(const std::string& w, std::initializer_list<int> types, const char* what) const {
+        const int e = static_cast<int>(integer(w, 1, INT32_MAX));
+        for (int t : types)
+            if (is_kind(*m_, e, t)) return e;
+        throw Failure{"element " + w + " is not " + what};
     }
     int current(std::size_t word, const char* what) const {
         const auto e = static_cast<int>(m_->g(word));
@@ -674,6 +689,38 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         }
         if (so.faces.size() > kMaxCount) throw Failure{"more than 32767 faces"};
         add(type, form, solid_block(so), s);
+    } else if (verb == "plane" || verb == "surface") {
+        count(s, 9, verb);
+        const auto v = reals(s);
+        inside_dimension(v[0], v[1], v[2]);
+        std::array<double, 9> def{};
+        std::copy(v.begin(), v.end(), def.begin());
+        int e = 0;
+        const int code = verb == "plane" ? make_plane(m, def, &e) : make_planar_surface(m, def, &e);
+        done(code, e, s);
+    } else if (verb == "face") {
+        if (s.args.size() < 2) throw Failure{"face takes its basis and its boundary curves"};
+        const int basis = element_of(s.args[0], {kind::kPlane, kind::kSurface}, "a plane or surface");
+        std::vector<int> boundary;
+        for (std::size_t i = 1; i < s.args.size(); ++i)
+            boundary.push_back(element_of(s.args[i], {kind::kLine, kind::kCircle, kind::kCurve, kind::kEllipse},
+                                          "a line, circle, ellipse or curve"));
+        int e = 0;
+        const int code = make_face(m, basis, boundary, &e);
+        done(code, e, s);
+    } else if (verb == "skin") {
+        const bool closed = !s.args.empty() && s.args.back() == "closed";
+        if (closed) s.args.pop_back();
+        if (s.args.empty()) throw Failure{"skin takes its faces"};
+        std::vector<int> faces, senses;
+        for (const std::string& a : s.args) {
+            const bool over = a.starts_with('-');
+            faces.push_back(element_of(over ? a.substr(1) : a, {kind::kFace}, "a face"));
+            senses.push_back(over ? -1 : 1);
+        }
+        int e = 0;
+        const int code = make_skin(m, faces, senses, closed, &e);
+        done(code, e, s);
     } else if (verb == "arrow") {
         count(s, 12, verb);
         const auto v = reals(s);
@@ -917,6 +964,9 @@ const char* kind_name(int type, int form) {
         case kind::kDrawPoint: return "dpoint";
         case kind::kDrawLine: return "dline";
         case kind::kLineString: return "linestring";
+        case kind::kSurface: return form == kind::kPlanarForm ? "surface" : "element";
+        case kind::kFace: return "face";
+        case kind::kSkin: return "skin";
         case kind::kWorkspace: return form == kind::kMasterForm ? "master" : "detail";
         case kind::kDraft: return "draft";
         case kind::kSet: return "set";
@@ -928,7 +978,7 @@ const char* kind_name(int type, int form) {
         case kind::kPattern: return "pattern";
         case kind::kShapePattern: return "shapepattern";
         case kind::kColourAssignment: return "colour";
-        case kind::kPlane: return form == kind::kBplaneForm ? "bplane" : "element";
+        case kind::kPlane: return form == kind::kBplaneForm ? "bplane" : form == kind::kPlanarForm ? "plane" : "element";
         default: return "element";
     }
 }
@@ -991,6 +1041,20 @@ std::string data_text(const Header& h, std::span<const Word> b) {
     }
     if (h.type == kind::kPlane && h.form == kind::kBplaneForm)
         return reals_of(b.first(9)) + " state " + std::to_string(get32(b[9], 0));
+    if ((h.type == kind::kPlane || h.type == kind::kSurface) && h.form == kind::kPlanarForm && b.size() == 9)
+        return " origin" + reals_of(b.first(3)) + " u" + reals_of(b.subspan(3, 3)) + " v" + reals_of(b.subspan(6, 3));
+    if (h.type == kind::kFace && h.form == kind::kPlanarForm && !b.empty() && get32(b[0], 4) >= 0 &&
+        static_cast<std::size_t>(get32(b[0], 4)) == b.size() - 1) {
+        std::string s = " basis " + std::to_string(get32(b[0], 0)) + " boundary";
+        for (std::size_t i = 1; i < b.size(); ++i) s += " " + std::to_string(get32(b[i], 0));
+        return s;
+    }
+    if (h.type == kind::kSkin && member_list_fits(b, 0)) {
+        std::string s = " faces";
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(get32(b[0], 0)); ++i)
+            s += " " + std::string(get32(b[i], 4) < 0 ? "-" : "") + std::to_string(get32(b[i], 0));
+        return s + (get32(b[0], 4) ? " closed" : " open");
+    }
     const bool reals = h.type == kind::kPoint || h.type == kind::kLine || h.type == kind::kDrawPoint ||
                        h.type == kind::kDrawLine ||
                        std::any_of(std::begin(kFixed), std::end(kFixed), [&](const Fixed& f) { return f.type == h.type; });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "host/endian.h"
@@ -74,6 +75,35 @@ TEST_F(HostTest, ReportShowsMessageRoutineAndTrace) {
     // A reported error is no longer pending.
     EXPECT_EQ(host::pending_error(), 0);
     EXPECT_TRUE(host::error_trace().empty());
+}
+
+// A command of the host program runs outside any routine: the report names none.
+TEST_F(HostTest, ReportOutsideAnyRoutineNamesNone) {
+    host::set_gmacer_name("");
+    int ier = host::post_error(host::err::kNoSuchArea, {"GDQCPR"});
+    EXPECT_EQ(gueror(&ier), 1);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0], "*** Error 594 - Work area GDQCPR does not exist");
+}
+
+// A module's number that reaches the user carries a text; an empty text parameter between two
+// blanks leaves one blank.
+TEST_F(HostTest, ModuleNumbersCarryTheirTexts) {
+    const int zero = 0, one = 1;
+    const struct {
+        int code;
+        const char* param;
+        const char* text;
+    } cases[] = {
+        {21023, "", "The view is made"},
+        {21023, "FRONT", "The view FRONT is made"},
+        {16275, "VLKCON", "Environment VLKCON belongs to no project of the table of projects"},
+    };
+    for (const auto& c : cases) {
+        const int len = static_cast<int>(std::strlen(c.param));
+        ASSERT_EQ(guepar(&c.code, &zero, nullptr, &zero, nullptr, &one, &len, c.param, std::strlen(c.param)), 0);
+        EXPECT_EQ(host::error_message(c.code), c.text);
+    }
 }
 
 TEST_F(HostTest, ErrorActionZeroReportsNothing) {

@@ -2,6 +2,7 @@
 
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -41,6 +42,12 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"filter F 0 5-3", "line 1: layer range 5-3 runs backwards"},
         {"filter F 0 1 view", "line 1: no current view"},
         {"layer 5\nset S\nline 0 0 0 1 1 1 start=2", "line 3: \"2\" is outside 0 to 1"},
+        {"plane 0 0 0 1 0 0 0 1", "line 1: plane takes 9 values, 8 given"},
+        {"set S\nline 0 0 0 1 0 0\nface 3 3", "line 3: element 3 is not a plane or surface"},
+        {"set S\nplane 0 0 0 1 0 0 0 1 0\nface 3 3", "line 3: element 3 is not a line, circle, ellipse or curve"},
+        {"set S\nplane 0 0 0 1 0 0 0 1 0\nface 3", "line 3: face takes its basis and its boundary curves"},
+        {"set S\nplane 0 0 0 1 0 0 0 1 0\nskin -3", "line 3: element 3 is not a face"},
+        {"skin closed", "line 1: skin takes its faces"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -138,6 +145,43 @@ TEST_F(ModelTest, HostReadsTheParameterADescriptionSets) {
     double d[2] = {};
     ASSERT_EQ(gyrcpn(&n, th.data(), &eight, &two, d, &nread, &ier, th.size()), 0);
     EXPECT_EQ(d[1], 0.7);
+}
+
+// Planes, surfaces, faces and skins are made as the skin store keeps them and listed by their
+// parts: a face's basis and boundary, a skin's faces with the turned ones signed.
+TEST(ModelDescription, FacesAndSkinsAreMadeFromTheirPartsAndListedInWords) {
+    std::string why;
+    const auto m = build(
+        "set S\n"
+        "line 0 0 0 10 0 0\nline 10 0 0 10 10 0\nline 10 10 0 0 10 0\nline 0 10 0 0 0 0\n"
+        "plane 0 0 0 1 0 0 0 1 0\n"
+        "face 7 3 4 5 6\n"
+        "surface 0 0 0 1 0 0 0 0 1 layer=4\n"
+        "face 9 3\n"
+        "skin 8 -10 closed\n"
+        "skin 10\n",
+        &why);
+    ASSERT_TRUE(m) << why;
+    std::vector<host::model::SkinFace> faces;
+    ASSERT_TRUE(host::model::skin_faces(*m, 11, faces));
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0].face, 8);
+    EXPECT_EQ(faces[0].sense, 1);
+    EXPECT_EQ(faces[1].face, 10);
+    EXPECT_EQ(faces[1].sense, -1);
+    int basis = 0;
+    std::vector<int> boundary;
+    ASSERT_TRUE(host::model::face_parts(*m, 8, basis, boundary));
+    EXPECT_EQ(basis, 7);
+    EXPECT_EQ(boundary, (std::vector<int>{3, 4, 5, 6}));
+    const std::string listing = host::model::print(*m);
+    for (const char* line : {
+             "7 4:1 plane colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | origin 0 0 0 u 1 0 0 v 0 1 0\n",
+             "8 6:1 face colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | basis 7 boundary 3 4 5 6\n",
+             "9 5:1 surface colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/2 | origin 0 0 0 u 1 0 0 v 0 0 1\n",
+             "11 13:1 skin colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 8 -10 closed\n",
+             "12 13:1 skin colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 10 open\n"})
+        EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
 }
 
 TEST(ModelDescription, ErasedElementsAndEveryDescribedKindSurviveTheFile) {

@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/capture/capture.h"
 #include "host/capture/harness.h"
+#include "host/decl/decl.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
 #include "host/dialogue/detail_space.h"
@@ -45,10 +47,12 @@ int usage(FILE* to) {
     std::fputs(
         "usage: vlkhost <command> ...\n"
         "  header  MODULE                   show the module's header\n"
-        "  call    MODULE ROUTINE [INT ...]  call a routine with integer arguments and ier (one that\n"
-        "                                    its module's definition gives a count of integer\n"
-        "                                    arguments); shows its result, ier and the arguments\n"
-        "                                    after the call\n"
+        "  call    [--model LIBRARY MODEL] MODULE ROUTINE [INT ...]\n"
+        "                                   call a routine with integer arguments and ier (one that\n"
+        "                                   its module's definition gives a count of integer\n"
+        "                                   arguments); shows its result, ier and the arguments\n"
+        "                                   after the call; with --model, on that host model of a\n"
+        "                                   library in slot 1, written back when the call succeeds\n"
         "  batch   MODULE [PARAMETER]       run a batch program with its start parameter, under the\n"
         "                                   login name its header gives; its return code is\n"
         "                                   vlkhost's\n"
@@ -74,6 +78,12 @@ int usage(FILE* to) {
         "                                   under, and print them; with LIBRARY and COPY, read the\n"
         "                                   stored model back from the database into a new host\n"
         "                                   model and write it into the library as COPY\n"
+        "  model-volume LIBRARY MODEL       measure the model of the library that was stored as MODEL\n"
+        "                                   and write its volume into the volume columns of its model\n"
+        "                                   row and its reference box in the database, then commit\n"
+        "  db-commands FILE                 run the commands of FILE (the database front end's command\n"
+        "                                   language, commands ended by \";;\") in a session of the\n"
+        "                                   database VLK_DB names, printing each one's outcome\n"
         "  dialogue MODULE SCRIPT [LIBRARY MODEL]\n"
         "                                   register a dialogue module's program and play a dialogue\n"
         "                                   script over it (the steps are described in\n"
@@ -149,10 +159,19 @@ bool parse_int(const char* s, int* out) {
     return true;
 }
 
+bool model_name_fits(const char* name);
+bool read_model(const char* library, const char* name, host::Name8& ddn);
+
 // Argument positions given to every call, each a writable word.
 constexpr int kPositions = 16;
 
-int call(const char* module, const char* routine, int argc, char** argv) {
+// The model a call works on, read into slot 1 before it and written back after it.
+struct CallModel {
+    const char* library = nullptr;
+    const char* name = nullptr;
+};
+
+int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
         return 2;
@@ -167,6 +186,9 @@ int call(const char* module, const char* routine, int argc, char** argv) {
     int ier = 0;
     void* fn = host::binder::resolve(module, routine, &ier);
     if (!fn) return report(ier);
+    host::Name8 ddn;
+    const int slot = 1, one = 1;
+    const host::Fixed<host::kModelNameLen> model(on.name ? on.name : "");
     // Only the definition tells what a routine takes: one that gives no count may take texts or
     // areas, which integer words in their place would let it read or write past.
     const int want = host::binder::arg_count(module, routine);
@@ -185,6 +207,7 @@ int call(const char* module, const char* routine, int argc, char** argv) {
                          routine, want - 1, want == 2 ? "" : "s", argc);
         return 2;
     }
+    if (on.library && !read_model(on.library, on.name, ddn)) return 1;
     // The given integers, ier after them, and zeroed words in the positions the routine does not read.
     std::vector<int*> p(kPositions);
     for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
@@ -201,7 +224,14 @@ int call(const char* module, const char* routine, int argc, char** argv) {
         for (int i = 0; i < argc; ++i) std::printf(" %d", a[i]);
     }
     std::printf("\n");
-    return r ? report(ier) : 0;
+    if (r) return report(ier);
+    // A failed call may have left the model half changed: only a call that succeeded is saved.
+    if (on.library) {
+        if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
+            return report(ier);
+        std::printf("model %s saved into %s\n", on.name, on.library);
+    }
+    return 0;
 }
 
 int list_modules() {
@@ -244,6 +274,24 @@ bool model_name_fits(const char* name) {
     return false;
 }
 
+// Reads a model of a library into slot 1, and gives the library's DD name for writing it back;
+// false, said, when it cannot.
+bool read_model(const char* library, const char* name, host::Name8& ddn) {
+    if (!model_name_fits(name)) return false;
+    int ier = 0;
+    if (!library_ddn(library, ddn, &ier)) {
+        if (ier) report(ier);
+        return false;
+    }
+    const int n = 1, zero = 0;
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) {
+        report(ier);
+        return false;
+    }
+    return true;
+}
+
 int model_build(const char* description, const char* library, const char* name) {
     if (!model_name_fits(name)) return 1;
     std::string text, why;
@@ -271,15 +319,9 @@ int model_build(const char* description, const char* library, const char* name) 
 }
 
 int model_print(const char* library, const char* name) {
-    if (!model_name_fits(name)) return 1;
-    int ier = 0;
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
-    const int n = 1, zero = 0;
-    const host::Fixed<host::kModelNameLen> model(name);
-    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
-        return report(ier);
-    std::fputs(host::model::print(*host::model::slot(n)).c_str(), stdout);
+    if (!read_model(library, name, ddn)) return 1;
+    std::fputs(host::model::print(*host::model::slot(1)).c_str(), stdout);
     return 0;
 }
 
@@ -454,6 +496,24 @@ int script_replay(const char* module, const char* file, const char* record, cons
     return ok && done.same && done.end == 0 ? 0 : 1;
 }
 
+// After a failed exchange, the run log it wrote, where its declarations put it (the folder of
+// VLKDXF.INITIALIZE.LOG_DIRECTORY, a leading $NAME read from the environment, and the exchange
+// file's name with ".log"): named when it is there, since the error's text only says "its run log".
+void name_exchange_log(std::string_view file) {
+    const auto d = host::decl::find("VLKDXF", "VLKDXF.INITIALIZE.LOG_DIRECTORY");
+    if (!d || d->values.empty()) return;
+    std::string dir = d->values[0];
+    if (dir.starts_with('$')) {
+        const std::size_t slash = std::min(dir.find('/'), dir.size());
+        const char* v = std::getenv(dir.substr(1, slash - 1).c_str());
+        dir = std::string(v ? v : "") + dir.substr(slash);
+    }
+    const std::filesystem::path name = std::filesystem::path(file).filename().replace_extension(".log");
+    const std::filesystem::path log = dir.empty() ? name : std::filesystem::path(dir) / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(log, ec)) std::fprintf(stderr, "vlkhost: the exchange's run log is %s\n", log.c_str());
+}
+
 // The model writer's road for ".dxf" and ".dwg": the exchange module's WG1WRI, bound by name.
 int model_export(const char* library, const char* name, const char* file) {
     if (!model_name_fits(name)) return 1;
@@ -473,7 +533,11 @@ int model_export(const char* library, const char* name, const char* file) {
     static const host::Bound<int(const int*, const int*, const int*, char*, int*, std::size_t)>
         wg1wri{"DREXIM", "WG1WRI"};
     const int overwrite = 1, length = static_cast<int>(path.size());
-    if (wg1wri(&n, &overwrite, &length, field.data(), &ier, field.size()) || ier) return report(ier);
+    if (wg1wri(&n, &overwrite, &length, field.data(), &ier, field.size()) || ier) {
+        report(ier);
+        name_exchange_log(path);
+        return 1;
+    }
     std::printf("model %s exported to %.*s\n", name, length, field.data());
     return 0;
 }
@@ -537,8 +601,16 @@ int model_write(const char* library, const char* name, const char* file) {
     int ier = 0, number = 0;
     if (!read_into_session(library, name, &number, &ier)) return 1;
     const int zone = 0, overwrite = 1, to_length = static_cast<int>(to.size());
-    if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier)
-        return report(ier);
+    if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier) {
+        // The session's number for a name whose ending it writes no file of.
+        constexpr int kUnknownType = 20001;
+        if (ier == kUnknownType)
+            std::fprintf(stderr, "vlkhost: %s: the session writes files ending in \".dxf\" or \".dwg\" (the exchange "
+                         "module), \".wrl\" (VRML), \".vlm\" or no ending (the host's own)\n", file);
+        report(ier);
+        name_exchange_log(to);
+        return 1;
+    }
     std::printf("model %s read into the session and written to %s\n", name, file);
     return 0;
 }
@@ -714,6 +786,79 @@ int model_store(const char* library, const char* name) {
     return 0;
 }
 
+// A stream of the front end's command language run in a session of the default database: the
+// file's commands (its lines joined, those starting with '#' left out) bound to a label, declared
+// as a stream, then fetched and executed one by one, each outcome printed; a refused command lets
+// the stream go on. What the commands leave uncommitted is rolled back at the end.
+int db_commands(const char* file) {
+    std::string text, why;
+    if (!host::read_regular_file(file, text, &why, std::size_t(1) << 20)) {
+        std::fprintf(stderr, "vlkhost: %s cannot be read (%s)\n", file, why.c_str());
+        return 1;
+    }
+    std::string commands;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view line = host::trim(rest.substr(0, nl));
+        if (!line.empty() && line.front() != '#') commands += std::string(line) + " ";
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+    }
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    static const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
+    static const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+    using Entry = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+    static const host::Bound<Entry> dbxdec{"QDBFRONT", "DBXDEC"}, dbxfet{"QDBFRONT", "DBXFET"},
+        dbxexe{"QDBFRONT", "DBXEXE"}, dbxclo{"QDBFRONT", "DBXCLO"};
+    const host::A32 at = host::arena_alloc(commands.size() + 1);
+    if (!at) return report(host::err::kNoStorage);
+    std::memcpy(host::ptr(at), commands.data(), commands.size());
+    const host::Fixed<18> label(":COMMANDS");
+    const host::Fixed<19> stream(":COMMANDS");
+    const int length = static_cast<int>(commands.size());
+    qdb::Dbca x{};
+    int status = 0;
+    // The front end's two areas: the outcome of an entry, and the details of a refusal.
+    const auto outcome = [](const qdb::Dbca& d) {
+        const std::string_view p(d.dbparm.text, static_cast<std::size_t>(std::max<int>(0, d.dbparm.len)));
+        std::string param(host::trim(p.substr(0, p.find('\xFF'))));
+        return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")");
+    };
+    if (dblabw(label.data(), host::ptr(at), &length, &x, label.size()) || x.dbcod) {
+        std::fprintf(stderr, "vlkhost: the commands cannot be bound to a label: %s\n", outcome(x).c_str());
+        host::arena_free(at);
+        return 1;
+    }
+    qdb::Dbca a{}, b{};
+    dbxdec(stream.data(), &a, &b, stream.size());
+    const bool declared = a.dbcod == 0;
+    if (!declared) {
+        std::fprintf(stderr, "vlkhost: the command stream cannot be declared: %s\n", outcome(b).c_str());
+        status = 1;
+    }
+    // Fetched until the stream says it has no command left (40).
+    for (int n = 1; declared; ++n) {
+        a = {}, b = {};
+        dbxfet(stream.data(), &a, &b, stream.size());
+        if (a.dbcod == 40) break;
+        if (a.dbcod) {
+            std::printf("command %d cannot be fetched: %s\n", n, outcome(b).c_str());
+            status = 1;
+            break;
+        }
+        a = {}, b = {};
+        dbxexe(stream.data(), &a, &b, stream.size());
+        if (a.dbcod) status = 1;
+        std::printf("command %d: %s\n", n, a.dbcod ? ("refused, " + outcome(b)).c_str() : "done");
+    }
+    a = {}, b = {};
+    dbxclo(stream.data(), &a, &b, stream.size());
+    dblabd(label.data(), &x, label.size());
+    host::arena_free(at);
+    return status;
+}
+
 // The text between apostrophes with each apostrophe doubled: a value in a condition.
 std::string quoted(std::string_view text) {
     std::string q = "'";
@@ -762,29 +907,33 @@ int read_back(const char* coid, const char* compid, const char* library, const c
 
 // The part stored under the model's name and its model row of that nickname; with a library and
 // a model name, the stored model read back into a new host model of that name.
-int model_find(const char* name, const char* library = nullptr, const char* into = nullptr) {
-    if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
+// The identifiers of the part stored under the model's name and of its model row of that
+// nickname, in an open session; false (said) when there is not exactly one.
+bool stored_ids(const char* name, char (&coid)[8], char (&compid)[8]) {
     int ier = 0;
-    DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
     static const host::Bound<int(const char*, const char*, const int*, const char*, const int*, char*, char*, int*,
                                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
         gdroid2{"PDHOSTIF", "GDROID2"};
     const host::Fixed<8> env(kDefaultDatabase);
     const std::string part = "S_PART_NUMBER = " + quoted(name), model = "C_NICKNAME = " + quoted(name);
     const int part_len = static_cast<int>(part.size()), model_len = static_cast<int>(model.size());
-    char coid[8], compid[8];
     if (gdroid2(env.data(), part.data(), &part_len, model.data(), &model_len, coid, compid, &ier, env.size(),
-                part.size(), model.size(), sizeof coid, sizeof compid))
-        return report(ier);
-    if (ier == 2) {
-        std::printf("model %s is not in the database\n", name);
-        return 1;
+                part.size(), model.size(), sizeof coid, sizeof compid)) {
+        report(ier);
+        return false;
     }
-    if (ier == 1) {
-        std::printf("model %s is in the database more than once\n", name);
-        return 1;
-    }
+    if (ier == 2) std::printf("model %s is not in the database\n", name);
+    if (ier == 1) std::printf("model %s is in the database more than once\n", name);
+    return ier == 0;
+}
+
+int model_find(const char* name, const char* library = nullptr, const char* into = nullptr) {
+    if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    char coid[8], compid[8];
+    if (!stored_ids(name, coid, compid)) return 1;
     static const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, char*, char*, void*, int*,
                                  std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
                                  std::size_t)>
@@ -801,6 +950,32 @@ int model_find(const char* name, const char* library = nullptr, const char* into
                 int(host::rtrim({nickname, sizeof nickname}).size()), nickname, hex({coid, 8}).c_str(),
                 hex({compid, 8}).c_str(), version);
     return library ? read_back(coid, compid, library, into) : 0;
+}
+
+// The volume of a stored model, measured on the model of the library it was stored from, written
+// into the volume columns of its model row and its reference box by the space requests' update,
+// and committed.
+int model_volume(const char* library, const char* name) {
+    host::Name8 ddn;
+    if (!read_model(library, name, ddn)) return 1;
+    const int n = 1;
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    char coid[8], compid[8];
+    if (!stored_ids(name, coid, compid)) return 1;
+    static const host::Bound<int(const int*, const char*, const char*, const char*, const char*, int*, std::size_t,
+                                 std::size_t, std::size_t, std::size_t)>
+        csbubb1{"SPACEOPS", "CSBUBB1"};
+    const host::Fixed<8> env(kDefaultDatabase);
+    const host::Fixed<18> table("VELKA_MODEL");
+    if (csbubb1(&n, coid, compid, env.data(), table.data(), &ier, sizeof coid, sizeof compid, env.size(),
+                table.size()) ||
+        ier)
+        return report(ier);
+    if (!session.commit(&ier)) return report(ier);
+    std::printf("volume of model %s written into its model row\n", name);
+    return 0;
 }
 
 // The model reader's road for ".dxf" and ".dwg": a new model filled by the exchange module's
@@ -822,11 +997,14 @@ int model_import(const char* file, const char* library, const char* name) {
         "DREXIM", "WG2REA"};
     const int length = static_cast<int>(path.size());
     // An import that left entities out still gives the model what it made, and says so last.
-    if (wg2rea(&n, &length, field.data(), &ier, field.size())) return report(ier);
+    if (wg2rea(&n, &length, field.data(), &ier, field.size()) || (ier && ier != host::err::kExchangeLeftOut)) {
+        report(ier);
+        name_exchange_log(path);
+        return 1;
+    }
     const bool partial = ier == host::err::kExchangeLeftOut;
     const std::string loss = partial ? host::error_message(ier) : std::string();
     if (partial) guerjo();
-    if (ier && !partial) return report(ier);
     const host::Fixed<host::kModelNameLen> model(name);
     ier = 0;
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
@@ -835,6 +1013,8 @@ int model_import(const char* file, const char* library, const char* name) {
                 host::model::slot(n)->elements());
     if (partial) {
         std::printf("not all of %s was imported: %s\n", file, loss.c_str());
+        std::fflush(stdout);
+        name_exchange_log(path);
         return 1;
     }
     return 0;
@@ -892,7 +1072,10 @@ int main(int argc, char** argv) {
     const std::string_view cmd = argv[1];
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
-    if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
+    if (cmd == "call" && argc >= 7 && std::string_view(argv[2]) == "--model")
+        return call(argv[5], argv[6], argc - 7, argv + 7, {argv[3], argv[4]});
+    if (cmd == "call" && argc >= 4 && std::string_view(argv[2]) != "--model")
+        return call(argv[2], argv[3], argc - 4, argv + 4);
     if (cmd == "detail-space" && argc == 5) return detail_space(argv[2], argv[3], argv[4]);
     if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
     if (cmd == "dialogue" && argc == 6) return dialogue(argv[2], argv[3], argv[4], argv[5]);
@@ -909,6 +1092,8 @@ int main(int argc, char** argv) {
     if (cmd == "model-import" && argc == 5) return model_import(argv[2], argv[3], argv[4]);
     if (cmd == "database-create" && argc == 2) return database_create();
     if (cmd == "model-store" && argc == 4) return model_store(argv[2], argv[3]);
+    if (cmd == "db-commands" && argc == 3) return db_commands(argv[2]);
+    if (cmd == "model-volume" && argc == 4) return model_volume(argv[2], argv[3]);
     if (cmd == "model-find" && argc == 3) return model_find(argv[2]);
     if (cmd == "model-find" && argc == 5) return model_find(argv[2], argv[3], argv[4]);
     return usage(stderr);

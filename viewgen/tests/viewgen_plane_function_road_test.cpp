@@ -238,7 +238,7 @@ TEST_F(PlaneFunctionRoad, AFailureAtAnyHostCallLeavesNothingHalfDone) {
                 std::istringstream in(now);
                 now.clear();
                 for (std::string l; std::getline(in, l);)
-                    if (!l.starts_with("4:1 element colour=2 ")) now += l + "\n";
+                    if (!l.starts_with("4:1 plane colour=2 ")) now += l + "\n";
             }
             EXPECT_TRUE(now == before || now == whole) << difference(now, before) << "--\n" << difference(now, whole);
         }
