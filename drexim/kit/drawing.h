@@ -307,6 +307,9 @@ struct SaveOptions {
     bool zeroz = true;
     bool r12header = true;
 };
+// Every block header's list begins with a BLOCK and ends with an ENDBLK entity (the spaces' too
+// from release 13 on).
+void addBlockEnds(Drawing& d, bool r13);
 // The file image of a drawing; empty on failure (kit error set).
 std::string saveBytes(Drawing& d, const SaveOptions& o);
 bool save(Drawing& d, const char* name, const SaveOptions& o);

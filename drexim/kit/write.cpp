@@ -15,6 +15,7 @@
 #include "dxf/odio.h"
 #include "kit/codec.h"
 #include "kit/drawing.h"
+#include "kit/dwgwrite.h"
 #include "kit/hatch.h"
 #include "kit/kinds.h"
 #include "kit/tags.h"
@@ -29,6 +30,11 @@ constexpr std::string_view kTableMarkers[kTblCount] = {
 // Tables in file order.
 constexpr int kTableOrder[] = {kTblVport, kTblLtype, kTblLayer,    kTblStyle, kTblView,
                                kTblUcs,   kTblAppid, kTblDimstyle, kTblBlock};
+
+bool isSpace(const AdTableRec& rec) {
+    const std::string u = upperName(rec.name);
+    return u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
+}
 
 class Writer {
   public:
@@ -351,35 +357,7 @@ class Writer {
 
     // ---- entities
 
-    static bool isSpace(const AdTableRec& rec) {
-        const std::string u = upperName(rec.name);
-        return u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
-    }
-
-    // Every block written gets a BLOCK and an ENDBLK entity.
-    void blockEnds() {
-        Table& tb = d_.table(kTblBlock);
-        for (std::size_t i = 0; i < tb.recs.size(); ++i) {
-            if (isSpace(tb.recs[i]) && !r13_) continue;
-            EntityList& l = *d_.lists[i];
-            const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
-            const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
-            if (!hasBegin) {
-                EntItem b;
-                b.hdr.enttype = kEntBlock;
-                b.hdr.handle = d_.newHandle();
-                b.hdr.layer = defaultLayer();
-                l.add(std::move(b));
-            }
-            if (!hasEnd) {
-                EntItem e;
-                e.hdr.enttype = kEntEndblk;
-                e.hdr.handle = d_.newHandle();
-                e.hdr.layer = l.items.front().hdr.layer;
-                l.add(std::move(e));
-            }
-        }
-    }
+    void blockEnds() { addBlockEnds(d_, r13_); }
 
     void blocks() {
         Table& tb = d_.table(kTblBlock);
@@ -401,11 +379,6 @@ class Writer {
                 list(l, true);
             }
         }
-    }
-
-    AdHandle defaultLayer() {
-        AdTableRec* r = d_.table(kTblLayer).find("0");
-        return r ? r->handle : AdHandle{};
     }
 
     void list(EntityList& l, bool withMarkers) {
@@ -921,10 +894,38 @@ SaveOptions withVersion(const SaveOptions& o) {
 
 }  // namespace
 
+void addBlockEnds(Drawing& d, bool r13) {
+    Table& tb = d.table(kTblBlock);
+    AdTableRec* zero = d.table(kTblLayer).find("0");
+    const AdHandle layer0 = zero ? zero->handle : AdHandle{};
+    for (std::size_t i = 0; i < tb.recs.size(); ++i) {
+        if (isSpace(tb.recs[i]) && !r13) continue;
+        EntityList& l = *d.lists[i];
+        const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
+        const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
+        if (!hasBegin) {
+            EntItem b;
+            b.hdr.enttype = kEntBlock;
+            b.hdr.handle = d.newHandle();
+            b.hdr.layer = layer0;
+            l.add(std::move(b));
+        }
+        if (!hasEnd) {
+            EntItem e;
+            e.hdr.enttype = kEntEndblk;
+            e.hdr.handle = d.newHandle();
+            e.hdr.layer = l.items.front().hdr.layer;
+            l.add(std::move(e));
+        }
+    }
+}
+
 std::string saveBytes(Drawing& d, const SaveOptions& o) {
     if (o.kind == 0) {
-        setError(kErrDwgWrite);
-        return {};
+        if (!dwgWritable(o.version)) return dwgImage(d, o.version);  // refused, with the reason
+        addStock(d);
+        addBlockEnds(d, true);
+        return dwgImage(d, o.version);
     }
     Writer w(d, withVersion(o));
     w.tags().out().reserve(w.roomForAll());
