@@ -94,7 +94,8 @@ class Objects {
                     entry(t, rec);
         auto& recs = d_.table(kTblBlock).recs;
         for (std::size_t i = 0; i < recs.size() && i < d_.lists.size(); ++i) entities(*d_.lists[i]);
-        for (auto& o : d_.objects) object(o);
+        for (auto& o : d_.objects)
+            if (writtenObject(o)) object(o);
     }
 
   private:
@@ -1532,16 +1533,24 @@ class Objects {
         // Other objects (kept as a file gave them) have no DWG form here.
     }
 
-    // Whether the object of that handle is in the file.
+    // Whether the object of that handle is in the file. Layouts, plot styles and their
+    // dictionaries came with release 2000.
     bool written(std::uint64_t h) {
         ObjItem* o = d_.object(AdHandle::of(h));
         if (!o) return true;  // not an object: an entry or entity, written with the rest
-        if (o->hdr.objtype == kObjDictionary || o->hdr.objtype == kObjMlinestyle ||
-            o->hdr.objtype == kObjGroup)
+        return writtenObject(*o);
+    }
+    bool writtenObject(const ObjItem& o) {
+        const AdHandle h = o.hdr.handle;
+        if (!f_.r2000 && (h == d_.shadow[kShadowLayouts] || h == d_.shadow[kShadowPlotstyles]))
+            return false;
+        if (o.hdr.objtype == kObjDictionary || o.hdr.objtype == kObjMlinestyle ||
+            o.hdr.objtype == kObjGroup)
             return true;
-        const KindName* kn = d_.kind(o->hdr.objtype);
-        return kn && (kn->cls.dxfname == "ACDBDICTIONARYWDFLT" ||
-                      kn->cls.dxfname == "ACDBPLACEHOLDER" || kn->cls.dxfname == "LAYOUT");
+        const KindName* kn = d_.kind(o.hdr.objtype);
+        if (!kn || !f_.r2000) return false;
+        return kn->cls.dxfname == "ACDBDICTIONARYWDFLT" || kn->cls.dxfname == "ACDBPLACEHOLDER" ||
+               kn->cls.dxfname == "LAYOUT";
     }
 
     void layout(const ObjItem& o, int type) {

@@ -328,7 +328,7 @@ std::string dwgImage(Drawing& d, int version) {
     // The classes: those of the objects the kit writes, and before release 2000 the two entity
     // kinds that had no fixed type yet.
     std::vector<std::string_view> names = {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT"};
-    if (version < 7) names.insert(names.end(), {"LWPOLYLINE", "HATCH"});
+    if (version < 7) names = {"LWPOLYLINE", "HATCH"};
     std::vector<AdClass> own;
     own.reserve(names.size());
     for (std::string_view n : names) {
@@ -406,6 +406,17 @@ std::string dwgImage(Drawing& d, int version) {
     objectMap(o, f.map, objectsAt);
     loc[2].size = std::uint32_t(out.size()) - loc[2].address;
     loc[3] = {3, 0, 0};
+    if (version < 7) {
+        // Free space of the objects: the counts readers of these releases expect.
+        loc[3].address = std::uint32_t(out.size());
+        o.rl(0);
+        o.rl(std::uint32_t(f.map.size()));
+        o.rl(0), o.rl(0);
+        o.rl(objectsAt);
+        o.rc(4);
+        for (std::uint32_t v : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) o.rl(v), o.rl(0);
+        loc[3].size = std::uint32_t(out.size()) - loc[3].address;
+    }
 
     // The second header repeats the locators and the drawing's main handles.
     {
