@@ -140,16 +140,8 @@ class Objects {
     }
 
     void eed(AdBlob xdata) {
-        if (!xdata || xdata->bytes.empty()) {
-            w_.bs(0);
-            return;
-        }
-        std::size_t pos = 0;
-        BlobIn in(xdata->bytes, pos);
-        AdXdata x;
         std::uint64_t app = 0;
         std::vector<unsigned char> group;
-        ByteWriter g{group};
         auto flush = [&] {
             if (app && !group.empty()) {
                 w_.bs(std::int32_t(group.size()));
@@ -158,39 +150,54 @@ class Objects {
             }
             group.clear();
         };
-        while (getXdata(in, x)) {
-            const int c = x.code;
-            if (c == 1001) {
-                flush();
-                app = std::uint64_t(x.i);
-                continue;
+        if (xdata && !xdata->bytes.empty()) {
+            std::size_t pos = 0;
+            BlobIn in(xdata->bytes, pos);
+            AdXdata x;
+            while (getXdata(in, x)) {
+                if (x.code == 1001) {
+                    flush();
+                    app = std::uint64_t(x.i);
+                } else if (app) {
+                    eedItem(group, x);
+                }
             }
-            if (!app) continue;
-            if (c == 1000) {
-                const std::size_t n = std::min<std::size_t>(x.s.size(), 255);
-                g.rc(0), g.rc(unsigned(n)), g.rsBe(kAnsi1252);
-                g.raw(x.s.data(), n);
-            } else if (c == 1002) {
-                g.rc(2), g.rc(x.i == '}' ? 1 : 0);
-            } else if (c == 1003 || c == 1005) {
-                g.rc(unsigned(c - 1000));
-                for (int i = 7; i >= 0; --i) g.rc(unsigned(std::uint64_t(x.i) >> (8 * i)));
-            } else if (c == 1004) {
-                const std::size_t n = std::min<std::size_t>(x.s.size(), 255);
-                g.rc(4), g.rc(unsigned(n));
-                g.raw(x.s.data(), n);
-            } else if (c >= 1010 && c <= 1013) {
-                g.rc(unsigned(c - 1000)), g.rd(x.p.x), g.rd(x.p.y), g.rd(x.p.z);
-            } else if (c >= 1040 && c <= 1042) {
-                g.rc(unsigned(c - 1000)), g.rd(x.p.x);
-            } else if (c == 1070) {
-                g.rc(70), g.rs(std::uint16_t(x.i));
-            } else if (c == 1071) {
-                g.rc(71), g.rl(std::uint32_t(x.i));
-            }
+            flush();
         }
-        flush();
+        if (extra_) {
+            app = extraApp_;
+            for (const AdXdata& x : *extra_) eedItem(group, x);
+            flush();
+            extra_ = nullptr;
+        }
         w_.bs(0);
+    }
+
+    static void eedItem(std::vector<unsigned char>& group, const AdXdata& x) {
+        ByteWriter g{group};
+        const int c = x.code;
+        if (c == 1000) {
+            const std::size_t n = std::min<std::size_t>(x.s.size(), 255);
+            g.rc(0), g.rc(unsigned(n)), g.rsBe(kAnsi1252);
+            g.raw(x.s.data(), n);
+        } else if (c == 1002) {
+            g.rc(2), g.rc(x.i == '}' ? 1 : 0);
+        } else if (c == 1003 || c == 1005) {
+            g.rc(unsigned(c - 1000));
+            for (int i = 7; i >= 0; --i) g.rc(unsigned(std::uint64_t(x.i) >> (8 * i)));
+        } else if (c == 1004) {
+            const std::size_t n = std::min<std::size_t>(x.s.size(), 255);
+            g.rc(4), g.rc(unsigned(n));
+            g.raw(x.s.data(), n);
+        } else if (c >= 1010 && c <= 1013) {
+            g.rc(unsigned(c - 1000)), g.rd(x.p.x), g.rd(x.p.y), g.rd(x.p.z);
+        } else if (c >= 1040 && c <= 1042) {
+            g.rc(unsigned(c - 1000)), g.rd(x.p.x);
+        } else if (c == 1070) {
+            g.rc(70), g.rs(std::uint16_t(x.i));
+        } else if (c == 1071) {
+            g.rc(71), g.rl(std::uint32_t(x.i));
+        }
     }
 
     // ---- tables
@@ -1155,6 +1162,14 @@ class Objects {
 
     void viewport(EntItem& it, const Placed& pl, std::uint64_t block) {
         const AdProps& p = it.ent.props;
+        // Before release 2000 the view is extended data of the application ACAD.
+        std::vector<AdXdata> view;
+        AdTableRec* acad = d_.table(kTblAppid).find("ACAD");
+        if (!f_.r2000 && acad) {
+            view = mviewData(it);
+            extra_ = &view;
+            extraApp_ = acad->handle.value();
+        }
         entityStart(it, tViewport, pl);
         w_.bd3(p.point(10));
         w_.bd(p.real(40));
@@ -1616,6 +1631,8 @@ class Objects {
     int mode_ = 0, entMode_ = 0;
     std::uint64_t ltypeRef_ = 0;
     std::vector<std::uint64_t> reactors_;
+    const std::vector<AdXdata>* extra_ = nullptr;  // a group of extended data added to the next
+    std::uint64_t extraApp_ = 0;
 };
 
 }  // namespace
