@@ -899,8 +899,45 @@ class Objects {
                 entityStart(it, kind == kEntRegion ? tRegion : kind == kEnt3dSolid ? t3dSolid : tBody, pl);
                 modeler(it);
                 break;
+            case kEntMline: {
+                entityStart(it, tMline, pl);
+                const auto nv = p.integer(72), nl = p.integer(73);
+                w_.bd(p.real(40, 1));
+                w_.rc(unsigned(p.integer(70)));
+                w_.bd3(p.point(10));
+                w_.bd3(ext);
+                w_.bs(std::int32_t(p.integer(71)));
+                w_.rc(unsigned(nl));
+                w_.bs(std::int32_t(nv));
+                std::size_t pos = 0;
+                static const std::vector<unsigned char> none;
+                BlobIn in(it.ent.blob[0] ? it.ent.blob[0]->bytes : none, pos);
+                for (std::int64_t v = 0; v < nv; ++v) {
+                    for (int k = 0; k < 3; ++k) {
+                        AdPoint q;
+                        in.pt(q);
+                        w_.bd3(q);
+                    }
+                    for (std::int64_t el = 0; el < nl; ++el)
+                        for (int part = 0; part < 2; ++part) {
+                            std::int16_t n = 0;
+                            in.i16(n);
+                            w_.bs(n);
+                            for (std::int16_t k = 0; k < n; ++k) {
+                                double x = 0;
+                                in.f64(x);
+                                w_.bd(x);
+                            }
+                        }
+                }
+                entityHandles(it, pl, block);
+                AdHandle style = p.handle(340);
+                if (style.null()) style = mlinestyleByName(d_, "STANDARD");
+                w_.h(kHardPtr, style.value());
+                finish();
+                return;
+            }
             default:
-                // A kind without a DWG form here (multilines, for one) is left out whole.
                 return;
         }
         entityHandles(it, pl, block);

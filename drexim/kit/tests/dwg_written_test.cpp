@@ -14,6 +14,7 @@
 #include "kit/bitwriter.h"
 #include "kit/drawing.h"
 #include "kit/tags.h"
+#include "../fuzz/drawing_from_bytes.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -110,6 +111,16 @@ const std::vector<Case>& cases() {
          "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0.5\n12\n1\n22\n1\n32\n1\n13\n0\n23\n1\n33\n1\n70\n2\n"
          "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n1\n11\n1\n21\n0\n31\n1\n12\n1\n22\n1\n32\n1\n13\n1\n23\n1\n33\n1\n"
          "0\nSOLID\n8\nS\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n"},
+        {"points, rays, traces and multilines", "",
+         "0\nPOINT\n8\n0\n10\n1\n20\n2\n30\n3\n"
+         "0\nRAY\n8\n0\n10\n1\n20\n1\n30\n0\n11\n0.6\n21\n0.8\n31\n0\n"
+         "0\nXLINE\n8\n0\n10\n-1\n20\n1\n30\n0\n11\n0\n21\n1\n31\n0\n"
+         "0\nTRACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n0.5\n32\n0\n13\n1\n23\n0.5\n33\n0\n"
+         "0\nMLINE\n8\n0\n2\nSTANDARD\n40\n1\n70\n0\n71\n1\n72\n2\n73\n2\n10\n0\n20\n0\n30\n0\n"
+         "11\n0\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n"
+         "74\n2\n41\n0.5\n41\n0\n75\n0\n74\n2\n41\n-0.5\n41\n0\n75\n0\n"
+         "11\n5\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n"
+         "74\n2\n41\n0.5\n41\n0\n75\n0\n74\n2\n41\n-0.5\n41\n0\n75\n0\n"},
         {"paper-space layouts and viewports", "",
          "0\nLINE\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n297\n21\n210\n31\n0\n"
          "0\nVIEWPORT\n67\n1\n8\nVP\n10\n148.5\n20\n105\n30\n0\n40\n200\n41\n150\n68\n2\n69\n2\n"
@@ -199,7 +210,12 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
         const Ent& f = it->second;
         EXPECT_EQ(f.kind, e.kind);
         EXPECT_EQ(f.layer, e.layer);
-        EXPECT_EQ(f.owner, e.owner);
+        // What a sequence holds belongs to its head, whose space is checked: the converter's DXF
+        // file marks only the head as paper space.
+        const bool part = e.kind == "ATTRIB" || e.kind == "VERTEX" || e.kind == "SEQEND";
+        if (!part) {
+            EXPECT_EQ(f.owner, e.owner);
+        }
         EXPECT_EQ(f.hdr.color, e.hdr.color);
         EXPECT_TRUE(near(f.hdr.thickness, e.hdr.thickness));
         std::map<int, int> seen;
@@ -328,6 +344,85 @@ TEST_F(DwgWritten, EveryKindReadsBackAsItsDxf) {
         check(d, name);
         adCloseFile(d);
     }
+}
+
+TEST_F(DwgWritten, AHundredThousandLinesReadBack) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdEntityList l = modelSpace(d);
+    AdEntHdr h;
+    AdEnt e;
+    for (int i = 0; i < 100000; ++i) {
+        h.enttype = kEntLine;
+        adSetEntityDefaults(d, &h, &e);
+        h.color = std::int16_t(i % 7 + 1);
+        e.props.setPoint(10, {i * 0.25, i * 0.5, 0});
+        e.props.setPoint(11, {i * 0.25 + 10.125, i * 0.5 - 3.75, i % 3 == 0 ? 1.5 : 0.0});
+        ASSERT_TRUE(adAddEntityToList(d, l, &h, &e));
+    }
+    check(d, "lines");
+    adCloseFile(d);
+}
+
+// Drawings of the fuzz target's seeds, as it saves them.
+TEST_F(DwgWritten, DrawingsOfTheFuzzTargetReadBack) {
+    const fs::path corpus = fs::path(kKitTestDir) / ".." / "fuzz" / "corpus" / "dwg_write_fuzz";
+    int seen = 0;
+    for (const auto& f : fs::directory_iterator(corpus)) {
+        const std::string bytes = slurp(f.path().string());
+        AdDrawing d = kitfuzz::drawingFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                bytes.size());
+        ASSERT_NE(d, nullptr);
+        check(d, "fuzz_" + f.path().filename().string());
+        adCloseFile(d);
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+class DwgRefused : public KitTest {};
+
+// A release the kit does not write as DWG is refused with its error naming those it writes, and
+// the file of that name stays as it was, with nothing left beside it.
+TEST_F(DwgRefused, AReleaseNotWrittenLeavesTheFileAlone) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    const std::string target = path("plan.dwg");
+    spit(target, "old contents");
+    for (int version : {2, 3, 4}) {
+        adErrorClear();
+        EXPECT_EQ(adSaveFile(d, target.c_str(), 0, version, 0, 6, 1, 1), 0) << version;
+        const std::string why = adErrorStr(adError());
+        EXPECT_NE(why.find("13, 14 and 2000"), std::string::npos) << why;
+        EXPECT_EQ(slurp(target), "old contents");
+    }
+    // A release it writes replaces the file whole.
+    ASSERT_TRUE(adSaveFile(d, target.c_str(), 0, 7, 0, 6, 1, 1)) << adErrorStr(adError());
+    EXPECT_EQ(slurp(target).substr(0, 6), "AC1015");
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1);
+    adCloseFile(d);
+}
+
+// A DWG file whose header no longer matches its CRC is read, and the reading says it is damaged.
+TEST_F(DwgWritten, ADamagedInputIsReadAndSaidToBeDamaged) {
+    const std::string src = path("src.dxf");
+    spit(src, dxf("", kLine));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    const std::string file = path("damaged.dwg");
+    ASSERT_TRUE(adSaveFile(d, file.c_str(), 0, 7, 0, 6, 1, 1));
+    adCloseFile(d);
+    std::string bytes = slurp(file);
+    // A byte of the first header variable's raw double: its value changes, nothing else.
+    const std::size_t header = std::size_t(std::uint8_t(bytes[0x1A])) | std::size_t(std::uint8_t(bytes[0x1B])) << 8;
+    bytes[header + 16 + 4 + 3] ^= 0x10;
+    spit(file, bytes);
+    adErrorClear();
+    AdDrawing back = adLoadFile(file.c_str(), 1, 0);
+    ASSERT_NE(back, nullptr) << adErrorStr(adError());
+    const std::string told = adErrorStr(adError());
+    EXPECT_NE(told.find("damaged"), std::string::npos) << told;
+    adCloseFile(back);
 }
 
 }  // namespace dwg_written
