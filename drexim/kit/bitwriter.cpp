@@ -3,20 +3,26 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace kit {
 namespace {
 
-constexpr std::array<std::uint16_t, 256> makeCrcTable() {
-    std::array<std::uint16_t, 256> t{};
+// The CRC's table, and three more that take a byte on by one, two and three bytes further, so
+// that four bytes are taken at a time.
+constexpr std::array<std::array<std::uint16_t, 256>, 4> makeCrcTables() {
+    std::array<std::array<std::uint16_t, 256>, 4> t{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001 : c >> 1;
-        t[i] = std::uint16_t(c);
+        t[0][i] = std::uint16_t(c);
     }
+    for (int k = 1; k < 4; ++k)
+        for (unsigned i = 0; i < 256; ++i)
+            t[std::size_t(k)][i] = std::uint16_t((t[std::size_t(k) - 1][i] >> 8) ^ t[0][t[std::size_t(k) - 1][i] & 0xFF]);
     return t;
 }
-constexpr auto kCrcTable = makeCrcTable();
+constexpr auto kCrc = makeCrcTables();
 
 std::uint64_t rawDouble(double v) {
     return std::bit_cast<std::uint64_t>(v);
@@ -26,36 +32,30 @@ std::uint64_t rawDouble(double v) {
 
 std::uint16_t crc16(std::span<const unsigned char> bytes, std::uint16_t seed) {
     unsigned crc = seed;
-    for (unsigned char b : bytes) crc = (crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFF];
+    std::size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4) {
+        crc ^= unsigned(bytes[i]) | unsigned(bytes[i + 1]) << 8;
+        crc = kCrc[3][crc & 0xFF] ^ kCrc[2][crc >> 8] ^ kCrc[1][bytes[i + 2]] ^ kCrc[0][bytes[i + 3]];
+    }
+    for (; i < bytes.size(); ++i) crc = (crc >> 8) ^ kCrc[0][(crc ^ bytes[i]) & 0xFF];
     return std::uint16_t(crc);
 }
 
-void BitWriter::bits(std::uint64_t v, int n) {
-    // Room for the bits and a spare byte, zeroed, so that bits are or-ed in place.
-    const std::size_t need = (pos_ + std::size_t(n) + 7) / 8 + 8;
-    if (buf_.size() < need) buf_.resize(std::max(need, buf_.size() * 2), 0);
-    while (n > 0) {
-        const int free = 8 - int(pos_ & 7);
-        const int k = n < free ? n : free;
-        const unsigned part = unsigned(v >> (n - k)) & ((1u << k) - 1);
-        buf_[pos_ >> 3] |= static_cast<unsigned char>(part << (free - k));
-        pos_ += std::size_t(k);
-        n -= k;
-    }
-}
-
 void BitWriter::patchRl(std::size_t at, std::uint32_t v) {
-    const std::size_t keep = pos_;
-    for (std::size_t i = at; i < at + 32; ++i) buf_[i >> 3] &= static_cast<unsigned char>(~(0x80u >> (i & 7)));
-    pos_ = at;
-    rl(v);
-    pos_ = keep;
+    const std::size_t byte = at >> 3;
+    const int off = int(at & 7);
+    std::uint64_t cur;
+    std::memcpy(&cur, buf_.data() + byte, 8);
+    cur &= ~__builtin_bswap64(std::uint64_t(0xFFFFFFFFu) << (32 - off));
+    cur |= __builtin_bswap64(swap32(v) << (32 - off));
+    std::memcpy(buf_.data() + byte, &cur, 8);
 }
 
+// Short prefixes are written with what follows them, in one go where the two fit.
 void BitWriter::rd(double v) {
     const std::uint64_t u = rawDouble(v);
-    rl(std::uint32_t(u));
-    rl(std::uint32_t(u >> 32));
+    bits(swap32(std::uint32_t(u)), 32);
+    bits(swap32(std::uint32_t(u >> 32)), 32);
 }
 
 void BitWriter::bs(std::int32_t v) {
@@ -65,9 +65,9 @@ void BitWriter::bs(std::int32_t v) {
     else if (u == 256)
         bits(3, 2);
     else if (u < 256)
-        bits(1, 2), rc(u);
+        bits(0x100 | u, 10);
     else
-        bits(0, 2), rs(u);
+        bits(swap16(u), 18);
 }
 
 void BitWriter::bl(std::int32_t v) {
@@ -75,18 +75,21 @@ void BitWriter::bl(std::int32_t v) {
     if (u == 0)
         bits(2, 2);
     else if (u < 256)
-        bits(1, 2), rc(u);
+        bits(0x100 | u, 10);
     else
-        bits(0, 2), rl(u);
+        bits(swap32(u), 34);
 }
 
 void BitWriter::bd(double v) {
-    if (rawDouble(v) == 0)
+    const std::uint64_t u = rawDouble(v);
+    if (u == 0) {
         bits(2, 2);
-    else if (v == 1.0)
+    } else if (v == 1.0) {
         bits(1, 2);
-    else
-        bits(0, 2), rd(v);
+    } else {
+        bits(swap32(std::uint32_t(u)), 34);
+        bits(swap32(std::uint32_t(u >> 32)), 32);
+    }
 }
 
 void BitWriter::dd(double v, double dflt) {
@@ -94,12 +97,11 @@ void BitWriter::dd(double v, double dflt) {
     if (a == d) {
         bits(0, 2);
     } else if ((a >> 32) == (d >> 32)) {
-        bits(1, 2);
-        for (int i = 0; i < 4; ++i) rc(unsigned(a >> (8 * i)));
+        bits((std::uint64_t(1) << 32) | swap32(std::uint32_t(a)), 34);
     } else if ((a >> 48) == (d >> 48)) {
-        bits(2, 2);
-        rc(unsigned(a >> 32)), rc(unsigned(a >> 40));
-        for (int i = 0; i < 4; ++i) rc(unsigned(a >> (8 * i)));
+        // Bytes 4 and 5 first, then bytes 0 to 3.
+        bits((std::uint64_t(2) << 16) | ((a >> 24) & 0xFF00) | ((a >> 40) & 0xFF), 18);
+        bits(swap32(std::uint32_t(a)), 32);
     } else {
         bits(3, 2);
         rd(v);
@@ -127,8 +129,11 @@ void BitWriter::tv(std::string_view s) {
 }
 
 void BitWriter::h(unsigned code, std::uint64_t value) {
-    int n = 0;
-    for (std::uint64_t v = value; v; v >>= 8) ++n;
+    const int n = value ? (71 - __builtin_clzll(value)) / 8 : 0;  // bytes of the value
+    if (n <= 6) {
+        bits((std::uint64_t((code << 4) | unsigned(n)) << (8 * n)) | value, 8 + 8 * n);
+        return;
+    }
     rc((code << 4) | unsigned(n));
     for (int i = n - 1; i >= 0; --i) rc(unsigned(value >> (8 * i)));
 }

@@ -2,6 +2,7 @@
 // The bit stream of DWG sections and objects: values packed most significant bit first, with
 // the format's short encodings of common values, and the CRC that guards each part.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -19,15 +20,28 @@ class BitWriter {
     // r2000 selects the release 2000 forms of thickness and extrusion.
     explicit BitWriter(bool r2000 = true) : r2000_(r2000) {}
 
+    // Starts again, keeping the room: only the bytes written are zeroed for the next stream.
     void clear() {
-        buf_.clear();
+        std::memset(buf_.data(), 0, std::min(buf_.size(), (pos_ + 7) / 8 + 8));
         pos_ = 0;
     }
     std::size_t bitPos() const { return pos_; }
     // The bytes written, the last one filled with zero bits.
     std::span<const unsigned char> bytes() const { return {buf_.data(), (pos_ + 7) / 8}; }
 
-    void bits(std::uint64_t v, int n);  // the low n bits of v (n <= 57), first bit first
+    // The low n bits of v (1 <= n <= 57), first bit first. They go into the eight bytes from the
+    // current one at once: the buffer is kept zeroed past what is written, with bytes to spare.
+    void bits(std::uint64_t v, int n) {
+        const std::size_t at = pos_ >> 3;
+        if (buf_.size() < at + 9) grow(at + 9);
+        const int off = int(pos_ & 7);
+        const std::uint64_t word = (v & ((std::uint64_t(1) << n) - 1)) << (64 - n - off);
+        std::uint64_t cur;
+        std::memcpy(&cur, buf_.data() + at, 8);
+        cur |= __builtin_bswap64(word);
+        std::memcpy(buf_.data() + at, &cur, 8);
+        pos_ += std::size_t(n);
+    }
     void b(bool v) { bits(v ? 1 : 0, 1); }
     void bb(unsigned v) { bits(v & 3, 2); }
     void rc(unsigned v) { bits(v & 0xFF, 8); }
@@ -54,6 +68,7 @@ class BitWriter {
   private:
     static std::uint64_t swap16(std::uint16_t v) { return std::uint64_t((v >> 8) | ((v & 0xFF) << 8)); }
     static std::uint64_t swap32(std::uint32_t v) { return __builtin_bswap32(v); }
+    void grow(std::size_t need) { buf_.resize(std::max(need, buf_.size() * 2), 0); }
     std::vector<unsigned char> buf_;
     std::size_t pos_ = 0;
     bool r2000_;

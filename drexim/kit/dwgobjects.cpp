@@ -1,6 +1,7 @@
 // The objects of a DWG file: table controls and entries, block headers, entities and the
 // non-graphical objects, each a bit stream of its data, then its handle references.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kit/codec.h"
@@ -72,7 +73,14 @@ struct Placed {
 
 class Objects {
   public:
-    explicit Objects(DwgFile& f) : f_(f), d_(f.d), w_(f.w) {}
+    explicit Objects(DwgFile& f) : f_(f), d_(f.d), w_(f.w) {
+        for (int k = 1; k < int(fixed_.size()); ++k) fixed_[std::size_t(k)] = !entityName(k).empty();
+        for (std::size_t i = 0; i < d_.kinds.size(); ++i) {
+            const std::string& n = d_.kinds[i].cls.dxfname;
+            if (n == "LWPOLYLINE") lwpolyline_ = int(kFirstClassKind + i);
+            if (n == "HATCH") hatch_ = int(kFirstClassKind + i);
+        }
+    }
 
     void run() {
         AdTableRec* ms = nullptr;
@@ -565,10 +573,8 @@ class Objects {
         finish();
     }
 
-    bool isKind(const EntItem& it, std::string_view dxfname) const {
-        const KindName* k = d_.kind(it.hdr.enttype);
-        return k && k->cls.dxfname == dxfname;
-    }
+    bool isLwpolyline(const EntItem& it) const { return lwpolyline_ && it.hdr.enttype == lwpolyline_; }
+    bool isHatch(const EntItem& it) const { return hatch_ && it.hdr.enttype == hatch_; }
 
     // Entities of a list's own chain: not the block's markers, nor what a sequence holds.
     bool topLevel(const EntItem& it) const {
@@ -579,8 +585,8 @@ class Objects {
     // Kinds a DWG file holds: the fixed ones but the R12 3D line's own, and the classes it knows.
     bool written(const EntItem& it) const {
         const int k = it.hdr.enttype;
-        if (k >= kFirstClassKind) return isKind(it, "LWPOLYLINE") || isKind(it, "HATCH");
-        return !entityName(k).empty();
+        if (k >= kFirstClassKind) return isLwpolyline(it) || isHatch(it);
+        return k > 0 && std::size_t(k) < fixed_.size() && fixed_[std::size_t(k)];
     }
 
     static int vertexType(long polyFlags) {
@@ -679,9 +685,14 @@ class Objects {
         if (entMode_ == 0) w_.h(kSoftPtr, pl.owner ? pl.owner : block);
         for (std::uint64_t r : reactors_) w_.h(kSoftPtr, r);
         w_.h(kHardOwner, h.xdict.value());
-        std::uint64_t layer = h.layer.value();
-        if (!layer || !d_.table(kTblLayer).find(h.layer))
-            if (AdTableRec* z = d_.table(kTblLayer).findZero()) layer = z->handle.value();
+        // Most entities share a few layers: the last one's answer is kept.
+        if (h.layer.value() != layerAsked_ || !layerAsked_) {
+            layerAsked_ = h.layer.value();
+            layerGiven_ = layerAsked_;
+            if (!layerGiven_ || !d_.table(kTblLayer).find(h.layer))
+                if (AdTableRec* z = d_.table(kTblLayer).findZero()) layerGiven_ = z->handle.value();
+        }
+        const std::uint64_t layer = layerGiven_;
         if (!f_.r2000) {
             w_.h(kHardPtr, layer);
             if (ltypeRef_) w_.h(kHardPtr, ltypeRef_);
@@ -707,8 +718,8 @@ class Objects {
         const AdEntHdr& h = it.hdr;
         const AdPoint ext = h.extrusion;
         const int kind = h.enttype;
-        if (isKind(it, "LWPOLYLINE")) return lwpolyline(it, pl, block);
-        if (isKind(it, "HATCH")) return hatch(it, pl, block);
+        if (isLwpolyline(it)) return lwpolyline(it, pl, block);
+        if (isHatch(it)) return hatch(it, pl, block);
         switch (kind) {
             case kEntLine:
             case kEnt3dLine: {
@@ -1668,6 +1679,9 @@ class Objects {
     int mode_ = 0, entMode_ = 0;
     std::uint64_t ltypeRef_ = 0;
     std::vector<std::uint64_t> reactors_;
+    std::array<bool, 64> fixed_{};  // the fixed kinds, by number
+    int lwpolyline_ = 0, hatch_ = 0;  // the drawing's numbers of these class kinds
+    std::uint64_t layerAsked_ = 0, layerGiven_ = 0;
     const std::vector<AdXdata>* extra_ = nullptr;  // a group of extended data added to the next
     std::uint64_t extraApp_ = 0;
 };

@@ -142,29 +142,9 @@ class HeaderVars {
         if (!mls || !d_.object(AdHandle::of(mls))) mls = mlinestyleByName(d_, "STANDARD").value();
         w_.h(5, mls);
         if (r2000) BD("$PSVPSCALE");
-        each([&](std::string_view x) { P3(x); }, "$PINSBASE", "$PEXTMIN", "$PEXTMAX");
-        P2("$PLIMMIN"), P2("$PLIMMAX");
-        BD("$PELEVATION");
-        each([&](std::string_view x) { P3(x); }, "$PUCSORG", "$PUCSXDIR", "$PUCSYDIR");
-        w_.h(5, 0);
-        if (r2000) {
-            w_.h(5, 0);
-            w_.bs(0);
-            w_.h(5, 0);
-            for (int i = 0; i < 6; ++i) w_.bd3({});
-        }
-        each([&](std::string_view x) { P3(x); }, "$INSBASE", "$EXTMIN", "$EXTMAX");
-        P2("$LIMMIN"), P2("$LIMMAX");
-        BD("$ELEVATION");
-        each([&](std::string_view x) { P3(x); }, "$UCSORG", "$UCSXDIR", "$UCSYDIR");
-        w_.h(5, 0);
-        if (r2000) {
-            w_.h(5, 0);
-            w_.bs(0);
-            w_.h(5, 0);
-            for (int i = 0; i < 6; ++i) w_.bd3({});
-            TV("$DIMPOST"), TV("$DIMAPOST");
-        }
+        space("$P");
+        space("$");
+        if (r2000) TV("$DIMPOST"), TV("$DIMAPOST");
         const std::uint64_t txsty = ref("$DIMTXSTY", kTblStyle, "STANDARD");
         if (old) {
             Bs("$DIMTOL", "$DIMLIM", "$DIMTIH", "$DIMTOH", "$DIMSE1", "$DIMSE2", "$DIMALT",
@@ -247,6 +227,22 @@ class HeaderVars {
     }
 
   private:
+    // A space's base, extents, limits, elevation and UCS: paper space's names begin with $P.
+    void space(std::string_view prefix) {
+        auto name = [&](std::string_view n) { return std::string(prefix) + std::string(n); };
+        for (const char* n : {"INSBASE", "EXTMIN", "EXTMAX"}) P3(name(n));
+        P2(name("LIMMIN")), P2(name("LIMMAX"));
+        BD(name("ELEVATION"));
+        for (const char* n : {"UCSORG", "UCSXDIR", "UCSYDIR"}) P3(name(n));
+        w_.h(5, 0);  // the named UCS
+        if (f_.r2000) {
+            w_.h(5, 0);  // the orthographic reference
+            w_.bs(0);
+            w_.h(5, 0);  // the base UCS
+            for (int i = 0; i < 6; ++i) w_.bd3({});
+        }
+    }
+
     DwgFile& f_;
     Drawing& d_;
     BitWriter& w_;
@@ -265,7 +261,7 @@ void framedSection(ByteWriter& out, const Sentinel& begin, std::span<const unsig
 
 void objectMap(ByteWriter& out, std::vector<std::pair<std::uint64_t, std::uint32_t>>& map,
                std::uint32_t base) {
-    std::sort(map.begin(), map.end());
+    if (!std::is_sorted(map.begin(), map.end())) std::sort(map.begin(), map.end());
     std::vector<unsigned char> page;
     ByteWriter p{page};
     auto flush = [&] {
@@ -342,6 +338,10 @@ std::string dwgImage(Drawing& d, int version) {
         f.classByName[own[i].dxfname] = number;
     }
 
+    std::size_t items = d.objects.size();
+    for (const auto& l : d.lists) items += l ? l->items.size() : 0;
+    f.data.reserve(64 * items + 4096);
+    f.map.reserve(items + 64);
     writeObjects(f);
     if (f.failed) return {};
 
