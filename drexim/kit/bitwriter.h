@@ -22,7 +22,7 @@ class BitWriter {
 
     // Starts again, keeping the room: only the bytes written are zeroed for the next stream.
     void clear() {
-        std::memset(buf_.data(), 0, std::min(buf_.size(), (pos_ + 7) / 8 + 8));
+        if (!buf_.empty()) std::memset(buf_.data(), 0, std::min(buf_.size(), (pos_ + 7) / 8 + 8));
         pos_ = 0;
     }
     std::size_t bitPos() const { return pos_; }

@@ -36,8 +36,10 @@ const read = lib.dwg_read_file('/in.dwg');
 const readError = read && Number.isInteger(read.error) ? read.error : 0;
 if (read && read.data) lib.dwg_free(read.data);
 if (readError >= 128) fail(readError);
+// The conversion's own code, where it gives one, refuses the file as before.
+const refuse = (code) => code >= 128 || (code & 1) !== 0;
 const rc = lib.dwg_write_dxf('/in.dwg', '/out.dxf');
-if (rc >= 128 || !lib.FS.analyzePath('/out.dxf', false).exists) fail(rc);
+if (refuse(rc) || !lib.FS.analyzePath('/out.dxf', false).exists) fail(rc);
 const damage = readError & 1 ? `; the file is damaged: a CRC does not match (LibreDWG code ${readError})`
              : readError ? `; LibreDWG read the file with code ${readError}` : '';
 
