@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 namespace dwg_written {
 
 // Drawings as the DXF groups of their entities and blocks; each is loaded by the kit first.
-std::string dxf(const std::string& blocks, const std::string& entities) {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+std::string dxf(const std::string& blocks, const std::string& entities, const std::string& tables = "") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables +
            "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n"
            "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
@@ -39,11 +39,24 @@ const std::string kLine3d = "0\nLINE\n8\nWalls\n62\n3\n10\n1\n20\n2\n30\n3.3\n11
 struct Case {
     const char* name;
     std::string blocks, entities;
+    std::string tables = {};  // a TABLES section, where the drawing has one
 };
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
-        {"empty", "", ""},
+        {"empty", "", "", ""},
+        {"tables", "",
+         kLine + "0\nLINE\n8\nHidden\n6\nDASHED\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+         "0\nTEXT\n8\n0\n7\nARCH\n10\n0\n20\n0\n30\n0\n40\n0.2\n1\nStyled\n",
+         "0\nSECTION\n2\nTABLES\n"
+         "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n3\nDashed __ __\n72\n65\n73\n2\n"
+         "40\n0.75\n49\n0.5\n74\n0\n49\n-0.25\n74\n0\n0\nENDTAB\n"
+         "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\nHidden\n70\n4\n62\n-5\n6\nDASHED\n"
+         "0\nLAYER\n2\nWalls\n70\n1\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n"
+         "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nARCH\n70\n0\n40\n0\n41\n0.8\n50\n15\n71\n0\n42\n0.2\n"
+         "3\nromans.shx\n4\n\n0\nENDTAB\n"
+         "0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n"
+         "0\nENDSEC\n"},
         {"lines", "", kLine + kLine3d},
         {"arcs and circles", "",
          "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n30\n51\n200\n"
@@ -200,6 +213,7 @@ bool near(double a, double b) {
 
 // What LibreDWG read of the DWG file against the kit's DXF file of the same drawing.
 void compare(AdDrawing ours, AdDrawing theirs, int version) {
+    using namespace kit;
     const auto a = entities(ours), b = entities(theirs);
     for (const auto& [h, e] : a) {
         SCOPED_TRACE(e.kind + " " + kit::handleText(h));
@@ -268,6 +282,35 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
             }
         }
     }
+    // The tables: every entry under its handle and name, with the values entities rely on.
+    for (int t = 0; t < kTblCount; ++t)
+        for (const AdTableRec& r : ours->table(t).recs) {
+            SCOPED_TRACE("table " + std::to_string(t) + " entry " + r.name);
+            const AdTableRec* q = theirs->table(t).find(r.handle);
+            ASSERT_NE(q, nullptr) << "not read back";
+            EXPECT_EQ(kit::upperName(q->name), kit::upperName(r.name));
+            if (t == kTblLayer) {
+                // The converter's DXF file gives the on/off state the other way round, as it does
+                // for other programs' files (their layer 0 comes out off): its sign is turned.
+                EXPECT_EQ(q->props.integer(62), -r.props.integer(62));
+                EXPECT_EQ(q->props.handle(6), r.props.handle(6));
+                EXPECT_EQ(q->flags & 7, r.flags & 7);
+            } else if (t == kTblLtype) {
+                EXPECT_TRUE(near(q->props.real(40), r.props.real(40)));
+                EXPECT_EQ(q->props.integer(73), r.props.integer(73));
+                std::vector<double> a, b;
+                for (const AdProp& x : r.props.items)
+                    if (x.code == 49) a.push_back(x.p.x);
+                for (const AdProp& x : q->props.items)
+                    if (x.code == 49) b.push_back(x.p.x);
+                ASSERT_EQ(b.size(), a.size());
+                for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(near(b[i], a[i]));
+            } else if (t == kTblStyle) {
+                EXPECT_EQ(q->props.text(3), r.props.text(3));
+                EXPECT_TRUE(near(q->props.real(41, 1), r.props.real(41, 1)));
+                EXPECT_TRUE(near(q->props.real(40), r.props.real(40)));
+            }
+        }
     (void)version;
 }
 
@@ -334,7 +377,7 @@ class DwgWritten : public KitTest {
 TEST_F(DwgWritten, EveryKindReadsBackAsItsDxf) {
     for (const Case& c : cases()) {
         const std::string src = path("src.dxf");
-        spit(src, dxf(c.blocks, c.entities));
+        spit(src, dxf(c.blocks, c.entities, c.tables));
         AdDrawing d = adLoadFile(src.c_str(), 1, 0);
         ASSERT_NE(d, nullptr) << c.name << ": " << adErrorStr(adError());
         adErrorClear();
