@@ -1,4 +1,5 @@
-// The kit reading and writing a text DXF of 100,000 LINE and 10,000 LWPOLYLINE entities, and
+// The kit reading and writing a text DXF of 100,000 LINE and 10,000 LWPOLYLINE entities (and
+// saving the same drawing as DWG), and
 // dxflib reading the same file; the kit reading block markers out of place at growing sizes. The
 // file is made once, at the path in KIT_BENCH_FILE.
 #include <benchmark/benchmark.h>
@@ -92,6 +93,22 @@ void BM_KitWrite(benchmark::State& state) {
     std::filesystem::remove(out);
 }
 
+// The same drawing saved as a DWG file of release 2000: a binary file should take no longer than
+// its text (bench/kit/run prints the ratio to the DXF save above).
+void BM_KitWriteDwg(benchmark::State& state) {
+    short status;
+    adInitAd2(nullptr, 1, &status);
+    AdDrawing d = adLoadFile(benchFile().c_str(), 1, 0);
+    const std::string out = benchFile() + ".out.dwg";
+    for (auto _ : state)
+        if (!adSaveFile(d, out.c_str(), 0, 7, 0, 6, 1, 1))
+            state.SkipWithError(adErrorStr(adError()));
+    state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(out)));
+    adCloseFile(d);
+    adCloseAd2();
+    std::filesystem::remove(out);
+}
+
 // A file whose ENTITIES section holds n BLOCK and ENDBLK pairs, each around a line: loading time
 // grows linearly with n (the complexity fit reports N).
 void BM_KitReadBlockMarkers(benchmark::State& state) {
@@ -145,6 +162,7 @@ BENCHMARK(BM_DxflibRead)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK(BM_KitRead)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_KitWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_KitWriteDwg)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

@@ -308,6 +308,12 @@ struct SaveOptions {
     bool zeroz = true;
     bool r12header = true;
 };
+// The view of a viewport as files before release 2000 keep it: extended data of the
+// application ACAD (1001 left out).
+std::vector<AdXdata> mviewData(const EntItem& it);
+// Every block header's list begins with a BLOCK and ends with an ENDBLK entity (the spaces' too
+// from release 13 on).
+void addBlockEnds(Drawing& d, bool r13);
 // The file image of a drawing; empty on failure (kit error set).
 std::string saveBytes(Drawing& d, const SaveOptions& o);
 bool save(Drawing& d, const char* name, const SaveOptions& o);

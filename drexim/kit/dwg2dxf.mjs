@@ -28,12 +28,20 @@ const { default: createModule } = await import(pathToFileURL(join(pkgDir, 'wasm'
 const lib = await createModule({ print: (s) => process.stderr.write(`${s}\n`),
                                  printErr: (s) => process.stderr.write(`${s}\n`) });
 lib.FS.writeFile('/in.dwg', readFileSync(inPath));
-// The conversion reads the file and reports what the read met with what writing the DXF met. A
-// CRC that does not match means a section holds other bytes than were written, and what is read
-// of it may be wrong or missing; a critical code (128 and up) means a section could not be read.
+// What the read met is in the error bits of reading the file alone: the conversion returns 0
+// even when a CRC did not match. A CRC that does not match means a section holds other bytes than
+// were written, and what is read of it may be wrong: the file is converted and said to be damaged.
+// A critical code (128 and up) means a section could not be read: the file is refused.
+const read = lib.dwg_read_file('/in.dwg');
+const readError = read && Number.isInteger(read.error) ? read.error : 0;
+if (read && read.data) lib.dwg_free(read.data);
+if (readError >= 128) fail(readError);
+// The conversion's own code, where it gives one, refuses the file as before.
 const refuse = (code) => code >= 128 || (code & 1) !== 0;
 const rc = lib.dwg_write_dxf('/in.dwg', '/out.dxf');
 if (refuse(rc) || !lib.FS.analyzePath('/out.dxf', false).exists) fail(rc);
+const damage = readError & 1 ? `; the file is damaged: a CRC does not match (LibreDWG code ${readError})`
+             : readError ? `; LibreDWG read the file with code ${readError}` : '';
 
 function fail(code) {
   const what = code & 1 ? 'a section of the file is damaged (CRC mismatch)' : 'the file cannot be read';
@@ -44,6 +52,6 @@ const dxf = lib.FS.readFile('/out.dxf');
 // The library names its own release in the first comment of what it writes.
 const head = new TextDecoder('latin1').decode(dxf.subarray(0, 200));
 const m = /^\s*999\r?\n([^\r\n]*)/.exec(head);
-process.stdout.write(`${m ? m[1].trim() : 'LibreDWG'} (libredwg-web ${pkgVersion})\n`);
+process.stdout.write(`${m ? m[1].trim() : 'LibreDWG'} (libredwg-web ${pkgVersion})${damage}\n`);
 writeFileSync(outPath, dxf);
 process.exit(0);

@@ -66,10 +66,6 @@ AdDrawing adNewFile(void*, void*, int, int version) {
 int adSaveFile(AdDrawing d, const char* name, int kind, int version, int negzero, int decimals,
                int zeroz, int r12) {
     if (!known(d) || !name) return 0;
-    if (kind == 0) {
-        setError(kErrDwgWrite);  // before the path is touched
-        return 0;
-    }
     const SaveOptions o{kind, version, decimals, negzero != 0, zeroz != 0, r12 != 0};
     return save(*d, name, o) ? 1 : 0;
 }

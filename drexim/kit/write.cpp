@@ -15,6 +15,7 @@
 #include "dxf/odio.h"
 #include "kit/codec.h"
 #include "kit/drawing.h"
+#include "kit/dwgwrite.h"
 #include "kit/hatch.h"
 #include "kit/kinds.h"
 #include "kit/tags.h"
@@ -29,6 +30,66 @@ constexpr std::string_view kTableMarkers[kTblCount] = {
 // Tables in file order.
 constexpr int kTableOrder[] = {kTblVport, kTblLtype, kTblLayer,    kTblStyle, kTblView,
                                kTblUcs,   kTblAppid, kTblDimstyle, kTblBlock};
+
+}  // namespace
+
+std::vector<AdXdata> mviewData(const EntItem& it) {
+    const AdProps& p = it.ent.props;
+    const std::int64_t flags = p.integer(90);
+    std::vector<AdXdata> out;
+    auto item = [&](int code) -> AdXdata& {
+        out.emplace_back();
+        out.back().code = std::int16_t(code);
+        return out.back();
+    };
+    auto integer = [&](std::int64_t v) { item(1070).i = v; };
+    auto real = [&](double v) { item(1040).p.x = v; };
+    auto onOff = [&](std::int64_t bit) { integer((flags & bit) ? 1 : 0); };
+    item(1000).s = "MVIEW";
+    item(1002).i = '{';
+    integer(16);
+    item(1010).p = p.point(17);
+    item(1010).p = p.point(16, {0, 0, 1});
+    real(toDegrees(p.real(51)));
+    real(p.real(45, p.real(41, 1)));
+    real(p.point(12).x);
+    real(p.point(12).y);
+    real(p.real(42, 50));
+    real(p.real(43));
+    real(p.real(44));
+    integer(flags & 0x1F);
+    integer(p.integer(72, 100));
+    onOff(0x80);
+    integer((flags >> 5) & 3);
+    onOff(0x100);
+    onOff(0x200);
+    onOff(0x400);
+    integer((flags >> 12) & 3);
+    real(toDegrees(p.real(50)));
+    for (short c : {13, 14, 15}) {
+        const AdPoint q = p.point(c, c == 13 ? AdPoint{} : AdPoint{1, 1, 0});
+        real(q.x);
+        real(q.y);
+    }
+    onOff(0x800);
+    item(1002).i = '{';
+    if (AdBlob b = it.ent.blob[0]) {
+        std::size_t pos = 0;
+        BlobIn in(b->bytes, pos);
+        std::uint64_t h;
+        while (in.handle(h)) item(1003).i = std::int64_t(h);
+    }
+    item(1002).i = '}';
+    item(1002).i = '}';
+    return out;
+}
+
+namespace {
+
+bool isSpace(const AdTableRec& rec) {
+    const std::string u = upperName(rec.name);
+    return u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
+}
 
 class Writer {
   public:
@@ -351,35 +412,7 @@ class Writer {
 
     // ---- entities
 
-    static bool isSpace(const AdTableRec& rec) {
-        const std::string u = upperName(rec.name);
-        return u == "*MODEL_SPACE" || u == "*PAPER_SPACE";
-    }
-
-    // Every block written gets a BLOCK and an ENDBLK entity.
-    void blockEnds() {
-        Table& tb = d_.table(kTblBlock);
-        for (std::size_t i = 0; i < tb.recs.size(); ++i) {
-            if (isSpace(tb.recs[i]) && !r13_) continue;
-            EntityList& l = *d_.lists[i];
-            const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
-            const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
-            if (!hasBegin) {
-                EntItem b;
-                b.hdr.enttype = kEntBlock;
-                b.hdr.handle = d_.newHandle();
-                b.hdr.layer = defaultLayer();
-                l.add(std::move(b));
-            }
-            if (!hasEnd) {
-                EntItem e;
-                e.hdr.enttype = kEntEndblk;
-                e.hdr.handle = d_.newHandle();
-                e.hdr.layer = l.items.front().hdr.layer;
-                l.add(std::move(e));
-            }
-        }
-    }
+    void blockEnds() { addBlockEnds(d_, r13_); }
 
     void blocks() {
         Table& tb = d_.table(kTblBlock);
@@ -401,11 +434,6 @@ class Writer {
                 list(l, true);
             }
         }
-    }
-
-    AdHandle defaultLayer() {
-        AdTableRec* r = d_.table(kTblLayer).find("0");
-        return r ? r->handle : AdHandle{};
     }
 
     void list(EntityList& l, bool withMarkers) {
@@ -592,47 +620,21 @@ class Writer {
     }
 
     void mviewOut(const EntItem& it) {
-        const AdProps& p = it.ent.props;
-        const std::int64_t flags = p.integer(90);
-        auto onOff = [&](std::int64_t bit) { w_.integer(1070, (flags & bit) ? 1 : 0); };
         w_.text(1001, "ACAD");
-        w_.text(1000, "MVIEW");
-        w_.text(1002, "{");
-        w_.integer(1070, 16);
-        w_.point(1010, p.point(17));
-        w_.point(1010, p.point(16, {0, 0, 1}));
-        w_.real(1040, toDegrees(p.real(51)));
-        w_.real(1040, p.real(45, p.real(41, 1)));
-        w_.real(1040, p.point(12).x);
-        w_.real(1040, p.point(12).y);
-        w_.real(1040, p.real(42, 50));
-        w_.real(1040, p.real(43));
-        w_.real(1040, p.real(44));
-        w_.integer(1070, flags & 0x1F);
-        w_.integer(1070, p.integer(72, 100));
-        onOff(0x80);
-        w_.integer(1070, (flags >> 5) & 3);
-        onOff(0x100);
-        onOff(0x200);
-        onOff(0x400);
-        w_.integer(1070, (flags >> 12) & 3);
-        w_.real(1040, toDegrees(p.real(50)));
-        for (short c : {13, 14, 15}) {
-            const AdPoint q = p.point(c, c == 13 ? AdPoint{} : AdPoint{1, 1, 0});
-            w_.real(1040, q.x);
-            w_.real(1040, q.y);
+        for (const AdXdata& x : mviewData(it)) {
+            if (x.code == 1003)
+                w_.text(1003, nameOf(kTblLayer, std::uint64_t(x.i)));
+            else if (x.code == 1002)
+                w_.text(1002, x.i == '}' ? "}" : "{");
+            else if (x.code == 1010)
+                w_.point(1010, x.p);
+            else if (x.code == 1040)
+                w_.real(1040, x.p.x);
+            else if (x.code == 1070)
+                w_.integer(1070, x.i);
+            else
+                w_.text(x.code, x.s);
         }
-        onOff(0x800);
-        w_.text(1002, "{");
-        if (AdBlob b = it.ent.blob[0]) {
-            std::size_t pos = 0;
-            BlobIn in(b->bytes, pos);
-            std::uint64_t h;
-            while (in.handle(h))
-                if (auto name = nameOf(kTblLayer, h); !name.empty()) w_.text(1003, name);
-        }
-        w_.text(1002, "}");
-        w_.text(1002, "}");
     }
 
     // Subclass markers that depend on the flags of a polyline, a vertex or a dimension.
@@ -921,10 +923,38 @@ SaveOptions withVersion(const SaveOptions& o) {
 
 }  // namespace
 
+void addBlockEnds(Drawing& d, bool r13) {
+    Table& tb = d.table(kTblBlock);
+    AdTableRec* zero = d.table(kTblLayer).find("0");
+    const AdHandle layer0 = zero ? zero->handle : AdHandle{};
+    for (std::size_t i = 0; i < tb.recs.size(); ++i) {
+        if (isSpace(tb.recs[i]) && !r13) continue;
+        EntityList& l = *d.lists[i];
+        const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
+        const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
+        if (!hasBegin) {
+            EntItem b;
+            b.hdr.enttype = kEntBlock;
+            b.hdr.handle = d.newHandle();
+            b.hdr.layer = layer0;
+            l.add(std::move(b));
+        }
+        if (!hasEnd) {
+            EntItem e;
+            e.hdr.enttype = kEntEndblk;
+            e.hdr.handle = d.newHandle();
+            e.hdr.layer = l.items.front().hdr.layer;
+            l.add(std::move(e));
+        }
+    }
+}
+
 std::string saveBytes(Drawing& d, const SaveOptions& o) {
     if (o.kind == 0) {
-        setError(kErrDwgWrite);
-        return {};
+        if (!dwgWritable(o.version)) return dwgImage(d, o.version);  // refused, with the reason
+        addStock(d);
+        addBlockEnds(d, true);
+        return dwgImage(d, o.version);
     }
     Writer w(d, withVersion(o));
     w.tags().out().reserve(w.roomForAll());

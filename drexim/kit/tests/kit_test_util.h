@@ -104,7 +104,7 @@ class KitTest : public ::testing::Test {
     }
     void TearDown() override {
         adCloseAd2();
-        std::filesystem::remove_all(dir_);
+        if (!std::getenv("KIT_KEEP")) std::filesystem::remove_all(dir_);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string dumpOf(const std::string& file) {

@@ -1,0 +1,471 @@
+// DWG files the kit writes, read back by LibreDWG (the converter the kit reads DWG with): no
+// error in its reading, and what it reads the same, entity by entity, as the kit's own DXF file
+// of the same drawing: kinds, layers, handles and geometry.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/bitwriter.h"
+#include "kit/drawing.h"
+#include "kit/tags.h"
+#include "../fuzz/drawing_from_bytes.h"
+#include "kit_test_util.h"
+
+using namespace kittest;
+namespace fs = std::filesystem;
+
+namespace dwg_written {
+
+// Drawings as the DXF groups of their entities and blocks; each is loaded by the kit first.
+std::string dxf(const std::string& blocks, const std::string& entities, const std::string& tables = "") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables +
+           "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+std::string block(const std::string& name, const std::string& body) {
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n1.5\n20\n-2.25\n30\n0\n3\n" + name + "\n" +
+           body + "0\nENDBLK\n8\n0\n";
+}
+
+const std::string kLine = "0\nLINE\n8\nWalls\n10\n1.125\n20\n2.5\n30\n0\n11\n-3.75\n21\n4.1\n31\n0\n";
+const std::string kLine3d = "0\nLINE\n8\nWalls\n62\n3\n10\n1\n20\n2\n30\n3.3\n11\n4\n21\n5\n31\n-6.6\n";
+
+struct Case {
+    const char* name;
+    std::string blocks, entities;
+    std::string tables = {};  // a TABLES section, where the drawing has one
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"empty", "", "", ""},
+        {"tables", "",
+         kLine + "0\nLINE\n8\nHidden\n6\nDASHED\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+         "0\nTEXT\n8\n0\n7\nARCH\n10\n0\n20\n0\n30\n0\n40\n0.2\n1\nStyled\n",
+         "0\nSECTION\n2\nTABLES\n"
+         "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n3\nDashed __ __\n72\n65\n73\n2\n"
+         "40\n0.75\n49\n0.5\n74\n0\n49\n-0.25\n74\n0\n0\nENDTAB\n"
+         "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\nHidden\n70\n4\n62\n-5\n6\nDASHED\n"
+         "0\nLAYER\n2\nWalls\n70\n1\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n"
+         "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nARCH\n70\n0\n40\n0\n41\n0.8\n50\n15\n71\n0\n42\n0.2\n"
+         "3\nromans.shx\n4\n\n0\nENDTAB\n"
+         "0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n"
+         "0\nENDSEC\n"},
+        {"lines", "", kLine + kLine3d},
+        {"arcs and circles", "",
+         "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n30\n51\n200\n"
+         "0\nCIRCLE\n8\nC\n10\n-1.1\n20\n2.2\n30\n0.5\n40\n0.75\n39\n2\n"},
+        {"ellipses", "",
+         "0\nELLIPSE\n8\n0\n10\n5\n20\n6\n30\n0\n11\n3\n21\n1\n31\n0\n40\n0.4\n41\n0.1\n42\n4.5\n"},
+        {"splines", "",
+         "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n74\n0\n"
+         "40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n"
+         "10\n0\n20\n0\n30\n0\n10\n1\n20\n2\n30\n0\n10\n3\n20\n2.5\n30\n0\n10\n4\n20\n0.1\n30\n0\n"
+         "0\nSPLINE\n8\n0\n70\n12\n71\n2\n72\n6\n73\n3\n74\n0\n"
+         "40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n41\n1\n41\n0.7071067811865476\n41\n1\n"
+         "10\n1\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n0\n20\n1\n30\n0\n"
+         "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n0\n73\n0\n74\n3\n44\n0.0000000001\n"
+         "11\n0\n21\n0\n31\n0\n11\n2\n21\n3\n31\n0\n11\n5\n21\n1\n31\n0\n"},
+        {"polylines", "",
+         "0\nLWPOLYLINE\n8\nP\n90\n3\n70\n1\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n0\n10\n4\n20\n3.25\n"
+         "0\nLWPOLYLINE\n8\nP\n90\n2\n70\n0\n43\n0.2\n38\n1.5\n10\n1\n20\n1\n10\n2\n20\n2\n"
+         "0\nPOLYLINE\n8\nP\n66\n1\n10\n0\n20\n0\n30\n0\n70\n1\n"
+         "0\nVERTEX\n8\nP\n10\n1\n20\n2\n30\n0\n42\n0.25\n0\nVERTEX\n8\nP\n10\n3\n20\n4\n30\n0\n0\nSEQEND\n8\nP\n"
+         "0\nPOLYLINE\n8\nP\n66\n1\n10\n0\n20\n0\n30\n0\n70\n8\n"
+         "0\nVERTEX\n8\nP\n10\n1\n20\n2\n30\n3\n70\n32\n0\nVERTEX\n8\nP\n10\n4\n20\n5\n30\n6\n70\n32\n0\nSEQEND\n8\nP\n"
+         "0\nPOLYLINE\n8\nP\n66\n1\n10\n0\n20\n0\n30\n0\n70\n16\n71\n2\n72\n2\n"
+         "0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n70\n64\n0\nVERTEX\n8\nP\n10\n1\n20\n0\n30\n1\n70\n64\n"
+         "0\nVERTEX\n8\nP\n10\n0\n20\n1\n30\n2\n70\n64\n0\nVERTEX\n8\nP\n10\n1\n20\n1\n30\n3\n70\n64\n0\nSEQEND\n8\nP\n"
+         "0\nPOLYLINE\n8\nP\n66\n1\n10\n0\n20\n0\n30\n0\n70\n64\n71\n3\n72\n1\n"
+         "0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n8\nP\n10\n2\n20\n0\n30\n0\n70\n192\n"
+         "0\nVERTEX\n8\nP\n10\n0\n20\n2\n30\n1\n70\n192\n"
+         "0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n-3\n0\nSEQEND\n8\nP\n"},
+        {"texts", "",
+         "0\nTEXT\n8\nT\n10\n1\n20\n2\n30\n0\n40\n0.35\n1\nHello\n50\n30\n72\n1\n11\n2\n21\n2\n31\n0\n"
+         "0\nMTEXT\n8\nT\n10\n3\n20\n4\n30\n0\n40\n0.5\n41\n10\n71\n1\n1\nLine one\\PLine two\n"},
+        {"dimensions",
+         block("*D1", "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"),
+         "0\nDIMENSION\n8\nD\n2\n*D1\n10\n10\n20\n5\n30\n0\n11\n5\n21\n5.5\n31\n0\n70\n32\n3\nSTANDARD\n"
+         "13\n0\n23\n0\n33\n0\n14\n10\n24\n0\n34\n0\n50\n0\n"
+         "0\nDIMENSION\n8\nD\n10\n10\n20\n5\n30\n0\n11\n5\n21\n5.5\n31\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n10\n24\n3\n34\n0\n"
+         "0\nDIMENSION\n8\nD\n10\n5\n20\n5\n30\n0\n11\n3\n21\n3\n31\n0\n70\n2\n13\n0\n23\n0\n33\n0\n14\n4\n24\n0\n34\n0\n"
+         "15\n0\n25\n0\n35\n0\n16\n3\n26\n3\n36\n0\n"
+         "0\nDIMENSION\n8\nD\n10\n-2\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n70\n3\n15\n2\n25\n0\n35\n0\n40\n1\n"
+         "0\nDIMENSION\n8\nD\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n70\n4\n15\n2\n25\n0\n35\n0\n40\n0.5\n"
+         "0\nDIMENSION\n8\nD\n10\n4\n20\n4\n30\n0\n11\n3\n21\n3\n31\n0\n70\n5\n13\n1\n23\n0\n33\n0\n14\n0\n24\n1\n34\n0\n"
+         "15\n0\n25\n0\n35\n0\n"
+         "0\nDIMENSION\n8\nD\n10\n0\n20\n0\n30\n0\n11\n2\n21\n5\n31\n0\n70\n70\n13\n2\n23\n1\n33\n0\n14\n2\n24\n5\n34\n0\n"},
+        {"leaders and tolerances", "",
+         "0\nLEADER\n8\n0\n3\nSTANDARD\n71\n1\n72\n0\n73\n3\n76\n3\n"
+         "10\n0\n20\n0\n30\n0\n10\n2\n20\n2\n30\n0\n10\n4\n20\n2\n30\n0\n"
+         "0\nTOLERANCE\n8\n0\n3\nSTANDARD\n10\n1\n20\n1\n30\n0\n1\n{\\Fgdt;j}%%v0.1\n11\n1\n21\n0\n31\n0\n"},
+        {"hatches", "",
+         "0\nHATCH\n8\nH\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n3\n72\n1\n73\n1\n93\n3\n"
+         "10\n0\n20\n0\n42\n0\n10\n4\n20\n0\n42\n0.5\n10\n4\n20\n3\n42\n0\n97\n0\n75\n0\n76\n1\n98\n1\n10\n1\n20\n1\n"
+         "0\nHATCH\n8\nH\n10\n0\n20\n0\n30\n0\n2\nANSI31\n70\n0\n71\n0\n91\n1\n92\n1\n93\n3\n"
+         "72\n1\n10\n0\n20\n0\n11\n5\n21\n0\n"
+         "72\n2\n10\n5\n20\n2\n40\n2\n50\n270\n51\n90\n73\n1\n"
+         "72\n3\n10\n2.5\n20\n4\n11\n2.5\n21\n0\n40\n0.5\n50\n0\n51\n180\n73\n1\n97\n0\n"
+         "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-0.0883883476483184\n"
+         "46\n0.0883883476483184\n79\n0\n98\n0\n"},
+        {"inserts with attributes",
+         block("B1", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                     "0\nATTDEF\n8\n0\n10\n0\n20\n-1.5\n30\n0\n40\n0.25\n1\nX\n3\nTag?\n2\nTAG\n70\n0\n"),
+         "0\nINSERT\n8\nI\n66\n1\n2\nB1\n10\n3\n20\n4\n30\n0\n41\n2\n42\n2\n43\n2\n50\n45\n"
+         "0\nATTRIB\n8\nI\n10\n3\n20\n1\n30\n0\n40\n0.5\n1\nValue\n2\nTAG\n70\n0\n0\nSEQEND\n8\nI\n"
+         "0\nINSERT\n8\nI\n2\nB1\n10\n-3\n20\n4\n30\n0\n41\n1.5\n42\n0.5\n43\n1\n"},
+        {"3D faces and solids", "",
+         "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0.5\n12\n1\n22\n1\n32\n1\n13\n0\n23\n1\n33\n1\n70\n2\n"
+         "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n1\n11\n1\n21\n0\n31\n1\n12\n1\n22\n1\n32\n1\n13\n1\n23\n1\n33\n1\n"
+         "0\nSOLID\n8\nS\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n"},
+        {"points, rays, traces and multilines", "",
+         "0\nPOINT\n8\n0\n10\n1\n20\n2\n30\n3\n"
+         "0\nRAY\n8\n0\n10\n1\n20\n1\n30\n0\n11\n0.6\n21\n0.8\n31\n0\n"
+         "0\nXLINE\n8\n0\n10\n-1\n20\n1\n30\n0\n11\n0\n21\n1\n31\n0\n"
+         "0\nTRACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n0.5\n32\n0\n13\n1\n23\n0.5\n33\n0\n"
+         "0\nMLINE\n8\n0\n2\nSTANDARD\n40\n1\n70\n0\n71\n1\n72\n2\n73\n2\n10\n0\n20\n0\n30\n0\n"
+         "11\n0\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n"
+         "74\n2\n41\n0.5\n41\n0\n75\n0\n74\n2\n41\n-0.5\n41\n0\n75\n0\n"
+         "11\n5\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n"
+         "74\n2\n41\n0.5\n41\n0\n75\n0\n74\n2\n41\n-0.5\n41\n0\n75\n0\n"},
+        {"paper-space layouts and viewports", "",
+         "0\nLINE\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n297\n21\n210\n31\n0\n"
+         "0\nVIEWPORT\n67\n1\n8\nVP\n10\n148.5\n20\n105\n30\n0\n40\n200\n41\n150\n68\n2\n69\n2\n"
+         "12\n5\n22\n5\n13\n0\n23\n0\n14\n1\n24\n1\n15\n1\n25\n1\n16\n0\n26\n0\n36\n1\n17\n0\n27\n0\n37\n0\n"
+         "42\n50\n43\n0\n44\n0\n45\n20\n50\n0\n51\n0\n72\n100\n90\n32864\n" + kLine},
+    };
+    return all;
+}
+
+std::string packageDir() {
+    const char* p = std::getenv("VLK_DWG_PACKAGE");
+    return p && *p ? p : VLK_TEST_DWG_PACKAGE;
+}
+bool converterPresent() {
+    return fs::exists(packageDir() + "/package.json");
+}
+
+// LibreDWG's reading of a DWG file as DXF, and the release line it gave (with what the read met).
+std::string convert(const std::string& dwg, const std::string& out) {
+    const std::string cmd = "node '" VLK_TEST_DWG_SCRIPT "' '" + packageDir() + "' '" + dwg + "' '" +
+                            out + "' 2>&1";
+    return run(cmd);
+}
+
+struct Ent {
+    std::string kind, layer, owner;
+    AdEntHdr hdr;
+    AdEnt ent;
+};
+
+std::string kindName(AdDrawing d, int kind) {
+    std::string_view n = kit::entityName(kind);
+    if (!n.empty()) return std::string(n);
+    const kit::KindName* k = d->kind(kind);
+    return k ? k->cls.dxfname : "?";
+}
+
+// Every entity of the drawing by handle, with its kind, layer and block by name.
+std::map<std::uint64_t, Ent> entities(AdDrawing d) {
+    std::map<std::uint64_t, Ent> out;
+    AdTableRec rec;
+    adStartBlockheaderGet(d);
+    std::vector<AdTableRec> blocks;
+    while (adGetBlockheader(d, &rec)) blocks.push_back(rec);
+    for (const AdTableRec& b : blocks) {
+        AdEntityList l = adEntityList(d, &b.handle);
+        if (!l) continue;
+        adStartEntityGet(l);
+        Ent e;
+        while (adGetEntity(l, &e.hdr, &e.ent)) {
+            e.kind = kindName(d, e.hdr.enttype);
+            AdTableRec layer;
+            e.layer = adSeekLayer(d, &e.hdr.layer, &layer) ? kit::upperName(layer.name) : "?";
+            adErrorClear();
+            e.owner = kit::upperName(b.name);
+            out[e.hdr.handle.value()] = e;
+        }
+    }
+    return out;
+}
+
+// The real values of a blob read as doubles (the kinds whose data are doubles only).
+std::vector<double> doubles(AdBlob b) {
+    std::vector<double> v;
+    if (!b) return v;
+    for (std::size_t i = 0; i + 8 <= b->bytes.size(); i += 8) {
+        double x;
+        std::memcpy(&x, b->bytes.data() + i, 8);
+        v.push_back(x);
+    }
+    return v;
+}
+
+bool near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+// What LibreDWG read of the DWG file against the kit's DXF file of the same drawing.
+void compare(AdDrawing ours, AdDrawing theirs, int version) {
+    using namespace kit;
+    const auto a = entities(ours), b = entities(theirs);
+    for (const auto& [h, e] : a) {
+        SCOPED_TRACE(e.kind + " " + kit::handleText(h));
+        auto it = b.find(h);
+        // Block markers of the spaces are kept apart from their lists.
+        if (it == b.end() && (e.kind == "BLOCK" || e.kind == "ENDBLK")) continue;
+        ASSERT_NE(it, b.end()) << "not read back";
+        const Ent& f = it->second;
+        EXPECT_EQ(f.kind, e.kind);
+        EXPECT_EQ(f.layer, e.layer);
+        // What a sequence holds belongs to its head, whose space is checked: the converter's DXF
+        // file marks only the head as paper space.
+        const bool part = e.kind == "ATTRIB" || e.kind == "VERTEX" || e.kind == "SEQEND";
+        if (!part) {
+            EXPECT_EQ(f.owner, e.owner);
+        }
+        EXPECT_EQ(f.hdr.color, e.hdr.color);
+        EXPECT_TRUE(near(f.hdr.thickness, e.hdr.thickness));
+        std::map<int, int> seen;
+        // The converter labels the two points of an angular dimension by two lines the other way
+        // round (the file's 2D point is group 16, as files of other programs show).
+        const bool twoLines = e.kind == "DIMENSION" && (e.ent.props.integer(70) & 15) == 2;
+        for (const AdProp& p : e.ent.props.items) {
+            const int nth = seen[p.code]++;
+            const int code = twoLines && p.code == 10 ? 16 : twoLines && p.code == 16 ? 10 : p.code;
+            const AdProp* q = nullptr;
+            int k = 0;
+            for (const AdProp& x : f.ent.props.items)
+                if (x.code == code && k++ == nth) q = &x;
+            if (p.type == AdProp::Handle) {
+                // References to blocks, styles and dimension styles keep their handles.
+                if (p.code == 2 || p.code == 3 || p.code == 7) {
+                    ASSERT_NE(q, nullptr) << "group " << p.code;
+                    EXPECT_EQ(q->i, p.i) << "group " << p.code;
+                }
+                continue;
+            }
+            if (p.type != AdProp::Real && p.type != AdProp::Point) continue;
+            // A value left at its default may be left out of the converter's file.
+            // Its DXF file leaves out the bulge of a 2D vertex, which its reading holds.
+            if (!q && e.kind == "VERTEX" && p.code == 42) continue;
+            if (!q) {
+                EXPECT_TRUE(p.p == AdPoint{} || (p.type == AdProp::Real && p.p.x == 1))
+                    << "group " << p.code << " missing";
+                continue;
+            }
+            EXPECT_TRUE(near(q->p.x, p.p.x) && near(q->p.y, p.p.y) && near(q->p.z, p.p.z))
+                << "group " << p.code << ": " << q->p.x << "," << q->p.y << "," << q->p.z
+                << " for " << p.p.x << "," << p.p.y << "," << p.p.z;
+        }
+        const bool lw = e.kind == "LWPOLYLINE";
+        if (lw || e.kind == "SPLINE" || e.kind == "LEADER") {
+            if (lw) {
+                EXPECT_EQ(f.ent.count, e.ent.count);
+                EXPECT_EQ(f.ent.kitflags & ~kLwplConstWidth, e.ent.kitflags & ~kLwplConstWidth);
+            }
+            const auto x = doubles(e.ent.blob[0]), y = doubles(f.ent.blob[0]);
+            ASSERT_EQ(y.size(), x.size());
+            for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(near(y[i], x[i])) << i;
+        }
+        if (e.kind == "HATCH") {
+            for (int i = 0; i < 4; ++i) {
+                const std::size_t ea = e.ent.blob[i] ? e.ent.blob[i]->bytes.size() : 0;
+                const std::size_t fa = f.ent.blob[i] ? f.ent.blob[i]->bytes.size() : 0;
+                EXPECT_EQ(fa, ea) << "hatch blob " << i;
+            }
+        }
+    }
+    // The tables: every entry under its handle and name, with the values entities rely on.
+    for (int t = 0; t < kTblCount; ++t)
+        for (const AdTableRec& r : ours->table(t).recs) {
+            SCOPED_TRACE("table " + std::to_string(t) + " entry " + r.name);
+            const AdTableRec* q = theirs->table(t).find(r.handle);
+            ASSERT_NE(q, nullptr) << "not read back";
+            EXPECT_EQ(kit::upperName(q->name), kit::upperName(r.name));
+            if (t == kTblLayer) {
+                // The converter's DXF file gives the on/off state the other way round, as it does
+                // for other programs' files (their layer 0 comes out off): its sign is turned.
+                EXPECT_EQ(q->props.integer(62), -r.props.integer(62));
+                EXPECT_EQ(q->props.handle(6), r.props.handle(6));
+                EXPECT_EQ(q->flags & 7, r.flags & 7);
+            } else if (t == kTblLtype) {
+                EXPECT_TRUE(near(q->props.real(40), r.props.real(40)));
+                EXPECT_EQ(q->props.integer(73), r.props.integer(73));
+                std::vector<double> a, b;
+                for (const AdProp& x : r.props.items)
+                    if (x.code == 49) a.push_back(x.p.x);
+                for (const AdProp& x : q->props.items)
+                    if (x.code == 49) b.push_back(x.p.x);
+                ASSERT_EQ(b.size(), a.size());
+                for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(near(b[i], a[i]));
+            } else if (t == kTblStyle) {
+                EXPECT_EQ(q->props.text(3), r.props.text(3));
+                EXPECT_TRUE(near(q->props.real(41, 1), r.props.real(41, 1)));
+                EXPECT_TRUE(near(q->props.real(40), r.props.real(40)));
+            }
+        }
+    (void)version;
+}
+
+// The pages of the object map, each with its CRC (readers of release 14 do not check them).
+void checkMapPages(const std::string& file) {
+    ASSERT_GT(file.size(), 0x19u + 45);
+    auto rl = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(file[at])) | std::uint32_t(std::uint8_t(file[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(file[at + 2])) << 16 | std::uint32_t(std::uint8_t(file[at + 3])) << 24;
+    };
+    const std::size_t rec = 0x19 + 2 * 9;
+    ASSERT_EQ(file[rec], 2);
+    std::size_t at = rl(rec + 1);
+    const std::size_t end = at + rl(rec + 5);
+    ASSERT_LE(end, file.size());
+    bool last = false;
+    while (!last) {
+        ASSERT_LT(at + 2, end);
+        const std::size_t size = std::size_t(std::uint8_t(file[at])) << 8 | std::uint8_t(file[at + 1]);
+        ASSERT_LE(size, 2032u);
+        ASSERT_LE(at + size + 2, end);
+        const std::uint16_t crc = kit::crc16(
+            {reinterpret_cast<const unsigned char*>(file.data()) + at, size});
+        EXPECT_EQ((std::size_t(std::uint8_t(file[at + size])) << 8 | std::uint8_t(file[at + size + 1])), crc);
+        last = size == 2;
+        at += size + 2;
+    }
+    EXPECT_EQ(at, end);
+}
+
+class DwgWritten : public KitTest {
+  protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        if (!converterPresent()) GTEST_SKIP() << "LibreDWG is not installed (scripts/deps)";
+    }
+    // Saves the drawing as DWG of each written release and as DXF; LibreDWG reads each back
+    // clean and as the DXF file holds it.
+    void check(AdDrawing d, const std::string& name) {
+        for (int version : {5, 6, 7}) {
+            SCOPED_TRACE(name + " at save version " + std::to_string(version));
+            const std::string ours = path(name + std::to_string(version) + ".dxf");
+            ASSERT_TRUE(adSaveFile(d, ours.c_str(), 1, version, 0, 0, 1, 1)) << adErrorStr(adError());
+            const std::string dwg = path(name + std::to_string(version) + ".dwg");
+            const std::string back = path(name + std::to_string(version) + ".back.dxf");
+            ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+            const std::string said = convert(dwg, back);
+            // The release line alone: anything after it is what the read met.
+            EXPECT_EQ(said.find(';'), std::string::npos) << said;
+            EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
+            checkMapPages(slurp(dwg));
+            AdDrawing a = adLoadFile(ours.c_str(), 1, 0);
+            AdDrawing b = adLoadFile(back.c_str(), 1, 0);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr) << adErrorStr(adError());
+            adErrorClear();
+            compare(a, b, version);
+            adCloseFile(a);
+            adCloseFile(b);
+        }
+    }
+};
+
+TEST_F(DwgWritten, EveryKindReadsBackAsItsDxf) {
+    for (const Case& c : cases()) {
+        const std::string src = path("src.dxf");
+        spit(src, dxf(c.blocks, c.entities, c.tables));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << c.name << ": " << adErrorStr(adError());
+        adErrorClear();
+        std::string name = c.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        check(d, name);
+        adCloseFile(d);
+    }
+}
+
+TEST_F(DwgWritten, AHundredThousandLinesReadBack) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    AdEntityList l = modelSpace(d);
+    AdEntHdr h;
+    AdEnt e;
+    for (int i = 0; i < 100000; ++i) {
+        h.enttype = kEntLine;
+        adSetEntityDefaults(d, &h, &e);
+        h.color = std::int16_t(i % 7 + 1);
+        e.props.setPoint(10, {i * 0.25, i * 0.5, 0});
+        e.props.setPoint(11, {i * 0.25 + 10.125, i * 0.5 - 3.75, i % 3 == 0 ? 1.5 : 0.0});
+        ASSERT_TRUE(adAddEntityToList(d, l, &h, &e));
+    }
+    check(d, "lines");
+    adCloseFile(d);
+}
+
+// Drawings of the fuzz target's seeds, as it saves them.
+TEST_F(DwgWritten, DrawingsOfTheFuzzTargetReadBack) {
+    const fs::path corpus = fs::path(kKitTestDir) / ".." / "fuzz" / "corpus" / "dwg_write_fuzz";
+    int seen = 0;
+    for (const auto& f : fs::directory_iterator(corpus)) {
+        const std::string bytes = slurp(f.path().string());
+        AdDrawing d = kitfuzz::drawingFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                bytes.size());
+        ASSERT_NE(d, nullptr);
+        check(d, "fuzz_" + f.path().filename().string());
+        adCloseFile(d);
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+class DwgRefused : public KitTest {};
+
+// A release the kit does not write as DWG is refused with its error naming those it writes, and
+// the file of that name stays as it was, with nothing left beside it.
+TEST_F(DwgRefused, AReleaseNotWrittenLeavesTheFileAlone) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    const std::string target = path("plan.dwg");
+    spit(target, "old contents");
+    for (int version : {2, 3, 4}) {
+        adErrorClear();
+        EXPECT_EQ(adSaveFile(d, target.c_str(), 0, version, 0, 6, 1, 1), 0) << version;
+        const std::string why = adErrorStr(adError());
+        EXPECT_NE(why.find("13, 14 and 2000"), std::string::npos) << why;
+        EXPECT_EQ(slurp(target), "old contents");
+    }
+    // A release it writes replaces the file whole.
+    ASSERT_TRUE(adSaveFile(d, target.c_str(), 0, 7, 0, 6, 1, 1)) << adErrorStr(adError());
+    EXPECT_EQ(slurp(target).substr(0, 6), "AC1015");
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1);
+    adCloseFile(d);
+}
+
+// A DWG file whose header no longer matches its CRC is read, and the reading says it is damaged.
+TEST_F(DwgWritten, ADamagedInputIsReadAndSaidToBeDamaged) {
+    const std::string src = path("src.dxf");
+    spit(src, dxf("", kLine));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr);
+    const std::string file = path("damaged.dwg");
+    ASSERT_TRUE(adSaveFile(d, file.c_str(), 0, 7, 0, 6, 1, 1));
+    adCloseFile(d);
+    std::string bytes = slurp(file);
+    // A byte of the first header variable's raw double: its value changes, nothing else.
+    const std::size_t header = std::size_t(std::uint8_t(bytes[0x1A])) | std::size_t(std::uint8_t(bytes[0x1B])) << 8;
+    bytes[header + 16 + 4 + 3] ^= 0x10;
+    spit(file, bytes);
+    adErrorClear();
+    AdDrawing back = adLoadFile(file.c_str(), 1, 0);
+    ASSERT_NE(back, nullptr) << adErrorStr(adError());
+    const std::string told = adErrorStr(adError());
+    EXPECT_NE(told.find("damaged"), std::string::npos) << told;
+    adCloseFile(back);
+}
+
+}  // namespace dwg_written
