@@ -66,6 +66,17 @@ protected:
         glogon(p.data(), g.data(), u.data(), blank.data(), w.data(), &ier, 8, 8, 8, 8, 8);
         return ier;
     }
+    // The median time of five refused logons of the user with a wrong password.
+    static double median_refusal(const char* user) {
+        std::vector<double> t;
+        for (int i = 0; i < 5; ++i) {
+            const auto s = std::chrono::steady_clock::now();
+            EXPECT_EQ(logon("P", "G", user, "wrong"), rp::kLogonRefused) << user;
+            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+        }
+        std::sort(t.begin(), t.end());
+        return t[2];
+    }
     void TearDown() override {
         rp::reset();
         std::error_code ec;
@@ -195,18 +206,23 @@ TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
     std::string why;
     // A cost well above the logon's other work, so that the hash is what is timed.
     ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
-    const auto median = [&](const char* user) {
-        std::vector<double> t;
-        for (int i = 0; i < 5; ++i) {
-            const auto s = std::chrono::steady_clock::now();
-            EXPECT_EQ(logon("P", "G", user, "wrong"), rp::kLogonRefused);
-            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
-        }
-        std::sort(t.begin(), t.end());
-        return t[2];
-    };
-    const double wrong = median("U"), unknown = median("NOBODY");
+    const double wrong = median_refusal("U"), unknown = median_refusal("NOBODY");
     EXPECT_GT(unknown, 0.6 * wrong) << unknown << " s against " << wrong << " s";
+}
+
+// A damaged entry is no shortcut: before the users, it does not make an unknown user quick to
+// refuse, and a user whose own entry is damaged is refused no sooner than a wrong password.
+TEST_F(ProjectLibraries, ADamagedEntryTellsNoUserApartByTime) {
+    std::string why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
+    const std::string good = file_text(root / "logons");
+    std::ofstream(root / "logons") << "G BROKEN $argon2id$v=19$m=nonsense\nG EMPTY $\n" << good;
+    const double wrong = median_refusal("U");
+    for (const char* user : {"NOBODY", "BROKEN", "EMPTY"}) {
+        const double t = median_refusal(user);
+        EXPECT_GT(t, 0.6 * wrong) << user << ": " << t << " s against " << wrong << " s";
+    }
+    EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
 }
 
 TEST_F(ProjectLibraries, AMemberReplacesTheOldOneOnlyWhenClosed) {
