@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -198,6 +199,19 @@ TEST_F(ProjectLibraries, ALogonsFileOrFolderOthersMayWriteOrALinkIsRefused) {
             fs::permissions(c.target, was);
         }
         EXPECT_EQ(logon("P", "G", "U", "secret"), 0) << c.what;
+    }
+}
+
+// A logons file or folder of another owner is refused; root's and the running user's are taken.
+TEST_F(ProjectLibraries, ALogonsFileOrFolderOfAnotherOwnerIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner takes root";
+    for (const fs::path& target : {root / "logons", root}) {
+        ASSERT_EQ(::chown(target.c_str(), 54321, 54321), 0);
+        std::string message;
+        EXPECT_EQ(logon("P", "G", "U", "secret", message), target == root ? rp::kFolderRefused : rp::kLogonsRefused);
+        EXPECT_NE(message.find(target.string() + " refused: it belongs to another user"), std::string::npos) << message;
+        ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
+        EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
     }
 }
 
