@@ -67,16 +67,22 @@ protected:
         glogon(p.data(), g.data(), u.data(), blank.data(), w.data(), &ier, 8, 8, 8, 8, 8);
         return ier;
     }
-    // The median time of five refused logons of the user with a wrong password.
-    static double median_refusal(const char* user) {
-        std::vector<double> t;
-        for (int i = 0; i < 5; ++i) {
-            const auto s = std::chrono::steady_clock::now();
-            EXPECT_EQ(logon("P", "G", user, "wrong"), rp::kLogonRefused) << user;
-            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+    // The median times of seven refused logons of each user with a wrong password, taken in turn
+    // so that a change of the machine's load weighs on every user alike.
+    static std::vector<double> median_refusals(const std::vector<const char*>& users) {
+        std::vector<std::vector<double>> t(users.size());
+        for (int i = 0; i < 7; ++i)
+            for (std::size_t u = 0; u < users.size(); ++u) {
+                const auto s = std::chrono::steady_clock::now();
+                EXPECT_EQ(logon("P", "G", users[u], "wrong"), rp::kLogonRefused) << users[u];
+                t[u].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+            }
+        std::vector<double> out;
+        for (auto& v : t) {
+            std::sort(v.begin(), v.end());
+            out.push_back(v[3]);
         }
-        std::sort(t.begin(), t.end());
-        return t[2];
+        return out;
     }
     void TearDown() override {
         rp::reset();
@@ -220,7 +226,8 @@ TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
     std::string why;
     // A cost well above the logon's other work, so that the hash is what is timed.
     ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
-    const double wrong = median_refusal("U"), unknown = median_refusal("NOBODY");
+    const auto t = median_refusals({"U", "NOBODY"});
+    const double wrong = t[0], unknown = t[1];
     EXPECT_GT(unknown, 0.6 * wrong) << unknown << " s against " << wrong << " s";
 }
 
@@ -231,11 +238,10 @@ TEST_F(ProjectLibraries, ADamagedEntryTellsNoUserApartByTime) {
     ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
     const std::string good = file_text(root / "logons");
     std::ofstream(root / "logons") << "G BROKEN $argon2id$v=19$m=nonsense\nG EMPTY $\n" << good;
-    const double wrong = median_refusal("U");
-    for (const char* user : {"NOBODY", "BROKEN", "EMPTY"}) {
-        const double t = median_refusal(user);
-        EXPECT_GT(t, 0.6 * wrong) << user << ": " << t << " s against " << wrong << " s";
-    }
+    const std::vector<const char*> users = {"U", "NOBODY", "BROKEN", "EMPTY"};
+    const auto t = median_refusals(users);
+    for (std::size_t u = 1; u < users.size(); ++u)
+        EXPECT_GT(t[u], 0.6 * t[0]) << users[u] << ": " << t[u] << " s against " << t[0] << " s";
     EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
 }
 
