@@ -7,7 +7,9 @@
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
 #include "host/model/internal.h"
+#include "host/dialogue/detail_space_services.h"
 #include "host/model/space_details.h"
+#include "host/model/space_updates.h"
 
 namespace detlspc {
 
@@ -66,6 +68,25 @@ Next placement_menu_pick(PlacementArea& a) {
     return Next::kStay;
 }
 
+namespace {
+
+// The placement of the detail chosen begins.
+Next detail_chosen(PlacementArea& a) {
+    a.placed = false;
+    set_flag(a.pending_flag, false);
+    if (a.chosen) a.chosen(a);
+    return Next::kPlace;
+}
+
+// What the pick that ended a failed choice asks for.
+Next choice_given_up(PlacementArea& a) {
+    if (interaction(ci::kClass) != cls::kMenu) return Next::kChoose;
+    const Next n = placement_menu_pick(a);
+    return n == Next::kStay ? Next::kChoose : n;
+}
+
+}  // namespace
+
 Next choose_placed_detail(PlacementArea& a) {
     const bool library = library_reader_bound();
     if (library) highlight(3, a.source);
@@ -74,12 +95,32 @@ Next choose_placed_detail(PlacementArea& a) {
         a.source = 1;
         return Next::kChoose;
     }
-    if (a.source == 2) {
-        // The library reader is not bound in this host: nothing can be taken from a library.
-        host_message(36);
-        return placement_menu_prompt(a);
-    }
     int ier = 0;
+    if (a.source == 2) {
+        placement_window(a, 20);
+        static const host::Name8 reader("LB01RE");
+        int detail = 0;
+        const bool read = library && lbrea1(reinterpret_cast<const void*>(&dtilib), reader.data(), &detail, &ier,
+                                            reader.size()) == 0;
+        visuin();
+        detrvp();
+        placement_window(a, -1);
+        if (!read) {
+            if (ier) host_message(ier);
+            return choice_given_up(a);
+        }
+        a.list_built = false;
+        a.detail = detail;
+        a.detail_name.assign(16, ' ');
+        int len = 0;
+        lecide(&detail, &len, a.detail_name.data(), a.detail_name.size());
+        if (len == 0) {
+            const hm::Model* m = hm::current_model(&ier);
+            if (m) a.detail_name = hm::detail_name_of(*m, detail);
+            a.detail_name.resize(16, ' ');
+        }
+        return detail_chosen(a);
+    }
     if (!a.list_built) {
         a.list_built = true;
         free_placement_list(a);
@@ -107,17 +148,10 @@ Next choose_placed_detail(PlacementArea& a) {
     visuin();
     detrvp();
     placement_window(a, -1);
-    if (!chosen) {
-        if (interaction(ci::kClass) != cls::kMenu) return Next::kChoose;
-        const Next n = placement_menu_pick(a);
-        return n == Next::kStay ? Next::kChoose : n;
-    }
+    if (!chosen) return choice_given_up(a);
     a.detail = it.element;
     a.detail_name.assign(it.name, sizeof it.name);
-    a.placed = false;
-    set_flag(a.pending_flag, false);
-    if (a.chosen) a.chosen(a);
-    return Next::kPlace;
+    return detail_chosen(a);
 }
 
 Next placement_pick(PlacementArea& a) {

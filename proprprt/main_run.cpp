@@ -12,6 +12,9 @@
 #include "host/capture/library.h"
 #include "host/dmhost/dmhost.h"
 #include "host/lists/lists.h"
+#include "host/kernel/face_sampling.h"
+#include "host/dmhost/model_links.h"
+#include "host/report/state.h"
 #include "host/report/report.h"
 #include "host/strings/strings.h"
 #include "proprprt/areas.h"
@@ -60,6 +63,7 @@ struct RunState {
     unsigned char* context = nullptr;
     char standalone = 1;
     int np = 0;
+    int work = 0;  // the program work block's position
 };
 
 int report(RunState& r, int* ier, int code, int kind = 0, std::string_view text = {}, int host_code = 0) {
@@ -212,6 +216,72 @@ int write_member(RunState& r, int* ier) {
     return host::succeed(ier);
 }
 
+// The column entry of a property for the user data: its name, origin and value-type letter.
+std::string column_entry(const unsigned char* p) {
+    const int number = rp::get_i32(p, rp::prop::kNumber), type = rp::get_i32(p, rp::prop::kValueType);
+    const std::string_view own = rp::get_text(p, rp::prop::kName, rp::prop::kNameLen);
+    if (number == rp::prop::kIdentifier) return fit("/ID/", 16) + "I ";
+    const char letter = type >= 1 && type <= 4 ? "DNAB"[type - 1] : ' ';
+    if (number > 0) return fit(rp::attribute_name(number), 16) + "A" + letter;
+    return fit(own, 16) + (number == rp::prop::kNoProperty ? "E" : "P") + letter;
+}
+
+// The column entries of the user-data output, freed whatever happens.
+struct EntryTable {
+    int handle = 0;
+    ~EntryTable() {
+        int e = 0;
+        if (handle) detes(&handle, &e);
+    }
+};
+
+int write_user_data(RunState& r, int* ier) {
+    const Crpstd& s = crpstd();
+    unsigned char* c = r.context;
+    char* work = reinterpret_cast<char*>(host::ensor().bytes().data()) + std::size_t(r.work - 1) * 8;
+    if (rp::get_i32(reinterpret_cast<const unsigned char*>(work), 0) == 0) {
+        char kind[6], dsn[44];
+        const host::Name8 ddname("PGMUSR");
+        if (ddnlis(ddname.data(), kind, dsn, ddname.size(), sizeof kind, sizeof dsn) != 0) return report(r, ier, 750);
+        std::memcpy(work, ddname.data(), 8);
+        int w1 = 0, w2 = 0, status = 0;
+        if (ficall(work, dsn, "SHR", ier, &w1, &w2, 8, sizeof dsn, 3) || ddnfer(work, &status, 8) || status != 0)
+            return report(r, ier, 770);
+    }
+    const std::string name(work, 8);
+    if (rptlae(name.data(), ier, 8)) return host::kFailed;
+    char lookups[88];
+    char scratch[8];
+    if (ddlib(reinterpret_cast<const char*>(c + rp::ctx::kUserDataKind), s.reporter_library, lookups, scratch, 8, 8, 44, 8) ||
+        ddlib("MODEL   ", s.model_library, lookups + 44, scratch, 8, 8, 44, 8))
+        return report(r, ier, 351);
+    const int n = rp::get_i32(c, rp::ctx::kProperties), props = rp::get_i32(c, rp::ctx::kPropertyTable);
+    EntryTable table;
+    const int kind = -static_cast<int>(rp::kColumnEntry);
+    int index = 0;
+    if (altes(host::table_anchor(), &kind, &n, &index, &table.handle, ier)) return report(r, ier, 501);
+    char* entries = host::table_at<char>(host::table_anchor(), index, rp::kColumnEntry);
+    for (int i = 1; i <= n; ++i) {
+        const std::string e = column_entry(host::table_at<const unsigned char>(c, props + i, rp::kPropertyRecord));
+        std::memcpy(entries + std::size_t(i - 1) * rp::kColumnEntry, e.data(), rp::kColumnEntry);
+    }
+    const std::string header = box_header(rp::get_i32(c, rp::ctx::kLanguage));
+    if (rptlah(name.data(), lookups, std::string(s.reporter, 16).c_str(), header.c_str(), c, ier, 8, sizeof lookups, 16, 38))
+        return host::kFailed;
+    // The value pile is the context's: the end of the run closes it if a failure left it open.
+    const int four = 4;
+    int pile = 0, count = 0;
+    if (gusini(&four, &pile, ier)) return report(r, ier, 402);
+    rp::set_i32(c, rp::ctx::kPile, pile);
+    if (accpil(&pile, &count, ier)) return report(r, ier, 402);
+    if (rptlat(name.data(), entries, &n, &pile, ier, 8)) return host::kFailed;
+    detes(&table.handle, ier);
+    table.handle = 0;
+    rp::set_i32(c, rp::ctx::kPile, 0);
+    if (finpil(&pile, ier)) return report(r, ier, 403);
+    return rptlad(name.data(), ier, 8);
+}
+
 int run(RunState& r, std::string_view parameter, int* ier) {
     namespace ctx = rp::ctx;
     unsigned char* c = r.context;
@@ -238,6 +308,7 @@ int run(RunState& r, std::string_view parameter, int* ier) {
     int pos = 0;
     if (envget(&kind, &count, &pos, reinterpret_cast<const char*>(c + ctx::kWorkName), ier, 8)) return report(r, ier, 501);
     const int a = pos, a8 = 9 * a - 8, a4 = 2 * a8 - 1, type = -4;
+    r.work = a;
     // The first 8 bytes later name the user-data library: empty until then.
     std::memset(host::ensor().bytes().data() + std::size_t(a - 1) * 8, 0, 8);
     for (const auto& [view, index] : {std::pair{"OFPGM4  ", a4}, std::pair{"OFPGM8  ", a8}, std::pair{"OFPG72  ", a}})
@@ -259,14 +330,15 @@ int run(RunState& r, std::string_view parameter, int* ier) {
     print_box(c, sum, box_header(rp::get_i32(c, ctx::kLanguage)), r.np);
     if (s.given[kPrt - 1]) print_report(c, r.np);
     if (s.given[kWri - 1] && write_member(r, ier)) return host::kFailed;
-    // This host keeps no data-definition name for the user-data output.
-    if (s.given[kDat - 1]) return report(r, ier, 750);
+    if (s.given[kDat - 1] && write_user_data(r, ier)) return host::kFailed;
     return host::succeed(ier);
 }
 
 void end_of_run(RunState& r) {
     int e = 0;
     unsigned char* c = r.context;
+    if (int pile = rp::get_i32(c, rp::ctx::kPile)) finpil(&pile, &e);
+    rp::set_i32(c, rp::ctx::kPile, 0);
     int table = rp::get_i32(c, rp::ctx::kLineStatus);
     if (table) detes(&table, &e);
     rp::set_i32(c, rp::ctx::kLineStatus, 0);

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "detlspc/detlspc.h"
 #include "host/binder/binder.h"
@@ -13,9 +17,11 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
+#include "host/model/space_updates.h"
 
 namespace {
 
@@ -352,6 +358,74 @@ TEST_F(DittoPlacementRun, TheDetailTableOfDittoAndCopyTakesOnlyAuthorisedDetails
         EXPECT_EQ(got, c.want);
         detes(&handle, &ier);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// LIBRARY reads the detail keyed, with its library, through the library reader the host binds:
+// a detail the model lacks is read in and placed; one it holds is placed as it is.
+TEST_F(DittoPlacementRun, TheLibrarySourceReadsTheDetailThroughTheBoundReader) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("detlspc_ditto_library_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* entry : {"WASHER", "BRACKET"}) {
+        std::string why;
+        auto m = hm::build(std::string("model 100000 1\ndetail ") + entry + " form=4\npoint 7 8 9\nmaster\n", &why);
+        ASSERT_TRUE(m) << why;
+        ASSERT_EQ(hm::write_file(*m, hm::model_path(dir.string(), entry)), "");
+    }
+    const char* was = std::getenv("VELKA_LIBRARIES");
+    const std::string kept = was ? was : "";
+    ::setenv("VELKA_LIBRARIES", ("DETLIB=" + dir.string()).c_str(), 1);
+    host::binder::register_routine("HM223", "LB01RE", reinterpret_cast<void*>(&lbfrea));
+    struct Case {
+        const char* name;
+        const char* keyed;
+        int placed;  // the ditto's detail: -1 the detail read in, 0 none
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"read in from the library", "name washer DETLIB\n", -1, nullptr},
+        {"the model's own", "name BRACKET DETLIB\n", 2, nullptr},
+        {"not in the library", "name NUT DETLIB\n", 0, "HOST MESSAGE 6061"},
+        {"no such library", "name WASHER NOLIB\n", 0, "HOST MESSAGE 9701"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kBracketModel);
+        const int elements = model().elements();
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(run(std::string("item 3 2\n") + c.keyed + "element 5\nyes\n"), 0);
+        EXPECT_EQ(host::journal::count("LBFREA"), 1);
+        if (c.shown) {
+            EXPECT_TRUE(printed(c.shown)) << c.shown;
+        }
+        int washer = 0;
+        for (const auto& d : hm::space_details(model()))
+            if (hm::detail_name_of(model(), d.element) == "WASHER") washer = d.element;
+        EXPECT_EQ(washer != 0, c.placed == -1);
+        const auto got = dittos();
+        if (c.placed == 0) {
+            EXPECT_TRUE(got.empty());
+            EXPECT_EQ(model().elements(), elements);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].detail, c.placed == -1 ? washer : c.placed);
+        for (int k = 0; k < 12; ++k) EXPECT_NEAR(got[0].matrix[k], scaled_at(1, 100, 200, 300)[k], 1e-12) << k;
+        // What the placed detail holds: the library's point, or the model's own point and line.
+        const auto inside = hm::workspace_elements(model(), got[0].detail);
+        ASSERT_EQ(inside.size(), c.placed == -1 ? 1u : 2u);
+        const hm::Word* p = hm::record(model(), inside[0]);
+        ASSERT_EQ(hm::header(p).type, hm::kind::kPoint);
+        EXPECT_EQ(hm::get_real(hm::block(p)[0]), c.placed == -1 ? 7.0 : 1.0);
+    }
+    if (was) ::setenv("VELKA_LIBRARIES", kept.c_str(), 1); else ::unsetenv("VELKA_LIBRARIES");
+    fs::remove_all(dir);
 }
 
 }  // namespace

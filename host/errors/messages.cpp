@@ -158,6 +158,8 @@ constexpr Message kMessages[] = {
     {9874, "Logons file %T1 refused: %T2"},
     {9875, "Project folder %T1 refused: %T2"},
     {9876, "Logons file %T1 keeps a password in the old form: make its entries anew with \"vlkhost logon-add %T2 GROUP USER\""},
+    {9877, "A step of the user-data output came out of its order"},
+    {9878, "File %T1 cannot be written: %T2"},
     {9805, "%T1 cannot stand in a model's description: %T2"},
     // the object layer
     {3, "Object %I1 was deleted"},

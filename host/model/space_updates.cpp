@@ -24,6 +24,7 @@
 #include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/section_library.h"
 #include "host/model/space_details.h"
 
 using namespace host::model;
@@ -254,6 +255,69 @@ int lbfrea(const char* library, const char* name, char* date, int* found, int* i
         return entry.posted ? host::fail(ier, code) : refuse(ier, code, {host::rtrim(lib)});
     *found = entry.detail != 0;
     if (*found) host::copy_out(entry.date, date, date_len);
+    return host::succeed(ier);
+}
+
+// A detail taken from a library for a ditto: the user keys its name and, after a blank, the
+// library; the bound reader says whether the library holds it. A detail the model holds already
+// is the one placed; another is read in as a new detail, which its library block names.
+int lbrea1(const void*, const char* reader, int* detail, int* ier, std::size_t reader_len) {
+    *detail = 0;
+    if (const int e = host::journal::enter("LBREA1")) return host::fail(ier, e);
+    const std::string routine(host::rtrim(host::CharArg(reader, std::min<std::size_t>(reader_len, 8)).raw()));
+    auto* read = reinterpret_cast<DetailEntryReader*>(host::binder::resolve("HM223", routine, ier));
+    if (!read) return host::kFailed;
+    std::string name, lib;
+    const int classes[] = {ds::cls::kKeyed, ds::cls::kMenu, ds::cls::kExit};
+    const int n = 3;
+    for (;;) {
+        intaut(&n, classes);
+        ds::write_line("PROMPT 3: KEY DETAIL NAME AND LIBRARY;");
+        oper();
+        if (selcla()) continue;
+        if (ds::comint_int(ds::ci::kClass) != ds::cls::kKeyed) return host::succeed(ier), host::kFailed;
+        if (ds::comint_int(ds::ci::kKeyedType) != 1) continue;
+        const int len = std::clamp(ds::comint_int(ds::ci::kTextLength), 0, int(ds::ci::kMaxText));
+        const std::string_view text = host::trim({reinterpret_cast<const char*>(comint) + ds::ci::kText, std::size_t(len)});
+        const std::size_t gap = text.find(' ');
+        name = host::upper(text.substr(0, gap));
+        lib = gap == std::string_view::npos ? std::string() : std::string(host::trim(text.substr(gap)));
+        if (name.size() <= kUpdNameLen && lib.size() <= kUpdLibraryLen) break;
+        ds::write_line("HOST MESSAGE 36");
+    }
+    const std::string l = padded_field(lib.data(), lib.size(), kUpdLibraryLen);
+    const std::string d = padded_field(name.data(), name.size(), kUpdNameLen);
+    char date[kUpdDateLen];
+    int found = 0;
+    if (read(l.data(), d.data(), date, &found, ier, l.size(), d.size(), sizeof date)) return host::kFailed;
+    if (!found) return refuse(ier, kNotInLibrary, {name});
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (const int here = model_detail(*m, name)) return *detail = here, host::succeed(ier);
+    LibraryEntry entry;
+    if (const int code = read_entry(l, d, entry))
+        return entry.posted ? host::fail(ier, code) : refuse(ier, code, {lib});
+    if (!entry.detail) return refuse(ier, kNotInLibrary, {name});
+    // Made in a new detail, which is current only while it is made.
+    const Snapshot before(*m);
+    const int model = current(), was = int(m->g(ges::kWorkspace)), zero = 0, length = int(name.size());
+    int made = 0;
+    if (giwdet(&model, &zero, &length, name.data(), &made, ier, name.size())) return host::kFailed;
+    std::string missing;
+    const bool merged = merge_one(*m, made, entry, &missing);
+    int e = 0;
+    gicdet(&model, &was, &e);
+    if (!merged) {
+        before.restore(*m);
+        return missing.empty() ? refuse(ier, err::kDamagedModel, {name}) : refuse(ier, kNotInLibrary, {missing});
+    }
+    std::vector<Word> block(2 + (kUpdLibraryLen + sizeof(Word) - 1) / sizeof(Word));
+    std::memcpy(block.data(), entry.date.data(), kUpdDateLen);
+    std::memcpy(block.data() + 2, l.data(), kUpdLibraryLen);
+    set_element_block(*m, made, kLibraryBlock, block);
+    set_element_name(*m, kind::kWorkspace, name, made);
+    set_identifier(made, name);
+    *detail = made;
     return host::succeed(ier);
 }
 

@@ -29,6 +29,11 @@ using DetailEntryReader = int(const char* library, const char* name, char* date,
                               std::size_t library_len, std::size_t name_len, std::size_t date_len);
 int lbfrea(const char* library, const char* name, char* date, int* found, int* ier, std::size_t library_len,
            std::size_t name_len, std::size_t date_len);
+// DITTO's detail from a library: the keyed detail name and library, looked up through the HM223
+// reader of the name given (a DetailEntryReader), the detail (out) the model's own of that name or
+// one read in from the library. 1 with ier 0 when a menu pick or exit ended the dialogue;
+// kNotInLibrary when the reader finds no such detail.
+int lbrea1(const void* routine, const char* reader, int* detail, int* ier, std::size_t reader_len);
 
 // The detail looked up in its origin: 0 found (its record pushed onto s3 and its date given);
 // 1 with code -1 when the library cannot be found, another code when it cannot be read; 2 with

@@ -257,6 +257,17 @@ void reset() {
     s = State{};
 }
 
+std::string_view attribute_name(std::int32_t number) {
+    return number >= 1 && number <= std::int32_t(std::size(kAttributes)) ? kAttributes[number - 1] : std::string_view();
+}
+
+const Data* report_data(std::string_view report) {
+    const std::string key = key_of(report.data(), report.size());
+    for (const auto* held : {&state().data, &state().finished})
+        if (const auto it = held->find(key); it != held->end()) return &it->second;
+    return nullptr;
+}
+
 }  // namespace host::report
 
 namespace report_engine = host::report;
@@ -271,6 +282,7 @@ int gx2dcl(int* mode, int* ier) {
     s.definitions.clear();
     s.programs.clear();
     s.data.clear();
+    s.finished.clear();
     *mode = 0;
     return host::succeed(ier);
 }
@@ -367,6 +379,7 @@ int gx2rrp(const char* library, const char* report, int* ier, std::size_t librar
     if (!report_engine::definition(key)) return host::fail(ier, report_engine::kNoDefinition);
     report_engine::state().programs[key] = true;
     report_engine::state().data.erase(key);
+    report_engine::state().finished.erase(key);
     return host::succeed(ier);
 }
 
@@ -547,7 +560,14 @@ int gx2mrv(const char* report, int* entries, int* ier, std::size_t report_len) {
 int gx2ddl(const int* number, const char* name, int* ier, std::size_t name_len) {
     const std::string key = report_engine::key_of(name, name_len);
     if (*number == 1) report_engine::state().programs.erase(key);
-    else if (*number == 2) report_engine::state().data.erase(key);
+    else if (*number == 2) {
+        // What was handed over stays readable for the user-data output of the run.
+        auto& st = report_engine::state();
+        if (const auto it = st.data.find(key); it != st.data.end()) {
+            st.finished[key] = std::move(it->second);
+            st.data.erase(it);
+        }
+    }
     else return host::fail(ier, report_engine::kEngineOutOfOrder);
     return host::succeed(ier);
 }

@@ -77,6 +77,26 @@ bool sodium_ready() {
     return ready;
 }
 
+// Whether a stored hash is one the verification would work through, not one it refuses at once.
+bool well_formed(const std::string& hash) {
+    return ::crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                            crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+}
+
+// A hash of nobody's password at the interactive limits, for a file that holds no other.
+const std::string& nobodys_hash() {
+    static const std::string hash = [] {
+        char h[crypto_pwhash_STRBYTES] = {};
+        unsigned char pw[16];
+        ::randombytes_buf(pw, sizeof pw);
+        if (::crypto_pwhash_str(h, reinterpret_cast<const char*>(pw), sizeof pw, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            h[0] = '\0';
+        return std::string(h);
+    }();
+    return hash;
+}
+
 // Why a project folder or its logons file could let another user in, "" when neither can: as ssh
 // takes its own files, nothing that group or others may write, nothing of another owner but root,
 // and a logons file that is no link.
@@ -235,16 +255,24 @@ int glogon(const char* project, const char* group, const char* user, const char*
     if (!host::report::project_lines(logons, lines)) return refuse_logon(ier, host::pending_error());
     const std::string* stored = nullptr;
     const std::string* stand_in = nullptr;
+    bool found = false;
+    const bool ready = host::report::sodium_ready();
     for (const auto& w : lines) {
         if (host::report::old_form(w))
             return refuse_logon(ier, host::post_error(host::report::kOldLogons, {logons, folder}));
         if (w.size() != 3) continue;
-        if (!stand_in) stand_in = &w[2];
-        if (!stored && host::equal(w[0], grp.text()) && host::equal(w[1], usr.text())) stored = &w[2];
+        const bool usable = ready && host::report::well_formed(w[2]);
+        if (!stand_in && usable) stand_in = &w[2];
+        if (!found && host::equal(w[0], grp.text()) && host::equal(w[1], usr.text())) {
+            found = true;  // the user's first entry is the one that counts
+            stored = usable ? &w[2] : nullptr;
+        }
     }
-    // An unknown user costs one verification too, so that the time taken does not tell users apart.
+    // An unknown user, or one whose entry is damaged, costs one full verification too, so that the
+    // time taken does not tell users apart.
     bool admitted = false;
-    if (const std::string* h = stored ? stored : stand_in; h && host::report::sodium_ready()) {
+    if (!stand_in && ready) stand_in = &host::report::nobodys_hash();
+    if (const std::string* h = stored ? stored : stand_in; h && !h->empty()) {
         std::string pw(pwd.text());
         admitted = ::crypto_pwhash_str_verify(h->c_str(), pw.data(), pw.size()) == 0 && stored;
         ::sodium_memzero(pw.data(), pw.size());

@@ -121,6 +121,27 @@ int stproj();
 int gj0isf(const int* model, const int* elem, int* work, int* object, int* ier);
 // Prepares the object layer for a program; nothing to prepare without objects.
 int gj0pgm(int* ier);
+
+// ---- HM150: data-definition names -----------------------------------------------------------------
+// The library of the logged-on project that a data-definition name (8) stands for: the project's
+// library of that name; its kind (6) and data-set name (44) out. 0 found, 2 none of the name, 1
+// not logged on.
+int ddnlis(const char* name, char* kind, char* dsn, std::size_t name_len, std::size_t kind_len, std::size_t dsn_len);
+// Frees the look-up of a data-definition name; status 0.
+int ddnfer(const char* name, int* status, std::size_t name_len);
+
+// ---- HM228: the user-data output ------------------------------------------------------------------
+// Begins the output into the library allocated under the name (8).
+int rptlae(const char* name, int* ier, std::size_t name_len);
+// Its header: the two library look-ups (44 each), the reporter (16) and the box header (38).
+int rptlah(const char* name, const char* lookups, const char* reporter, const char* header,
+           const unsigned char* context, int* ier, std::size_t name_len, std::size_t lookups_len,
+           std::size_t reporter_len, std::size_t header_len);
+// Its columns (count entries of kColumnEntry), then the values of the elements the report
+// processed, one line each in the report's order; each line's number is pushed onto the pile.
+int rptlat(const char* name, const char* entries, const int* count, const int* pile, int* ier, std::size_t name_len);
+// Ends it: the file REPORTER.dat of the library takes its place once complete.
+int rptlad(const char* name, int* ier, std::size_t name_len);
 }  // extern "C"
 
 namespace host::report {
@@ -133,6 +154,12 @@ inline constexpr int kUnreadableFile = 9873; // T1 the file, T2 why
 inline constexpr int kLogonsRefused = 9874;  // T1 the logons file, T2 why
 inline constexpr int kFolderRefused = 9875;  // T1 the project folder, T2 why
 inline constexpr int kOldLogons = 9876;      // T1 the logons file, T2 the project folder
+inline constexpr int kUserDataOutOfOrder = 9877;  // a user-data step before the one it follows
+inline constexpr int kUnwritableFile = 9878;  // T1 the file, T2 why
+
+// A column entry of the user-data output: a 16-character name, an origin letter and a value-type
+// letter.
+inline constexpr std::size_t kColumnEntry = 18;
 
 // The cost of a password hash: passes over memory, and bytes of memory.
 struct HashLimits {

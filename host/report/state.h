@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::report {
@@ -43,6 +44,7 @@ struct State {
     std::map<std::string, Definition> definitions;  // by report name
     std::map<std::string, bool> programs;           // report programs loaded
     std::map<std::string, Data> data;               // by data name
+    std::map<std::string, Data> finished;           // data the element pass is done with
     std::vector<int> context_tables;                // tables rptcha made in a context
     std::vector<std::int32_t> selected;             // the multi-selection under way
     std::size_t next_selected = 0;
@@ -52,6 +54,10 @@ State& state();
 
 // The definition a report name was loaded under, or nullptr.
 const Definition* definition(std::string_view report);
+// The name of an element attribute by its property number, "" for none.
+std::string_view attribute_name(std::int32_t number);
+// The elements handed over under a report name and their values, or nullptr.
+const Data* report_data(std::string_view report);
 // The folder a data-set name of the logged-on project stands for, "" when none.
 std::string dataset_folder(std::string_view dsn);
 

@@ -2,6 +2,9 @@
 // report member, and the run's errors with their return codes.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -350,6 +353,49 @@ TEST_F(ReportRun, ADamagedModelEndsTheRunAndNothingIsWritten) {
     std::string listing;
     EXPECT_EQ(run(commands, &listing), 2);
     EXPECT_FALSE(std::filesystem::exists(root / "txt" / "LAYREP"));
+}
+
+}  // namespace
+
+namespace {
+
+// *DAT writes the user data into the library the project names for "PGMUSR": the reporter and
+// its libraries, one column a property, and the values of each element in the report's order.
+TEST_F(ReportRun, TheUserDataHoldTheColumnsAndTheValuesOfEachElement) {
+    std::filesystem::create_directories(root / "userdata");
+    write("libraries", "MODEL MODLIB models\nREPORTER RPTLIB rpt\nUSERDATA PGMUSR userdata\n");
+    std::string listing, errors;
+    ASSERT_EQ(run(head() + "*DAT USERDAT\n*RUN\n", &listing, &errors), 0) << errors;
+    std::ifstream f(root / "userdata" / "LAYERS.dat", std::ios::binary);
+    const std::vector<std::string> got = text_lines(std::string(std::istreambuf_iterator<char>(f), {}));
+    const std::vector<std::string> want = {
+        "REPORTER LAYERS",
+        "HEADER 20260714  10:20:30",
+        "LIBRARY REPORTER.RPTLIB",
+        "MODELS MODEL.MODLIB",
+        "COLUMN LAYER           AN",
+        "COLUMN TYPE            AN",
+        "COLUMN /ID/            I",
+        "COLUMN COLOUR          AN",
+        "VALUES 1 1 4 3",
+        "VALUES 1 1 6 1",
+        "VALUES 1 2 7 1",
+        "VALUES 1 2 8 1",
+        "VALUES 2 1 3 4",
+        "VALUES 2 1 5 2",
+        "END",
+    };
+    EXPECT_EQ(got, want);
+}
+
+// Without a library for "PGMUSR" the run ends with 750 after asking, and writes nothing.
+TEST_F(ReportRun, UserDataWithoutTheirLibraryEndWith750) {
+    host::journal::record(true);
+    std::string listing, errors;
+    EXPECT_EQ(run(head() + "*DAT USERDAT\n*RUN\n", &listing, &errors), 2);
+    EXPECT_EQ(host::journal::count("DDNLIS"), 1);
+    EXPECT_EQ(host::journal::count("RPTLAE"), 0);
+    EXPECT_NE(errors.find("CRPMON ERROR 750"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,23 @@ protected:
         const host::Fixed<8> p(project), g(group), u(user), blank, w(password);
         glogon(p.data(), g.data(), u.data(), blank.data(), w.data(), &ier, 8, 8, 8, 8, 8);
         return ier;
+    }
+    // The median times of seven refused logons of each user with a wrong password, taken in turn
+    // so that a change of the machine's load weighs on every user alike.
+    static std::vector<double> median_refusals(const std::vector<const char*>& users) {
+        std::vector<std::vector<double>> t(users.size());
+        for (int i = 0; i < 7; ++i)
+            for (std::size_t u = 0; u < users.size(); ++u) {
+                const auto s = std::chrono::steady_clock::now();
+                EXPECT_EQ(logon("P", "G", users[u], "wrong"), rp::kLogonRefused) << users[u];
+                t[u].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+            }
+        std::vector<double> out;
+        for (auto& v : t) {
+            std::sort(v.begin(), v.end());
+            out.push_back(v[3]);
+        }
+        return out;
     }
     void TearDown() override {
         rp::reset();
@@ -190,23 +208,41 @@ TEST_F(ProjectLibraries, ALogonsFileOrFolderOthersMayWriteOrALinkIsRefused) {
     }
 }
 
+// A logons file or folder of another owner is refused; root's and the running user's are taken.
+TEST_F(ProjectLibraries, ALogonsFileOrFolderOfAnotherOwnerIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner takes root";
+    for (const fs::path& target : {root / "logons", root}) {
+        ASSERT_EQ(::chown(target.c_str(), 54321, 54321), 0);
+        std::string message;
+        EXPECT_EQ(logon("P", "G", "U", "secret", message), target == root ? rp::kFolderRefused : rp::kLogonsRefused);
+        EXPECT_NE(message.find(target.string() + " refused: it belongs to another user"), std::string::npos) << message;
+        ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
+        EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
+    }
+}
+
 // An unknown user is answered no sooner than a wrong password: the time does not tell who exists.
 TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
     std::string why;
     // A cost well above the logon's other work, so that the hash is what is timed.
     ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
-    const auto median = [&](const char* user) {
-        std::vector<double> t;
-        for (int i = 0; i < 5; ++i) {
-            const auto s = std::chrono::steady_clock::now();
-            EXPECT_EQ(logon("P", "G", user, "wrong"), rp::kLogonRefused);
-            t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
-        }
-        std::sort(t.begin(), t.end());
-        return t[2];
-    };
-    const double wrong = median("U"), unknown = median("NOBODY");
+    const auto t = median_refusals({"U", "NOBODY"});
+    const double wrong = t[0], unknown = t[1];
     EXPECT_GT(unknown, 0.6 * wrong) << unknown << " s against " << wrong << " s";
+}
+
+// A damaged entry is no shortcut: before the users, it does not make an unknown user quick to
+// refuse, and a user whose own entry is damaged is refused no sooner than a wrong password.
+TEST_F(ProjectLibraries, ADamagedEntryTellsNoUserApartByTime) {
+    std::string why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
+    const std::string good = file_text(root / "logons");
+    std::ofstream(root / "logons") << "G BROKEN $argon2id$v=19$m=nonsense\nG EMPTY $\n" << good;
+    const std::vector<const char*> users = {"U", "NOBODY", "BROKEN", "EMPTY"};
+    const auto t = median_refusals(users);
+    for (std::size_t u = 1; u < users.size(); ++u)
+        EXPECT_GT(t[u], 0.6 * t[0]) << users[u] << ": " << t[u] << " s against " << t[0] << " s";
+    EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
 }
 
 TEST_F(ProjectLibraries, AMemberReplacesTheOldOneOnlyWhenClosed) {
