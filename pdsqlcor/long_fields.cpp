@@ -316,7 +316,9 @@ bool caller_storage(int address, std::size_t n, Byte*& at, int* ier) {
     const host::A32 a = host::A32(address);
     at = nullptr;
     if (a == 0 && n == 0) return true;
-    if (a < host::kArenaNullPage || a >= host::kArenaSize || n > host::kArenaSize - a) {
+    // Only the part of the arena handed out so far is storage; the rest is reserved, not mapped.
+    const std::size_t end = host::arena_stats().top;
+    if (a < host::kArenaNullPage || a >= end || n > end - a) {
         *ier = host::post_error(kOutsideStorage, {}, {address, int(n)});
         return false;
     }

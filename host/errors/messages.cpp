@@ -297,11 +297,14 @@ struct Closing {
     int code;
 };
 // Numbers that a module reports through the error word when its step has done its work (a view
-// made, updated, changed or deleted; parts switched): shown as the others are, but no error.
+// made, updated, changed, deleted, linked or dressed; views marked; parts switched): shown as the
+// others are, but no error.
 constexpr Closing kClosingMessages[] = {
-    {"VIEWGEN", 21002}, {"VIEWGEN", 21003}, {"VIEWGEN", 21004}, {"VIEWGEN", 21005}, {"VIEWGEN", 21006},
-    {"VIEWGEN", 21007}, {"VIEWGEN", 21015}, {"VIEWGEN", 21016}, {"VIEWGEN", 21018}, {"VIEWGEN", 21020},
-    {"VIEWGEN", 21021}, {"VIEWGEN", 21022}, {"VIEWGEN", 21023}, {"HULFPDLG", 20003}, {"HULFPDLG", 20005},
+    {"VIEWGEN", 20116}, {"VIEWGEN", 21002}, {"VIEWGEN", 21003}, {"VIEWGEN", 21004}, {"VIEWGEN", 21005},
+    {"VIEWGEN", 21006}, {"VIEWGEN", 21007}, {"VIEWGEN", 21015}, {"VIEWGEN", 21016}, {"VIEWGEN", 21018},
+    {"VIEWGEN", 21020}, {"VIEWGEN", 21021}, {"VIEWGEN", 21022}, {"VIEWGEN", 21023}, {"VIEWGEN", 21150},
+    {"VIEWGEN", 21151}, {"VIEWGEN", 21152}, {"VIEWGEN", 21153}, {"VIEWGEN", 21187}, {"HULFPDLG", 20003},
+    {"HULFPDLG", 20005},
 };
 
 }  // namespace

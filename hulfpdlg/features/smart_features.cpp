@@ -361,8 +361,10 @@ int shhafp(const int* sel_sol, const int* col_jpri, const int* col_flnb, const i
     if (selected_element(*sel_sol, &selected, &solid, ier)) return step_failed();
     if (!selected) return host::kOk;
     int part = 0, free_count = 0, second = 0;
-    if (gj2pre(&kModel, &solid, &part, ier) || sh2tfp(&kModel, &part, &free_count, &second, ier))
-        return step_failed();
+    if (gj2pre(&kModel, &solid, &part, ier)) return step_failed();
+    // What no part owns is no free part; the analysis of it showed nothing to apply.
+    if (part == 0) return host::kOk;
+    if (sh2tfp(&kModel, &part, &free_count, &second, ier)) return step_failed();
     if (free_count == 0) return host::kOk;
     std::vector<int> ids, pending;
     std::vector<std::string> marks;

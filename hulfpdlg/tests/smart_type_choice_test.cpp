@@ -146,6 +146,22 @@ TEST_F(SmartTypeChoice, ApplyingWritesTheWordsOfThePendingTypesAndReadsBackAsThe
     EXPECT_EQ(trimmed("COL_FLAG"), shown);
 }
 
+// A selection that no part owns (the pick of something other than a part's solid) is no free
+// part: nothing is applied and no error is reported, as the analysis of it shows nothing.
+TEST_F(SmartTypeChoice, ApplyingOverASelectionOfNoPartChangesNothing) {
+    analysed(plate, {9, 0, "A", false});
+    put_integers("LIS_PRIM", {primitives[0]});
+    ASSERT_EQ(set_type(1), 0) << reported();
+    int loose = 0;
+    ASSERT_EQ(hk::solids::make_solid(kModel, &loose), 0);
+    select_solid(loose);
+    EXPECT_EQ(apply(), 0) << reported();
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(trimmed("COL_MODI"), std::vector<std::string>{"*"});
+    EXPECT_EQ(word_value(primitives[0], 22), 0);
+    EXPECT_EQ(lists(), lists_before_);
+}
+
 TEST_F(SmartTypeChoice, TwoRelimitationsThatNeedItEvaluateTheSolidOnceAfterAllRows) {
     const int solid = solid_of(plate, {{49, 0, "A", false}, {1, 0, "B", false}, {9, 0, "C", false}});
     select_solid(solid);

@@ -606,7 +606,9 @@ TEST_P(LongFields, RecordAddressesOutsideHostStorageRefused) {
     ASSERT_EQ(open_write("OUTS0001", "OUTSLF01", &ier), 0);
     const struct {
         int address, length;
-    } outside[] = {{-1, 100}, {0, 5}, {100, 1}, {int(host::kArenaSize - 2), 4}};
+    } outside[] = {{-1, 100}, {0, 5}, {100, 1}, {int(host::kArenaSize - 2), 4},
+                   // reserved for host storage, but never handed out (nor mapped)
+                   {int(host::kArenaSize / 2), 4}};
     for (const auto& [address, length] : outside) {
         ier = 0;
         EXPECT_EQ(dmbwlf(&address, &length, &ier), 1) << address;

@@ -1,5 +1,6 @@
 // Compatibility of two parts under a key: where a part keeps its values, how they are coded, and
 // how the key's rows accept a pair in either order.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,8 @@ TEST_F(PartCompatibility, RealValuesCompareWithinTheTolerance) {
         {"outside the tolerance", elbow_b_, end2_b_, pipe_, 0, 0, 1, 1e-3, 0, 0},
         {"equal within it", elbow_b_, end2_b_, nozzle_, 0, 1, 1, 1e-3, 1, 0},
         {"unequal", elbow_b_, end1_b_, nozzle_, 0, 1, 1, 1e-3, 0, 0},
+        {"a difference of just the tolerance", elbow_b_, end1_b_, nozzle_, 0, 1, 1, std::fabs(6.35 - 3.91), 0, 0},
+        {"a difference below it", elbow_b_, end1_b_, nozzle_, 0, 1, 1, std::nextafter(6.35 - 3.91, 3.0), 1, 0},
         {"a wall below the tolerance", elbow_a_, connector(elbow_a_, 1), nozzle_, 0, 0, 0, 1e-3, 1, 0},
         {"a bad row is refused", pipe_, 0, elbow_a_, end2_a_, 2, 1, 1e-3, 0, host::piping::kBadNumber},
     };

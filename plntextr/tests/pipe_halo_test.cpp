@@ -87,6 +87,14 @@ TEST_F(PipeHalo, AStraightPrimitiveGivesWayToItsHalo) {
     EXPECT_EQ(h0.points, (std::vector<P3>{{0, 0, 0}, {10, 0, 0}}));  // a line whatever its value
     EXPECT_EQ(h1.points, (std::vector<P3>{{0, 5, 0}, {10, 5, 0}}));
     EXPECT_NEAR(h0.half_width, std::max(0.0015 * 0.5 / 0.01, t1_), 1e-15);
+    // The half-width from the setting over the scale, and the model's tolerance when that is less.
+    for (const double scale : {1e-6, 1e3}) {
+        const int e = element("L_LIN", {{0, 0, 0}, {10, 0, 0}});
+        ASSERT_EQ(halo({e}, 0, {0, 0, 1}, "SEGMNTST", scale), 0) << scale;
+        ASSERT_EQ(drawn().size(), 1u);
+        const double expected = std::max(0.0015 * 0.5 / scale, t1_);
+        EXPECT_NEAR(extract::halo_of(n_, drawn()[0]).half_width, expected, 1e-12 * expected) << scale;
+    }
     EXPECT_EQ(h0.direction, (P3{0, 0, 1}));
     EXPECT_FALSE(alive(line));
     EXPECT_TRUE(alive(own));  // the member's own element stays in the model
@@ -120,15 +128,17 @@ TEST_F(PipeHalo, WhatIsNotHaloedPassesThroughOrGoes) {
 
 TEST_F(PipeHalo, ArcsAreCutIntoChordsWithinTheTolerance) {
     const double r = 50;
-    const double angle = std::numbers::pi / 2;
     struct Case {
         const char* kind;
         std::vector<P3> points;
         const char* type;
+        double angle;
     };
     const Case cases[] = {
-        {"C_TOR_C", {{r, 0, 0}, {0, 0, 0}, {0, r, 0}, {0, 0, 0}}, "SEGMNTBE"},
-        {"L_CIR", {{r, 0, 0}, {0, r, 0}, {0, 0, 0}, {0, 0, 1}}, "SEGMNTST"},
+        {"C_TOR_C", {{r, 0, 0}, {0, 0, 0}, {0, r, 0}, {0, 0, 0}}, "SEGMNTBE", std::numbers::pi / 2},
+        {"L_CIR", {{r, 0, 0}, {0, r, 0}, {0, 0, 0}, {0, 0, 1}}, "SEGMNTST", std::numbers::pi / 2},
+        // its end lies a quarter turn before its start: three quarters of a turn
+        {"L_CIR", {{r, 0, 0}, {0, -r, 0}, {0, 0, 0}, {0, 0, 1}}, "SEGMNTST", 3 * std::numbers::pi / 2},
     };
     // The model's chord tolerance, then one fine enough to need more points than the routine's
     // own buffer holds.
@@ -137,8 +147,9 @@ TEST_F(PipeHalo, ArcsAreCutIntoChordsWithinTheTolerance) {
         int ier = 0;
         ASSERT_EQ(girtol(&n_, &t1, &t2, &t3, &t4, &t5, &ier), 0);
         ASSERT_EQ(gictol(&n_, &t1, &t2, &t3, &sag, &t5, &ier), 0);
-        const int spans = std::max(int(angle * std::sqrt(r / (8 * sag)) + 1), int(angle * 2));
         for (const Case& c : cases) {
+            const double angle = c.angle;
+            const int spans = std::max(int(angle * std::sqrt(r / (8 * sag)) + 1), int(angle * 2));
             const int e = element(c.kind, c.points);
             ASSERT_EQ(halo({e}, 0, {0, 0, 1}, c.type), 0) << c.kind;
             const auto d = drawn();
