@@ -664,6 +664,9 @@ int dmbdlf(const char* coid, const char* compid, const char* name, int* ier, std
     if (r == 1) return reported(p, ier);
     const int old_len = std::clamp<int>(w.old_count, 0, 254);
     if (r == 2 || old_len == 0 || host::rtrim({w.old_method, 8}).empty()) return 0;
+    // While a user works at the host the layer would remove the file at once, before the
+    // transaction is sure: a rollback would leave the row naming no file. The file then stays.
+    if (host::execution_mode() != 5) return 0;
     dblfde(w.old_method, w.old_data, &old_len, &p.summary, &p.detail, 8, sizeof w.old_data);
     // 10 with 151: the long field was gone already.
     if (p.summary.dbcod != 0 && !(p.summary.dbcod == 10 && p.detail.dbcod == 151)) return reported(p, ier);
