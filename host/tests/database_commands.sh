@@ -30,6 +30,10 @@ missing)
     VLK_DB=sqlite:$tmp/none.db "$v" $c >/dev/null 2>&1 && fail "$c on no database succeeded"
     [ -e none.db ] && fail "$c made none.db"
   done
+  # Nor does it make a database that is no file and goes when it ends.
+  for t in "sqlite:" "sqlite::memory:"; do
+    VLK_DB=$t "$v" database-create >/dev/null 2>&1 && fail "database-create for VLK_DB=$t succeeded"
+  done
   # The command that makes databases makes it, and takes it away again when it fails.
   VLK_DB=sqlite:$tmp/made.db "$v" database-create >/dev/null || fail "database-create of a new file"
   [ -s made.db ] || fail "database-create made no file"
