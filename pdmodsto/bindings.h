@@ -19,6 +19,8 @@ inline const host::Bound<int(const char*, const char*, const char*, int*, std::s
 inline const host::Bound<int(const int*, const int*, int*)> dmbwlf{"PDSQLCOR", "DMBWLF"};
 inline const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
 inline const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
+inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
+    dmbdlf{"PDSQLCOR", "DMBDLF"};
 inline const host::Bound<int(const char*, const int*, const char*, const char*, int*, std::size_t, std::size_t,
                              std::size_t)>
     dmbilf{"PDSQLCOR", "DMBILF"};

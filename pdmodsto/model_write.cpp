@@ -428,15 +428,8 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
                 existing = 0;
                 backup = 2;
             } else {
-                if (views(renv, rtable, "D")) return failed();
-                if (exec("PREPARE COMDDEL1 FROM DELETE FROM &$VIEWD_" + std::string(rtable, 18) +
-                         " WHERE $COID= ? AND $COMPID = ?;"))
-                    return sql_failed();
-                identifiers(a.da, coid, repcompid, "$COMPID");
-                if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(2)))) return sql_failed();
-                if (exec("EXECUTE COMDDEL1 USING DESCRIPTOR :LAB_DMGWEM;")) return sql_failed();
-                exec("PURGE COMDDEL1 ;");
-                unlabel("LAB_DMGWEM");
+                // The stored row goes with its model file, which the commit removes.
+                if (pdmod::dmbdlf(coid, repcompid, qtable, ier, 8, 8, sizeof qtable)) return failed();
             }
         }
         const bool others = existing != 0 || backup == 2;

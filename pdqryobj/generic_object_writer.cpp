@@ -15,6 +15,7 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
@@ -323,6 +324,12 @@ int Writer::part_search(int stage) {
         // Nothing to search by: the part is new rather than whichever row comes first.
         if (s.ends_with(" WHERE")) return new_part(), 0;
         trace_search(s, "select   1:200", "select 201:400");
+        // Two writers of one new part would each find nothing and each insert it: from its search
+        // on, the transaction holds the part's key, and the second writer finds the first one's.
+        if (stage == 0 && qdb::drv::lock_object_key(s, &p_.detail)) {
+            p_.summary.dbcod = p_.detail.dbcod;
+            return database();
+        }
         pdsql::sqlda(pdsql::areas().dmcda2)->sqln = 2;
         if (!run(s, r)) return 1;
         if (r == 1) return database();

@@ -47,6 +47,8 @@ inline const host::Bound<LfRead> dblfre{"QDBFRONT", "DBLFRE"};
 inline const host::Bound<LfStep> dblfcr{"QDBFRONT", "DBLFCR"};
 inline const host::Bound<LfStep> dblfpr{"QDBFRONT", "DBLFPR"};
 inline const host::Bound<LfNewData> dblfgd{"QDBFRONT", "DBLFGD"};
+inline const host::Bound<int(const char*, const char*, const int*, qdb::Dbca*, qdb::Dbca*, std::size_t, std::size_t)>
+    dblfde{"QDBFRONT", "DBLFDE"};
 
 // The view macro of a table (PDVARVWS), the last object write (PDQRYOBJ) and the words of the model
 // storage (PDMODSTO).

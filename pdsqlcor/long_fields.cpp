@@ -94,11 +94,16 @@ struct Work {
     char table[18];
     char coid_hex[19], compid_hex[19];
     char read_coid[8], read_compid[8];
+    // DMBDLF: the access row that goes, whose long field goes with it
+    char old_method[8];
+    host::be_i16 old_count;
+    char old_data[254];
     // DMBQRF
     unsigned char scratch[16];
 };
 static_assert(offsetof(Work, data_copy) == offsetof(Work, data_count) + 2);
 static_assert(offsetof(Work, repres) == offsetof(Work, repres_count) + 2);
+static_assert(offsetof(Work, old_data) == offsetof(Work, old_count) + 2);
 
 struct State {
     Dmcvlf vlf;
@@ -326,6 +331,64 @@ bool caller_storage(int address, std::size_t n, Byte*& at, int* ier) {
     return true;
 }
 
+// The access row of the component in read_coid and read_compid, through the cursor that
+// select_access_row declared: its method and data into the two fields given.
+enum class Fetch { kRead, kNoRow, kReported, kCursorFailed };  // kNoRow, kCursorFailed: cursor still open
+
+void select_access_row(const char* coid, const char* compid) {
+    Work& w = work();
+    std::memcpy(w.read_coid, coid, 8);
+    std::memcpy(w.read_compid, compid, 8);
+    statement({"DECLARE CURS2 CURSOR FOR SELECT $CUR_ACC_MET, $CUR_ACC_MET_DATA FROM &$VIEWS_",
+               std::string_view(w.table, 18), " WHERE $COID= ? AND $COMPID= ? ;"});
+}
+
+Fetch fetch_access_row(char* method, host::be_i16* count, int* ier) {
+    Work& w = work();
+    ErrorPair& p = err();
+    if (run_statement(p) == 1) return reported(p, ier), Fetch::kReported;
+    auto& out = *sqlda(areas().dmcda1);
+    auto& in = *sqlda(areas().dmcda2);
+    const int len = int(qdb::sqlda_size(2));
+    if (label("SQDA1", &out, len, p)) return Fetch::kCursorFailed;
+    head(out, 2);
+    if (run("DESCRIBE CURS2 INTO DESCRIPTOR :SQDA1 ; ", p) == 1) {
+        // A cursor left declared would refuse every later read.
+        run("PURGE CURS2 ;", err1());
+        return reported(p, ier), Fetch::kReported;
+    }
+    w.read_indicator = 0;
+    head(out, 2);
+    entry(out.var[0], 452, 8, method, &w.read_indicator);
+    entry(out.var[1], 448, 254, count, &w.read_indicator);
+    if (label("SQDA_IN2", &in, len, p)) return Fetch::kCursorFailed;
+    head(in, 2);
+    entry(in.var[0], 452, 8, w.read_coid, &w.read_indicator, "$COID");
+    entry(in.var[1], 452, 8, w.read_compid, &w.read_indicator, "$COMPID");
+
+    if (run("OPEN CURS2 USING DESCRIPTOR :SQDA_IN2 ;", p) == 1) return Fetch::kCursorFailed;
+    const int r = run("FETCH CURS2 USING DESCRIPTOR :SQDA1 ;", p);
+    if (r == 1) return Fetch::kCursorFailed;
+    if (r == 2) return Fetch::kNoRow;
+    if (run("CLOSE CURS2 ;", p) == 1) {
+        run("CLOSE CURS2 ;", err1());
+        run("PURGE CURS2 ;", err1());
+        return reported(p, ier), Fetch::kReported;
+    }
+    if (run("PURGE CURS2 ;", p) == 1) {
+        run("PURGE CURS2 ;", err1());
+        return reported(p, ier), Fetch::kReported;
+    }
+    // A label's drop reports into the second pair.
+    if (dmlabd("SQDA1", &p, 5) || dmlabd("SQDA_IN2", &p, 8)) return reported(err1(), ier), Fetch::kReported;
+    return Fetch::kRead;
+}
+
+void close_access_cursor() {
+    run("CLOSE CURS2 ;", err1());
+    run("PURGE CURS2 ;", err1());
+}
+
 }  // namespace
 
 }  // namespace pdsql
@@ -476,23 +539,16 @@ int dmbirf(const char* coid, const char* compid, const char* name, int* ier, std
     }
     if (dmgcvu(w.environment, w.table, "S", ier, 8, 18, 1) == 1) return t.failed(*ier);
 
-    std::memcpy(w.read_coid, coid, 8);
-    std::memcpy(w.read_compid, compid, 8);
+    select_access_row(coid, compid);
     dbchhx(w.read_coid, w.coid_hex, 8, 19);
     dbchhx(w.read_compid, w.compid_hex, 8, 19);
     t.chars(4, "$COID   ($EXT_LF)", w.coid_hex, 19);
     t.chars(4, "$COMPID ($EXT_LF)", w.compid_hex, 19);
-
-    statement({"DECLARE CURS2 CURSOR FOR SELECT $CUR_ACC_MET, $CUR_ACC_MET_DATA FROM &$VIEWS_",
-               std::string_view(w.table, 18), " WHERE $COID= ? AND $COMPID= ? ;"});
     t.chars(5, "QLM order", v.statement, 200);
 
     // A failure after the cursor was opened: closed and purged, the read released.
     auto release = [&](bool cursor) {
-        if (cursor) {
-            run("CLOSE CURS2 ;", err1());
-            run("PURGE CURS2 ;", err1());
-        }
+        if (cursor) close_access_cursor();
         if (p.detail.dbcod != 0) std::memcpy(p.detail.dbcaid, "DBCA", 4);
         dblfcr(v.method, v.operid, &err1().detail, &p.summary, 8, 18);
         dblfpr(v.method, v.operid, &err1().detail, &p.summary, 8, 18);
@@ -500,53 +556,22 @@ int dmbirf(const char* coid, const char* compid, const char* name, int* ier, std
         return t.failed(*ier);
     };
 
-    if (run_statement(p) == 1) return reported(p, ier), t.failed(*ier);
-    auto& out = *sqlda(areas().dmcda1);
-    auto& in = *sqlda(areas().dmcda2);
-    const int len = int(qdb::sqlda_size(2));
-    if (label("SQDA1", &out, len, p)) return release(true);
-    head(out, 2);
-    if (run("DESCRIBE CURS2 INTO DESCRIPTOR :SQDA1 ; ", p) == 1) {
-        // A cursor left declared would refuse every later read.
-        run("PURGE CURS2 ;", err1());
-        return reported(p, ier), t.failed(*ier);
-    }
-    w.read_indicator = 0;
-    head(out, 2);
-    entry(out.var[0], 452, 8, v.method, &w.read_indicator);
-    entry(out.var[1], 448, 254, &v.data_count, &w.read_indicator);
-    if (label("SQDA_IN2", &in, len, p)) return release(true);
-    head(in, 2);
-    entry(in.var[0], 452, 8, w.read_coid, &w.read_indicator, "$COID");
-    entry(in.var[1], 452, 8, w.read_compid, &w.read_indicator, "$COMPID");
-
-    if (run("OPEN CURS2 USING DESCRIPTOR :SQDA_IN2 ;", p) == 1) return release(true);
-    const int r = run("FETCH CURS2 USING DESCRIPTOR :SQDA1 ;", p);
-    if (r == 1) return release(true);
-    if (r == 2) {
-        if (t.level() >= 2) {
-            const char line[] = "16554 LONG-FIELD access link not found";
-            dmtwco(line, sizeof line - 1);
+    switch (fetch_access_row(v.method, &v.data_count, ier)) {
+        case Fetch::kRead: break;
+        case Fetch::kReported: return t.failed(*ier);
+        case Fetch::kCursorFailed: return release(true);
+        case Fetch::kNoRow: {
+            if (t.level() >= 2) {
+                const char line[] = "16554 LONG-FIELD access link not found";
+                dmtwco(line, sizeof line - 1);
+            }
+            *ier = kNoAccessRow;
+            const int zero = 0, nt = 1, tl = 18;
+            guepar(ier, &zero, nullptr, &zero, nullptr, &nt, &tl, w.table, sizeof w.table);
+            close_access_cursor();
+            return t.failed(*ier);
         }
-        *ier = kNoAccessRow;
-        const int zero = 0, nt = 1, tl = 18;
-        guepar(ier, &zero, nullptr, &zero, nullptr, &nt, &tl, w.table, sizeof w.table);
-        run("CLOSE CURS2 ;", err1());
-        run("PURGE CURS2 ;", err1());
-        return t.failed(*ier);
     }
-    if (run("CLOSE CURS2 ;", p) == 1) {
-        run("CLOSE CURS2 ;", err1());
-        run("PURGE CURS2 ;", err1());
-        return reported(p, ier), t.failed(*ier);
-    }
-    if (run("PURGE CURS2 ;", p) == 1) {
-        run("PURGE CURS2 ;", err1());
-        return reported(p, ier), t.failed(*ier);
-    }
-    // A label's drop reports into the second pair.
-    if (dmlabd("SQDA1", &p, 5) || dmlabd("SQDA_IN2", &p, 8)) return reported(err1(), ier), t.failed(*ier);
-
     v.length = std::clamp<int>(v.data_count, 0, 254);
     std::memcpy(v.operid, kReadId, 18);
     t.chars(4, "Access Method     ", v.method, 8);
@@ -640,13 +665,35 @@ int dmbdlf(const char* coid, const char* compid, const char* name, int* ier, std
         dberab();
         return 1;
     }
+    // The long field the row names goes with it, its file once the transaction commits: read the
+    // row's access method first.
+    if (dmgcvu(w.environment, w.table, "S", ier, 8, 18, 1) == 1) return 1;
+    select_access_row(coid, compid);
+    w.old_count = 0;
+    switch (fetch_access_row(w.old_method, &w.old_count, ier)) {
+        case Fetch::kRead: break;
+        case Fetch::kReported: return 1;
+        case Fetch::kCursorFailed: close_access_cursor(); return reported(p, ier);
+        case Fetch::kNoRow: close_access_cursor(); w.old_count = 0; break;
+    }
     if (dmgcvu(w.environment, w.table, "D", ier, 8, 18, 1) == 1) return 1;
     char coid_hex[19], compid_hex[19];
     dbchhx(coid, coid_hex, 8, 19);
     dbchhx(compid, compid_hex, 8, 19);
     statement({"DELETE FROM &$VIEWD_", std::string_view(w.table, 18), " WHERE $COID=", std::string_view(coid_hex, 19),
                " AND $COMPID=", std::string_view(compid_hex, 19), " ;"});
-    if (run_statement(p) == 1) return reported(p, ier);
+    const int r = run_statement(p);
+    if (r == 1) return reported(p, ier);
+    const int old_len = std::clamp<int>(w.old_count, 0, 254);
+    if (r == 2 || old_len == 0 || host::rtrim({w.old_method, 8}).empty()) return 0;
+    // While a user works at the host the layer would remove the file at once, before the
+    // transaction is sure: a rollback would leave the row naming no file. The file then stays.
+    if (host::execution_mode() != 5) return 0;
+    dblfde(w.old_method, w.old_data, &old_len, &p.summary, &p.detail, 8, sizeof w.old_data);
+    // 10 with 151: the long field was gone already.
+    if (p.summary.dbcod != 0 && !(p.summary.dbcod == 10 && p.detail.dbcod == 151)) return reported(p, ier);
+    p.summary.dbcod = 0;
+    p.detail.dbcod = 0;
     return 0;
 }
 

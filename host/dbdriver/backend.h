@@ -99,6 +99,9 @@ public:
     virtual Rc execImmediate(const std::string& sql, DbError& err) = 0;
     virtual Rc commit(DbError& err) = 0;
     virtual Rc rollback(DbError& err) = 0;
+    // Holds a lock on the key until the transaction at hand (begun when none is) ends; a second
+    // transaction asking for the same key waits for it.
+    virtual Rc lockKey(std::int64_t key, DbError& err) = 0;
     // A schema (owner) that CREATE statements need before they run; SQLite has none.
     virtual Rc ensureOwner(std::string_view owner, DbError& err) = 0;
     // Rows the statement done last (a prepared one or an immediate one) changed; -1 when unknown.

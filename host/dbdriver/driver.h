@@ -162,6 +162,10 @@ std::vector<SchemaPart> schema_parts(const std::string& env, bool with_model_typ
 // failed (its outcome in dbca, the unit of work rolled back, nothing made).
 int make_missing(std::span<const SchemaPart> parts, Dbca* dbca);
 
+// Holds, for the rest of the transaction at hand, the lock on an object's key: a second writer of
+// the same object waits for the first one's end before it searches for it. 0, else 410 in dbca.
+int lock_object_key(std::string_view key, Dbca* dbca);
+
 // What the host program asks of the driver library, which it loads only for a command that makes
 // a database; every other use of the database goes through the driver modules.
 struct HostEntries {

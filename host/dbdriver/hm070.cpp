@@ -92,7 +92,9 @@ int dbcodb(qdb::Dbca* dbca) {
         const std::filesystem::path f = d.opts.target.substr(7);
         std::error_code ec;
         if (!std::filesystem::exists(f, ec)) fresh_file = f;
-        if (!fresh_file.empty() && !own_schema && !d.may_make_database) {
+        // SQLite takes these for a database of the connection's own, gone when it closes.
+        const bool no_file = f.empty() || f == ":memory:";
+        if (no_file || (!fresh_file.empty() && !own_schema && !d.may_make_database)) {
             const DbError e{-30061, "08001", f.string().substr(0, 60), "no such database file"};
             report(dbca, 5004, &e, d.product);
             return 0;

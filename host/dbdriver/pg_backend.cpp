@@ -392,17 +392,16 @@ public:
     }
     std::string next_name() { return "q" + std::to_string(++serial_); }
 
-    // A transaction starts with the first statement after a commit or rollback. One of a program
-    // whose transactions write first takes the database's writers' lock, held until it ends: a
-    // search for an object and the insertion of what it did not find are then one step that no
-    // other writer interleaves (under READ COMMITTED two stores would each find nothing and each
-    // insert the object), and the second store waits its turn and finds the first one's rows.
+    // A transaction starts with the first statement after a commit or rollback.
     bool begin(DbError& err) {
         if (in_tx_) return true;
-        const char* start = driver().writes ? "BEGIN; SELECT pg_advisory_xact_lock(1447840343)" : "BEGIN";
-        if (simple(start, err) != Rc::Ok) return false;
+        if (simple("BEGIN", err) != Rc::Ok) return false;
         in_tx_ = true;
         return true;
+    }
+    Rc lockKey(std::int64_t key, DbError& err) override {
+        if (!begin(err)) return Rc::Error;
+        return simple(("SELECT pg_advisory_xact_lock(" + std::to_string(key) + ")").c_str(), err);
     }
     Rc simple(const char* q, DbError& err) {
         settle();

@@ -149,12 +149,24 @@ int make_missing(std::span<const SchemaPart> parts, Dbca* dbca) {
     return made;
 }
 
+int lock_object_key(std::string_view key, Dbca* dbca) {
+    Driver& d = driver();
+    if (!d.connected()) return not_connected(dbca);
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    DbError e;
+    if (d.be->lockKey(std::int64_t(h), e) == Rc::Error) return refuse(dbca, e);
+    d.report_ok(dbca);
+    return 0;
+}
+
 namespace {
 
 int make_missing_entry(std::span<const SchemaPart> parts, Dbca* dbca) { return make_missing(parts, dbca); }
 std::vector<SchemaPart> schema_parts_entry(const std::string& env) { return schema_parts(env, true); }
 void allow_new_database(bool may) { driver().may_make_database = may; }
 void transactions_write(bool write) { driver().writes = write; }
+
 std::string made_database() { return driver().made_file; }
 
 constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database,

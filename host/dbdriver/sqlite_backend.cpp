@@ -340,6 +340,8 @@ public:
         }
         return true;
     }
+    // The write lock from the start is the lock on every key.
+    Rc lockKey(std::int64_t, DbError& err) override { return begin(err, true) ? Rc::Ok : Rc::Error; }
     sqlite3* db() const { return db_; }
     // For a unique violation: the name of the unique index over the columns SQLite names.
     void name_unique_index(DbError& err);

@@ -73,6 +73,12 @@ bool text_refused(const char*, int len, int* err) {
     if (len < 0) return *err = 1, true;
     return false;
 }
+
+namespace {
+int mode = 0;
+}
+int execution_mode() noexcept { return mode; }
+void set_execution_mode(int m) noexcept { mode = m; }
 }  // namespace host
 
 extern "C" {

@@ -132,4 +132,9 @@ bool calendar_date(const char* yday, bool leap, char* date);
 // when accepted; true with the check's code in err (1 for a negative length, or the code injected).
 bool text_refused(const char* text, int len, int* err);
 
+// The host's execution mode (HM175): 0 while a user works at the host, 5 for a run of commands
+// without one, where the database keeps a deleted long field's file until the commit succeeds.
+int execution_mode() noexcept;
+void set_execution_mode(int mode) noexcept;
+
 }  // namespace host

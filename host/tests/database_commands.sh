@@ -5,6 +5,7 @@
 #   missing      a VLK_DB naming no file is refused, and no file is left
 #   concurrent   stores of one new model started together leave one part, model and access row
 #                (SQLite, or PostgreSQL when QDB_TEST_PGCONN is set)
+#   store_again  each store of a model leaves one model file, the one its access row names
 set -u
 v=$1 site=$2 decl=$3 case=$4
 tmp=$(mktemp -d) && trap 'cd /; rm -rf "$tmp"' EXIT
@@ -28,6 +29,10 @@ missing)
   for c in "model-store lib SITE" "model-find SITE lib BACK"; do
     VLK_DB=sqlite:$tmp/none.db "$v" $c >/dev/null 2>&1 && fail "$c on no database succeeded"
     [ -e none.db ] && fail "$c made none.db"
+  done
+  # Nor does it make a database that is no file and goes when it ends.
+  for t in "sqlite:" "sqlite::memory:"; do
+    VLK_DB=$t "$v" database-create >/dev/null 2>&1 && fail "database-create for VLK_DB=$t succeeded"
   done
   # The command that makes databases makes it, and takes it away again when it fails.
   VLK_DB=sqlite:$tmp/made.db "$v" database-create >/dev/null || fail "database-create of a new file"
@@ -58,6 +63,17 @@ concurrent)
   # SQLite: each waits for the one before it. PostgreSQL: one wins, any other fails cleanly.
   [ -n "${QDB_TEST_PGCONN:-}" ] || [ "$stored" = $n ] || { cat s*.txt; fail "$stored of $n stores succeeded"; }
   "$v" model-find SITE lib BACK >/dev/null || fail "model-find after the stores"
+  ;;
+store_again)
+  export VLK_DB=sqlite:$tmp/velka.db
+  : >velka.db
+  "$v" database-create >/dev/null || fail "database-create"
+  for i in 1 2 3; do
+    "$v" model-store lib SITE >/dev/null || fail "store $i"
+    named=$(sqlite_count velka.db 'SELECT "$CUR_ACC_MET_DATA" FROM "VLKCON.$EXT_LF"')
+    files=$(ls lf)
+    [ "$files" = "${named##* }" ] || fail "after store $i the row names '$named', the folder holds: $files"
+  done
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac

@@ -36,6 +36,7 @@
 #include "host/report/report.h"
 #include "host/model/routines.h"
 #include "host/model/space_updates.h"
+#include "host/strings/strings.h"
 #include "host/dbdriver/dbca.h"
 #include "host/dbdriver/driver.h"
 
@@ -771,6 +772,8 @@ int model_store(const char* library, const char* name) {
     const qdb::drv::HostEntries* drv = driver_library();
     if (!drv) return 1;
     drv->transactions_write(true);
+    // No user waits at the host: the old model file goes only once the commit has succeeded.
+    host::set_execution_mode(5);
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);
     const std::string reference(name);

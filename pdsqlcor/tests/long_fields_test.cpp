@@ -22,6 +22,7 @@
 #include "host/journal/journal.h"
 #include "host/model/model.h"
 #include "host/propmem/zones.h"
+#include "host/strings/strings.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/error_params.h"
@@ -391,6 +392,50 @@ TEST_P(LongFields, StoredReadBackCountedAndDeleted) {
     // No cursor was left open: the next read declares its cursor again.
     EXPECT_EQ(load("COID0003", "LFCMP003", back), 0);
     EXPECT_EQ(back, many);
+}
+
+// A run of commands without a user: the transaction holds the long fields' files.
+class LongFieldsInBatch : public LongFields {
+protected:
+    void SetUp() override {
+        host::set_execution_mode(5);
+        LongFields::SetUp();
+    }
+    void TearDown() override {
+        LongFields::TearDown();
+        host::set_execution_mode(0);
+    }
+};
+
+// The long field of a deleted access row: its file goes when the deletion commits, stays when it
+// rolls back, and a long field written anew under the same name in that transaction stays.
+TEST_P(LongFieldsInBatch, DeletedAccessRowsFileGoesWithTheCommit) {
+    method("BIN PATH OLD1");
+    ASSERT_EQ(store("OLDF0001", "OLDFLF01", {"old"}), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    ASSERT_EQ(files(), std::vector<std::string>{"OLD1"});
+    int ier = 0;
+    std::vector<std::string> back;
+
+    ASSERT_EQ(dmbdlf("OLDF0001", "OLDFLF01", name_.data(), &ier, 8, 8, 27), 0) << text_param();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(files(), std::vector<std::string>{"OLD1"});
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(load("OLDF0001", "OLDFLF01", back), 0);
+    EXPECT_EQ(back, std::vector<std::string>{"old"});
+
+    ASSERT_EQ(dmbdlf("OLDF0001", "OLDFLF01", name_.data(), &ier, 8, 8, 27), 0) << text_param();
+    method("BIN PATH OLD1");
+    ASSERT_EQ(store("OLDF0001", "OLDFLF01", {"new"}), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    EXPECT_EQ(load("OLDF0001", "OLDFLF01", back), 0);
+    EXPECT_EQ(back, std::vector<std::string>{"new"});
+
+    ASSERT_EQ(dmbdlf("OLDF0001", "OLDFLF01", name_.data(), &ier, 8, 8, 27), 0) << text_param();
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
 TEST_P(LongFields, ModelInADocumentTableHasItsRepresentation) {
@@ -1279,6 +1324,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, LongFieldAccess, ::testing::Values(qdbtest::D
                          qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFields, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+INSTANTIATE_TEST_SUITE_P(Backends, LongFieldsInBatch, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
 }  // namespace

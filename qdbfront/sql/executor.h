@@ -25,6 +25,7 @@ struct TransactionFiles {
     void (*clear_exits)() = nullptr;
     int (*at_commit)(bool committed) = nullptr;  // the lists' files done; gives the failures
     int (*at_rollback)() = nullptr;
+    void (*at_connect)() = nullptr;  // the connection's deletion method and trace switch taken over
 };
 TransactionFiles& transaction_files() noexcept;
 

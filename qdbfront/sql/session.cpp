@@ -6,10 +6,12 @@
 #include <string>
 
 #include "host/decl/decl.h"
+#include "host/strings/strings.h"
 #include "qdbfront/runtime/pools.h"
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/runtime/trace.h"
 #include "qdbfront/sql/driver_calls.h"
+#include "qdbfront/sql/executor.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/sql/queries.h"
 #include "qdbfront/sql/sql.h"
@@ -154,7 +156,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
     qdb::sql::dbiqlm();
     qdb::sql::forget_translations();
     dberin(dbca, "ENVIRONMENT CONNECTION", 22);
-    sa().exec_mode = 0;  // the host runs interactively here
+    sa().exec_mode = host::execution_mode();
     for (const char* root : {"VLKQLM", "QLMNLS"}) {
         const std::string t = std::string("DCLOAD LOAD POLL ") + root;
         dberin(dbca, t.data(), t.size());
@@ -260,6 +262,7 @@ int dbconn(const char* envdb, Dbca* dbca, std::size_t envdb_len) {
         sa().ddcs = kind == 6 && (p.starts_with("SQL/DS") || p.starts_with("DB2 for MVS"));
     }
     deletion_method();
+    if (qdb::sql::transaction_files().at_connect) qdb::sql::transaction_files().at_connect();
     if (profile) {
         // A failed load leaves the environment connected, without its access modules.
         dbglpr(dbca);

@@ -2,6 +2,7 @@
 // deletion mode, and DBLFDE, the deletion of a long field.
 #include "qdbfront/streams/file_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -67,11 +68,19 @@ void print(std::string_view what, std::string_view name) {
     if (file_lists().print) qdb::write_list(6, std::string(what) + std::string(name));
 }
 
-// Deletes (or moves to its own name) each entry through the driver; gives the failures.
-int delete_files(const std::vector<FileEntry>& list, std::string_view line) {
+bool same_file(const FileEntry& a, const FileEntry& b) {
+    return a.length > 0 && a.length == b.length && std::memcmp(a.accmet, b.accmet, 8) == 0 &&
+           std::memcmp(a.name, b.name, static_cast<std::size_t>(a.length)) == 0;
+}
+
+// Deletes each entry through the driver, but none written again since (a long field deleted and
+// written anew under its name); gives the failures.
+int delete_files(const std::vector<FileEntry>& list, std::string_view line,
+                 const std::vector<FileEntry>& kept = {}) {
     int failed = 0;
     for (const FileEntry& e : list) {
         if (e.length <= 0) continue;
+        if (std::any_of(kept.begin(), kept.end(), [&](const FileEntry& k) { return same_file(k, e); })) continue;
         const int len = e.length;
         print(line, std::string_view(e.name, static_cast<std::size_t>(len)));
         Dbca d{};
@@ -141,6 +150,12 @@ void connect_file_lists() {
     a.print = flag;
 }
 
+void connected_file_lists() {
+    Ordewrma& a = file_lists();
+    for (int m = 0; m < 6; ++m) a.mode[m] = qdb::sql::sa().del_switch[m] == 1 ? 1 : 0;
+    a.print = qdb::sql::sa().commit_trace;
+}
+
 std::string new_name(std::string_view data) {
     std::string s(data);
     if (s.size() >= 6 && s.compare(s.size() - 6, 6, ".model") == 0) return s.substr(0, s.size() - 6) + ".NEW.model";
@@ -178,7 +193,7 @@ int commit_files(bool committed) {
     if (!committed) {
         if (undoes_writes()) failed = delete_files(written(), "dbcmwk -> del=");
     } else {
-        if (mode_is(kDeleteBm) || mode_is(kDeleteRr)) failed += delete_files(deletes(), "dbcmwk -> del=");
+        if (mode_is(kDeleteBm) || mode_is(kDeleteRr)) failed += delete_files(deletes(), "dbcmwk -> del=", written());
         if (mode_is(kDeleteBm)) failed += move_files(written());
     }
     empty_lists();

@@ -41,6 +41,8 @@ FileEntry* written_list() noexcept;
 // At connection: the mode from "VLKQLM.DBLFAIX_ALGO" (anything else: DELETE_RR, a warning box
 // when the mode leaves no way back at rollback) and the print switch.
 void connect_file_lists();
+// At a connection of the SQL layer: its deletion method and trace switch.
+void connected_file_lists();
 // The name a write goes to under DELETE_BM: ".model" becomes ".NEW.model", anything else gets
 // ".new"; and back.
 std::string new_name(std::string_view data);

@@ -11,6 +11,7 @@ const bool registered = [] {
     t.clear_exits = [] { qdb::streams::file_lists().trv = 0; };
     t.at_commit = [](bool committed) { return qdb::streams::commit_files(committed); };
     t.at_rollback = [] { return qdb::streams::rollback_files(); };
+    t.at_connect = [] { qdb::streams::connected_file_lists(); };
     return true;
 }();
 

@@ -597,6 +597,9 @@ TEST(Connect, UnreachableOrMissingDatabasesAreRefused) {
         int number;
     } cases[] = {{"sqlite:/nonexistent-folder/x/db.sqlite", 5004},
                  {"sqlite:" + none.string(), 5004},
+                 // SQLite's names of databases that are no file: nothing would stay.
+                 {"sqlite:", 5004},
+                 {"sqlite::memory:", 5004},
                  {"postgresql:host=127.0.0.1 port=1 connect_timeout=2", 5000},
                  {"oracle:anything", 5000}};
     for (const auto& c : cases) {

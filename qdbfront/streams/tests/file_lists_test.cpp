@@ -117,6 +117,20 @@ TEST_F(FileLists, FailedCommitUndoesTheWrites) {
     EXPECT_TRUE(has("OLD"));
 }
 
+// A long field deleted and then written anew under its own name, in one transaction: the commit
+// keeps the new file.
+TEST_F(FileLists, FileWrittenAgainAfterItsDeletionStays) {
+    connect("DELETE_RR");
+    put("OLD");
+    ASSERT_EQ(remove("BIN PATH OLD"), 0);
+    ASSERT_EQ(write("OLD"), 0);
+    ASSERT_EQ(remove("BIN PATH GONE"), 0);
+    put("GONE");
+    EXPECT_EQ(st::commit_files(true), 0);
+    EXPECT_TRUE(has("OLD"));
+    EXPECT_FALSE(has("GONE"));
+}
+
 TEST_F(FileLists, NewNamesUnderDeleteBm) {
     EXPECT_EQ(st::new_name("BIN PATH A.model"), "BIN PATH A.NEW.model");
     EXPECT_EQ(st::new_name("BIN PATH A"), "BIN PATH A.new");
