@@ -562,13 +562,16 @@ constexpr std::size_t kTextRoom = 4096;
 
 }  // namespace
 
-std::vector<unsigned char> image(int model) {
+namespace {
+
+// Objects by handle and links whose to.model 0 means the same model, as an image.
+std::vector<unsigned char> write_image(const std::vector<std::pair<int, const Object*>>& objects,
+                                       const std::vector<const Link*>& links, int model) {
     Writer w;
     w.out.assign(kMagic, kMagic + 8);
-    const std::vector<int> mine = objects_of(model);
-    w.u32(static_cast<std::uint32_t>(mine.size()));
-    for (int h : mine) {
-        const Object& o = store().objects.at(Ref{model, h});
+    w.u32(static_cast<std::uint32_t>(objects.size()));
+    for (const auto& [h, op] : objects) {
+        const Object& o = *op;
         w.u32(static_cast<std::uint32_t>(h));
         w.text(o.cls);
         w.text(o.type);
@@ -599,11 +602,8 @@ std::vector<unsigned char> image(int model) {
             }
         }
     }
-    std::vector<const Link*> ls;
-    for (const Link& l : store().links)
-        if (l.from.model == model) ls.push_back(&l);
-    w.u32(static_cast<std::uint32_t>(ls.size()));
-    for (const Link* l : ls) {
+    w.u32(static_cast<std::uint32_t>(links.size()));
+    for (const Link* l : links) {
         w.u32(static_cast<std::uint32_t>(l->from.object));
         w.u32(static_cast<std::uint32_t>(l->to.model == model ? 0 : l->to.model));
         w.u32(static_cast<std::uint32_t>(l->to.object));
@@ -612,6 +612,25 @@ std::vector<unsigned char> image(int model) {
         w.text(l->role);
     }
     return w.out;
+}
+
+}  // namespace
+
+std::vector<unsigned char> image(int model) {
+    std::vector<std::pair<int, const Object*>> mine;
+    for (int h : objects_of(model)) mine.emplace_back(h, &store().objects.at(Ref{model, h}));
+    std::vector<const Link*> ls;
+    for (const Link& l : store().links)
+        if (l.from.model == model) ls.push_back(&l);
+    return write_image(mine, ls, model);
+}
+
+std::vector<unsigned char> image_of(const std::map<int, Object>& objects, const std::vector<Link>& links) {
+    std::vector<std::pair<int, const Object*>> all;
+    for (const auto& [h, o] : objects) all.emplace_back(h, &o);
+    std::vector<const Link*> ls;
+    for (const Link& l : links) ls.push_back(&l);
+    return write_image(all, ls, 0);
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include "host/mmsession/session_start.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "host/objects/objects.h"
 #include "host/model/routines.h"
 #include "host/model/space_updates.h"
 #include "qdbfront/dbca.h"
@@ -315,6 +316,8 @@ int model_print(const char* library, const char* name) {
     host::Name8 ddn;
     if (!read_model(library, name, ddn)) return 1;
     std::fputs(host::model::print(*host::model::slot(1)).c_str(), stdout);
+    // The objects of its object layer with their attributes and links, the model read in slot 1.
+    std::fputs(host::objects::print().c_str(), stdout);
     return 0;
 }
 
