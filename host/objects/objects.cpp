@@ -550,10 +550,15 @@ std::string print() {
 //            groups (count, each {name, occurrences (count, each {values (count, each
 //            {attribute, tag 0 int 1 double 2 text, value})})})}
 //   links:   count, each {from, to model (0: the same), to, relation, kind, role}  (those from the model's objects)
+// "VLKOBJ02" puts before the objects the classes of the objects and their ancestors, each before
+// the classes under it: count, each {class, parent ("" a root)}. A session that reads the model
+// declares those it does not know, so the objects keep their places in the class tree.
 
 namespace {
 
 constexpr char kMagic[] = "VLKOBJ01";
+// The same layout followed by the classes of the objects with their ancestors.
+constexpr char kMagicWithClasses[] = "VLKOBJ02";
 
 using Writer = ByteWriter;
 using Reader = ByteReader;
@@ -568,7 +573,26 @@ namespace {
 std::vector<unsigned char> write_image(const std::vector<std::pair<int, const Object*>>& objects,
                                        const std::vector<const Link*>& links, int model) {
     Writer w;
-    w.out.assign(kMagic, kMagic + 8);
+    w.out.assign(kMagicWithClasses, kMagicWithClasses + 8);
+    // Each class after its parent; a loop a redeclaration made ends where it closes.
+    std::vector<std::pair<std::string, std::string>> classes;
+    std::set<std::string> seen;
+    for (const auto& [h, op] : objects) {
+        std::vector<std::pair<std::string, std::string>> chain;
+        for (std::string c = op->cls; !c.empty() && !seen.count(c);) {
+            seen.insert(c);
+            const auto it = schema().parent.find(c);
+            const std::string parent = it != schema().parent.end() ? it->second : "";
+            chain.emplace_back(c, parent);
+            c = parent;
+        }
+        classes.insert(classes.end(), chain.rbegin(), chain.rend());
+    }
+    w.u32(static_cast<std::uint32_t>(classes.size()));
+    for (const auto& [c, parent] : classes) {
+        w.text(c);
+        w.text(parent);
+    }
     w.u32(static_cast<std::uint32_t>(objects.size()));
     for (const auto& [h, op] : objects) {
         const Object& o = *op;
@@ -638,13 +662,26 @@ namespace {
 struct Parsed {
     std::map<int, Object> objects;
     std::vector<Link> links;  // from.model and to.model 0: the model read into
+    std::vector<std::pair<std::string, std::string>> classes;  // class, parent
 };
 
 // Reads an image for a model (nullptr: without checking its elements); "" or what is wrong.
 std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out) {
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) return "not an object image";
+    if (bytes.size() < 8 ||
+        (std::memcmp(bytes.data(), kMagic, 8) != 0 && std::memcmp(bytes.data(), kMagicWithClasses, 8) != 0))
+        return "not an object image";
+    const bool with_classes = std::memcmp(bytes.data(), kMagicWithClasses, 8) == 0;
     Reader r{bytes};
     r.at = 8;
+    if (with_classes) {
+        // A class takes at least two empty texts.
+        for (std::uint32_t k = r.count(8); k > 0 && !r.bad; --k) {
+            std::string c = r.text(kClassLen);
+            std::string parent = r.text(kClassLen);
+            if (c.empty()) r.bad = true;
+            out.classes.emplace_back(std::move(c), std::move(parent));
+        }
+    }
     auto& objs = out.objects;
     // An object takes at least 4 words of counts and 4 empty texts.
     const std::uint32_t n = r.count(8 * 4);
@@ -712,6 +749,9 @@ void drop_model(int model) {
 
 void install(int model, Parsed p) {
     drop_model(model);
+    // The session's own declarations stand: only a class it does not know is declared.
+    for (const auto& [c, parent] : p.classes)
+        if (!class_known(c)) define_class(c, parent);
     Store& s = store();
     for (auto& [h, o] : p.objects) s.objects[Ref{model, h}] = std::move(o);
     for (Link& l : p.links) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "host/errors/errors.h"
@@ -230,13 +232,24 @@ TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
         &why);
     ASSERT_TRUE(m) << why;
     EXPECT_TRUE(ob::derives_from("DSCPLATE", "DSCMEMB"));
+    // The model carries its classes: a session that never declared the plate's class (renamed
+    // here in what the model keeps) learns it with its parent when the model comes in.
+    auto& kept = m->kept[static_cast<std::size_t>(host::model::Section::kObjects)];
+    const std::string from = "DSCPLATE", to = "DSCPLAT9";
+    int renamed = 0;
+    for (auto at = std::search(kept.begin(), kept.end(), from.begin(), from.end()); at != kept.end();
+         at = std::search(at, kept.end(), from.begin(), from.end()), ++renamed)
+        at = std::copy(to.begin(), to.end(), at);
+    ASSERT_EQ(renamed, 2);  // the object's class and the class of the tree
+    ASSERT_FALSE(ob::class_known("DSCPLAT9"));
     // Through the file, then into a slot: the layer installs what the model keeps.
     auto back = host::model::read_image(host::model::image(*m), &why);
     ASSERT_TRUE(back) << why;
     host::model::put(1, std::move(back));
     const ob::Object* plate = ob::find({1, 4});
     ASSERT_TRUE(plate);
-    EXPECT_EQ(plate->cls, "DSCPLATE");
+    EXPECT_EQ(plate->cls, "DSCPLAT9");
+    EXPECT_TRUE(ob::derives_from("DSCPLAT9", "DSCMEMB"));
     EXPECT_EQ(plate->type, "DECK");
     EXPECT_EQ(plate->name, "PL-101");
     EXPECT_EQ(ob::by_identifier(1, {}, "PL-101"), 4);
