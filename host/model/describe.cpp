@@ -420,8 +420,8 @@ void Builder::object_statement(const std::string& verb, Statement& s) {
                           attribute = layer_name(s.args[2], kKeyRoom, "attribute");
         auto& occs = o.groups[group];
         if (static_cast<std::size_t>(occurrence) > occs.size() + 1)
-            throw Failure{"occurrence " + std::to_string(occurrence) + " of " + s.args[1] + " comes after " +
-                          std::to_string(occs.size())};
+            throw Failure{"occurrence " + std::to_string(occurrence) + " of " + group + ": the next is " +
+                          std::to_string(occs.size() + 1)};
         if (static_cast<std::size_t>(occurrence) > occs.size()) occs.emplace_back();
         const ob::Value v = attribute_value(s.args[3]);
         if (const ob::AttributeDef* d = ob::attribute_def(group, attribute); d && !ob::fits(*d, v))

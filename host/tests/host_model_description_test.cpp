@@ -51,6 +51,15 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nface 3", "line 3: face takes its basis and its boundary curves"},
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nskin -3", "line 3: element 3 is not a face"},
         {"skin closed", "line 1: skin takes its faces"},
+        {"object DSCNONE", "line 1: class DSCNONE is not declared"},
+        {"class DSCA DSCNOPAR", "line 1: class DSCNOPAR is not declared"},
+        {"class DSCLONGNAME", "line 1: class \"DSCLONGNAME\" is empty or longer than 8 characters"},
+        {"point 1 2 3\nvalue 2 G A 1", "line 2: element 2 is not an object"},
+        {"class DSCB\nobject DSCB\nvalue 2 G A x", "line 3: \"x\" is no number and no text in quotes"},
+        {"class DSCB\nobject DSCB\nvalue 2 G A 1 occurrence=3", "line 3: occurrence 3 of G: the next is 1"},
+        {"class DSCB\nobject DSCB id=P1\nobject DSCB id=P1", "line 3: identifier P1 is the object 2's"},
+        {"class DSCB\nobject DSCB element=9", "line 2: element 9 does not exist"},
+        {"class DSCB\nobject DSCB\nlink 2 HAS LOG_LINK 3", "line 3: element 3 is not an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -269,28 +278,5 @@ TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
     ob::clear();
 }
 
-// What the object statements refuse, each named with its line.
-TEST(ModelDescription, ObjectStatementsRefuseWhatTheLayerCannotHold) {
-    const struct {
-        std::string text;
-        const char* why;
-    } cases[] = {
-        {"object DSCNONE", "line 1: class DSCNONE is not declared"},
-        {"class DSCA DSCNOPAR", "line 1: class DSCNOPAR is not declared"},
-        {"class DSCLONGNAME", "line 1: class \"DSCLONGNAME\" is empty or longer than 8 characters"},
-        {"point 1 2 3\nvalue 2 G A 1", "line 2: element 2 is not an object"},
-        {"class DSCB\nobject DSCB\nvalue 2 G A x", "line 3: \"x\" is no number and no text in quotes"},
-        {"class DSCB\nobject DSCB\nvalue 2 G A 1 occurrence=3", "line 3: occurrence 3 of G comes after 0"},
-        {"class DSCB\nobject DSCB id=P1\nobject DSCB id=P1", "line 3: identifier P1 is the object 2's"},
-        {"class DSCB\nobject DSCB element=9", "line 2: element 9 does not exist"},
-        {"class DSCB\nobject DSCB\nlink 2 HAS LOG_LINK 3", "line 3: element 3 is not an object"},
-    };
-    for (const auto& c : cases) {
-        std::string why;
-        EXPECT_FALSE(build(c.text, &why)) << c.text;
-        EXPECT_EQ(why, c.why) << c.text;
-    }
-    host::objects::clear();
-}
 
 }  // namespace
