@@ -128,6 +128,47 @@ int switch_to(int number) { return number != kMetaModel && hm::make_current(numb
 
 // The model at the place an origin description names: false with the error posted when the place
 // is damaged, true with no model when nothing is stored there.
+// A database reference naming a model row: 8 characters of the database, then the environment
+// (8), the table (18), the part's and the model's identifiers (8 each).
+constexpr std::size_t kStoredRowReferenceLen = 50;
+
+const host::Bound<int(const void*, const std::int64_t*, int*)> dmgrem_by_name{"PDMODSTO", "DMGREM"};
+
+// The stored model of the row the reference names, read by the data-management reader into a
+// number of its own, which is given up again; false (ier set) when the reader fails.
+bool read_stored_row(std::string_view place, std::unique_ptr<hm::Model>* m, int* ier) {
+    const int n = free_model_number();
+    if (n == 0) return host::fail(ier, host::post_error(hm::err::kModelFull)), false;
+    const int was = hm::current();
+    hm::put(n, hm::make_model(100000.0, 1.0, true));
+    hm::make_current(n);
+    std::int64_t area = 0;
+    bool ok = mdabeg(&area, ier) == 0;
+    const struct {
+        const char* key;
+        std::size_t at, len;
+    } fields[] = {{"ENV ", 8, 8}, {"TAB ", 16, 18}, {"COID", 34, 8}, {"COMP", 42, 8}};
+    for (const auto& k : fields) {
+        if (!ok) break;
+        const std::string value(place.substr(k.at, k.len));
+        const int one = 1, len = int(value.size());
+        ok = mdacre(&area, k.key, "C", &one, &len, value.data(), ier, 4, 1, value.size()) == 0;
+    }
+    if (ok) ok = dmgrem_by_name(nullptr, &area, ier) == 0;
+    if (area != 0) {
+        int own = 0;
+        mdaend(&area, &own);
+    }
+    if (ok) {
+        std::string why;
+        *m = hm::read_image(hm::image(*hm::slot(n)), &why);
+    }
+    hm::remove(n);
+    host::dmareas::forget_model(n);
+    if (was != 0 && was != n) hm::make_current(was);
+    return ok && *m != nullptr;
+}
+
 bool read_origin(const AreaFields& f, std::unique_ptr<hm::Model>* m, int* ier) {
     const std::string method = field_of(f, "TYPE"), place = field_of(f, "REF");
     std::string why;
@@ -138,8 +179,15 @@ bool read_origin(const AreaFields& f, std::unique_ptr<hm::Model>* m, int* ier) {
         *m = hm::read_file(place, &why);
     } else {
         const auto it = reference_state().kept.find(place_key(method, place));
-        if (it == reference_state().kept.end()) return true;
-        *m = hm::read_image(it->second, &why);
+        if (it != reference_state().kept.end()) {
+            *m = hm::read_image(it->second, &why);
+        } else {
+            // A model row's reference that no write of this session kept: the row is read from the
+            // database, as another session stored it.
+            if (method != "DBMS" || place.size() < kStoredRowReferenceLen) return true;
+            if (!read_stored_row(place, m, ier)) return false;
+            return true;
+        }
     }
     if (!*m) {
         host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));

@@ -50,6 +50,19 @@
 //                                    curve elements listed (lines, circles, curves)
 //   skin FACE... [closed]            a skin of the face elements listed in order; -F turns the
 //                                    face F over in the skin
+//   class NAME [PARENT]              a class of the object layer (at most 8 characters), under
+//                                    a class declared before; the class tree is the session's
+//   object CLASS [type=T] [name=N] [id=I] [element=E]
+//                                    an object of a declared class, made as an element of type
+//                                    40 whose number names it below; E the element it stands on
+//   value OBJECT GROUP ATTRIBUTE V [occurrence=K]
+//                                    an attribute of the object in occurrence K (default 1, the
+//                                    next one at most) of the group: a whole number, a real or a
+//                                    "text"
+//   link FROM RELATION KIND TO [role=R]
+//                                    a link of the object FROM to the object TO (R such as
+//                                    MASTER); classes, groups, attributes and relations are held
+//                                    in capitals
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
 //   colourmode MODE                  the colour mode of logical colours (their colours in each
@@ -60,6 +73,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +88,7 @@
 #include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/skins.h"
+#include "host/objects/objects.h"
 
 namespace host::model {
 
@@ -243,7 +258,12 @@ constexpr long long kMaxCount = 32767;
 class Builder {
   public:
     explicit Builder(std::unique_ptr<Model> m) : m_(std::move(m)) {}
-    std::unique_ptr<Model> take() { return std::move(m_); }
+    std::unique_ptr<Model> take() {
+        // The objects declared go with the model as its object layer's section.
+        if (!objects_.empty())
+            m_->kept[static_cast<std::size_t>(Section::kObjects)] = objects::image_of(objects_, links_);
+        return std::move(m_);
+    }
 
     void statement(const std::string& verb, Statement& s, bool first);
 
@@ -320,10 +340,107 @@ class Builder {
         return e;
     }
 
+    objects::Object& object_of(const std::string& w) {
+        const auto it = objects_.find(static_cast<int>(integer(w, 1, INT32_MAX)));
+        if (it == objects_.end()) throw Failure{"element " + w + " is not an object"};
+        return it->second;
+    }
+    void object_statement(const std::string& verb, Statement& s);
+
     std::unique_ptr<Model> m_;
     int last_ = 0;
     int shape_ = 0;  // the shape the hatching statements add line families to
+    std::map<int, objects::Object> objects_;  // by their elements
+    std::vector<objects::Link> links_;
 };
+
+// A value of an object's attribute: a whole number, a real or a double-quoted text.
+objects::Value attribute_value(const std::string& w) {
+    if (w.starts_with('"')) return w.substr(1);
+    std::int64_t i = 0;
+    if (auto r = std::from_chars(w.data(), w.data() + w.size(), i); r.ec == std::errc{} && r.ptr == w.data() + w.size())
+        return i;
+    double d = 0;
+    if (auto r = std::from_chars(w.data(), w.data() + w.size(), d);
+        r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(d))
+        return d;
+    throw Failure{"\"" + w + "\" is no number and no text in quotes"};
+}
+
+// A name of the object layer: one word, at most room characters; the layer's keys (classes,
+// groups, attributes, relations) are held in capitals, as the layer's routines look them up.
+constexpr std::size_t kKeyRoom = 64;
+std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key = true) {
+    if (w.empty() || w.size() > room)
+        throw Failure{std::string(what) + " \"" + w + "\" is empty or longer than " + std::to_string(room) +
+                      " characters"};
+    std::string k = w;
+    if (key)
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return k;
+}
+
+void Builder::object_statement(const std::string& verb, Statement& s) {
+    namespace ob = objects;
+    if (verb == "class") {
+        if (s.args.empty() || s.args.size() > 2) throw Failure{"class takes its name and its parent class"};
+        no_attributes(s, {});
+        const std::string name = layer_name(s.args[0], ob::kClassLen, "class");
+        // The class tree is the session's, not the model's: a class declared stays declared.
+        const std::string parent = s.args.size() == 2 ? layer_name(s.args[1], ob::kClassLen, "class") : "";
+        if (!parent.empty() && !ob::class_known(parent)) throw Failure{"class " + parent + " is not declared"};
+        ob::define_class(name, parent);
+    } else if (verb == "object") {
+        count(s, 1, verb);
+        no_attributes(s, {"type", "name", "id", "element"});
+        ob::Object o;
+        o.cls = layer_name(s.args[0], ob::kClassLen, "class");
+        if (!ob::class_known(o.cls)) throw Failure{"class " + o.cls + " is not declared"};
+        const auto attr = [&s](const char* k) { return s.attrs.count(k) ? s.attrs.at(k) : std::string(); };
+        if (!attr("type").empty()) o.type = layer_name(attr("type"), ob::kClassLen, "type");
+        if (!attr("name").empty()) o.name = layer_name(attr("name"), ob::kNameLen, "name", false);
+        if (!attr("id").empty()) o.identifier = layer_name(attr("id"), ob::kIdentifierLen, "identifier", false);
+        for (const auto& [h, other] : objects_)
+            if (!o.identifier.empty() && other.identifier == o.identifier)
+                throw Failure{"identifier " + o.identifier + " is the object " + std::to_string(h) + "'s"};
+        if (!attr("element").empty()) {
+            o.element = static_cast<int>(integer(attr("element"), 1, INT32_MAX));
+            if (!record(*m_, o.element)) throw Failure{"element " + attr("element") + " does not exist"};
+        }
+        int e = 0;
+        if (add_element(*m_, ob::kObjectType, 1, {}, &e)) throw Failure{"the model is full"};
+        objects_.emplace(e, std::move(o));
+        last_ = e;
+    } else if (verb == "value") {
+        count(s, 4, verb);
+        no_attributes(s, {"occurrence"});
+        ob::Object& o = object_of(s.args[0]);
+        const int occurrence = take_attr(s, "occurrence", 1, 1, kMaxCount);
+        const std::string group = layer_name(s.args[1], kKeyRoom, "group"),
+                          attribute = layer_name(s.args[2], kKeyRoom, "attribute");
+        auto& occs = o.groups[group];
+        if (static_cast<std::size_t>(occurrence) > occs.size() + 1)
+            throw Failure{"occurrence " + std::to_string(occurrence) + " of " + group + ": the next is " +
+                          std::to_string(occs.size() + 1)};
+        if (static_cast<std::size_t>(occurrence) > occs.size()) occs.emplace_back();
+        const ob::Value v = attribute_value(s.args[3]);
+        if (const ob::AttributeDef* d = ob::attribute_def(group, attribute); d && !ob::fits(*d, v))
+            throw Failure{"attribute " + group + "." + attribute + " takes no such value"};
+        occs[static_cast<std::size_t>(occurrence) - 1][attribute] = v;
+    } else {  // link
+        count(s, 4, verb);
+        no_attributes(s, {"role"});
+        ob::Link l;
+        object_of(s.args[0]);
+        object_of(s.args[3]);
+        l.from = {0, static_cast<int>(integer(s.args[0], 1, INT32_MAX))};
+        l.to = {0, static_cast<int>(integer(s.args[3], 1, INT32_MAX))};
+        l.relation = layer_name(s.args[1], kKeyRoom, "relation");
+        l.kind = layer_name(s.args[2], kKeyRoom, "link kind");
+        if (s.attrs.count("role")) l.role = layer_name(s.attrs.at("role"), kKeyRoom, "role");
+        links_.push_back(std::move(l));
+    }
+}
 
 std::vector<unsigned char> layer_list(const std::string& w) {
     std::vector<unsigned char> mask(256, 0);
@@ -721,6 +838,8 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         int e = 0;
         const int code = make_skin(m, faces, senses, closed, &e);
         done(code, e, s);
+    } else if (verb == "class" || verb == "object" || verb == "value" || verb == "link") {
+        object_statement(verb, s);
     } else if (verb == "arrow") {
         count(s, 12, verb);
         const auto v = reals(s);
@@ -967,6 +1086,7 @@ const char* kind_name(int type, int form) {
         case kind::kSurface: return form == kind::kPlanarForm ? "surface" : "element";
         case kind::kFace: return "face";
         case kind::kSkin: return "skin";
+        case objects::kObjectType: return "object";
         case kind::kWorkspace: return form == kind::kMasterForm ? "master" : "detail";
         case kind::kDraft: return "draft";
         case kind::kSet: return "set";

@@ -550,10 +550,15 @@ std::string print() {
 //            groups (count, each {name, occurrences (count, each {values (count, each
 //            {attribute, tag 0 int 1 double 2 text, value})})})}
 //   links:   count, each {from, to model (0: the same), to, relation, kind, role}  (those from the model's objects)
+// "VLKOBJ02" puts before the objects the classes of the objects and their ancestors, each before
+// the classes under it: count, each {class, parent ("" a root)}. A session that reads the model
+// declares those it does not know, so the objects keep their places in the class tree.
 
 namespace {
 
 constexpr char kMagic[] = "VLKOBJ01";
+// The same layout followed by the classes of the objects with their ancestors.
+constexpr char kMagicWithClasses[] = "VLKOBJ02";
 
 using Writer = ByteWriter;
 using Reader = ByteReader;
@@ -562,13 +567,35 @@ constexpr std::size_t kTextRoom = 4096;
 
 }  // namespace
 
-std::vector<unsigned char> image(int model) {
+namespace {
+
+// Objects by handle and links whose to.model 0 means the same model, as an image.
+std::vector<unsigned char> write_image(const std::vector<std::pair<int, const Object*>>& objects,
+                                       const std::vector<const Link*>& links, int model) {
     Writer w;
-    w.out.assign(kMagic, kMagic + 8);
-    const std::vector<int> mine = objects_of(model);
-    w.u32(static_cast<std::uint32_t>(mine.size()));
-    for (int h : mine) {
-        const Object& o = store().objects.at(Ref{model, h});
+    w.out.assign(kMagicWithClasses, kMagicWithClasses + 8);
+    // Each class after its parent; a loop a redeclaration made ends where it closes.
+    std::vector<std::pair<std::string, std::string>> classes;
+    std::set<std::string> seen;
+    for (const auto& [h, op] : objects) {
+        std::vector<std::pair<std::string, std::string>> chain;
+        for (std::string c = op->cls; !c.empty() && !seen.count(c);) {
+            seen.insert(c);
+            const auto it = schema().parent.find(c);
+            const std::string parent = it != schema().parent.end() ? it->second : "";
+            chain.emplace_back(c, parent);
+            c = parent;
+        }
+        classes.insert(classes.end(), chain.rbegin(), chain.rend());
+    }
+    w.u32(static_cast<std::uint32_t>(classes.size()));
+    for (const auto& [c, parent] : classes) {
+        w.text(c);
+        w.text(parent);
+    }
+    w.u32(static_cast<std::uint32_t>(objects.size()));
+    for (const auto& [h, op] : objects) {
+        const Object& o = *op;
         w.u32(static_cast<std::uint32_t>(h));
         w.text(o.cls);
         w.text(o.type);
@@ -599,11 +626,8 @@ std::vector<unsigned char> image(int model) {
             }
         }
     }
-    std::vector<const Link*> ls;
-    for (const Link& l : store().links)
-        if (l.from.model == model) ls.push_back(&l);
-    w.u32(static_cast<std::uint32_t>(ls.size()));
-    for (const Link* l : ls) {
+    w.u32(static_cast<std::uint32_t>(links.size()));
+    for (const Link* l : links) {
         w.u32(static_cast<std::uint32_t>(l->from.object));
         w.u32(static_cast<std::uint32_t>(l->to.model == model ? 0 : l->to.model));
         w.u32(static_cast<std::uint32_t>(l->to.object));
@@ -614,18 +638,50 @@ std::vector<unsigned char> image(int model) {
     return w.out;
 }
 
+}  // namespace
+
+std::vector<unsigned char> image(int model) {
+    std::vector<std::pair<int, const Object*>> mine;
+    for (int h : objects_of(model)) mine.emplace_back(h, &store().objects.at(Ref{model, h}));
+    std::vector<const Link*> ls;
+    for (const Link& l : store().links)
+        if (l.from.model == model) ls.push_back(&l);
+    return write_image(mine, ls, model);
+}
+
+std::vector<unsigned char> image_of(const std::map<int, Object>& objects, const std::vector<Link>& links) {
+    std::vector<std::pair<int, const Object*>> all;
+    for (const auto& [h, o] : objects) all.emplace_back(h, &o);
+    std::vector<const Link*> ls;
+    for (const Link& l : links) ls.push_back(&l);
+    return write_image(all, ls, 0);
+}
+
 namespace {
 
 struct Parsed {
     std::map<int, Object> objects;
     std::vector<Link> links;  // from.model and to.model 0: the model read into
+    std::vector<std::pair<std::string, std::string>> classes;  // class, parent
 };
 
 // Reads an image for a model (nullptr: without checking its elements); "" or what is wrong.
 std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out) {
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) return "not an object image";
+    if (bytes.size() < 8 ||
+        (std::memcmp(bytes.data(), kMagic, 8) != 0 && std::memcmp(bytes.data(), kMagicWithClasses, 8) != 0))
+        return "not an object image";
+    const bool with_classes = std::memcmp(bytes.data(), kMagicWithClasses, 8) == 0;
     Reader r{bytes};
     r.at = 8;
+    if (with_classes) {
+        // A class takes at least two empty texts.
+        for (std::uint32_t k = r.count(8); k > 0 && !r.bad; --k) {
+            std::string c = r.text(kClassLen);
+            std::string parent = r.text(kClassLen);
+            if (c.empty()) r.bad = true;
+            out.classes.emplace_back(std::move(c), std::move(parent));
+        }
+    }
     auto& objs = out.objects;
     // An object takes at least 4 words of counts and 4 empty texts.
     const std::uint32_t n = r.count(8 * 4);
@@ -693,6 +749,9 @@ void drop_model(int model) {
 
 void install(int model, Parsed p) {
     drop_model(model);
+    // The session's own declarations stand: only a class it does not know is declared.
+    for (const auto& [c, parent] : p.classes)
+        if (!class_known(c)) define_class(c, parent);
     Store& s = store();
     for (auto& [h, o] : p.objects) s.objects[Ref{model, h}] = std::move(o);
     for (Link& l : p.links) {

@@ -191,6 +191,9 @@ void clear();
 
 // The objects of a model as a byte image, and back: how the layer is kept in the model file.
 std::vector<unsigned char> image(int model);
+// The image of objects held apart from the store, by their handles, and of links between them
+// (model 0 in a link's ends: the same model): how a model's description keeps what it declares.
+std::vector<unsigned char> image_of(const std::map<int, Object>& objects, const std::vector<Link>& links);
 // Replaces the objects of a model by those of an image; gives "" or what is wrong (nothing changed).
 std::string read_image(int model, const std::vector<unsigned char>& bytes);
 

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "host/objects/objects.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -48,6 +51,15 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nface 3", "line 3: face takes its basis and its boundary curves"},
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nskin -3", "line 3: element 3 is not a face"},
         {"skin closed", "line 1: skin takes its faces"},
+        {"object DSCNONE", "line 1: class DSCNONE is not declared"},
+        {"class DSCA DSCNOPAR", "line 1: class DSCNOPAR is not declared"},
+        {"class DSCLONGNAME", "line 1: class \"DSCLONGNAME\" is empty or longer than 8 characters"},
+        {"point 1 2 3\nvalue 2 G A 1", "line 2: element 2 is not an object"},
+        {"class DSCB\nobject DSCB\nvalue 2 G A x", "line 3: \"x\" is no number and no text in quotes"},
+        {"class DSCB\nobject DSCB\nvalue 2 G A 1 occurrence=3", "line 3: occurrence 3 of G: the next is 1"},
+        {"class DSCB\nobject DSCB id=P1\nobject DSCB id=P1", "line 3: identifier P1 is the object 2's"},
+        {"class DSCB\nobject DSCB element=9", "line 2: element 9 does not exist"},
+        {"class DSCB\nobject DSCB\nlink 2 HAS LOG_LINK 3", "line 3: element 3 is not an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -209,5 +221,62 @@ TEST(ModelDescription, ErasedElementsAndEveryDescribedKindSurviveTheFile) {
     EXPECT_NE(host::model::print(*back).find("| symbol 15 placement 1 0 0 1 5 5\n"), std::string::npos);
     EXPECT_NE(host::model::print(*back).find("5 erased\n"), std::string::npos);
 }
+
+
+// A structure's parts: a plate on its support plane and a stiffener on the plate, with the
+// plate's values; they go with the model into a slot and through its file.
+TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
+    namespace ob = host::objects;
+    ob::clear();
+    std::string why;
+    auto m = build(
+        "plane 0 0 5000 1 0 0 0 1 0\n"
+        "class DSCMEMB\nclass dscplate DSCMEMB\nclass DSCLONG\nclass DSCSUPP\n"
+        "object DSCSUPP name=DECK5000 element=2\n"
+        "object DSCPLATE name=PL-101 id=PL-101 type=DECK\n"
+        "value 4 platdata THICK 12.5\nvalue 4 PLATDATA MATERIAL \"AH 36\"\nvalue 4 PLATDATA SEAMS 2\n"
+        "value 4 PLATDATA SEAMS 3 occurrence=2\n"
+        "object DSCLONG name=L-1\n"
+        "link 4 SUPPORT LOG_LINK 3 role=MASTER\nlink 5 on log_link 4\n",
+        &why);
+    ASSERT_TRUE(m) << why;
+    EXPECT_TRUE(ob::derives_from("DSCPLATE", "DSCMEMB"));
+    // The model carries its classes: a session that never declared the plate's class (renamed
+    // here in what the model keeps) learns it with its parent when the model comes in.
+    auto& kept = m->kept[static_cast<std::size_t>(host::model::Section::kObjects)];
+    const std::string from = "DSCPLATE", to = "DSCPLAT9";
+    int renamed = 0;
+    for (auto at = std::search(kept.begin(), kept.end(), from.begin(), from.end()); at != kept.end();
+         at = std::search(at, kept.end(), from.begin(), from.end()), ++renamed)
+        at = std::copy(to.begin(), to.end(), at);
+    ASSERT_EQ(renamed, 2);  // the object's class and the class of the tree
+    ASSERT_FALSE(ob::class_known("DSCPLAT9"));
+    // Through the file, then into a slot: the layer installs what the model keeps.
+    auto back = host::model::read_image(host::model::image(*m), &why);
+    ASSERT_TRUE(back) << why;
+    host::model::put(1, std::move(back));
+    const ob::Object* plate = ob::find({1, 4});
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(plate->cls, "DSCPLAT9");
+    EXPECT_TRUE(ob::derives_from("DSCPLAT9", "DSCMEMB"));
+    EXPECT_EQ(plate->type, "DECK");
+    EXPECT_EQ(plate->name, "PL-101");
+    EXPECT_EQ(ob::by_identifier(1, {}, "PL-101"), 4);
+    ASSERT_TRUE(ob::find({1, 3}));
+    EXPECT_EQ(ob::find({1, 3})->element, 2);
+    EXPECT_EQ(ob::attribute({1, 4}, "PLATDATA", 1, "THICK"), std::optional<ob::Value>(12.5));
+    EXPECT_EQ(ob::attribute({1, 4}, "PLATDATA", 1, "MATERIAL"), std::optional<ob::Value>(std::string("AH 36")));
+    EXPECT_EQ(ob::attribute({1, 4}, "PLATDATA", 2, "SEAMS"), std::optional<ob::Value>(std::int64_t{3}));
+    EXPECT_EQ(ob::occurrences({1, 4}, "PLATDATA"), 2);
+    const auto supports = ob::related({1, 4}, "SUPPORT", "LOG_LINK");
+    ASSERT_EQ(supports.size(), 1u);
+    EXPECT_EQ(supports[0], (ob::Ref{1, 3}));
+    ASSERT_EQ(ob::related({1, 5}, "ON").size(), 1u);
+    const std::string listing = host::model::print(*host::model::slot(1));
+    EXPECT_NE(listing.find("4 40:1 object colour="), std::string::npos) << listing;
+    host::model::put(1, nullptr);
+    ob::clear();
+}
+
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "host/mmsession/session_start.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "host/objects/objects.h"
 #include "host/report/report.h"
 #include "host/model/routines.h"
 #include "host/model/space_updates.h"
@@ -79,9 +80,12 @@ int usage(FILE* to) {
         "                                   under, and print them; with LIBRARY and COPY, read the\n"
         "                                   stored model back from the database into a new host\n"
         "                                   model and write it into the library as COPY\n"
-        "  model-volume LIBRARY MODEL       measure the model of the library that was stored as MODEL\n"
-        "                                   and write its volume into the volume columns of its model\n"
-        "                                   row and its reference box in the database, then commit\n"
+        "  model-volume [LIBRARY] MODEL     measure the model stored as MODEL and write its volume\n"
+        "                                   into the volume columns of its model row and its reference\n"
+        "                                   box in the database, then commit; with LIBRARY, the model\n"
+        "                                   of the library it was stored from is measured, without,\n"
+        "                                   the stored model is read from the database and the part's\n"
+        "                                   volumes in its row of PART_LIST follow\n"
         "  db-commands FILE                 run the commands of FILE (the database front end's command\n"
         "                                   language, commands ended by \";;\") in a session of the\n"
         "                                   database VLK_DB names, printing each one's outcome\n"
@@ -323,6 +327,8 @@ int model_print(const char* library, const char* name) {
     host::Name8 ddn;
     if (!read_model(library, name, ddn)) return 1;
     std::fputs(host::model::print(*host::model::slot(1)).c_str(), stdout);
+    // The objects of its object layer with their attributes and links, the model read in slot 1.
+    std::fputs(host::objects::print().c_str(), stdout);
     return 0;
 }
 
@@ -955,29 +961,44 @@ int model_find(const char* name, const char* library = nullptr, const char* into
     return library ? read_back(coid, compid, library, into) : 0;
 }
 
-// The volume of a stored model, measured on the model of the library it was stored from, written
-// into the volume columns of its model row and its reference box by the space requests' update,
-// and committed.
+// The volume of a stored model, written into the volume columns of its model row and its reference
+// box by the space requests' update, and committed. With a library, the update measures the model
+// of the library it was stored from; without, it reads the stored model from the database itself
+// and then brings the part's own volumes (its row of PART_LIST) up to date.
 int model_volume(const char* library, const char* name) {
     host::Name8 ddn;
-    if (!read_model(library, name, ddn)) return 1;
-    const int n = 1;
+    if (library) {
+        if (!read_model(library, name, ddn)) return 1;
+    } else {
+        // The update reads the model into a session of its own work area.
+        host::mmsession::start_session();
+    }
     int ier = 0;
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);
     char coid[8], compid[8];
     if (!stored_ids(name, coid, compid)) return 1;
+    using Update = int(const char*, const char*, const char*, const char*, int*, std::size_t, std::size_t,
+                       std::size_t, std::size_t);
+    static const host::Bound<Update> csbubb{"SPACEOPS", "CSBUBB"};
     static const host::Bound<int(const int*, const char*, const char*, const char*, const char*, int*, std::size_t,
                                  std::size_t, std::size_t, std::size_t)>
         csbubb1{"SPACEOPS", "CSBUBB1"};
     const host::Fixed<8> env(kDefaultDatabase);
-    const host::Fixed<18> table("VELKA_MODEL");
-    if (csbubb1(&n, coid, compid, env.data(), table.data(), &ier, sizeof coid, sizeof compid, env.size(),
-                table.size()) ||
-        ier)
+    const host::Fixed<18> table("VELKA_MODEL"), parts("PART_LIST");
+    const int n = 1;
+    const int r = library ? csbubb1(&n, coid, compid, env.data(), table.data(), &ier, sizeof coid, sizeof compid,
+                                    env.size(), table.size())
+                          : csbubb(coid, compid, env.data(), table.data(), &ier, sizeof coid, sizeof compid,
+                                   env.size(), table.size());
+    if (r || ier) return report(ier);
+    if (!library && (csbubb(coid, compid, env.data(), parts.data(), &ier, sizeof coid, sizeof compid, env.size(),
+                            parts.size()) ||
+                     ier))
         return report(ier);
     if (!session.commit(&ier)) return report(ier);
-    std::printf("volume of model %s written into its model row\n", name);
+    std::printf("volume of model %s written into its model row%s\n", name,
+                library ? "" : ", and its part's volumes into the part's row");
     return 0;
 }
 
@@ -1097,6 +1118,7 @@ int main(int argc, char** argv) {
     if (cmd == "model-store" && argc == 4) return model_store(argv[2], argv[3]);
     if (cmd == "db-commands" && argc == 3) return db_commands(argv[2]);
     if (cmd == "model-volume" && argc == 4) return model_volume(argv[2], argv[3]);
+    if (cmd == "model-volume" && argc == 3) return model_volume(nullptr, argv[2]);
     if (cmd == "model-find" && argc == 3) return model_find(argv[2]);
     if (cmd == "model-find" && argc == 5) return model_find(argv[2], argv[3], argv[4]);
     return usage(stderr);
