@@ -75,6 +75,7 @@ void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
     if (fatal) ++aitx_EntitiesLost;
     void* e = nullptr;
     if (mda_LockEntity(0, ptr, &e) != 0) return;
+    ++aitx_EntitiesNamed;
     const MDA_TF tf = dxfi__Header(e)->TF;
     const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
     const char* handle = dxfi__Entity(e)->dxfhdr.handle;
@@ -82,13 +83,16 @@ void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
         mpm__SetError(MPM_ISSUENOW, AITX_UNUSED_BLOCK_LEFT_OUT, MPM_WARNING,
                       static_cast<const dxf_block*>(e)->bname, handle);
     } else {
+        // An entity of a kind no reader models is named by its DXF kind.
+        const char* proxy = tf == DXF_PROXY_TF ? static_cast<const dxf_proxy*>(e)->name : "";
         mpm__SetError(MPM_ISSUENOW, AITX_ENTITY_LEFT_OUT, fatal ? MPM_ERROR : MPM_WARNING,
-                      k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
+                      proxy[0] != '\0' ? proxy : k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
     }
     mda_UnlockEntity(0, ptr);
 }
 
 long aitx_EntitiesLost = 0;
+long aitx_EntitiesNamed = 0;
 
 void aitx__UnusedBlocksLeftOut() {
     MDA_ENTITY_LIST* lists = mda__Model[axtx_DXFModel].entity_lists;
