@@ -213,9 +213,17 @@ KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
 KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view) {
     if (list == nullptr || list->count == 0) return 0;
     int model = axtx__GetVlkModel(), ier = 0, remembered = 0;
-    const bool plane = aitx_IsViewOptionSet() && IsModelSpaceList(list);
+    girbpl(&model, &remembered, &ier);
+    // Paper space read as drafting goes on a plane and view of its own when there is no current
+    // plane, so that the drawing it came from is written again.
+    const bool paper = list == axtx_PaperEntityList && remembered == 0;
+    const bool plane = aitx_IsViewOptionSet() && (IsModelSpaceList(list) || paper);
+    int paper_plane = 0, paper_view = 0;
+    if (paper) {
+        bplane = &paper_plane;
+        view = &paper_view;
+    }
     if (plane) {
-        girbpl(&model, &remembered, &ier);
         const int axis = 1, zero = 0;
         gicaxm(&model, &axis, &ier);
         const double origin[3] = {0, 0, 0}, xaxis[3] = {1, 0, 0}, yaxis[3] = {0, 1, 0};
