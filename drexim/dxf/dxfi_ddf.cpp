@@ -1305,7 +1305,7 @@ constexpr const char* kDescs[] = {
 };
 
 constexpr int kBlocks = 66;
-constexpr int kRecords = 1204;
+constexpr int kRecords = 1203;
 // First record of each distinct field list (kinds with the same fields share one).
 constexpr std::array<std::int16_t, kBlocks> kBlockStart = {0, 3, 19, 37, 284, 290, 296, 302, 308, 314, 320, 326, 332, 338, 356, 362, 368, 374, 382, 390, 398, 415, 426, 444, 462, 468, 477, 503, 512, 532, 556, 574, 578, 584, 590, 609, 619, 627, 635, 643, 655, 724, 755, 765, 785, 804, 815, 864, 874, 886, 897, 915, 927, 947, 952, 962, 966, 994, 1007, 1023, 1050, 1066, 1108, 1116, 1192, 1199};
 
@@ -2584,7 +2584,6 @@ constexpr Tables kTables = [] {
         Sub(194, 0),
         Sub(193, 1),
         Sub(195, 2),
-        F(304, 0, DDF_FSTRING, 0, {E(1), E(64)}, -1, DDF_MOD_LENGTH),
         EndEnt(),
     }},
              {}};

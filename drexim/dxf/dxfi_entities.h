@@ -1696,7 +1696,6 @@ struct alignas(8) dxf_proxy {
     DXF_SUBHDR dxfsubhdr;
     DXF_HDR dxfhdr;
     DXF_XED dxfxed;
-    char name[64];  // the entity's DXF name, so that a loss names its kind
 };
 
 using dxf_block_ext = dxf_block;

@@ -10,6 +10,7 @@
 #include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
+#include "dxf/dnfp.h"
 #include "dxf/dxfi.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
@@ -84,7 +85,7 @@ void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
                       static_cast<const dxf_block*>(e)->bname, handle);
     } else {
         // An entity of a kind no reader models is named by its DXF kind.
-        const char* proxy = tf == DXF_PROXY_TF ? static_cast<const dxf_proxy*>(e)->name : "";
+        const char* proxy = tf == DXF_PROXY_TF ? dnfp__ProxyName(ptr) : "";
         mpm__SetError(MPM_ISSUENOW, AITX_ENTITY_LEFT_OUT, fatal ? MPM_ERROR : MPM_WARNING,
                       proxy[0] != '\0' ? proxy : k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
     }
