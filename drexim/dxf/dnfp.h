@@ -274,6 +274,9 @@ KXX_CODE dnfp__Parse3DSolid(MDA_PTR* ptr);
 KXX_CODE dnfp__ParseBody(MDA_PTR* ptr);
 KXX_CODE dnfp__ParseRegion(MDA_PTR* ptr);
 KXX_CODE dnfp__ParseProxy(MDA_PTR* ptr);
+// The DXF name of a proxy entity the last file read holds, "" for another entity.
+const char* dnfp__ProxyName(MDA_PTR ptr);
+void dnfp__ForgetProxyNames();
 // The modeler data of a 3DSOLID, BODY or REGION, whose kind names the warning.
 KXX_CODE dnfp__FillModeler(void* entity, const char* kind);
 

@@ -69,6 +69,7 @@ void ReportSkipped() {
 
 KXX_CODE dnfp_ParseFile(int options, const char* file, void* /*probe*/, DXFI_ENTITY_FUNC func) {
     dnfp_g = DNFP_STATE{};
+    dnfp__ForgetProxyNames();
     dnfp__EntPtrTree = dnfp__HandStyleTree = nullptr;
     dnfp__BlockList = nullptr;
     dnfp__CurStyle = 1;

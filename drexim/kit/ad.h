@@ -107,6 +107,9 @@ int adAddEntityToList(AdDrawing dwg, AdEntityList list, AdEntHdr* hdr, AdEnt* en
 int adReplaceEntity(AdDrawing dwg, AdEntityList list, const AdHandle* h, const AdEntHdr* hdr,
                     const AdEnt* ent);
 int adSetEntityDefaults(AdDrawing dwg, AdEntHdr* hdr, AdEnt* ent);
+// The DXF name of a kind of the drawing's own numbering, "" for another kind; kept while the
+// drawing is open.
+const char* adEnttypeName(AdDrawing dwg, short enttype);
 short adHatchEnttype(AdDrawing dwg);
 short adLwplineEnttype(AdDrawing dwg);
 short adArcAlignedTextEnttype(AdDrawing dwg);

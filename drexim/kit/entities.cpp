@@ -89,6 +89,12 @@ short classKind(AdDrawing d, std::string_view name, bool listed) {
 }
 }  // namespace
 
+const char* adEnttypeName(AdDrawing d, short enttype) {
+    if (!d || enttype < kFirstClassKind) return "";
+    const auto i = static_cast<std::size_t>(enttype - kFirstClassKind);
+    return i < d->kinds.size() ? d->kinds[i].cls.dxfname.c_str() : "";
+}
+
 short adHatchEnttype(AdDrawing d) {
     return classKind(d, "HATCH", false);
 }

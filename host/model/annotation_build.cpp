@@ -74,10 +74,17 @@ constexpr Default kDefaults[] = {
     {"SMODO6", 4, 1, 2},
 };
 
+// The host's state of the model alone, which a text or dimension does not take as its own.
+constexpr Default kModelDefaults[] = {
+    {"SPOREL2", 8, 7, 1.0},
+    {"USYPOS", 4, 1, 1},
+};
+
 std::vector<Word> default_state(std::string_view name) {
-    const auto d = std::find_if(std::begin(kDefaults), std::end(kDefaults),
-                                [&](const Default& x) { return x.name == name; });
-    if (d == std::end(kDefaults)) return {};
+    const auto named = [&](const Default& x) { return x.name == name; };
+    const Default* d = std::find_if(std::begin(kDefaults), std::end(kDefaults), named);
+    if (d == std::end(kDefaults)) d = std::find_if(std::begin(kModelDefaults), std::end(kModelDefaults), named);
+    if (d == std::end(kModelDefaults)) return {};
     std::vector<Word> b(2 + static_cast<std::size_t>(d->count));
     set_text(std::span(b).first(1), d->name);
     set32(b[1], 0, d->code);

@@ -574,8 +574,24 @@ int gycdal(const int* n, const int*, const int*, const double* p, const double*,
 
 // ---- Changing a dimension's text -----------------------------------------------------------------
 
+// A dimension of a circle takes its own copy of it, off every plane, so that its export still finds
+// the circle it measures once the one it was made on is erased.
 int gydapa(const int* n, const int* dim, int* ier) {
     return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
+        const Snapshot before(m);
+        for (Parent& p : a.parents) {
+            const Word* r = record(m, p.elem);
+            if (!r || header(r).type != kind::kDrawCircle || header(r).owner == *dim) continue;
+            const Header h = header(r);
+            const auto b = block(r);
+            const std::vector<Word> w(b.begin(), b.end());
+            int copy = 0;
+            if (const int code = add_element_in(m, h.type, h.form, w, h.workspace, *dim, &copy)) {
+                before.restore(m);
+                return code;
+            }
+            p.elem = copy;
+        }
         frame_value_text(m, *dim, a);
         return 0;
     });

@@ -2,6 +2,7 @@
 // changed through their value text and kept through a model file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -173,9 +174,38 @@ TEST_F(DimensionTest, EveryKindMadeAndReadBack) {
         ASSERT_EQ(gynanl(&n_, &dim, &a, &b, &cc, &d, &count, &ier), 0);
         ASSERT_EQ(count, static_cast<int>(c.parents.size()));
         ASSERT_EQ(gyxapa(&n_, &dim, parents, types, &ier), 0);
-        for (int i = 0; i < count; ++i) EXPECT_EQ(parents[i], c.parents[static_cast<std::size_t>(i)]);
+        // A circle measured is the dimension's own copy, so that erasing the one it was made on
+        // leaves it there; other parents are the elements given.
+        const hm::Model& m = *hm::slot(n_);
+        for (int i = 0; i < count; ++i) {
+            const int given = c.parents[static_cast<std::size_t>(i)];
+            const hm::Word* r = hm::record(m, parents[i]);
+            ASSERT_NE(r, nullptr);
+            if (hm::header(r).type != hm::kind::kDrawCircle) {
+                EXPECT_EQ(parents[i], given);
+                continue;
+            }
+            EXPECT_NE(parents[i], given);
+            EXPECT_EQ(hm::header(r).owner, dim);
+            const auto copy = hm::block(r), original = hm::block(hm::record(m, given));
+            EXPECT_TRUE(std::equal(copy.begin(), copy.end(), original.begin(), original.end(),
+                                   [](const hm::Word& a, const hm::Word& b) { return hm::get_int(a) == hm::get_int(b); }));
+        }
         EXPECT_EQ(parents[count], 0);
     }
+    // The circle the radius, diameter and arc angle were made on can go: each still reads its own.
+    int ier = 0;
+    ASSERT_EQ(gieras(&n_, &c1, &ier), 0);
+    ASSERT_EQ(gieras(&n_, &arc, &ier), 0);
+    int walked = 0, copies = 0;
+    for (int e = 1; e <= hm::slot(n_)->elements(); ++e) {
+        const hm::Word* r = hm::record(*hm::slot(n_), e);
+        if (r == nullptr || hm::header(r).type != hm::kind::kDrawCircle) continue;
+        const hm::Word* owner = hm::record(*hm::slot(n_), hm::header(r).owner);
+        ++(owner != nullptr && hm::header(owner).type == hm::kind::kAnnotation ? copies : walked);
+    }
+    EXPECT_EQ(walked, 0);
+    EXPECT_EQ(copies, 3);
 }
 
 // Where the drawn parts of a horizontal distance lie: extension lines from the points up to the

@@ -36,109 +36,6 @@ double EndAfter(double start, double end, double turn = 360.0) {
     return end + (std::floor((start - end) / turn) + 1.0) * turn;
 }
 
-// The curve of an ARC, CIRCLE or ELLIPSE as centre + u cos t + v sin t for t from t0 to t1
-// (radians), in world coordinates.
-struct Trace {
-    double centre[3], u[3], v[3], t0, t1;
-};
-
-KXX_CODE CircleTrace(const double* extrusion, const double* centre, double radius, double start,
-                     double end, Trace* t) {
-    double n[3] = {extrusion[0], extrusion[1], extrusion[2]}, w[12];
-    if (KXX_CODE code = axtx_ArbitraryAxisAlgorithm(n, w); code != 0) return code;
-    gdx_ApplyMatrix3D(GDX_MATRIX_INVERSE, 1, w, centre, t->centre);
-    for (int k = 0; k < 3; ++k) {
-        t->u[k] = radius * w[k];
-        t->v[k] = radius * w[4 + k];
-    }
-    t->t0 = start * kRadians;
-    t->t1 = end * kRadians;
-    return 0;
-}
-
-void EllipseTrace(const dxf_ellipse* e, Trace* t) {
-    double n[3];
-    mth_UnitizeVector(3, e->dxfhdr.extrusion, n);
-    double minor[3];
-    mth_CrossVector(n, e->majaxis, minor);
-    for (int k = 0; k < 3; ++k) {
-        t->centre[k] = e->center[k];
-        t->u[k] = e->majaxis[k];
-        t->v[k] = minor[k] * e->minlen;
-    }
-    t->t0 = e->strparm;
-    t->t1 = EndAfter(e->strparm, e->endparm, 2.0 * kArcPi);
-}
-
-double Cross2(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
-
-// A DXF entity in the XY plane tracing the projection of `t`: an ELLIPSE, or a LINE over the
-// stretch the curve covers when it is seen edge on.
-KXX_CODE ProjectedEntity(Trace t, MDA_PTR* made) {
-    static constexpr double kZ[3] = {0.0, 0.0, 1.0};
-    // The range from within the first turn, a turn at most, whatever the file's angles were.
-    if (!std::isfinite(t.t0) || !std::isfinite(t.t1)) return dxcr__InvalidArg();
-    const double sweep = std::fmin(t.t1 - t.t0, 2.0 * kArcPi);
-    t.t0 = std::fmod(t.t0, 2.0 * kArcPi);
-    t.t1 = t.t0 + sweep;
-    const double c[3] = {t.centre[0], t.centre[1], 0.0};
-    double u[3] = {t.u[0], t.u[1], 0.0}, v[3] = {t.v[0], t.v[1], 0.0};
-    const double size = std::fmax(mth_GetVectorMag(2, u), mth_GetVectorMag(2, v));
-    if (std::fabs(Cross2(u, v)) <= axtx_TOLPT * size) {
-        // Edge on: the points run along one direction; the line spans their extremes.
-        const double* d = mth_GetVectorMag(2, u) >= mth_GetVectorMag(2, v) ? u : v;
-        const double len = mth_GetVectorMag(2, d);
-        const double a = len > 0.0 ? mth_DotVector(2, u, d) / len : 0.0;
-        const double b = len > 0.0 ? mth_DotVector(2, v, d) / len : 0.0;
-        const double peak = std::atan2(b, a);
-        double lo = a * std::cos(t.t0) + b * std::sin(t.t0), hi = lo;
-        auto take = [&](double s) {
-            const double f = a * std::cos(s) + b * std::sin(s);
-            lo = std::fmin(lo, f);
-            hi = std::fmax(hi, f);
-        };
-        take(t.t1);
-        for (double s = peak - 2.0 * kArcPi; s <= t.t1 + kArcPi; s += kArcPi) {
-            if (s > t.t0 && s < t.t1) take(s);
-        }
-        double p[6];
-        for (int k = 0; k < 2; ++k) {
-            const double f = k == 0 ? lo : hi;
-            p[3 * k] = c[0] + (len > 0.0 ? f * d[0] / len : 0.0);
-            p[3 * k + 1] = c[1] + (len > 0.0 ? f * d[1] / len : 0.0);
-            p[3 * k + 2] = 0.0;
-        }
-        return dxcr_Line(0, 0, p, p + 3, kZ, 0.0, axtx_DXFModel, made);
-    }
-    // Conjugate half-diameters u and v turned by phi into the ellipse's axes.
-    const double phi = 0.5 * std::atan2(2.0 * mth_DotVector(2, u, v),
-                                        mth_DotVector(2, u, u) - mth_DotVector(2, v, v));
-    double a[3], b[3];
-    for (int k = 0; k < 3; ++k) {
-        a[k] = u[k] * std::cos(phi) + v[k] * std::sin(phi);
-        b[k] = -u[k] * std::sin(phi) + v[k] * std::cos(phi);
-    }
-    double t0 = t.t0 - phi, t1 = t.t1 - phi;
-    if (mth_GetVectorMag(2, b) > mth_GetVectorMag(2, a)) {
-        // The longer axis first: a quarter turn of the parameter.
-        for (int k = 0; k < 3; ++k) {
-            const double keep = a[k];
-            a[k] = b[k];
-            b[k] = -keep;
-        }
-        t0 -= kArcPi / 2.0;
-        t1 -= kArcPi / 2.0;
-    }
-    // Seen from above the projection may run clockwise: the parameter then runs backwards.
-    if (Cross2(a, b) < 0.0) {
-        const double keep = t0;
-        t0 = -t1;
-        t1 = -keep;
-    }
-    const double ratio = mth_GetVectorMag(2, b) / mth_GetVectorMag(2, a);
-    return dxcr_Ellipse(0, 0, c, a, ratio, t0, t1, kZ, axtx_DXFModel, made);
-}
-
 // A new entity stands for an old one: the old one's handles and attributes, its own extrusion,
 // and no references of its own to layers or line types.
 void StandIn(const dxf_any* from, dxf_any* to) {
@@ -345,43 +242,44 @@ KXX_CODE aimp__ProjectGDXToXYPlane(MDA_PTR curve) {
 }
 
 KXX_CODE aimp__ProjectDXFToXYPlane(MDA_PTR entity) {
+    // An arc's angles are taken within their first turn, the same arc: the neutral arc refuses
+    // angles whole turns away from where they point.
     void* address = nullptr;
     if (KXX_CODE code = mda_LockEntity(0, entity, &address); code != 0) return code;
     int type = 0, form = 0;
     mda_ReadTypeForm(entity, &type, &form);
-    const dxf_any* from = dxfi__Entity(address);
-    Trace t;
-    KXX_CODE code = 0;
-    if (type == static_cast<int>(DXF_ELLIPSE_TF >> 16)) {
-        EllipseTrace(static_cast<const dxf_ellipse*>(address), &t);
-    } else if (type == static_cast<int>(DXF_ARC_TF >> 16)) {
-        const auto* a = static_cast<const dxf_arc*>(address);
-        code = CircleTrace(from->dxfhdr.extrusion, a->xyzloc, a->radius, a->sang,
-                           EndAfter(a->sang, a->eang), &t);
-    } else if (type == static_cast<int>(DXF_CIRCLE_TF >> 16)) {
-        const auto* c = static_cast<const dxf_circle*>(address);
-        code = CircleTrace(from->dxfhdr.extrusion, c->xyzloc, c->radius, 0.0, 360.0, &t);
-    } else {
-        code = dxcr__InvalidArg();
+    bool turned = false;
+    if (auto* a = static_cast<dxf_arc*>(address);
+        type == static_cast<int>(DXF_ARC_TF >> 16) && std::isfinite(a->sang) && std::isfinite(a->eang)) {
+        const double sweep = std::fmin(EndAfter(a->sang, a->eang) - a->sang, 360.0);
+        const double start = std::fmod(a->sang, 360.0);
+        turned = start != a->sang || a->eang != start + sweep;
+        a->sang = start < 0.0 ? start + 360.0 : start;
+        a->eang = a->sang + sweep;
     }
-    MDA_PTR projected = 0;
-    if (code == 0) code = ProjectedEntity(t, &projected);
+    mda_UnlockEntity(turned ? MDA_UNLOCK_MODIFIED : 0, entity);
+    MDA_PTR curve = 0, projected = 0;
+    KXX_CODE code = dgdx_GetGDXData(1, entity, nullptr, axtx__GetGDXModel(), &curve);
+    if (code == 0) code = aimp__ProjectGDXToXYPlane(curve);
+    if (code == 0) code = dgdx_GetDXFData(0, curve, axtx_DXFModel, &projected);
+    if (curve != 0) gdx_DeleteEntity(0, curve);
+    if (code != 0) return code;
     void* made = nullptr;
-    if (code == 0) code = mda_LockEntity(0, projected, &made);
+    code = mda_LockEntity(0, entity, &address);
     if (code == 0) {
-        StandIn(from, dxfi__Entity(made));
-        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, projected);
-    }
-    if (mda_UnlockEntity(0, entity) != 0) {
-        code = mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "src/aimp/aimp__ProjectDXFToXYPlane",
-                             __LINE__);
+        code = mda_LockEntity(0, projected, &made);
+        if (code == 0) {
+            StandIn(dxfi__Entity(address), dxfi__Entity(made));
+            mda_UnlockEntity(MDA_UNLOCK_MODIFIED, projected);
+        }
+        if (mda_UnlockEntity(0, entity) != 0) {
+            code = mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, "src/aimp/aimp__ProjectDXFToXYPlane", __LINE__);
+        }
     }
     // Only now is the old entity replaced, under its own identifier.
     if (code == 0) code = mda__FreePtr(MDA_USE_RESERVED | 8 | 2, entity);
     if (code == 0) code = mda_ReplaceDbptr(0, projected, entity);
-    if (code != 0 && projected != 0 && mda_LockEntity(0, projected, &made) == 0) {
-        mda_UnlockEntity(MDA_UNLOCK_DELETE, projected);
-    }
+    if (code != 0 && mda_LockEntity(0, projected, &made) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, projected);
     return code;
 }
 

@@ -53,9 +53,9 @@ KXX_CODE aitx__DispatchPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 KXX_CODE aitx__DispatchLWPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 // An entity that makes no host element is named in the log by kind and handle; the count of those
 // left out with a fatal message or a refusal of the host (the model full, outside its dimension)
-// is the run's loss.
+// is the run's loss; the count of all of them is the one the caller is given.
 void aitx__LeftOut(MDA_PTR ptr, bool fatal);
-extern long aitx_EntitiesLost;
+extern long aitx_EntitiesLost, aitx_EntitiesNamed;
 // aitx_DispatchEntity for an entity of a list or of a block: one it makes nothing of with an
 // error goes to aitx__LeftOut.
 KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info);

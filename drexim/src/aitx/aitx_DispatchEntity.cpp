@@ -10,6 +10,7 @@
 #include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
 #include "axtx/axtx_run.h"
+#include "dxf/dnfp.h"
 #include "dxf/dxfi.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
@@ -75,6 +76,7 @@ void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
     if (fatal) ++aitx_EntitiesLost;
     void* e = nullptr;
     if (mda_LockEntity(0, ptr, &e) != 0) return;
+    ++aitx_EntitiesNamed;
     const MDA_TF tf = dxfi__Header(e)->TF;
     const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
     const char* handle = dxfi__Entity(e)->dxfhdr.handle;
@@ -82,13 +84,16 @@ void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
         mpm__SetError(MPM_ISSUENOW, AITX_UNUSED_BLOCK_LEFT_OUT, MPM_WARNING,
                       static_cast<const dxf_block*>(e)->bname, handle);
     } else {
+        // An entity of a kind no reader models is named by its DXF kind.
+        const char* proxy = tf == DXF_PROXY_TF ? dnfp__ProxyName(ptr) : "";
         mpm__SetError(MPM_ISSUENOW, AITX_ENTITY_LEFT_OUT, fatal ? MPM_ERROR : MPM_WARNING,
-                      k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
+                      proxy[0] != '\0' ? proxy : k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
     }
     mda_UnlockEntity(0, ptr);
 }
 
 long aitx_EntitiesLost = 0;
+long aitx_EntitiesNamed = 0;
 
 void aitx__UnusedBlocksLeftOut() {
     MDA_ENTITY_LIST* lists = mda__Model[axtx_DXFModel].entity_lists;
@@ -209,9 +214,17 @@ KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
 KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view) {
     if (list == nullptr || list->count == 0) return 0;
     int model = axtx__GetVlkModel(), ier = 0, remembered = 0;
-    const bool plane = aitx_IsViewOptionSet() && IsModelSpaceList(list);
+    girbpl(&model, &remembered, &ier);
+    // Paper space read as drafting goes on a plane and view of its own when there is no current
+    // plane, so that the drawing it came from is written again.
+    const bool paper = list == axtx_PaperEntityList && remembered == 0;
+    const bool plane = aitx_IsViewOptionSet() && (IsModelSpaceList(list) || paper);
+    int paper_plane = 0, paper_view = 0;
+    if (paper) {
+        bplane = &paper_plane;
+        view = &paper_view;
+    }
     if (plane) {
-        girbpl(&model, &remembered, &ier);
         const int axis = 1, zero = 0;
         gicaxm(&model, &axis, &ier);
         const double origin[3] = {0, 0, 0}, xaxis[3] = {1, 0, 0}, yaxis[3] = {0, 1, 0};

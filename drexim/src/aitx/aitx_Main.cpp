@@ -13,6 +13,7 @@
 KXX_CODE aitx_Initialize() {
     aitx_XrefTree = otm_CreateTree(0, 8, aitx_CmpXref, nullptr);
     aitx_EntitiesLost = 0;
+    aitx_EntitiesNamed = 0;
     aicr_Initialize();
     aimp_Initialize();
     kxx__Register(aitx);

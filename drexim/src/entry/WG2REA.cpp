@@ -102,9 +102,10 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     axtxmain(&count, &g_words_wg2rea[0][0], model, &status, sizeof g_words_wg2rea);
     *ier = entry_ImportError(status);
     // Entities dropped with a fatal message (the model full, beyond its dimension) are a loss
-    // the caller must hear of: the model holds what could be made, with the count posted.
+    // the caller must hear of: the model holds what could be made, with the count posted of
+    // every entity the run log names as left out.
     if (*ier == 0 && aitx_EntitiesLost > 0) {
-        const int lost = static_cast<int>(std::min<long>(aitx_EntitiesLost, INT_MAX));
+        const int lost = static_cast<int>(std::min<long>(aitx_EntitiesNamed, INT_MAX));
         *ier = host::post_error(host::err::kExchangeLeftOut, {}, {lost});
     }
     return 0;

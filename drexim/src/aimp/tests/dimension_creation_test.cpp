@@ -68,9 +68,11 @@ class DimensionCreation : public ::testing::Test {
         for (int e = 1; e <= m.elements(); ++e) {
             const Word* r = record(m, e);
             if (r == nullptr) continue;
-            const int type = header(r).type;
-            count +=
-                type == kind::kDrawPoint || type == kind::kDrawLine || type == kind::kDrawCircle;
+            // What a dimension keeps of the circle it measures is its own, on no plane.
+            const Header h = header(r);
+            const Word* owner = h.owner > 0 ? record(m, h.owner) : nullptr;
+            if (owner != nullptr && header(owner).type == kind::kAnnotation) continue;
+            count += h.type == kind::kDrawPoint || h.type == kind::kDrawLine || h.type == kind::kDrawCircle;
         }
         return count;
     }

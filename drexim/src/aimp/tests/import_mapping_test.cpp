@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -229,6 +230,25 @@ class ImportCurvesTest : public ImportMappingTest {
         for (const auto& w : host::model::block(r)) out.push_back(host::model::get_real(w));
         return out;
     }
+    // The points of the model's last element, a drafting shape, as the model's listing gives
+    // them.
+    static std::vector<std::array<double, 2>> LastShapePoints(int* type) {
+        const host::model::Model& m = *host::model::slot(1);
+        *type = host::model::header(host::model::record(m, m.elements())).type;
+        std::istringstream listing(host::model::print(m));
+        std::string line, last;
+        const std::string number = std::to_string(m.elements()) + " ";
+        while (std::getline(listing, line))
+            if (line.rfind(number, 0) == 0) last = line;
+        std::vector<std::array<double, 2>> out;
+        const std::size_t at = last.find(" polygon ");
+        if (at == std::string::npos) return out;
+        std::istringstream words(last.substr(at + 9));
+        int orient = 0;
+        words >> orient;
+        for (double x = 0, y = 0; words >> x >> y;) out.push_back({x, y});
+        return out;
+    }
     static void ExpectNear(const std::vector<double>& got, const std::vector<double>& want,
                            double tolerance) {
         ASSERT_EQ(got.size(), want.size());
@@ -350,8 +370,9 @@ TEST_F(ImportCurvesTest, SpaceArcInTheObjectSystemOfItsExtrusion) {
 
 TEST_F(ImportCurvesTest, DraftingCurveOffTheXYPlaneIsReplacedByItsProjection) {
     // A circle of paper space standing upright (extrusion +X) around (3, 1, 2) in the world:
-    // seen from above, the stretch of x = 3 from y = -1 to 3. Its entity becomes a LINE under the
-    // same identifier, which the driver maps as a drafting line.
+    // seen from above, the stretch of x = 3 from y = -1 to 3, run there and back. No arc or
+    // ellipse traces that: its entity becomes the polyline of the flat curve's lines under the
+    // same identifier, which the driver maps as a drafting shape.
     const double centre[3] = {1, 2, 3}, along_x[3] = {1, 0, 0};
     MDA_PTR circle = 0;
     ASSERT_EQ(dxcr_Circle(0, 0, centre, 2, along_x, axtx_DXFModel, &circle), 0);
@@ -362,23 +383,25 @@ TEST_F(ImportCurvesTest, DraftingCurveOffTheXYPlaneIsReplacedByItsProjection) {
     ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_import_said;
     int type = 0, form = 0;
     ASSERT_EQ(mda_ReadTypeForm(circle, &type, &form), 0);
-    EXPECT_EQ(ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)), DXF_LINE_TF);
-    const auto l = LastReals(&type);
-    EXPECT_EQ(type, 81);
-    // The ends of the drafting line: c n + u d with d = (n1, -n0).
-    const double ends[4] = {l[2] * l[0] + l[3] * l[1], l[2] * l[1] - l[3] * l[0],
-                            l[2] * l[0] + l[4] * l[1], l[2] * l[1] - l[4] * l[0]};
-    EXPECT_NEAR(ends[0], 3, 1e-12);
-    EXPECT_NEAR(ends[2], 3, 1e-12);
-    EXPECT_NEAR(std::min(ends[1], ends[3]), -1, 1e-12);
-    EXPECT_NEAR(std::max(ends[1], ends[3]), 3, 1e-12);
-    EXPECT_EQ(Count(VLK_TF_LINE_2D), 1);
+    EXPECT_EQ(ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)), DXF_3DPOLYLINE_TF);
+    const auto points = LastShapePoints(&type);
+    EXPECT_EQ(type, 102);
+    ASSERT_FALSE(points.empty());
+    double low = points[0][1], high = low;
+    for (const auto& p : points) {
+        EXPECT_NEAR(p[0], 3, 1e-9);
+        low = std::min(low, p[1]);
+        high = std::max(high, p[1]);
+    }
+    EXPECT_NEAR(low, -1, 1e-9);
+    EXPECT_NEAR(high, 3, 1e-9);
     EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
 }
 
 TEST_F(ImportCurvesTest, ProjectionOfAnArcWithFarOffAnglesStaysWithinATurn) {
     // Upright (extrusion +X) from 1e15 + 0 to 1e15 + 90 degrees: the angles are whole turns away
-    // from where they point, and the projection is made at once.
+    // from where they point, 280 to 370 degrees, and the projection is made at once. Seen from
+    // above it runs along x = 0 from y = 2 cos 280 up to 2 and back a little.
     const double centre[3] = {0, 0, 0}, along_x[3] = {1, 0, 0};
     const MDA_PTR arc = Arc(centre, 2, 1e15, 1e15 + 90, along_x);
     void* e = nullptr;
@@ -387,8 +410,19 @@ TEST_F(ImportCurvesTest, ProjectionOfAnArcWithFarOffAnglesStaysWithinATurn) {
     mda_UnlockEntity(MDA_UNLOCK_MODIFIED, arc);
     ASSERT_EQ(aimp_DXFArcToCircle(2, arc, axtx_MapInfo), 0) << g_import_said;
     int type = 0;
-    LastReals(&type);
-    EXPECT_EQ(type, 81);
+    const auto points = LastShapePoints(&type);
+    EXPECT_EQ(type, 102);
+    ASSERT_FALSE(points.empty());
+    double low = points[0][1], high = low;
+    for (const auto& p : points) {
+        EXPECT_NEAR(p[0], 0, 1e-9);
+        low = std::min(low, p[1]);
+        high = std::max(high, p[1]);
+    }
+    EXPECT_NEAR(low, 2 * std::cos(280 * std::numbers::pi / 180), 1e-9);
+    // The lines cut the turn at 360 degrees by no more than the curve tolerance.
+    EXPECT_LE(high, 2 + 1e-9);
+    EXPECT_GE(high, 2 - 0.1);
 }
 
 TEST_F(ImportCurvesTest, HugeArcTakenToLinesStaysBounded) {

@@ -253,7 +253,17 @@ TEST_F(CurvesEndToEnd, DraftingImportTakesCurvesOffTheXYPlaneByTheirProjection) 
     }
     ASSERT_NE(upright, nullptr);
     const std::vector<Curve> got = HostCurves();
-    curve_test::ExpectSameCurves(flat, got, kAngleTolerance);
+    // The projection takes a flat curve for the arc, line or ellipse it is within ten times the
+    // point tolerance (0.001): the circle tilted a little, an ellipse of axes 1.25 and 1.2499375,
+    // comes back a circle. Every other curve runs where ezdxf has it.
+    curve_test::ExpectSameCurves(flat, got, 10 * 0.001);
+    for (const Curve& w : flat) {
+        const double a = std::hypot(w.u[0], w.u[1]), b = std::hypot(w.v[0], w.v[1]);
+        if (a != b && std::fabs(a - b) <= 10 * 0.001) continue;
+        EXPECT_TRUE(std::any_of(got.begin(), got.end(),
+                                [&](const Curve& g) { return curve_test::Same(w, g, kAngleTolerance); }))
+            << curve_test::Describe(w);
+    }
     for (const Curve& c : got) EXPECT_TRUE(c.kind == "dcircle" || c.kind == "dellipse") << c.kind;
     // Its stretch: the ends of its run, y = 2 + 2 cos t + 1.2 sin t from t = 1 to 2, at x = 1.
     const std::vector<import_test::Element> lines = Imported();

@@ -88,7 +88,8 @@ class DimsImport : public import_test::ImportFixture {
         }
         for (int e = 1; e <= m.elements(); ++e) {
             const Word* r = record(m, e);
-            count += r != nullptr && header(r).type == type && header(r).workspace == master;
+            count += r != nullptr && header(r).type == type && header(r).workspace == master &&
+                     !import_test::HeldByAnnotation(m, header(r));
         }
         return count;
     }
@@ -366,7 +367,11 @@ TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText
             EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
             if (!digits && !a.data.texts.empty() && a.data.texts[0].kind == 1)
                 a.data.texts[0].text = "<>";
-            out.emplace_back(a.type, std::llround(value * 1e9), Shown(a.data));
+            // A radius goes without its sign, which the DXF kind carries; the circle's points go to
+            // the file's 6 decimals.
+            std::string shown = Shown(a.data);
+            if (a.type == 4 && shown.starts_with("R")) shown.erase(0, 1);
+            out.emplace_back(a.type, std::llround(value * 1e6), shown);
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -388,18 +393,19 @@ TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText
         const std::string base = "again" + std::to_string(release),
                           again = dir_ + "/" + base + ".dxf";
         ASSERT_EQ(Export(again), 0) << Log(base);
+        EXPECT_EQ(Log(base).find("(ERROR: 9706"), std::string::npos) << Log(base);
         const std::string read = import_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir +
                                                      "/dxf_dimensions.py '" + again + "'");
         EXPECT_NE(read.find("AUDIT 0\n"), std::string::npos) << read;
         EmptyModel();
         ASSERT_EQ(Import(again), 0) << Log(base);
-        // A radius or diameter dimension measures a circle that the import made only to create it
-        // and erased after: written again it has no circle to refer to and goes as its drawn parts,
-        // placed once like the ordinates' texts with their leaders.
-        std::erase_if(before,
-                      [](const auto& d) { return std::get<0>(d) == 4 || std::get<0>(d) == 5; });
+        // A radius or diameter dimension keeps the circle it measures, which the import made only
+        // to create it and erased after: written again it is a dimension still. Only the ordinates'
+        // texts with their leaders go as drawn parts, placed once.
         EXPECT_EQ(dimensions(digits), before) << Log(base);
-        EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 4) << Log(base);
+        EXPECT_EQ(CountOf(host::model::kind::kDrawDitto), 2) << Log(base);
+        // The model the import made has the host's current state.
+        EXPECT_EQ(Log(base).find("Current-state parameter"), std::string::npos) << Log(base);
     }
 }
 

@@ -32,13 +32,20 @@ inline void Sort(std::vector<Element>& v) {
     });
 }
 
-// Calls f(header, v) for each live element of a model, v(k) the real of data word k.
+// Whether an element is a dimension's own copy of what it measures, drawn by no plane.
+inline bool HeldByAnnotation(const host::model::Model& m, const host::model::Header& h) {
+    const host::model::Word* o = h.owner > 0 ? host::model::record(m, h.owner) : nullptr;
+    return o != nullptr && host::model::header(o).type == host::model::kind::kAnnotation;
+}
+
+// Calls f(header, v) for each live element of a model drawn on its own, v(k) the real of data
+// word k.
 template <class F>
 void ForEachElement(const host::model::Model& m, F f) {
     using namespace host::model;
     for (int e = 1; e <= m.elements(); ++e) {
         const Word* r = record(m, e);
-        if (r == nullptr) continue;
+        if (r == nullptr || HeldByAnnotation(m, header(r))) continue;
         const auto b = block(r);
         f(header(r), [b](std::size_t k) { return get_real(b[k]); });
     }

@@ -56,7 +56,9 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
         testing::internal::GetCapturedStdout();
         // The line beyond the model's dimension is lost with a fatal message.
         EXPECT_EQ(ier, host::err::kExchangeLeftOut);
-        EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+        // The count is of every entity the log names, the unused block with them.
+        EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: " +
+                                                std::to_string(c.counted + 1) + "; see its run log");
         guerjo();
         const auto made = Imported();
         ASSERT_EQ(made.size(), 1u) << import_test::Describe(made);
@@ -65,7 +67,7 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
         char hatch[160];
         std::snprintf(hatch, sizeof hatch, c.hatch, handles_["HATCH"].c_str());
         for (const std::string& named :
-             {"The DXF/DWG entity Generic Proxy Entity, handle " + handles_["IMAGE"] + ",",
+             {"The DXF/DWG entity IMAGE, handle " + handles_["IMAGE"] + ",",
               "The DXF/DWG entity Arc entity, handle " + handles_["ARC"] + ",",
               "The DXF/DWG entity Line entity, handle " + handles_["LINE"] + ",",
               "The DXF/DWG block UNUSED, handle " + handles_["BLOCK"] + ", is used by no insert",
@@ -79,7 +81,7 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
     }
 }
 
-TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndAFatalLossCounted) {
+TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndCounted) {
     Write("in-block", "inblock");
     ASSERT_EQ(handles_.size(), 3u);
     Declarations("");
@@ -88,11 +90,11 @@ TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndAFatalLossCounte
     const int ier = Import(file_);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(ier, host::err::kExchangeLeftOut);
-    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
     guerjo();
     const std::string log = Log("inblock");
     for (const std::string& named :
-         {"The DXF/DWG entity Generic Proxy Entity, handle " + handles_["IMAGE"] + ",",
+         {"The DXF/DWG entity IMAGE, handle " + handles_["IMAGE"] + ",",
           "The DXF/DWG entity Arc entity, handle " + handles_["ARC"] + ",",
           "The DXF/DWG entity Line entity, handle " + handles_["LINE"] + ","}) {
         EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;

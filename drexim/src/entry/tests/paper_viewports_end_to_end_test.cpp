@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -199,6 +200,48 @@ TEST_F(PaperViewportsEndToEnd, ViewportsOfNoSizeOrScaleLeaveTheOthers) {
                 << left;
         }
     }
+}
+
+// A drawing of paper space alone, as a drafting export writes one, read with model space as
+// drafting on a view: it lies on a plane that a view shows, so it is written again as it was.
+TEST_F(PaperViewportsEndToEnd, PaperSpaceReadAsViewsIsWrittenAgain) {
+    const std::string file = dir_ + "/paper.dxf", again = dir_ + "/paper-again.dxf";
+    {
+        std::ofstream out(file);
+        out << "  0\nSECTION\n  2\nENTITIES\n"
+               "  0\nLINE\n  8\n0\n 67\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n100.0\n 21\n0.0\n 31\n0.0\n"
+               "  0\nCIRCLE\n  8\n0\n 67\n1\n 10\n50.0\n 20\n50.0\n 30\n0.0\n 40\n20.0\n"
+               "  0\nENDSEC\n  0\nEOF\n";
+    }
+    Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"view\"\nVLKDXF.EXPORT.DRAFT STRING \"paper\"\n");
+    // A model as a new one is, with a draft and no plane to draw on.
+    const auto fresh = [this] { Model("model 10000 1\ndraft A\nparam STEXEP real 0.35\n"); };
+    fresh();
+    ASSERT_EQ(Import(file), 0) << Log("paper");
+    // The circles, each on a plane that a view shows.
+    const auto circles = [] {
+        using namespace host::model;
+        const host::model::Model& m = *slot(1);
+        const std::vector<PaperHostView> views = Views(m);
+        int shown = 0;
+        for (int e = 1; e <= m.elements(); ++e) {
+            const Word* r = record(m, e);
+            if (r == nullptr || header(r).type != kind::kDrawCircle) continue;
+            shown += std::any_of(views.begin(), views.end(), [&](const PaperHostView& v) {
+                return get32(block(record(m, v.element))[0], 0) == header(r).owner;
+            });
+        }
+        return shown;
+    };
+    const auto first = Imported();
+    ASSERT_EQ(first.size(), 1u) << import_test::Describe(first);
+    ASSERT_EQ(circles(), 1) << Log("paper");
+    EXPECT_EQ(Views(*host::model::slot(1))[0].scale, 1.0);
+    ASSERT_EQ(Export(again), 0) << Log("paper-again");
+    fresh();
+    ASSERT_EQ(Import(again), 0) << Log("paper-again");
+    EXPECT_EQ(import_test::Describe(Imported()), import_test::Describe(first));
+    EXPECT_EQ(circles(), 1) << Log("paper-again");
 }
 
 }  // namespace
