@@ -93,6 +93,8 @@ struct Model {
     // The two free-space figures the model's storage reports (words, then index entries); this
     // store grows as it needs, so they stay as set unless a test lowers them.
     std::array<int, 2> free_space{2000000000, 2000000000};
+    // The elements the model had when it was read: numbers that may be held outside this process.
+    int read_elements = 0;
 
     std::int64_t g(std::size_t word) const noexcept { return get_int(ges[word - 1]); }
     void set_g(std::size_t word, std::int64_t v) noexcept { set_int(ges[word - 1], v); }
