@@ -91,9 +91,10 @@ std::vector<unsigned char> sections_of(const Model& m, std::uint32_t* version) {
 
 // What a file of a model holds of its areas. Erased elements at the end of the index that were
 // numbered after the model was read are left out, with their records when those end the data
-// area: their numbers were never in a file, and none is left out that anything written with the
-// model may name (a word of ges, of a record kept, or of a section), so that a later reader can
-// give the numbers out again. The model itself keeps its numbers.
+// area: their numbers were never in a file, and none is left out that a word of ges or of a record
+// kept may name, so that a later reader can give the numbers out again. What other layers keep
+// with the model is in forms of their own: beside it, nothing is left out. The model itself keeps
+// its numbers.
 struct Areas {
     std::vector<Word> ges;
     std::span<const Word> indexe, data;
@@ -101,6 +102,7 @@ struct Areas {
 
 Areas areas_to_write(const Model& m, std::span<const unsigned char> sections) {
     Areas a{m.ges, m.indexe, m.data};
+    if (!sections.empty()) return a;
     const auto entry = [&m](int e) { return get_int(m.indexe[static_cast<std::size_t>(e) - 1]); };
     int first = m.elements() + 1;  // the first element left out
     while (first - 1 > std::max(m.read_elements, 0) && entry(first - 1) < 0) --first;
@@ -124,7 +126,6 @@ Areas areas_to_write(const Model& m, std::span<const unsigned char> sections) {
     // words are its kind, length and attributes.
     for (int e = 1; e < first; ++e)
         if (const Word* r = record(m, e)) words({r + 2, kHeaderWords - 2 + header(r).length});
-    for (std::size_t i = 0; i + 4 <= sections.size(); ++i) named(static_cast<std::int32_t>(load_be32(&sections[i])));
     if (first > m.elements()) return a;
     // The records left out go with them when they end the data area, one after the other.
     struct Extent {
