@@ -284,13 +284,15 @@ std::string replace_file(const std::string& path, bool replace, const std::funct
     return {};
 }
 
-std::string write_file(const Model& m, const std::string& path) {
-    return replace_file(path, true, [&m](int fd) {
+std::string write_file(const Model& m, const std::string& path, int* written) {
+    int elements = 0;
+    std::string why = replace_file(path, true, [&m, &elements](int fd) {
         // The areas go out as they are held, the checksum taken on the way, without an image of
         // the whole file in memory.
         std::uint32_t version = kVersion;
         const std::vector<unsigned char> sections = sections_of(m, &version);
         const Areas a = areas_to_write(m, sections);
+        elements = static_cast<int>(a.indexe.size());
         const Head h = head_of(a.ges.size(), a.indexe.size(), a.data.size(), version);
         std::uint64_t sum = kFnvBasis;
         for (const auto part : parts_of(a.ges, a.indexe, a.data, h)) {
@@ -303,6 +305,8 @@ std::string write_file(const Model& m, const std::string& path) {
         store_be64(tail.data(), sum);
         return write_all(fd, tail);
     });
+    if (why.empty() && written) *written = elements;
+    return why;
 }
 
 }  // namespace host::model

@@ -302,8 +302,8 @@ const CommandBracket& command_bracket() noexcept;
 // The last section of a file is never empty: a model is written in the first version that holds
 // what is kept of it (version 1 when nothing is).
 // Writes the model to a temporary file beside path and renames it over path when complete.
-// Gives "" or the reason.
-std::string write_file(const Model& m, const std::string& path);
+// Gives "" or the reason, and the elements the file holds in *written (when not null).
+std::string write_file(const Model& m, const std::string& path, int* written = nullptr);
 // Writes a file through `write`, which is given a descriptor open on a new file beside path and
 // gives "" or the reason, and puts it in place of path once complete: over a file already there
 // when replace is true, else only where there is none (kExistsReason is the reason then). Gives ""

@@ -205,6 +205,27 @@ TEST_F(ModelTest, ElementsMadeAndErasedSinceTheReadAreNotWritten) {
     }
 }
 
+// A number once written in a file may be held outside the session: an element saved live, then
+// erased, is written again as erased, so that no later reader gives its number out again.
+TEST_F(ModelTest, AnElementSavedOnceKeepsItsNumberInTheNextSave) {
+    namespace hm = host::model;
+    put(1, kDrawing);
+    int ier = -1;
+    ASSERT_EQ(write(1, "READ", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "READ", &ier), 0) << ier;
+    hm::Model& m = *hm::slot(2);
+    const int read_elements = m.elements(), n = 2;
+    const double p[3] = {1, 2, 3};
+    int made = 0;
+    ASSERT_EQ(giwpt(&n, p, &made, &ier), 0) << ier;
+    ASSERT_EQ(write(2, "SAVED", &ier), 0) << ier;
+    ASSERT_EQ(hm::erase_element(m, made), 0);
+    ASSERT_EQ(write(2, "SAVED", &ier), 0) << ier;
+    ASSERT_EQ(read(3, "SAVED", &ier), 0) << ier;
+    EXPECT_EQ(hm::slot(3)->elements(), read_elements + 1);
+    EXPECT_EQ(hm::record(*hm::slot(3), made), nullptr);
+}
+
 // The model description names a detail's origin inside a detail only.
 TEST_F(ModelTest, AnOriginOutsideADetailIsRefused) {
     std::string why;
