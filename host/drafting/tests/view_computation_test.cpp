@@ -115,6 +115,20 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PlacedLines,
                                            Placed{"Mirrored", 1, 0, 1, {10, 20, 7, 20}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A view of scale 0 cannot be computed (no way back from the draft into it), yet the matrix into
+// its own coordinates does not depend on its scale.
+TEST_F(ViewComputation, AViewOfScaleZeroIsNotComputedButHasItsMatrix) {
+    make(0, 0, 0, "line 0 0 5 3 0 5\n");
+    EXPECT_EQ(update(), host::model::err::kBadValue);
+    EXPECT_EQ(count(kDrawLine), 0);
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    double matrix[12];
+    ASSERT_EQ(matpro(&n_, matrix, &ier), 0) << host::error_message(ier);
+    const double plane[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(matrix[i], plane[i]) << i;
+}
+
 // The frame is the draft's: at scale 2 and origin (10, 20), -100..100 on the draft is -55..45 in
 // the view.
 TEST_F(ViewComputation, WhatLiesOutsideTheFrameIsCutOrLeftOut) {
