@@ -107,9 +107,7 @@ bool placement(const Model& m, int view, Placement* out) {
     p.xmax = get_real(vb[7]);
     p.ymax = get_real(vb[8]);
     p.ymin = get_real(vb[9]);
-    // A scale of 0 would put the whole view on one point, with no way back into its coordinates.
-    return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv) && p.scale != 0 &&
-           std::isfinite(p.scale);
+    return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
 }
 
 // Even-odd: whether a point of the view lies within the profile.
@@ -178,7 +176,8 @@ bool kept_as_drawn(const Model& m, int view) {
 int compute(Model& m, int view) {
     if (kept_as_drawn(m, view)) return 0;
     Placement p{};
-    if (!placement(m, view, &p)) return err::kBadValue;
+    // A scale of 0 would put the whole view on one point, with no way back into its coordinates.
+    if (!placement(m, view, &p) || p.scale == 0 || !std::isfinite(p.scale)) return err::kBadValue;
     std::vector<std::pair<P2, P2>> segments;
     std::vector<P2> points;
     std::vector<int> point_from, segment_from;

@@ -2,6 +2,7 @@
 #include "host/drafting/records.h"
 #include "host/drafting/internal.h"
 #include "host/drafting/view_identifiers.h"
+#include "host/drafting/view_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +65,20 @@ int next_identifier(const int* n, const char* pattern, const int* pattern_len, i
     if (!stored(*m, kCounter, false, &b)) return refuse(ier, err::kBadValue, {kCounter});
     if (!b.empty()) read_parameter_values(b, kIntegers, 1, &serial);
     if (serial < 0 || serial == std::numeric_limits<int>::max()) return refuse(ier, err::kBadValue, {}, {serial});
-    // The last one given and taken by no view in either form (its creation refused) is given
-    // again: a refusal does not use identifiers up.
-    const int as_letters = serial ? host::drafting::identifier_answer(*m, letters(serial)) : 0;
-    const int as_number = serial ? host::drafting::identifier_answer(*m, std::to_string(serial)) : 0;
+    // The last one given and taken by no view in either form, as its identifier or as its
+    // identification text (its creation refused), is given again: a refusal does not use
+    // identifiers up.
+    const auto as_text = [m](const std::string& id) {
+        for (int v = next_element(*m, 0, kind::kView); v != 0; v = next_element(*m, v, kind::kView))
+            if (host::drafting::identification_text(*m, v) == id) return -1;
+        return 1;
+    };
+    const auto answer = [m, &as_text](const std::string& id) {
+        const int held = host::drafting::identifier_answer(*m, id);
+        return held == 1 ? as_text(id) : held;
+    };
+    const int as_letters = serial ? answer(letters(serial)) : 0;
+    const int as_number = serial ? answer(std::to_string(serial)) : 0;
     if (as_letters == -3 || as_number == -3) return refuse(ier, err::kBadValue, {kCounter});
     if (as_letters != 1 || as_number != 1) ++serial;
     const std::string id = by_letters ? letters(serial) : std::to_string(serial);

@@ -1,5 +1,6 @@
 // Model files: the three areas of a model, byte for byte, behind a short header and followed by
 // a checksum; written to a temporary name and renamed when complete.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "host/endian.h"
 #include "host/files.h"
+#include "host/model/layout.h"
 #include "host/model/model.h"
 
 namespace host::model {
@@ -36,23 +38,29 @@ std::uint64_t fnv1a(std::span<const unsigned char> b, std::uint64_t h = kFnvBasi
 
 using Head = std::array<unsigned char, kHead>;
 
-Head head_of(const Model& m, std::uint32_t version) noexcept {
+Head head_of(std::size_t ges, std::size_t indexe, std::size_t data, std::uint32_t version) noexcept {
     Head h{};
     std::memcpy(h.data(), kMagic, 8);
     store_be32(&h[8], version);
-    store_be64(&h[16], m.ges.size());
-    store_be64(&h[24], m.indexe.size());
-    store_be64(&h[32], m.data.size());
+    store_be64(&h[16], ges);
+    store_be64(&h[24], indexe);
+    store_be64(&h[32], data);
     return h;
 }
+Head head_of(const Model& m, std::uint32_t version) noexcept {
+    return head_of(m.ges.size(), m.indexe.size(), m.data.size(), version);
+}
 
-// The bytes of a model file before its checksum: the header, then the three areas as held.
-std::array<std::span<const unsigned char>, 4> parts_of(const Model& m, const Head& h) noexcept {
-    const auto bytes = [](const std::vector<Word>& area) {
-        return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(area.data()),
-                                              area.size() * sizeof(Word));
+// The bytes of a model file before its checksum: the header, then the three areas.
+std::array<std::span<const unsigned char>, 4> parts_of(std::span<const Word> ges, std::span<const Word> indexe,
+                                                       std::span<const Word> data, const Head& h) noexcept {
+    const auto bytes = [](std::span<const Word> area) {
+        return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(area.data()), area.size_bytes());
     };
-    return {std::span<const unsigned char>(h), bytes(m.ges), bytes(m.indexe), bytes(m.data)};
+    return {std::span<const unsigned char>(h), bytes(ges), bytes(indexe), bytes(data)};
+}
+std::array<std::span<const unsigned char>, 4> parts_of(const Model& m, const Head& h) noexcept {
+    return parts_of(m.ges, m.indexe, m.data, h);
 }
 
 SectionHooks& hooks(Section s) noexcept {
@@ -79,6 +87,65 @@ std::vector<unsigned char> sections_of(const Model& m, std::uint32_t* version) {
         out.insert(out.end(), kept[i].begin(), kept[i].end());
     }
     return out;
+}
+
+// What a file of a model holds of its areas. Erased elements at the end of the index that were
+// numbered after the model was read are left out, with their records when those end the data
+// area: their numbers were never in a file, and none is left out that a word of ges or of a record
+// kept may name, so that a later reader can give the numbers out again. What other layers keep
+// with the model is in forms of their own: beside it, nothing is left out. The model itself keeps
+// its numbers.
+struct Areas {
+    std::vector<Word> ges;
+    std::span<const Word> indexe, data;
+};
+
+Areas areas_to_write(const Model& m, std::span<const unsigned char> sections) {
+    Areas a{m.ges, m.indexe, m.data};
+    if (!sections.empty()) return a;
+    const auto entry = [&m](int e) { return get_int(m.indexe[static_cast<std::size_t>(e) - 1]); };
+    int first = m.elements() + 1;  // the first element left out
+    while (first - 1 > std::max(m.read_elements, 0) && entry(first - 1) < 0) --first;
+    if (first > m.elements()) return a;
+    // A number that something kept names stays, and every one below it.
+    const auto named = [&first, &m](std::int64_t v) {
+        if (v >= first && v <= m.elements()) first = static_cast<int>(v) + 1;
+    };
+    const auto words = [&named](std::span<const Word> ws) {
+        for (const Word& w : ws) {
+            named(get_int(w));
+            named(get32(w, 0));
+            named(get32(w, 4));
+        }
+    };
+    // The area counts are the store's own, and are written anew.
+    for (std::size_t w = 1; w <= m.ges.size(); ++w)
+        if (w != ges::kDataSize && w != ges::kIndexSize && w != ges::kDataUsed && w != ges::kIndexUsed)
+            words({&m.ges[w - 1], 1});
+    // A record names elements by its workspace and owner word and its data block; its first two
+    // words are its kind, length and attributes.
+    for (int e = 1; e < first; ++e)
+        if (const Word* r = record(m, e)) words({r + 2, kHeaderWords - 2 + header(r).length});
+    if (first > m.elements()) return a;
+    // The records left out go with them when they end the data area, one after the other.
+    struct Extent {
+        std::uint64_t start, end;
+    };
+    std::vector<Extent> out;
+    for (int e = first; e <= m.elements(); ++e) {
+        const auto at = static_cast<std::uint64_t>(-entry(e) - 1);
+        out.push_back({at, at + kHeaderWords + static_cast<std::uint32_t>(get32(m.data[at], 4))});
+    }
+    std::sort(out.begin(), out.end(), [](const Extent& x, const Extent& y) { return x.start < y.start; });
+    std::uint64_t data_end = m.data.size();
+    bool contiguous = out.back().end == data_end;
+    for (std::size_t i = 1; i < out.size(); ++i) contiguous = contiguous && out[i - 1].end == out[i].start;
+    if (contiguous) data_end = out.front().start;
+    a.indexe = a.indexe.first(static_cast<std::size_t>(first) - 1);
+    a.data = a.data.first(static_cast<std::size_t>(data_end));
+    set_int(a.ges[ges::kIndexUsed - 1], static_cast<std::int64_t>(a.indexe.size()));
+    set_int(a.ges[ges::kDataUsed - 1], static_cast<std::int64_t>(a.data.size()));
+    return a;
 }
 
 }  // namespace
@@ -158,6 +225,7 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
         p += n[i] * sizeof(Word);
     }
     if (std::string bad = check(*m); !bad.empty()) return fail(bad);
+    m->read_elements = m->elements();
     for (std::size_t i = 0; i < kSections; ++i) {
         if (kept[i].empty()) continue;
         if (const auto& check_kept = hooks(static_cast<Section>(i)).check)
@@ -216,15 +284,18 @@ std::string replace_file(const std::string& path, bool replace, const std::funct
     return {};
 }
 
-std::string write_file(const Model& m, const std::string& path) {
-    return replace_file(path, true, [&m](int fd) {
+std::string write_file(const Model& m, const std::string& path, int* written) {
+    int elements = 0;
+    std::string why = replace_file(path, true, [&m, &elements](int fd) {
         // The areas go out as they are held, the checksum taken on the way, without an image of
         // the whole file in memory.
         std::uint32_t version = kVersion;
         const std::vector<unsigned char> sections = sections_of(m, &version);
-        const Head h = head_of(m, version);
+        const Areas a = areas_to_write(m, sections);
+        elements = static_cast<int>(a.indexe.size());
+        const Head h = head_of(a.ges.size(), a.indexe.size(), a.data.size(), version);
         std::uint64_t sum = kFnvBasis;
-        for (const auto part : parts_of(m, h)) {
+        for (const auto part : parts_of(a.ges, a.indexe, a.data, h)) {
             sum = fnv1a(part, sum);
             if (std::string e = write_all(fd, part); !e.empty()) return e;
         }
@@ -234,6 +305,8 @@ std::string write_file(const Model& m, const std::string& path) {
         store_be64(tail.data(), sum);
         return write_all(fd, tail);
     });
+    if (why.empty() && written) *written = elements;
+    return why;
 }
 
 }  // namespace host::model

@@ -94,6 +94,8 @@ struct Model {
     // The two free-space figures the model's storage reports (words, then index entries); this
     // store grows as it needs, so they stay as set unless a test lowers them.
     std::array<int, 2> free_space{2000000000, 2000000000};
+    // The elements the model had when it was read: numbers that may be held outside this process.
+    int read_elements = 0;
 
     std::int64_t g(std::size_t word) const noexcept { return get_int(ges[word - 1]); }
     void set_g(std::size_t word, std::int64_t v) noexcept { set_int(ges[word - 1], v); }
@@ -301,8 +303,8 @@ const CommandBracket& command_bracket() noexcept;
 // The last section of a file is never empty: a model is written in the first version that holds
 // what is kept of it (version 1 when nothing is).
 // Writes the model to a temporary file beside path and renames it over path when complete.
-// Gives "" or the reason.
-std::string write_file(const Model& m, const std::string& path);
+// Gives "" or the reason, and the elements the file holds in *written (when not null).
+std::string write_file(const Model& m, const std::string& path, int* written = nullptr);
 // Writes a file through `write`, which is given a descriptor open on a new file beside path and
 // gives "" or the reason, and puts it in place of path once complete: over a file already there
 // when replace is true, else only where there is none (kExistsReason is the reason then). Gives ""

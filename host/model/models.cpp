@@ -1,5 +1,6 @@
 // Host routines on whole models: libraries, reading, writing, creating and closing models, their
 // tolerances, dimension, units, frame and screen.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -105,8 +106,11 @@ int gimwri(const int* n, const char* ddn, const char* name, const int*, const in
     const host::CharArg model_name(name, name_len);
     if (!valid_name(model_name.raw())) return refuse(ier, err::kModelNotWritten, {"", "no model name"});
     const std::string path = model_path(dir, model_name.raw());
-    if (std::string why = write_file(*m, path); !why.empty())
+    int written = 0;
+    if (std::string why = write_file(*m, path, &written); !why.empty())
         return refuse(ier, err::kModelNotWritten, {path, why});
+    // The numbers now in a file may be held outside: a later file keeps them.
+    m->read_elements = std::max(m->read_elements, written);
     return host::succeed(ier);
 }
 

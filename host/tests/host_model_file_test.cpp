@@ -160,6 +160,72 @@ TEST_F(ModelTest, AModelWithAnErasedDetailThatHadAnOriginReadsBack) {
     EXPECT_EQ(hm::image(*hm::slot(2)), file_bytes(dir_ + "/ERASED.vlm"));
 }
 
+// Elements numbered after the model was read and erased again, at the end of the index, are not
+// written: the file is the one written before they were made, and the model keeps its numbers.
+// One whose number a record kept still holds, or that the file read held, is written.
+TEST_F(ModelTest, ElementsMadeAndErasedSinceTheReadAreNotWritten) {
+    namespace hm = host::model;
+    put(1, kDrawing);
+    int ier = -1;
+    ASSERT_EQ(write(1, "READ", &ier), 0) << ier;
+    const std::vector<unsigned char> read_file = file_bytes(dir_ + "/READ.vlm");
+    const struct {
+        int named;     // which of the two new elements a kept record holds (0: none)
+        bool erase_read;  // the last element read is erased as well
+        int written;   // elements past those read that the file holds
+    } cases[] = {{0, false, 0}, {1, false, 1}, {2, false, 2}, {0, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.named << " " << c.erase_read);
+        ASSERT_EQ(read(2, "READ", &ier), 0) << ier;
+        hm::Model& m = *hm::slot(2);
+        const int read_elements = m.elements(), n = 2;
+        int made[2] = {};
+        const double p[3] = {1, 2, 3};
+        for (int& e : made) ASSERT_EQ(giwpt(&n, p, &e, &ier), 0) << ier;
+        ASSERT_EQ(made[1], read_elements + 2);
+        if (c.named) {
+            const int point = hm::next_element(m, 0, hm::kind::kPoint);
+            hm::set_int(hm::block(hm::record(m, point))[0], made[c.named - 1]);
+        }
+        for (int e : made) ASSERT_EQ(hm::erase_element(m, e), 0);
+        if (c.erase_read) {
+            ASSERT_EQ(hm::erase_element(m, read_elements), 0);
+        }
+        ASSERT_EQ(write(2, "AGAIN", &ier), 0) << ier;
+        EXPECT_EQ(m.elements(), read_elements + 2);
+        if (!c.named && !c.erase_read) {
+            EXPECT_EQ(file_bytes(dir_ + "/AGAIN.vlm"), read_file);
+        }
+        ASSERT_EQ(read(3, "AGAIN", &ier), 0) << ier;
+        const hm::Model& back = *hm::slot(3);
+        EXPECT_EQ(back.elements(), read_elements + c.written);
+        EXPECT_EQ(hm::record(back, read_elements) != nullptr, !c.erase_read);
+        // Written again, the model read back is its file.
+        EXPECT_EQ(hm::image(back), file_bytes(dir_ + "/AGAIN.vlm"));
+    }
+}
+
+// A number once written in a file may be held outside the session: an element saved live, then
+// erased, is written again as erased, so that no later reader gives its number out again.
+TEST_F(ModelTest, AnElementSavedOnceKeepsItsNumberInTheNextSave) {
+    namespace hm = host::model;
+    put(1, kDrawing);
+    int ier = -1;
+    ASSERT_EQ(write(1, "READ", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "READ", &ier), 0) << ier;
+    hm::Model& m = *hm::slot(2);
+    const int read_elements = m.elements(), n = 2;
+    const double p[3] = {1, 2, 3};
+    int made = 0;
+    ASSERT_EQ(giwpt(&n, p, &made, &ier), 0) << ier;
+    ASSERT_EQ(write(2, "SAVED", &ier), 0) << ier;
+    ASSERT_EQ(hm::erase_element(m, made), 0);
+    ASSERT_EQ(write(2, "SAVED", &ier), 0) << ier;
+    ASSERT_EQ(read(3, "SAVED", &ier), 0) << ier;
+    EXPECT_EQ(hm::slot(3)->elements(), read_elements + 1);
+    EXPECT_EQ(hm::record(*hm::slot(3), made), nullptr);
+}
+
 // The model description names a detail's origin inside a detail only.
 TEST_F(ModelTest, AnOriginOutsideADetailIsRefused) {
     std::string why;

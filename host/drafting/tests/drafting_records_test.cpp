@@ -6,6 +6,7 @@
 
 #include "host/drafting/records.h"
 #include "host/drafting/view_identifiers.h"
+#include "host/drafting/view_records.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -143,6 +144,21 @@ TEST_F(DraftingRecords, IdentifiersFollowEachOtherByLettersOrNumbers) {
     ASSERT_EQ(a10as2(&n_, "        ", &two, &type, &result, id, &len, &ier, 8, 8), 0);
     EXPECT_EQ(std::string(id, std::size_t(len)), "28");
     EXPECT_EQ(result, 28);
+}
+
+// A view made without an identifier of its own takes the one given as its identification text:
+// the next view is given the one after it.
+TEST_F(DraftingRecords, AnIdentifierTakenAsAViewsIdentificationTextIsNotGivenAgain) {
+    char id[8];
+    int len = 0, result = 0, ier = 0;
+    const int three = 3, v = view();
+    ASSERT_EQ(a10ais(&n_, "ZAB     ", &three, &result, id, &len, &ier, 8, 8), 0);
+    ASSERT_EQ(std::string(id, std::size_t(len)), "A");
+    const int type = 4001, display = 0, size = 80;
+    ASSERT_EQ(a10cop(&n_, &v, &type, id, &len, &display, "IEXACTP ", "IGRATT  ", &size, &ier, std::size_t(len), 8, 8), 0)
+        << host::error_message(ier);
+    ASSERT_EQ(a10ais(&n_, "ZAB     ", &three, &result, id, &len, &ier, 8, 8), 0);
+    EXPECT_EQ(std::string(id, std::size_t(len)), "B");
 }
 
 TEST_F(DraftingRecords, AViewsRecordIsTheViewAndKeepsItsIdentificationValue) {

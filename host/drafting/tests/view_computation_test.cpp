@@ -115,16 +115,39 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PlacedLines,
                                            Placed{"Mirrored", 1, 0, 1, {10, 20, 7, 20}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A view of scale 0 cannot be computed (no way back from the draft into it), yet the matrix into
+// its own coordinates does not depend on its scale.
+TEST_F(ViewComputation, AViewOfScaleZeroIsNotComputedButHasItsMatrix) {
+    make(0, 0, 0, "line 0 0 5 3 0 5\n");
+    EXPECT_EQ(update(), host::model::err::kBadValue);
+    EXPECT_EQ(count(kDrawLine), 0);
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    double matrix[12];
+    ASSERT_EQ(matpro(&n_, matrix, &ier), 0) << host::error_message(ier);
+    const double plane[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(matrix[i], plane[i]) << i;
+}
+
 // The frame is the draft's: at scale 2 and origin (10, 20), -100..100 on the draft is -55..45 in
-// the view.
+// the view along its x, and -60..40 when the view is turned a quarter.
 TEST_F(ViewComputation, WhatLiesOutsideTheFrameIsCutOrLeftOut) {
-    make(2, 0, 0, "line -500 0 0 500 0 0\npoint 500 500 0\npoint 1 1 0\npoint 44 0 0\npoint 46 0 0\n");
-    ASSERT_EQ(update(), 0);
-    const auto got = lines();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_NEAR(got[0].x1, -55, 1e-12);
-    EXPECT_NEAR(got[0].x2, 45, 1e-12);
-    EXPECT_EQ(count(kDrawPoint), 2);
+    const struct {
+        double angle, x1, x2;
+        int points;  // (1, 1) lies within at both angles, (44, 0) only unturned
+    } cases[] = {{0, -55, 45, 2}, {90, -60, 40, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        make(2, c.angle, 0, "line -500 0 0 500 0 0\npoint 500 500 0\npoint 1 1 0\npoint 44 0 0\npoint 46 0 0\n");
+        ASSERT_EQ(update(), 0);
+        const auto got = lines();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_NEAR(got[0].x1, c.x1, 1e-12);
+        EXPECT_NEAR(got[0].y1, 0, 1e-12);
+        EXPECT_NEAR(got[0].x2, c.x2, 1e-12);
+        EXPECT_NEAR(got[0].y2, 0, 1e-12);
+        EXPECT_EQ(count(kDrawPoint), c.points);
+    }
 }
 
 // A point dropped into the current view lies where the view's drawing puts it, inside its frame
