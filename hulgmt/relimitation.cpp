@@ -191,11 +191,16 @@ bool find_contours(int model, const int* stack, int* contours, std::vector<int>&
         const std::size_t first = chain.front().curve;
         const Step& at = chain.back();
         const EndIndex::Curve& current = index[at.curve];
-        const auto refused = [&](std::size_t i) { return state[i] == kDone || (state[i] == kInChain && i != first); };
+        const hulgmt::chains::Point& tip = at.selector == kEndSelector ? current.end : current.start;
+        // The walk left the first curve by its end, so only its start closes the loop.
+        const auto refused = [&](std::size_t i) {
+            if (i == first) return !index.near(index[first].start, tip);
+            return state[i] != kFree;
+        };
         int selector = 0;
-        auto neighbour = index.touching(at.selector == kEndSelector ? current.end : current.start, at.curve,
-                                        refused, &selector);
-        if (!neighbour && index.near(current.start, current.end)) neighbour = first;  // closes on itself
+        auto neighbour = index.touching(tip, at.curve, refused, &selector);
+        // A lone curve may close on itself; a later one that does closes no loop with the first.
+        if (!neighbour && at.curve == first && index.near(current.start, current.end)) neighbour = first;
         if (!neighbour) {
             state[at.curve] = kDone;  // closes no loop from here
             chain.pop_back();

@@ -171,6 +171,47 @@ TEST_F(RelimitationTest, CurvesClosingNoLoopAreLeftOutWhateverTheirOrder) {
     }
 }
 
+// A loop is made only when the walk comes back to the start of its first curve: touching the end
+// the first curve was left by, or a later curve closed on itself, closes nothing.
+TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
+    const auto contiguous = [&](const std::vector<int>& m) {
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            const auto a = end_of(m[i], false), b = end_of(m[(i + 1) % m.size()], true);
+            if (std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) > 1e-9) return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<V3, V3>> lines;
+        std::vector<std::vector<int>> loops;  // the lines of each loop, by position
+    };
+    const Case cases[] = {
+        {"a stick first, its end at a triangle",
+         {{{-5, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}},
+         {}},
+        {"a figure of eight from the end of one side",
+         {{{-1, -1, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}},
+          {{0, 0, 0}, {-1, 0, 0}}, {{-1, 0, 0}, {-1, -1, 0}}},
+         {{0, 1, 2, 3, 4, 5}}},
+        {"a stick first, its end at a closed curve", {{{-5, 0, 0}, {0, 0, 0}}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> curves;
+        for (const auto& [a, b] : c.lines) curves.push_back(line(a, b));
+        if (c.lines.size() == 1) curves.push_back(composite({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 0})}));
+        const auto made = loops(curves);
+        ASSERT_EQ(made.size(), c.loops.size());
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            std::vector<int> expected;
+            for (int i : c.loops[k]) expected.push_back(curves[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(members(made[k]), expected);
+            EXPECT_TRUE(contiguous(members(made[k])));
+        }
+    }
+}
+
 // A loop that cannot be made erases those made before it; the curves given, composite curves
 // among them, all stay.
 TEST_F(RelimitationTest, FailureLeavesNoLoopBehind) {
