@@ -212,6 +212,32 @@ TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
     }
 }
 
+// Ends closer than the point tolerance touch, in whichever direction one lies from the other;
+// ends at the tolerance or beyond do not.
+TEST_F(RelimitationTest, EndsTouchOnlyWithinThePointTolerance) {
+    double t[5] = {};
+    int ier = 0;
+    ASSERT_EQ(girtol(&m_, &t[0], &t[1], &t[2], &t[3], &t[4], &ier), 0);
+    const double t2 = t[1];
+    struct Case {
+        V3 gap;  // in point tolerances, from the first line's end to the second line's start
+        std::size_t loops;
+    };
+    const Case cases[] = {
+        {{0.5, 0, 0}, 1},  {{-0.5, 0, 0}, 1}, {{0, 0.5, 0}, 1},  {{0, -0.5, 0}, 1}, {{0, 0, 0.5}, 1},
+        {{0, 0, -0.5}, 1}, {{-0.6, -0.6, 0}, 1}, {{0.999, 0, 0}, 1}, {{-1, 0, 0}, 0}, {{0, 0, 1}, 0}, {{0, 0, 1.001}, 0},
+        {{-0.8, 0.8, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gap[0] << " " << c.gap[1] << " " << c.gap[2]);
+        // At the origin, so that a gap of one tolerance is one exactly; the walk comes from either side.
+        const V3 o{0, 0, 0}, g{c.gap[0] * t2, c.gap[1] * t2, c.gap[2] * t2};
+        for (const auto& [end, start] : {std::pair{o, g}, std::pair{g, o}})
+            EXPECT_EQ(loops({line({0, 1, 0}, end), line(start, {1, 0, 0}), line({1, 0, 0}, {0, 1, 0})}).size(),
+                      c.loops);
+    }
+}
+
 // A loop that cannot be made erases those made before it; the curves given, composite curves
 // among them, all stay.
 TEST_F(RelimitationTest, FailureLeavesNoLoopBehind) {
