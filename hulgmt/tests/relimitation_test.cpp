@@ -172,7 +172,8 @@ TEST_F(RelimitationTest, CurvesClosingNoLoopAreLeftOutWhateverTheirOrder) {
 }
 
 // A loop is made only when the walk comes back to the start of its first curve: touching the end
-// the first curve was left by, or a later curve closed on itself, closes nothing.
+// the first curve was left by, or a later curve closed on itself, closes nothing. Curves with a
+// free end are left out before the walk, so the loop beside them is found.
 TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
     const auto contiguous = [&](const std::vector<int>& m) {
         for (std::size_t i = 0; i < m.size(); ++i) {
@@ -189,23 +190,33 @@ TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
     const Case cases[] = {
         {"a stick first, its end at a triangle",
          {{{-5, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}},
-         {}},
+         {{1, 2, 3}}},
+        {"two sticks in a row first, at a triangle",
+         {{{-9, 0, 0}, {-5, 0, 0}}, {{-5, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}},
+          {{0, 1, 0}, {0, 0, 0}}},
+         {{2, 3, 4}}},
         {"a figure of eight from the end of one side",
          {{{-1, -1, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}},
           {{0, 0, 0}, {-1, 0, 0}}, {{-1, 0, 0}, {-1, -1, 0}}},
          {{0, 1, 2, 3, 4, 5}}},
-        {"a stick first, its end at a closed curve", {{{-5, 0, 0}, {0, 0, 0}}}, {}},
+        {"a stick first, its end at a closed curve", {{{-5, 0, 0}, {0, 0, 0}}}, {{1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<int> curves;
         for (const auto& [a, b] : c.lines) curves.push_back(line(a, b));
         if (c.lines.size() == 1) curves.push_back(composite({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 0})}));
+        // What each curve gives a loop: a composite curve its components.
+        std::vector<std::vector<int>> given;
+        for (int e : curves) given.push_back(type_of(e) == 24 ? members(e) : std::vector<int>{e});
         const auto made = loops(curves);
         ASSERT_EQ(made.size(), c.loops.size());
         for (std::size_t k = 0; k < made.size(); ++k) {
             std::vector<int> expected;
-            for (int i : c.loops[k]) expected.push_back(curves[static_cast<std::size_t>(i)]);
+            for (int i : c.loops[k]) {
+                const auto& parts = given[static_cast<std::size_t>(i)];
+                expected.insert(expected.end(), parts.begin(), parts.end());
+            }
             EXPECT_EQ(members(made[k]), expected);
             EXPECT_TRUE(contiguous(members(made[k])));
         }
