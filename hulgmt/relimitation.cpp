@@ -126,6 +126,20 @@ class EndIndex {
         if (best) *selector = near(curves_[*best].start, p) ? 1 : -1;
         return best;
     }
+    // Calls f for every curve other than `from` with an end closer than the tolerance to p.
+    template <class F>
+    void each_touching(const hulgmt::chains::Point& p, std::size_t from, F f) const {
+        if (tolerance_ <= 0) return;
+        const Cell c = cell_of(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto at = cells_.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (at == cells_.end()) continue;
+                    for (std::size_t i : at->second)
+                        if (i != from && (near(curves_[i].start, p) || near(curves_[i].end, p))) f(i);
+                }
+    }
     bool near(const hulgmt::chains::Point& a, const hulgmt::chains::Point& b) const {
         return hulgmt::chains::point_distance(a, b) < tolerance_;
     }
@@ -175,6 +189,28 @@ bool find_contours(int model, const int* stack, int* contours, std::vector<int>&
     const EndIndex index(std::move(curves), tol.point);
     enum State : unsigned char { kFree, kInChain, kDone };
     std::vector<State> state(index.size(), kFree);
+    // A curve with an end that touches no other curve closes no loop: such curves are set aside
+    // first, and those they alone touched after them, so that the walk never enters them.
+    {
+        const auto gone = [&](std::size_t i) { return state[i] == kDone; };
+        const auto dangling = [&](std::size_t i) {
+            const EndIndex::Curve& c = index[i];
+            if (index.near(c.start, c.end)) return false;  // closes on itself
+            int ignored = 0;
+            return !index.touching(c.start, i, gone, &ignored) || !index.touching(c.end, i, gone, &ignored);
+        };
+        std::vector<std::size_t> pending;
+        for (std::size_t i = 0; i < index.size(); ++i)
+            if (dangling(i)) pending.push_back(i), state[i] = kDone;
+        while (!pending.empty()) {
+            const std::size_t i = pending.back();
+            pending.pop_back();
+            for (const hulgmt::chains::Point* end : {&index[i].start, &index[i].end})
+                index.each_touching(*end, i, [&](std::size_t j) {
+                    if (state[j] != kDone && dangling(j)) pending.push_back(j), state[j] = kDone;
+                });
+        }
+    }
     struct Step {
         std::size_t curve;
         int selector;  // the end it is left by
@@ -191,11 +227,16 @@ bool find_contours(int model, const int* stack, int* contours, std::vector<int>&
         const std::size_t first = chain.front().curve;
         const Step& at = chain.back();
         const EndIndex::Curve& current = index[at.curve];
-        const auto refused = [&](std::size_t i) { return state[i] == kDone || (state[i] == kInChain && i != first); };
+        const hulgmt::chains::Point& tip = at.selector == kEndSelector ? current.end : current.start;
+        // The walk left the first curve by its end, so only its start closes the loop.
+        const auto refused = [&](std::size_t i) {
+            if (i == first) return !index.near(index[first].start, tip);
+            return state[i] != kFree;
+        };
         int selector = 0;
-        auto neighbour = index.touching(at.selector == kEndSelector ? current.end : current.start, at.curve,
-                                        refused, &selector);
-        if (!neighbour && index.near(current.start, current.end)) neighbour = first;  // closes on itself
+        auto neighbour = index.touching(tip, at.curve, refused, &selector);
+        // A lone curve may close on itself; a later one that does closes no loop with the first.
+        if (!neighbour && at.curve == first && index.near(current.start, current.end)) neighbour = first;
         if (!neighbour) {
             state[at.curve] = kDone;  // closes no loop from here
             chain.pop_back();

@@ -1,6 +1,7 @@
 // Curve-data chains of elements and the curve rebuilders.
 #include "host/model/curve_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 
 namespace {
@@ -48,7 +50,9 @@ void reset_curve_chains() noexcept { chains().clear(); }
 int curve_data_chain(Model& m, int elem, int* chain) {
     *chain = curve_chain(m, elem);
     const Word* r = record(m, elem);
-    if (*chain || !r || header(r).type != kind::kCurve || block(r).empty()) return 0;
+    if (!r || header(r).type != kind::kCurve) return 0;
+    const int own = owned_curve_chain(m, elem);
+    if (*chain && *chain != own) return 0;  // curve data the curve was given
     const auto words = block(r);
     const int n = static_cast<int>(words.size());
     std::vector<Word> b(2);
@@ -59,6 +63,18 @@ int curve_data_chain(Model& m, int elem, int* chain) {
     Word count{};
     set32(count, 0, n);
     b.push_back(count);
+    // The curve may have changed since its chain was made (relimited in place): the chain is made
+    // again from its words then.
+    if (own) {
+        const auto held = block(record(m, own));
+        if (n > 0 && std::equal(held.begin(), held.end(), b.begin(), b.end())) {
+            set_curve_chain(m, elem, own);
+            return *chain = own, 0;
+        }
+        erase_own_chain(m, elem);
+    }
+    *chain = 0;
+    if (n == 0) return 0;
     const int workspace = header(r).workspace;
     if (const int code = add_element_in(m, kind::kCurveChain, 1, b, workspace, elem, chain)) return *chain = 0, code;
     set_curve_chain(m, elem, *chain);
@@ -71,11 +87,10 @@ int curve_data_extent(const Model& m, int elem) noexcept {
     return r && header(r).type == kind::kCurve ? static_cast<int>(block(r).size()) : 0;
 }
 
-void erase_own_chain(Model& m, int elem) noexcept {
-    const int chain = curve_chain(m, elem);
-    const Word* r = chain ? record(m, chain) : nullptr;
-    if (!r || header(r).type != kind::kCurveChain || header(r).owner != elem) return;
-    chains().erase({m.serial, elem});
+void erase_own_chain(Model& m, int elem) {
+    const int chain = owned_curve_chain(m, elem);
+    if (!chain) return;
+    if (curve_chain(m, elem) == chain) chains().erase({m.serial, elem});
     erase_element(m, chain);
 }
 

@@ -26,7 +26,7 @@ int curve_data_chain(Model& m, int elem, int* chain);
 // own record (0: no curve data).
 int curve_data_extent(const Model& m, int elem) noexcept;
 // Erases the chain made for a curve with the curve.
-void erase_own_chain(Model& m, int elem) noexcept;
+void erase_own_chain(Model& m, int elem);
 void reset_curve_chains() noexcept;
 // adres1 for a chain: true when the block is there (index counted from 1 in the data area).
 bool chain_block(const Model& m, int chain, int code, int* index, int* size) noexcept;

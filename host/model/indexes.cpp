@@ -7,6 +7,8 @@
 #include <span>
 #include <unordered_map>
 
+#include "host/model/curve_data.h"
+
 namespace host::model {
 
 std::uint64_t next_model_serial() noexcept {
@@ -158,6 +160,12 @@ std::vector<int> owned_components(const Model& m, int owner) {
 
 int owned_identifier(const Model& m, int owner) {
     thread_local ElementGroups x(kind::kIdentifier, by_owner);
+    const std::vector<int> found = x.members(m, owner);
+    return found.empty() ? 0 : found.back();
+}
+
+int owned_curve_chain(const Model& m, int owner) {
+    thread_local ElementGroups x(kind::kCurveChain, by_owner);
     const std::vector<int> found = x.members(m, owner);
     return found.empty() ? 0 : found.back();
 }

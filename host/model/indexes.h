@@ -18,6 +18,8 @@ std::vector<int> owned_parameters(const Model& m, int owner);
 std::vector<int> owned_components(const Model& m, int owner);
 // The identifier record owned by an element, 0 when it has none.
 int owned_identifier(const Model& m, int owner);
+// The curve-data chain the host made for a curve and owned by it, 0 when it has none.
+int owned_curve_chain(const Model& m, int owner);
 // The dittos (drafting and space) that place a detail, or the occurrences of a symbol.
 std::vector<int> placements(const Model& m, int placed);
 // Makes the next placements read what each ditto or occurrence places again: a placement changed

@@ -448,4 +448,43 @@ TEST_F(PlanarMeeting, APointOnTheSkinIsPlacedOnItsFaceWithTheEdgesThroughIt) {
     }
 }
 
+// The skins that hold a face, in store order, one by one and counted.
+TEST_F(PlanarMeeting, AFaceIsLinkedToEachSkinThatHoldsIt) {
+    Model& m = *slot(1);
+    const int faces[] = {wall_}, senses[] = {1};
+    int second = 0;
+    ASSERT_EQ(make_skin(m, faces, senses, false, &second), 0);
+    const struct {
+        int face;
+        std::vector<int> skins;
+    } cases[] = {{floor_, {skin_}}, {wall_, {skin_, second}}};
+    for (const auto& c : cases) {
+        int count = -1, ier = -1;
+        ASSERT_EQ(girnlk(&one_, &c.face, &count, &ier), 0) << ier;
+        EXPECT_EQ(count, int(c.skins.size()));
+        for (int k = 1; k <= int(c.skins.size()) + 1; ++k) {
+            int linked = -1;
+            ASSERT_EQ(gislnk(&one_, &c.face, &k, &linked, &ier), 0) << ier;
+            EXPECT_EQ(linked, k <= int(c.skins.size()) ? c.skins[std::size_t(k) - 1] : 0) << k;
+        }
+    }
+}
+
+// A point is evaluated on a segment of the curve and nowhere past its last one.
+TEST_F(PlanarMeeting, APointOfACurveIsTakenOnlyOnItsSegments) {
+    const int edge = floor_edges_[0];
+    const double half = 0.5;
+    const int mode = 0;
+    for (int segment : {1, 0, 2}) {
+        int made = 0, ier = 0;
+        double work[3] = {};
+        const int rc = gseimp(&one_, &edge, &segment, &half, &mode, &made, work, &ier);
+        EXPECT_EQ(rc, segment == 1 ? 0 : 1) << segment;
+        if (segment != 1) {
+            EXPECT_EQ(made, 0);
+            guerjo();
+        }
+    }
+}
+
 }  // namespace

@@ -74,6 +74,13 @@ TEST_F(CurveServicesTest, CurvesPassingNearAPoint) {
     const int near = line({0, 3, 0}, {10, 3, 0});      // its start is the nearest end, at 3
     const int across = line({3, -1, 0}, {3, 1, 0});    // passes at 3, its ends farther
     const int far = line({0, 5, 0}, {5, 5, 0});
+    // Long lines whose ends lie far off, passing within and beyond two curve tolerances of the
+    // nearest end's distance.
+    double t[5] = {};
+    int tier = 0;
+    ASSERT_EQ(girtol(&m_, &t[0], &t[1], &t[2], &t[3], &t[4], &tier), 0);
+    const double y_in = -(3 + 1.5 * t[0]), y_out = -(3 + 2.5 * t[0]);
+    const int inside = line({-20, y_in, 0}, {20, y_in, 0}), beyond = line({-20, y_out, 0}, {20, y_out, 0});
     struct Case {
         const char* name;
         std::vector<int> curves;
@@ -83,6 +90,7 @@ TEST_F(CurveServicesTest, CurvesPassingNearAPoint) {
         {"two curves at the nearest distance", {through, near, across, far}, 2},
         {"the far one alone counts itself", {far}, 1},
         {"a curve ending at the point", {through}, 0},
+        {"within two curve tolerances of the nearest distance, not beyond", {near, inside, beyond}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -171,6 +171,84 @@ TEST_F(RelimitationTest, CurvesClosingNoLoopAreLeftOutWhateverTheirOrder) {
     }
 }
 
+// A loop is made only when the walk comes back to the start of its first curve: touching the end
+// the first curve was left by, or a later curve closed on itself, closes nothing. Curves with a
+// free end are left out before the walk, so the loop beside them is found.
+TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
+    const auto contiguous = [&](const std::vector<int>& m) {
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            const auto a = end_of(m[i], false), b = end_of(m[(i + 1) % m.size()], true);
+            if (std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) > 1e-9) return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<V3, V3>> lines;
+        std::vector<std::vector<int>> loops;  // the lines of each loop, by position
+    };
+    const Case cases[] = {
+        {"a stick first, its end at a triangle",
+         {{{-5, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}},
+         {{1, 2, 3}}},
+        {"two sticks in a row first, at a triangle",
+         {{{-9, 0, 0}, {-5, 0, 0}}, {{-5, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}},
+          {{0, 1, 0}, {0, 0, 0}}},
+         {{2, 3, 4}}},
+        {"a figure of eight from the end of one side",
+         {{{-1, -1, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}},
+          {{0, 0, 0}, {-1, 0, 0}}, {{-1, 0, 0}, {-1, -1, 0}}},
+         {{0, 1, 2, 3, 4, 5}}},
+        {"a stick first, its end at a closed curve", {{{-5, 0, 0}, {0, 0, 0}}}, {{1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> curves;
+        for (const auto& [a, b] : c.lines) curves.push_back(line(a, b));
+        if (c.lines.size() == 1) curves.push_back(composite({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 0})}));
+        // What each curve gives a loop: a composite curve its components.
+        std::vector<std::vector<int>> given;
+        for (int e : curves) given.push_back(type_of(e) == 24 ? members(e) : std::vector<int>{e});
+        const auto made = loops(curves);
+        ASSERT_EQ(made.size(), c.loops.size());
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            std::vector<int> expected;
+            for (int i : c.loops[k]) {
+                const auto& parts = given[static_cast<std::size_t>(i)];
+                expected.insert(expected.end(), parts.begin(), parts.end());
+            }
+            EXPECT_EQ(members(made[k]), expected);
+            EXPECT_TRUE(contiguous(members(made[k])));
+        }
+    }
+}
+
+// Ends closer than the point tolerance touch, in whichever direction one lies from the other;
+// ends at the tolerance or beyond do not.
+TEST_F(RelimitationTest, EndsTouchOnlyWithinThePointTolerance) {
+    double t[5] = {};
+    int ier = 0;
+    ASSERT_EQ(girtol(&m_, &t[0], &t[1], &t[2], &t[3], &t[4], &ier), 0);
+    const double t2 = t[1];
+    struct Case {
+        V3 gap;  // in point tolerances, from the first line's end to the second line's start
+        std::size_t loops;
+    };
+    const Case cases[] = {
+        {{0.5, 0, 0}, 1},  {{-0.5, 0, 0}, 1}, {{0, 0.5, 0}, 1},  {{0, -0.5, 0}, 1}, {{0, 0, 0.5}, 1},
+        {{0, 0, -0.5}, 1}, {{-0.6, -0.6, 0}, 1}, {{0.999, 0, 0}, 1}, {{-1, 0, 0}, 0}, {{0, 0, 1}, 0}, {{0, 0, 1.001}, 0},
+        {{-0.8, 0.8, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gap[0] << " " << c.gap[1] << " " << c.gap[2]);
+        // At the origin, so that a gap of one tolerance is one exactly; the walk comes from either side.
+        const V3 o{0, 0, 0}, g{c.gap[0] * t2, c.gap[1] * t2, c.gap[2] * t2};
+        for (const auto& [end, start] : {std::pair{o, g}, std::pair{g, o}})
+            EXPECT_EQ(loops({line({0, 1, 0}, end), line(start, {1, 0, 0}), line({1, 0, 0}, {0, 1, 0})}).size(),
+                      c.loops);
+    }
+}
+
 // A loop that cannot be made erases those made before it; the curves given, composite curves
 // among them, all stay.
 TEST_F(RelimitationTest, FailureLeavesNoLoopBehind) {

@@ -96,6 +96,39 @@ TEST_F(StoredCurveCopyTest, APlainCurveIsRebuiltFromItsChain) {
     EXPECT_EQ(hm::record(model(), chain), nullptr);
 }
 
+// The chain follows the curve: a copy made after the curve was relimited has the curve's new
+// geometry, and a chain the host no longer has in mind (a model read again) is found by its owner,
+// reused and erased with the curve rather than left behind.
+TEST_F(StoredCurveCopyTest, APlainCurvesChainFollowsTheCurve) {
+    const int l = line({0, 0, 0}, {4, 0, 0});
+    int elem = 0, ier = 0, copy = 0;
+    ASSERT_EQ(gsctmp(&m_, &l, &elem, &ier), 0);
+    ASSERT_EQ(sh2rlcv(&m_, &elem, &copy, &ier), 0) << ier;
+    const int at = point({1, 0, 0});
+    const int option = 2, end = 1;
+    int relimited = 0;
+    ASSERT_EQ(sh2rlmp(&m_, &elem, &at, &option, &at, nullptr, &end, &relimited, &ier), 0) << ier;
+    ASSERT_EQ(relimited, elem);
+    ASSERT_EQ(sh2rlcv(&m_, &elem, &copy, &ier), 0) << ier;
+    expect_point(ends(copy)[0], {1, 0, 0});
+    expect_point(ends(copy)[1], {4, 0, 0});
+
+    const auto chains = [&] {
+        int n = 0;
+        for (int e = hm::next_element(model(), 0, hm::kind::kCurveChain); e;
+             e = hm::next_element(model(), e, hm::kind::kCurveChain))
+            ++n;
+        return n;
+    };
+    const int held = chains();
+    hm::reset_curve_chains();
+    ASSERT_EQ(sh2rlcv(&m_, &elem, &copy, &ier), 0) << ier;
+    expect_point(ends(copy)[0], {1, 0, 0});
+    EXPECT_EQ(chains(), held);
+    hm::erase_element(model(), elem);
+    EXPECT_EQ(chains(), 0);
+}
+
 // A curve without values names no curve data: error 6 with its identifier, and nothing made.
 TEST_F(StoredCurveCopyTest, ACurveWithoutValuesGivesError6) {
     int elem = 0;

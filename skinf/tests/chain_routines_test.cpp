@@ -77,6 +77,20 @@ TEST_F(SkinfChainEnds, LongerChainTakesItsFaceWhereTheEndPointIsNextToIt) {
     EXPECT_EQ(table(a, 2), (std::vector<int>{box_.bottoms[0], box_.faces[1]}));
 }
 
+// An end whose second table holds -1 takes its point at the entry's other end: the first end's
+// point is then the middle of side 1's bottom, not its corner next to side 4.
+TEST_F(SkinfChainEnds, AReversedEndTakesItsPointAtTheOtherEndOfItsEntry) {
+    namespace t = host::skin_topology;
+    const std::int32_t faces[] = {1, 2}, firsts[] = {box_.bottoms[0], box_.bottoms[1]}, seconds[] = {-1, -1};
+    end_positions(box_.bottoms[1], 0.0, 1.0);
+    end_positions(box_.bottoms[0], 0.5, 0.0);
+    const int f = t::put_table(faces), a = t::put_table(firsts), b = t::put_table(seconds), first = 1, last = 2,
+              set = 0;
+    int ier = 0;
+    ASSERT_EQ(sktfc2(&set, &f, &a, &b, &b, &first, &last, &ier), 0) << ier;
+    EXPECT_EQ(table(a, 2), (std::vector<int>{box_.bottoms[0], box_.faces[1]}));
+}
+
 TEST_F(SkinfChainEnds, FailingEndPointIsRecordedByItsStep) {
     namespace t = host::skin_topology;
     const std::int32_t faces[] = {1, 2}, firsts[] = {box_.tops[0], box_.tops[1]}, seconds[] = {0, 0};
