@@ -58,6 +58,11 @@ const std::vector<Case>& cases() {
          "0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n"
          "0\nENDSEC\n"},
         {"lines", "", kLine + kLine3d},
+        {"extended data", "",
+         "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+         "1001\nVLK\n1000\nPart 12\n1002\n{\n1070\n5\n1071\n70000\n1040\n2.5\n1010\n1\n1020\n2\n1030\n3\n"
+         "1002\n}\n1005\n1F\n",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n0\nENDSEC\n"},
         {"arcs and circles", "",
          "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n30\n51\n200\n"
          "0\nCIRCLE\n8\nC\n10\n-1.1\n20\n2.2\n30\n0.5\n40\n0.75\n39\n2\n"},
@@ -263,6 +268,34 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
             EXPECT_TRUE(near(q->p.x, p.p.x) && near(q->p.y, p.p.y) && near(q->p.z, p.p.z))
                 << "group " << p.code << ": " << q->p.x << "," << q->p.y << "," << q->p.z
                 << " for " << p.p.x << "," << p.p.y << "," << p.p.z;
+        }
+        // Extended data: every item of every application, in order.
+        {
+            auto items = [](AdDrawing dd, AdBlob b) {
+                std::vector<std::string> out;
+                if (!b) return out;
+                std::size_t pos = 0;
+                kit::BlobIn in(b->bytes, pos);
+                AdXdata x;
+                while (kit::getXdata(in, x)) {
+                    std::string v = std::to_string(x.code) + " ";
+                    if (x.code == 1001) {
+                        AdTableRec app;
+                        const AdHandle h = AdHandle::of(std::uint64_t(x.i));
+                        v += adSeekRegapp(dd, &h, &app) ? app.name : "?";
+                        adErrorClear();
+                    } else if (x.code == 1000) {
+                        v += x.s;
+                    } else if (x.code >= 1010 && x.code <= 1059) {
+                        v += std::to_string(x.p.x) + "," + std::to_string(x.p.y) + "," + std::to_string(x.p.z);
+                    } else {
+                        v += std::to_string(x.i);
+                    }
+                    out.push_back(v);
+                }
+                return out;
+            };
+            EXPECT_EQ(items(theirs, f.hdr.xdata), items(ours, e.hdr.xdata));
         }
         const bool lw = e.kind == "LWPOLYLINE";
         if (lw || e.kind == "SPLINE" || e.kind == "LEADER") {
