@@ -124,7 +124,8 @@ const std::vector<Case>& cases() {
                      "0\nATTDEF\n8\n0\n10\n0\n20\n-1.5\n30\n0\n40\n0.25\n1\nX\n3\nTag?\n2\nTAG\n70\n0\n"),
          "0\nINSERT\n8\nI\n66\n1\n2\nB1\n10\n3\n20\n4\n30\n0\n41\n2\n42\n2\n43\n2\n50\n45\n"
          "0\nATTRIB\n8\nI\n10\n3\n20\n1\n30\n0\n40\n0.5\n1\nValue\n2\nTAG\n70\n0\n0\nSEQEND\n8\nI\n"
-         "0\nINSERT\n8\nI\n2\nB1\n10\n-3\n20\n4\n30\n0\n41\n1.5\n42\n0.5\n43\n1\n"},
+         "0\nINSERT\n8\nI\n2\nB1\n10\n-3\n20\n4\n30\n0\n41\n1.5\n42\n0.5\n43\n1\n"
+         "0\nINSERT\n8\nI\n2\nB1\n10\n9\n20\n9\n30\n0\n70\n2\n71\n3\n44\n5\n45\n6\n"},
         {"3D faces and solids", "",
          "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0.5\n12\n1\n22\n1\n32\n1\n13\n0\n23\n1\n33\n1\n70\n2\n"
          "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n1\n11\n1\n21\n0\n31\n1\n12\n1\n22\n1\n32\n1\n13\n1\n23\n1\n33\n1\n"
@@ -307,6 +308,19 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
             ASSERT_EQ(y.size(), x.size());
             for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(near(y[i], x[i])) << i;
         }
+        if (e.kind == "3DSOLID" || e.kind == "REGION" || e.kind == "BODY") {
+            // The modeler data, line by line.
+            auto lines = [](AdBlob b) {
+                std::vector<std::string> out;
+                if (!b) return out;
+                std::size_t pos = 0;
+                kit::BlobIn in(b->bytes, pos);
+                std::string line;
+                while (in.str(line)) out.push_back(line);
+                return out;
+            };
+            EXPECT_EQ(lines(f.ent.blob[0]), lines(e.ent.blob[0]));
+        }
         if (e.kind == "HATCH") {
             for (int i = 0; i < 4; ++i) {
                 const std::size_t ea = e.ent.blob[i] ? e.ent.blob[i]->bytes.size() : 0;
@@ -418,6 +432,18 @@ TEST_F(DwgWritten, EveryKindReadsBackAsItsDxf) {
         for (char& ch : name)
             if (ch == ' ') ch = '_';
         check(d, name);
+        adCloseFile(d);
+    }
+}
+
+// Drawings another program wrote as DXF, read by the kit first.
+TEST_F(DwgWritten, DrawingsOfOtherProgramsReadBack) {
+    for (const char* name : {"r2000.dxf", "solid_r2000.dxf", "tables_r2000.dxf", "viewports_r2000.dxf",
+                             "owners_r2000.dxf"}) {
+        AdDrawing d = adLoadFile(fixture(name).c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << name;
+        adErrorClear();
+        check(d, std::string(name).substr(0, std::string(name).find('.')));
         adCloseFile(d);
     }
 }
