@@ -337,9 +337,7 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
             ASSERT_NE(q, nullptr) << "not read back";
             EXPECT_EQ(kit::upperName(q->name), kit::upperName(r.name));
             if (t == kTblLayer) {
-                // The converter's DXF file gives the on/off state the other way round, as it does
-                // for other programs' files (their layer 0 comes out off): its sign is turned.
-                EXPECT_EQ(q->props.integer(62), -r.props.integer(62));
+                EXPECT_EQ(q->props.integer(62), r.props.integer(62));
                 EXPECT_EQ(q->props.handle(6), r.props.handle(6));
                 EXPECT_EQ(q->flags & 7, r.flags & 7);
             } else if (t == kTblLtype) {
@@ -479,6 +477,40 @@ TEST_F(DwgWritten, DrawingsOfTheFuzzTargetReadBack) {
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+// A layer is on or off in the kit's reading of a DWG file as the file holds it: the colour's sign
+// (negative when off), with frozen and locked beside it.
+TEST_F(DwgWritten, LayersReadInOnOrOffAsTheFileHoldsThem) {
+    const Case& c = cases()[1];
+    ASSERT_STREQ(c.name, "tables");
+    const std::string src = path("src.dxf");
+    spit(src, dxf(c.blocks, c.entities, c.tables));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    struct Want {
+        const char* name;
+        int colour, flags;
+    };
+    const Want wants[] = {{"0", 7, 0}, {"Hidden", -5, 4}, {"Walls", 3, 1}};
+    for (int version : {5, 6, 7}) {
+        SCOPED_TRACE("save version " + std::to_string(version));
+        const std::string dwg = path("layers" + std::to_string(version) + ".dwg");
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        adErrorClear();
+        AdDrawing back = adLoadFile(dwg.c_str(), 1, 0);
+        ASSERT_NE(back, nullptr) << adErrorStr(adError());
+        for (const Want& w : wants) {
+            AdHandle h;
+            AdTableRec rec;
+            ASSERT_TRUE(adFindLayerByName(back, w.name, &h)) << w.name;
+            ASSERT_TRUE(adSeekLayer(back, &h, &rec)) << w.name;
+            EXPECT_EQ(rec.props.integer(62), w.colour) << w.name;
+            EXPECT_EQ(rec.flags & 7, w.flags) << w.name;
+        }
+        adCloseFile(back);
+    }
+    adCloseFile(d);
 }
 
 class DwgRefused : public KitTest {};
