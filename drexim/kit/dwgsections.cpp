@@ -315,6 +315,9 @@ std::string dwgImage(Drawing& d, int version) {
                                    "): DWG files are written at releases " + std::string(kDwgReleases) + ".");
         return {};
     }
+    // The header is changed in place, unchecked: a real no file can hold is refused here.
+    for (const AdHeaderVar& v : d.header.vars)
+        if (!acceptReals(v.vals, v.name)) return {};
     DwgFile f(d, version);
     f.nextHandle = d.nextHandle;
     f.vxControl = f.nextHandle++;
@@ -344,6 +347,10 @@ std::string dwgImage(Drawing& d, int version) {
     f.map.reserve(items + 64);
     writeObjects(f);
     if (f.failed) return {};
+    if (f.w.nonFinite()) {
+        setError(kErrBadArgument, "a real of an object is not finite");
+        return {};
+    }
 
     std::vector<unsigned char> out;
     out.reserve(f.data.size() + f.map.size() * 4 + 4096);
@@ -381,6 +388,10 @@ std::string dwgImage(Drawing& d, int version) {
 
     BitWriter hw(f.r2000);
     writeHeaderVars(f, hw);
+    if (hw.nonFinite()) {
+        setError(kErrBadArgument, "a real of the header is not finite");
+        return {};
+    }
     loc[0].address = std::uint32_t(out.size());
     framedSection(o, kHeaderBegin, hw.bytes());
     loc[0].size = std::uint32_t(out.size()) - loc[0].address;

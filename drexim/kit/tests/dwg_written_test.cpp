@@ -513,6 +513,79 @@ TEST_F(DwgWritten, LayersReadInOnOrOffAsTheFileHoldsThem) {
     adCloseFile(d);
 }
 
+// Drawings at the edges of what a file holds: each is written so that LibreDWG reads it clean, or
+// refused with the kit's error and no file left.
+TEST_F(DwgWritten, DrawingsAtTheEdgesAreWrittenCleanOrRefused) {
+    const std::string longText(70000, 'x');
+    struct Edge {
+        const char* name;
+        std::string blocks, entities;
+        bool refused = false;
+    };
+    const std::vector<Edge> edges = {
+        {"huge coordinates", "", "0\nLINE\n8\n0\n10\n1e308\n20\n-1e308\n30\n0\n11\n-1.7976931348623157e308\n21\n0\n31\n5e-324\n"},
+        {"empty strings", "", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n"},
+        {"long text", "", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + longText + "\n"},
+        {"long mtext", "", "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n3\n" + longText + "\n1\nend\n"},
+        {"long layer name", "", "0\nLINE\n8\n" + std::string(300, 'L') + "\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"},
+        {"non-ASCII text", "", "0\nTEXT\n8\nSch\xc3\xa4\x64\x65l\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\xe2\x82\xac \xc3\x9f \xe6\x97\xa5\xf0\x9f\x98\x80\n"},
+        {"huge handles", "", "0\nLINE\n5\nFFFFFFFFFF\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                             "0\nLINE\n5\nFFFFFFFFFFFFFF\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"},
+        {"a polyline of no vertices", "", "0\nLWPOLYLINE\n8\n0\n90\n0\n70\n0\n", true},
+        {"a polyline of zero length", "", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n1\n10\n1\n20\n1\n10\n1\n20\n1\n"},
+        {"a 3D polyline of no vertices", "",
+         "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n8\n0\nSEQEND\n8\n0\n"},
+        {"a 2D polyline of no vertices", "",
+         "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n0\nSEQEND\n8\n0\n"},
+        {"a block inserting itself", block("SELF", "0\nINSERT\n8\n0\n2\nSELF\n10\n1\n20\n1\n30\n0\n"),
+         "0\nINSERT\n8\n0\n2\nSELF\n10\n0\n20\n0\n30\n0\n"},
+        {"an insert of a missing block", "", "0\nINSERT\n8\n0\n2\nNOWHERE\n10\n0\n20\n0\n30\n0\n"},
+    };
+    auto savedOrRefused = [&](AdDrawing d, const std::string& name, bool refused) {
+        for (int version : {5, 6, 7}) {
+            SCOPED_TRACE(name + " at save version " + std::to_string(version));
+            const std::string dwg = path(name + std::to_string(version) + ".dwg");
+            adErrorClear();
+            const bool saved = adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1);
+            EXPECT_EQ(saved, !refused) << adErrorStr(adError());
+            if (!saved) {
+                EXPECT_EQ(adError(), kit::kErrBadArgument);
+                EXPECT_FALSE(fs::exists(dwg));
+                continue;
+            }
+            const std::string said = convert(dwg, path("back.dxf"));
+            EXPECT_EQ(said.find(';'), std::string::npos) << said;
+            EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
+            checkMapPages(slurp(dwg));
+        }
+    };
+    for (const Edge& c : edges) {
+        const std::string src = path("src.dxf");
+        spit(src, dxf(c.blocks, c.entities));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        if (!d) continue;  // refused on reading
+        adErrorClear();
+        std::string name = c.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        savedOrRefused(d, name, c.refused);
+        adCloseFile(d);
+    }
+    // Values no DXF file gives: not-a-number and infinite coordinates.
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+        AdEntHdr h;
+        AdEnt e;
+        h.enttype = kEntLine;
+        adSetEntityDefaults(d, &h, &e);
+        e.props.setPoint(10, {bad, 0, 0});
+        e.props.setPoint(11, {1, bad, 2});
+        // The kit may refuse the entity itself; what it holds is written clean or refused.
+        if (adAddEntityToList(d, modelSpace(d), &h, &e)) savedOrRefused(d, "not_finite", true);
+        adCloseFile(d);
+    }
+}
+
 class DwgRefused : public KitTest {};
 
 // A release the kit does not write as DWG is refused with its error naming those it writes, and
