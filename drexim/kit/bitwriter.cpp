@@ -126,7 +126,9 @@ void BitWriter::be(const AdPoint& p) {
 }
 
 void BitWriter::tv(std::string_view s) {
-    const std::size_t n = std::min<std::size_t>(s.size(), 0x7FFF);
+    // The count is an unsigned 16-bit number; a longer text is not cut but marked, for the file
+    // to be refused.
+    const std::size_t n = s.size() > 0xFFFF ? (tooLong_ = true, 0) : s.size();
     bs(std::int32_t(n));
     for (std::size_t i = 0; i < n; ++i) rc(static_cast<unsigned char>(s[i]));
 }

@@ -351,6 +351,10 @@ std::string dwgImage(Drawing& d, int version) {
         setError(kErrBadArgument, "a real of an object is not finite");
         return {};
     }
+    if (f.w.tooLong()) {
+        setError(kErrBadArgument, "a text of an object is too long for a DWG file (65535 bytes at most)");
+        return {};
+    }
 
     std::vector<unsigned char> out;
     out.reserve(f.data.size() + f.map.size() * 4 + 4096);
@@ -392,6 +396,10 @@ std::string dwgImage(Drawing& d, int version) {
         setError(kErrBadArgument, "a real of the header is not finite");
         return {};
     }
+    if (hw.tooLong()) {
+        setError(kErrBadArgument, "a text of the header is too long for a DWG file (65535 bytes at most)");
+        return {};
+    }
     loc[0].address = std::uint32_t(out.size());
     framedSection(o, kHeaderBegin, hw.bytes());
     loc[0].size = std::uint32_t(out.size()) - loc[0].address;
@@ -405,6 +413,10 @@ std::string dwgImage(Drawing& d, int version) {
         cw.tv(c.cls->dxfname);
         cw.b(false);
         cw.bs(c.entity ? 0x1F2 : 0x1F3);
+    }
+    if (cw.tooLong()) {
+        setError(kErrBadArgument, "a class name is too long for a DWG file (65535 bytes at most)");
+        return {};
     }
     loc[1].address = std::uint32_t(out.size());
     framedSection(o, kClassesBegin, cw.bytes());

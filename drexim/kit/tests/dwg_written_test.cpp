@@ -525,8 +525,7 @@ TEST_F(DwgWritten, DrawingsAtTheEdgesAreWrittenCleanOrRefused) {
     const std::vector<Edge> edges = {
         {"huge coordinates", "", "0\nLINE\n8\n0\n10\n1e308\n20\n-1e308\n30\n0\n11\n-1.7976931348623157e308\n21\n0\n31\n5e-324\n"},
         {"empty strings", "", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n"},
-        {"long text", "", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + longText + "\n"},
-        {"long mtext", "", "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n3\n" + longText + "\n1\nend\n"},
+        {"long mtext", "", "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n3\n" + longText + "\n1\nend\n", true},
         {"long layer name", "", "0\nLINE\n8\n" + std::string(300, 'L') + "\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"},
         {"non-ASCII text", "", "0\nTEXT\n8\nSch\xc3\xa4\x64\x65l\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\xe2\x82\xac \xc3\x9f \xe6\x97\xa5\xf0\x9f\x98\x80\n"},
         {"huge handles", "", "0\nLINE\n5\nFFFFFFFFFF\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
@@ -583,6 +582,43 @@ TEST_F(DwgWritten, DrawingsAtTheEdgesAreWrittenCleanOrRefused) {
         // The kit may refuse the entity itself; what it holds is written clean or refused.
         if (adAddEntityToList(d, modelSpace(d), &h, &e)) savedOrRefused(d, "not_finite", true);
         adCloseFile(d);
+    }
+}
+
+// A string is written whole as far as its count can say, and a longer one is refused, never cut.
+TEST_F(DwgWritten, LongTextsAreWrittenWholeOrRefused) {
+    for (std::size_t n : {std::size_t(40000), std::size_t(65535), std::size_t(65536)}) {
+        SCOPED_TRACE(n);
+        std::string text(n, 'x');
+        text.back() = 'y';
+        const std::string src = path("src.dxf");
+        spit(src, dxf("", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + text + "\n"));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        const std::string dwg = path("long.dwg");
+        adErrorClear();
+        const bool saved = adSaveFile(d, dwg.c_str(), 0, 7, 0, 6, 1, 1);
+        adCloseFile(d);
+        if (n > 65535) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(adError(), kit::kErrBadArgument);
+            EXPECT_NE(std::string(adErrorStr(adError())).find("too long"), std::string::npos)
+                << adErrorStr(adError());
+            EXPECT_FALSE(fs::exists(dwg));
+            continue;
+        }
+        ASSERT_TRUE(saved) << adErrorStr(adError());
+        const std::string back = path("long.dxf");
+        const std::string said = convert(dwg, back);
+        EXPECT_EQ(said.find(';'), std::string::npos) << said;
+        // The converter gives a long text in pieces of its own: what it holds is counted there.
+        std::size_t held = 0;
+        const std::string got = slurp(back);
+        for (std::size_t at = got.find("\nx"); at != std::string::npos; at = got.find("\nx", at + 1))
+            held += got.find_first_of("\r\n", at + 1) - at - 1;
+        EXPECT_EQ(held, n);
+        EXPECT_NE(got.find("xy\r\n"), std::string::npos);
+        fs::remove(dwg);
     }
 }
 
