@@ -3,6 +3,7 @@
 // of the same drawing: kinds, layers, handles and geometry.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -386,6 +387,105 @@ void checkMapPages(const std::string& file) {
     EXPECT_EQ(at, end);
 }
 
+// The handles of the object map, in its order.
+std::vector<std::uint64_t> mapHandles(const std::string& file) {
+    auto byte = [&](std::size_t at) { return std::uint8_t(file[at]); };
+    const std::size_t rec = 0x19 + 2 * 9;
+    std::size_t at = 0;
+    for (int k = 3; k >= 0; --k) at = at << 8 | byte(rec + 1 + std::size_t(k));
+    std::vector<std::uint64_t> out;
+    for (std::size_t size; at + 2 <= file.size() && (size = std::size_t(byte(at)) << 8 | byte(at + 1)) > 2;
+         at += size + 2) {
+        std::uint64_t h = 0;
+        for (std::size_t q = at + 2; q < at + size;) {
+            std::uint64_t delta = 0;
+            int shift = 0;
+            for (bool more = true; more; shift += 7) {
+                more = byte(q) & 0x80;
+                delta |= std::uint64_t(byte(q++) & 0x7F) << shift;
+            }
+            h += delta;
+            out.push_back(h);
+            while (byte(q++) & 0x80) {}  // the address
+        }
+    }
+    return out;
+}
+
+// The second header, which LibreDWG does not read: its frame and CRC, where it says it is, the
+// locators as the file header has them, and its handles those of objects of the file.
+void checkSecondHeader(const std::string& file) {
+    static const unsigned char begin[16] = {0xD4, 0x7B, 0x21, 0xCE, 0x28, 0x93, 0x9F, 0xBF,
+                                            0x53, 0x24, 0x40, 0x09, 0x12, 0x3C, 0xAA, 0x01};
+    const std::size_t at = file.find(std::string(reinterpret_cast<const char*>(begin), 16));
+    ASSERT_NE(at, std::string::npos);
+    const auto* u = reinterpret_cast<const unsigned char*>(file.data());
+    std::size_t bit = (at + 16) * 8;
+    auto bits = [&](int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i, ++bit) v = v << 1 | ((u[bit >> 3] >> (7 - (bit & 7))) & 1);
+        return v;
+    };
+    auto rc = [&] { return unsigned(bits(8)); };
+    auto rs = [&] { const unsigned lo = rc(); return lo | rc() << 8; };
+    auto rl = [&] { const std::uint32_t lo = rs(); return lo | std::uint32_t(rs()) << 16; };
+    auto bs = [&]() -> unsigned {
+        switch (bits(2)) {
+            case 0: return rs();
+            case 1: return rc();
+            case 2: return 0;
+            default: return 256;
+        }
+    };
+    auto bl = [&]() -> std::uint32_t {
+        switch (bits(2)) {
+            case 0: return rl();
+            case 1: return rc();
+            default: return 0;
+        }
+    };
+    const std::uint32_t size = rl();
+    const std::size_t trailer = file.compare(0, 6, "AC1012") == 0 ? 0 : 8;
+    ASSERT_LE(at + 16 + size + 16, file.size());
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(u[at + 16 + size + i], std::uint8_t(~begin[i])) << i;
+    const std::size_t crcAt = at + 16 + size - 2 - trailer;
+    EXPECT_EQ(kit::crc16({u + at + 16, crcAt - at - 16}), u[crcAt] | u[crcAt + 1] << 8);
+    EXPECT_EQ(bl(), at);
+    std::string version;
+    for (int i = 0; i < 11; ++i) version += char(rc());
+    EXPECT_EQ(version, file.substr(0, 6) + std::string(5, '\0'));
+    EXPECT_EQ(rc(), u[0x0B]);
+    EXPECT_EQ(rc(), u[0x0C]);
+    bs();
+    EXPECT_EQ(rs(), unsigned(u[0x13] | u[0x14] << 8));
+    const unsigned sections = bs();
+    ASSERT_EQ(sections, u[0x15]);
+    for (unsigned i = 0; i < sections; ++i) {
+        const unsigned n = rc();
+        const std::uint32_t a = bl(), sz = bl();
+        const std::size_t rec = 0x19 + 9 * i;
+        EXPECT_EQ(n, u[rec]);
+        if (n < 3) {
+            EXPECT_EQ(a, std::uint32_t(u[rec + 1] | u[rec + 2] << 8 | u[rec + 3] << 16 | u[rec + 4] << 24)) << n;
+            EXPECT_EQ(sz, std::uint32_t(u[rec + 5] | u[rec + 6] << 8 | u[rec + 7] << 16 | u[rec + 8] << 24)) << n;
+        }
+    }
+    const std::vector<std::uint64_t> handles = mapHandles(file);
+    ASSERT_FALSE(handles.empty());
+    ASSERT_EQ(bs(), 14u);
+    for (unsigned i = 0; i < 14; ++i) {
+        const unsigned n = rc();
+        EXPECT_EQ(rc(), i);
+        std::uint64_t h = 0;
+        for (unsigned k = 0; k < n; ++k) h = h << 8 | rc();
+        if (i == 0)
+            EXPECT_GT(h, handles.back()) << "the handle seed";
+        else
+            EXPECT_TRUE(std::binary_search(handles.begin(), handles.end(), h)) << i << ": " << h;
+    }
+    EXPECT_EQ((bit + 7) / 8, crcAt);
+}
+
 class DwgWritten : public KitTest {
   protected:
     void SetUp() override {
@@ -407,6 +507,7 @@ class DwgWritten : public KitTest {
             EXPECT_EQ(said.find(';'), std::string::npos) << said;
             EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
             checkMapPages(slurp(dwg));
+            checkSecondHeader(slurp(dwg));
             AdDrawing a = adLoadFile(ours.c_str(), 1, 0);
             AdDrawing b = adLoadFile(back.c_str(), 1, 0);
             ASSERT_NE(a, nullptr);
