@@ -54,6 +54,7 @@ void BitWriter::patchRl(std::size_t at, std::uint32_t v) {
 // Short prefixes are written with what follows them, in one go where the two fit.
 void BitWriter::rd(double v) {
     const std::uint64_t u = rawDouble(v);
+    see(u);
     bits(swap32(std::uint32_t(u)), 32);
     bits(swap32(std::uint32_t(u >> 32)), 32);
 }
@@ -82,6 +83,7 @@ void BitWriter::bl(std::int32_t v) {
 
 void BitWriter::bd(double v) {
     const std::uint64_t u = rawDouble(v);
+    see(u);
     if (u == 0) {
         bits(2, 2);
     } else if (v == 1.0) {
@@ -94,6 +96,7 @@ void BitWriter::bd(double v) {
 
 void BitWriter::dd(double v, double dflt) {
     const std::uint64_t a = rawDouble(v), d = rawDouble(dflt);
+    see(a);
     if (a == d) {
         bits(0, 2);
     } else if ((a >> 32) == (d >> 32)) {
@@ -123,7 +126,9 @@ void BitWriter::be(const AdPoint& p) {
 }
 
 void BitWriter::tv(std::string_view s) {
-    const std::size_t n = std::min<std::size_t>(s.size(), 0x7FFF);
+    // The count is an unsigned 16-bit number; a longer text is not cut but marked, for the file
+    // to be refused.
+    const std::size_t n = s.size() > 0xFFFF ? (tooLong_ = true, 0) : s.size();
     bs(std::int32_t(n));
     for (std::size_t i = 0; i < n; ++i) rc(static_cast<unsigned char>(s[i]));
 }

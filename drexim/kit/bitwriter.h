@@ -62,6 +62,10 @@ class BitWriter {
     void cmc(int color) { bs(color); }
     // A handle reference: code, then the value's bytes, most significant first.
     void h(unsigned code, std::uint64_t value);
+    // Whether a real written since the writer was made was not finite (no reader takes one).
+    bool nonFinite() const { return nonFinite_; }
+    // Whether a text written was longer than its count can say (it was left out).
+    bool tooLong() const { return tooLong_; }
     // Overwrites 32 bits at a bit position already written (a raw long, as rl writes it).
     void patchRl(std::size_t at, std::uint32_t v);
 
@@ -72,6 +76,9 @@ class BitWriter {
     std::vector<unsigned char> buf_;
     std::size_t pos_ = 0;
     bool r2000_;
+    bool nonFinite_ = false;
+    bool tooLong_ = false;
+    void see(std::uint64_t u) { nonFinite_ |= (u & 0x7FF0000000000000ull) == 0x7FF0000000000000ull; }
 };
 
 // Byte-wise output of the file frame, little-endian.

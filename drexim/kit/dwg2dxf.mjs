@@ -43,12 +43,47 @@ if (refuse(rc) || !lib.FS.analyzePath('/out.dxf', false).exists) fail(rc);
 const damage = readError & 1 ? `; the file is damaged: a CRC does not match (LibreDWG code ${readError})`
              : readError ? `; LibreDWG read the file with code ${readError}` : '';
 
+// The library's DXF writer gives each layer's on/off state the other way round from what the file
+// holds (an on layer comes out with a negative colour, an off one with a positive colour), at every
+// release: the sign of each layer's colour in the LAYER table is turned back. Nothing else changes.
+function layerStatesAsInFile(bytes) {
+  const buf = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length);
+  const parts = [];
+  let copied = 0, pos = 0, prev = null, inTable = false, inLayer = false;
+  const line = () => {
+    const nl = buf.indexOf(10, pos);
+    const end = nl < 0 ? buf.length : nl;
+    const at = pos;
+    pos = nl < 0 ? buf.length : nl + 1;
+    const stop = end > at && buf[end - 1] === 13 ? end - 1 : end;
+    return { at, stop, text: buf.toString('latin1', at, stop) };
+  };
+  while (pos < buf.length) {
+    const code = line().text.trim();
+    if (pos >= buf.length) break;
+    const value = line();
+    const v = value.text.trim();
+    if (code === '0') {
+      if (inTable && v === 'ENDTAB') break;
+      inLayer = inTable && v === 'LAYER';
+    } else if (code === '2' && prev === 'TABLE' && v === 'LAYER') {
+      inTable = true;
+    } else if (code === '62' && inLayer && /^-?\d+$/.test(v) && Number(v) !== 0) {
+      parts.push(buf.subarray(copied, value.at), Buffer.from(String(-Number(v)).padStart(value.stop - value.at), 'latin1'));
+      copied = value.stop;
+    }
+    prev = code === '0' ? v : null;
+  }
+  parts.push(buf.subarray(copied));
+  return Buffer.concat(parts);
+}
+
 function fail(code) {
   const what = code & 1 ? 'a section of the file is damaged (CRC mismatch)' : 'the file cannot be read';
   process.stderr.write(`LibreDWG: ${what} (code ${code})\n`);
   process.exit(1);
 }
-const dxf = lib.FS.readFile('/out.dxf');
+const dxf = layerStatesAsInFile(lib.FS.readFile('/out.dxf'));
 // The library names its own release in the first comment of what it writes.
 const head = new TextDecoder('latin1').decode(dxf.subarray(0, 200));
 const m = /^\s*999\r?\n([^\r\n]*)/.exec(head);

@@ -1354,6 +1354,13 @@ class Objects {
                 vs.push_back(v);
             }
         }
+        if (vs.empty()) {
+            // Readers take a count of none for a damaged entity.
+            setError(kErrBadArgument, "LWPOLYLINE " + handleText(it.hdr.handle.value()) +
+                                          " has no vertices: a DWG file cannot hold it");
+            f_.failed = true;
+            return;
+        }
         entityStart(it, f_.r2000 ? tLwpolyline : f_.typeOfClass("LWPOLYLINE"), pl);
         const double elev = p.real(38);
         int flags = 0;

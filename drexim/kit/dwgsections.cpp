@@ -315,6 +315,9 @@ std::string dwgImage(Drawing& d, int version) {
                                    "): DWG files are written at releases " + std::string(kDwgReleases) + ".");
         return {};
     }
+    // The header is changed in place, unchecked: a real no file can hold is refused here.
+    for (const AdHeaderVar& v : d.header.vars)
+        if (!acceptReals(v.vals, v.name)) return {};
     DwgFile f(d, version);
     f.nextHandle = d.nextHandle;
     f.vxControl = f.nextHandle++;
@@ -344,6 +347,14 @@ std::string dwgImage(Drawing& d, int version) {
     f.map.reserve(items + 64);
     writeObjects(f);
     if (f.failed) return {};
+    if (f.w.nonFinite()) {
+        setError(kErrBadArgument, "a real of an object is not finite");
+        return {};
+    }
+    if (f.w.tooLong()) {
+        setError(kErrBadArgument, "a text of an object is too long for a DWG file (65535 bytes at most)");
+        return {};
+    }
 
     std::vector<unsigned char> out;
     out.reserve(f.data.size() + f.map.size() * 4 + 4096);
@@ -381,6 +392,14 @@ std::string dwgImage(Drawing& d, int version) {
 
     BitWriter hw(f.r2000);
     writeHeaderVars(f, hw);
+    if (hw.nonFinite()) {
+        setError(kErrBadArgument, "a real of the header is not finite");
+        return {};
+    }
+    if (hw.tooLong()) {
+        setError(kErrBadArgument, "a text of the header is too long for a DWG file (65535 bytes at most)");
+        return {};
+    }
     loc[0].address = std::uint32_t(out.size());
     framedSection(o, kHeaderBegin, hw.bytes());
     loc[0].size = std::uint32_t(out.size()) - loc[0].address;
@@ -394,6 +413,10 @@ std::string dwgImage(Drawing& d, int version) {
         cw.tv(c.cls->dxfname);
         cw.b(false);
         cw.bs(c.entity ? 0x1F2 : 0x1F3);
+    }
+    if (cw.tooLong()) {
+        setError(kErrBadArgument, "a class name is too long for a DWG file (65535 bytes at most)");
+        return {};
     }
     loc[1].address = std::uint32_t(out.size());
     framedSection(o, kClassesBegin, cw.bytes());

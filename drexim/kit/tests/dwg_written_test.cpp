@@ -3,6 +3,7 @@
 // of the same drawing: kinds, layers, handles and geometry.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,11 @@ const std::vector<Case>& cases() {
          "0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n"
          "0\nENDSEC\n"},
         {"lines", "", kLine + kLine3d},
+        {"extended data", "",
+         "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+         "1001\nVLK\n1000\nPart 12\n1002\n{\n1070\n5\n1071\n70000\n1040\n2.5\n1010\n1\n1020\n2\n1030\n3\n"
+         "1002\n}\n1005\n1F\n",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n0\nENDSEC\n"},
         {"arcs and circles", "",
          "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n30\n51\n200\n"
          "0\nCIRCLE\n8\nC\n10\n-1.1\n20\n2.2\n30\n0.5\n40\n0.75\n39\n2\n"},
@@ -119,7 +125,8 @@ const std::vector<Case>& cases() {
                      "0\nATTDEF\n8\n0\n10\n0\n20\n-1.5\n30\n0\n40\n0.25\n1\nX\n3\nTag?\n2\nTAG\n70\n0\n"),
          "0\nINSERT\n8\nI\n66\n1\n2\nB1\n10\n3\n20\n4\n30\n0\n41\n2\n42\n2\n43\n2\n50\n45\n"
          "0\nATTRIB\n8\nI\n10\n3\n20\n1\n30\n0\n40\n0.5\n1\nValue\n2\nTAG\n70\n0\n0\nSEQEND\n8\nI\n"
-         "0\nINSERT\n8\nI\n2\nB1\n10\n-3\n20\n4\n30\n0\n41\n1.5\n42\n0.5\n43\n1\n"},
+         "0\nINSERT\n8\nI\n2\nB1\n10\n-3\n20\n4\n30\n0\n41\n1.5\n42\n0.5\n43\n1\n"
+         "0\nINSERT\n8\nI\n2\nB1\n10\n9\n20\n9\n30\n0\n70\n2\n71\n3\n44\n5\n45\n6\n"},
         {"3D faces and solids", "",
          "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0.5\n12\n1\n22\n1\n32\n1\n13\n0\n23\n1\n33\n1\n70\n2\n"
          "0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n1\n11\n1\n21\n0\n31\n1\n12\n1\n22\n1\n32\n1\n13\n1\n23\n1\n33\n1\n"
@@ -264,6 +271,34 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
                 << "group " << p.code << ": " << q->p.x << "," << q->p.y << "," << q->p.z
                 << " for " << p.p.x << "," << p.p.y << "," << p.p.z;
         }
+        // Extended data: every item of every application, in order.
+        {
+            auto items = [](AdDrawing dd, AdBlob b) {
+                std::vector<std::string> out;
+                if (!b) return out;
+                std::size_t pos = 0;
+                kit::BlobIn in(b->bytes, pos);
+                AdXdata x;
+                while (kit::getXdata(in, x)) {
+                    std::string v = std::to_string(x.code) + " ";
+                    if (x.code == 1001) {
+                        AdTableRec app;
+                        const AdHandle h = AdHandle::of(std::uint64_t(x.i));
+                        v += adSeekRegapp(dd, &h, &app) ? app.name : "?";
+                        adErrorClear();
+                    } else if (x.code == 1000) {
+                        v += x.s;
+                    } else if (x.code >= 1010 && x.code <= 1059) {
+                        v += std::to_string(x.p.x) + "," + std::to_string(x.p.y) + "," + std::to_string(x.p.z);
+                    } else {
+                        v += std::to_string(x.i);
+                    }
+                    out.push_back(v);
+                }
+                return out;
+            };
+            EXPECT_EQ(items(theirs, f.hdr.xdata), items(ours, e.hdr.xdata));
+        }
         const bool lw = e.kind == "LWPOLYLINE";
         if (lw || e.kind == "SPLINE" || e.kind == "LEADER") {
             if (lw) {
@@ -273,6 +308,19 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
             const auto x = doubles(e.ent.blob[0]), y = doubles(f.ent.blob[0]);
             ASSERT_EQ(y.size(), x.size());
             for (std::size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(near(y[i], x[i])) << i;
+        }
+        if (e.kind == "3DSOLID" || e.kind == "REGION" || e.kind == "BODY") {
+            // The modeler data, line by line.
+            auto lines = [](AdBlob b) {
+                std::vector<std::string> out;
+                if (!b) return out;
+                std::size_t pos = 0;
+                kit::BlobIn in(b->bytes, pos);
+                std::string line;
+                while (in.str(line)) out.push_back(line);
+                return out;
+            };
+            EXPECT_EQ(lines(f.ent.blob[0]), lines(e.ent.blob[0]));
         }
         if (e.kind == "HATCH") {
             for (int i = 0; i < 4; ++i) {
@@ -290,9 +338,7 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
             ASSERT_NE(q, nullptr) << "not read back";
             EXPECT_EQ(kit::upperName(q->name), kit::upperName(r.name));
             if (t == kTblLayer) {
-                // The converter's DXF file gives the on/off state the other way round, as it does
-                // for other programs' files (their layer 0 comes out off): its sign is turned.
-                EXPECT_EQ(q->props.integer(62), -r.props.integer(62));
+                EXPECT_EQ(q->props.integer(62), r.props.integer(62));
                 EXPECT_EQ(q->props.handle(6), r.props.handle(6));
                 EXPECT_EQ(q->flags & 7, r.flags & 7);
             } else if (t == kTblLtype) {
@@ -341,6 +387,105 @@ void checkMapPages(const std::string& file) {
     EXPECT_EQ(at, end);
 }
 
+// The handles of the object map, in its order.
+std::vector<std::uint64_t> mapHandles(const std::string& file) {
+    auto byte = [&](std::size_t at) { return std::uint8_t(file[at]); };
+    const std::size_t rec = 0x19 + 2 * 9;
+    std::size_t at = 0;
+    for (int k = 3; k >= 0; --k) at = at << 8 | byte(rec + 1 + std::size_t(k));
+    std::vector<std::uint64_t> out;
+    for (std::size_t size; at + 2 <= file.size() && (size = std::size_t(byte(at)) << 8 | byte(at + 1)) > 2;
+         at += size + 2) {
+        std::uint64_t h = 0;
+        for (std::size_t q = at + 2; q < at + size;) {
+            std::uint64_t delta = 0;
+            int shift = 0;
+            for (bool more = true; more; shift += 7) {
+                more = byte(q) & 0x80;
+                delta |= std::uint64_t(byte(q++) & 0x7F) << shift;
+            }
+            h += delta;
+            out.push_back(h);
+            while (byte(q++) & 0x80) {}  // the address
+        }
+    }
+    return out;
+}
+
+// The second header, which LibreDWG does not read: its frame and CRC, where it says it is, the
+// locators as the file header has them, and its handles those of objects of the file.
+void checkSecondHeader(const std::string& file) {
+    static const unsigned char begin[16] = {0xD4, 0x7B, 0x21, 0xCE, 0x28, 0x93, 0x9F, 0xBF,
+                                            0x53, 0x24, 0x40, 0x09, 0x12, 0x3C, 0xAA, 0x01};
+    const std::size_t at = file.find(std::string(reinterpret_cast<const char*>(begin), 16));
+    ASSERT_NE(at, std::string::npos);
+    const auto* u = reinterpret_cast<const unsigned char*>(file.data());
+    std::size_t bit = (at + 16) * 8;
+    auto bits = [&](int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i, ++bit) v = v << 1 | ((u[bit >> 3] >> (7 - (bit & 7))) & 1);
+        return v;
+    };
+    auto rc = [&] { return unsigned(bits(8)); };
+    auto rs = [&] { const unsigned lo = rc(); return lo | rc() << 8; };
+    auto rl = [&] { const std::uint32_t lo = rs(); return lo | std::uint32_t(rs()) << 16; };
+    auto bs = [&]() -> unsigned {
+        switch (bits(2)) {
+            case 0: return rs();
+            case 1: return rc();
+            case 2: return 0;
+            default: return 256;
+        }
+    };
+    auto bl = [&]() -> std::uint32_t {
+        switch (bits(2)) {
+            case 0: return rl();
+            case 1: return rc();
+            default: return 0;
+        }
+    };
+    const std::uint32_t size = rl();
+    const std::size_t trailer = file.compare(0, 6, "AC1012") == 0 ? 0 : 8;
+    ASSERT_LE(at + 16 + size + 16, file.size());
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(u[at + 16 + size + i], std::uint8_t(~begin[i])) << i;
+    const std::size_t crcAt = at + 16 + size - 2 - trailer;
+    EXPECT_EQ(kit::crc16({u + at + 16, crcAt - at - 16}), u[crcAt] | u[crcAt + 1] << 8);
+    EXPECT_EQ(bl(), at);
+    std::string version;
+    for (int i = 0; i < 11; ++i) version += char(rc());
+    EXPECT_EQ(version, file.substr(0, 6) + std::string(5, '\0'));
+    EXPECT_EQ(rc(), u[0x0B]);
+    EXPECT_EQ(rc(), u[0x0C]);
+    bs();
+    EXPECT_EQ(rs(), unsigned(u[0x13] | u[0x14] << 8));
+    const unsigned sections = bs();
+    ASSERT_EQ(sections, u[0x15]);
+    for (unsigned i = 0; i < sections; ++i) {
+        const unsigned n = rc();
+        const std::uint32_t a = bl(), sz = bl();
+        const std::size_t rec = 0x19 + 9 * i;
+        EXPECT_EQ(n, u[rec]);
+        if (n < 3) {
+            EXPECT_EQ(a, std::uint32_t(u[rec + 1] | u[rec + 2] << 8 | u[rec + 3] << 16 | u[rec + 4] << 24)) << n;
+            EXPECT_EQ(sz, std::uint32_t(u[rec + 5] | u[rec + 6] << 8 | u[rec + 7] << 16 | u[rec + 8] << 24)) << n;
+        }
+    }
+    const std::vector<std::uint64_t> handles = mapHandles(file);
+    ASSERT_FALSE(handles.empty());
+    ASSERT_EQ(bs(), 14u);
+    for (unsigned i = 0; i < 14; ++i) {
+        const unsigned n = rc();
+        EXPECT_EQ(rc(), i);
+        std::uint64_t h = 0;
+        for (unsigned k = 0; k < n; ++k) h = h << 8 | rc();
+        if (i == 0)
+            EXPECT_GT(h, handles.back()) << "the handle seed";
+        else
+            EXPECT_TRUE(std::binary_search(handles.begin(), handles.end(), h)) << i << ": " << h;
+    }
+    EXPECT_EQ((bit + 7) / 8, crcAt);
+}
+
 class DwgWritten : public KitTest {
   protected:
     void SetUp() override {
@@ -362,6 +507,7 @@ class DwgWritten : public KitTest {
             EXPECT_EQ(said.find(';'), std::string::npos) << said;
             EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
             checkMapPages(slurp(dwg));
+            checkSecondHeader(slurp(dwg));
             AdDrawing a = adLoadFile(ours.c_str(), 1, 0);
             AdDrawing b = adLoadFile(back.c_str(), 1, 0);
             ASSERT_NE(a, nullptr);
@@ -385,6 +531,18 @@ TEST_F(DwgWritten, EveryKindReadsBackAsItsDxf) {
         for (char& ch : name)
             if (ch == ' ') ch = '_';
         check(d, name);
+        adCloseFile(d);
+    }
+}
+
+// Drawings another program wrote as DXF, read by the kit first.
+TEST_F(DwgWritten, DrawingsOfOtherProgramsReadBack) {
+    for (const char* name : {"r2000.dxf", "solid_r2000.dxf", "tables_r2000.dxf", "viewports_r2000.dxf",
+                             "owners_r2000.dxf"}) {
+        AdDrawing d = adLoadFile(fixture(name).c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << name;
+        adErrorClear();
+        check(d, std::string(name).substr(0, std::string(name).find('.')));
         adCloseFile(d);
     }
 }
@@ -420,6 +578,149 @@ TEST_F(DwgWritten, DrawingsOfTheFuzzTargetReadBack) {
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+// A layer is on or off in the kit's reading of a DWG file as the file holds it: the colour's sign
+// (negative when off), with frozen and locked beside it.
+TEST_F(DwgWritten, LayersReadInOnOrOffAsTheFileHoldsThem) {
+    const Case& c = cases()[1];
+    ASSERT_STREQ(c.name, "tables");
+    const std::string src = path("src.dxf");
+    spit(src, dxf(c.blocks, c.entities, c.tables));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    struct Want {
+        const char* name;
+        int colour, flags;
+    };
+    const Want wants[] = {{"0", 7, 0}, {"Hidden", -5, 4}, {"Walls", 3, 1}};
+    for (int version : {5, 6, 7}) {
+        SCOPED_TRACE("save version " + std::to_string(version));
+        const std::string dwg = path("layers" + std::to_string(version) + ".dwg");
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        adErrorClear();
+        AdDrawing back = adLoadFile(dwg.c_str(), 1, 0);
+        ASSERT_NE(back, nullptr) << adErrorStr(adError());
+        for (const Want& w : wants) {
+            AdHandle h;
+            AdTableRec rec;
+            ASSERT_TRUE(adFindLayerByName(back, w.name, &h)) << w.name;
+            ASSERT_TRUE(adSeekLayer(back, &h, &rec)) << w.name;
+            EXPECT_EQ(rec.props.integer(62), w.colour) << w.name;
+            EXPECT_EQ(rec.flags & 7, w.flags) << w.name;
+        }
+        adCloseFile(back);
+    }
+    adCloseFile(d);
+}
+
+// Drawings at the edges of what a file holds: each is written so that LibreDWG reads it clean, or
+// refused with the kit's error and no file left.
+TEST_F(DwgWritten, DrawingsAtTheEdgesAreWrittenCleanOrRefused) {
+    const std::string longText(70000, 'x');
+    struct Edge {
+        const char* name;
+        std::string blocks, entities;
+        bool refused = false;
+    };
+    const std::vector<Edge> edges = {
+        {"huge coordinates", "", "0\nLINE\n8\n0\n10\n1e308\n20\n-1e308\n30\n0\n11\n-1.7976931348623157e308\n21\n0\n31\n5e-324\n"},
+        {"empty strings", "", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\n"},
+        {"long mtext", "", "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n3\n" + longText + "\n1\nend\n", true},
+        {"long layer name", "", "0\nLINE\n8\n" + std::string(300, 'L') + "\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"},
+        {"non-ASCII text", "", "0\nTEXT\n8\nSch\xc3\xa4\x64\x65l\n10\n0\n20\n0\n30\n0\n40\n1\n1\n\xe2\x82\xac \xc3\x9f \xe6\x97\xa5\xf0\x9f\x98\x80\n"},
+        {"huge handles", "", "0\nLINE\n5\nFFFFFFFFFF\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                             "0\nLINE\n5\nFFFFFFFFFFFFFF\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"},
+        {"a polyline of no vertices", "", "0\nLWPOLYLINE\n8\n0\n90\n0\n70\n0\n", true},
+        {"a polyline of zero length", "", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n1\n10\n1\n20\n1\n10\n1\n20\n1\n"},
+        {"a 3D polyline of no vertices", "",
+         "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n8\n0\nSEQEND\n8\n0\n"},
+        {"a 2D polyline of no vertices", "",
+         "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n0\nSEQEND\n8\n0\n"},
+        {"a block inserting itself", block("SELF", "0\nINSERT\n8\n0\n2\nSELF\n10\n1\n20\n1\n30\n0\n"),
+         "0\nINSERT\n8\n0\n2\nSELF\n10\n0\n20\n0\n30\n0\n"},
+        {"an insert of a missing block", "", "0\nINSERT\n8\n0\n2\nNOWHERE\n10\n0\n20\n0\n30\n0\n"},
+    };
+    auto savedOrRefused = [&](AdDrawing d, const std::string& name, bool refused) {
+        for (int version : {5, 6, 7}) {
+            SCOPED_TRACE(name + " at save version " + std::to_string(version));
+            const std::string dwg = path(name + std::to_string(version) + ".dwg");
+            adErrorClear();
+            const bool saved = adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1);
+            EXPECT_EQ(saved, !refused) << adErrorStr(adError());
+            if (!saved) {
+                EXPECT_EQ(adError(), kit::kErrBadArgument);
+                EXPECT_FALSE(fs::exists(dwg));
+                continue;
+            }
+            const std::string said = convert(dwg, path("back.dxf"));
+            EXPECT_EQ(said.find(';'), std::string::npos) << said;
+            EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
+            checkMapPages(slurp(dwg));
+        }
+    };
+    for (const Edge& c : edges) {
+        const std::string src = path("src.dxf");
+        spit(src, dxf(c.blocks, c.entities));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        if (!d) continue;  // refused on reading
+        adErrorClear();
+        std::string name = c.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        savedOrRefused(d, name, c.refused);
+        adCloseFile(d);
+    }
+    // Values no DXF file gives: not-a-number and infinite coordinates.
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+        AdEntHdr h;
+        AdEnt e;
+        h.enttype = kEntLine;
+        adSetEntityDefaults(d, &h, &e);
+        e.props.setPoint(10, {bad, 0, 0});
+        e.props.setPoint(11, {1, bad, 2});
+        // The kit may refuse the entity itself; what it holds is written clean or refused.
+        if (adAddEntityToList(d, modelSpace(d), &h, &e)) savedOrRefused(d, "not_finite", true);
+        adCloseFile(d);
+    }
+}
+
+// A string is written whole as far as its count can say, and a longer one is refused, never cut.
+TEST_F(DwgWritten, LongTextsAreWrittenWholeOrRefused) {
+    for (std::size_t n : {std::size_t(40000), std::size_t(65535), std::size_t(65536)}) {
+        SCOPED_TRACE(n);
+        std::string text(n, 'x');
+        text.back() = 'y';
+        const std::string src = path("src.dxf");
+        spit(src, dxf("", "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + text + "\n"));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        const std::string dwg = path("long.dwg");
+        adErrorClear();
+        const bool saved = adSaveFile(d, dwg.c_str(), 0, 7, 0, 6, 1, 1);
+        adCloseFile(d);
+        if (n > 65535) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(adError(), kit::kErrBadArgument);
+            EXPECT_NE(std::string(adErrorStr(adError())).find("too long"), std::string::npos)
+                << adErrorStr(adError());
+            EXPECT_FALSE(fs::exists(dwg));
+            continue;
+        }
+        ASSERT_TRUE(saved) << adErrorStr(adError());
+        const std::string back = path("long.dxf");
+        const std::string said = convert(dwg, back);
+        EXPECT_EQ(said.find(';'), std::string::npos) << said;
+        // The converter gives a long text in pieces of its own: what it holds is counted there.
+        std::size_t held = 0;
+        const std::string got = slurp(back);
+        for (std::size_t at = got.find("\nx"); at != std::string::npos; at = got.find("\nx", at + 1))
+            held += got.find_first_of("\r\n", at + 1) - at - 1;
+        EXPECT_EQ(held, n);
+        EXPECT_NE(got.find("xy\r\n"), std::string::npos);
+        fs::remove(dwg);
+    }
 }
 
 class DwgRefused : public KitTest {};

@@ -175,8 +175,21 @@ TEST_F(NonFinite, ADrawingHoldingOneIsNotSavedAndAnOldFileStays) {
             << adErrorStr(adError());
         EXPECT_EQ(slurp(out), "the old contents");
     }
+    // A DWG file of any release written is refused the same way, naming the variable.
+    const std::string dwg = path("keep.dwg");
+    spit(dwg, "the old contents");
+    for (int version : {5, 6, 7}) {
+        SCOPED_TRACE(version);
+        adErrorClear();
+        EXPECT_EQ(adSaveFile(d_, dwg.c_str(), 0, version, 0, 6, 1, 1), 0);
+        EXPECT_EQ(adError(), kit::kErrBadArgument);
+        EXPECT_NE(std::string(adErrorStr(adError())).find("$EXTMIN: group 10 is not finite"), std::string::npos)
+            << adErrorStr(adError());
+        EXPECT_EQ(slurp(dwg), "the old contents");
+    }
     adHeaderPointer(d_)->set("$EXTMIN").setPoint(10, {0, -1e300, 0});
     ASSERT_EQ(adSaveFile(d_, out.c_str(), 1, 7, 0, 6, 1, 1), 1);
+    ASSERT_EQ(adSaveFile(d_, dwg.c_str(), 0, 7, 0, 6, 1, 1), 1);
     EXPECT_NE(slurp(out).find("-1e+300"), std::string::npos);
 }
 

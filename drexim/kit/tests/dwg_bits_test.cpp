@@ -1,0 +1,100 @@
+// The DWG bit stream's encodings, byte for byte as the format gives them.
+#include <string>
+#include <vector>
+
+#include "kit/bitwriter.h"
+#include "kit_test_util.h"
+
+namespace dwg_bits {
+
+std::string hex(std::span<const unsigned char> b) {
+    static const char* d = "0123456789ABCDEF";
+    std::string s;
+    for (unsigned char c : b) {
+        if (!s.empty()) s += ' ';
+        s += d[c >> 4];
+        s += d[c & 15];
+    }
+    return s;
+}
+
+TEST(DwgBits, ModularNumbersAndHandles) {
+    const struct {
+        long long value;
+        const char* bytes;
+    } mc[] = {{5, "05"}, {-5, "45"}, {0x43, "C3 00"}, {300, "AC 02"}, {-300, "AC 42"}, {0, "00"}};
+    for (const auto& c : mc) {
+        std::vector<unsigned char> out;
+        kit::ByteWriter{out}.mc(c.value);
+        EXPECT_EQ(hex(out), c.bytes) << c.value;
+    }
+    const struct {
+        std::uint32_t value;
+        const char* bytes;
+    } ms[] = {{0x1234, "34 12"}, {0x8000, "00 80 01 00"}, {0x7FFF, "FF 7F"}};
+    for (const auto& c : ms) {
+        std::vector<unsigned char> out;
+        kit::ByteWriter{out}.ms(c.value);
+        EXPECT_EQ(hex(out), c.bytes) << c.value;
+    }
+    const struct {
+        unsigned code;
+        std::uint64_t value;
+        const char* bytes;
+    } hs[] = {{5, 0x1F, "51 1F"}, {2, 0x22D, "22 02 2D"}, {4, 0, "40"},
+              {3, 0x0102030405060708ull, "38 01 02 03 04 05 06 07 08"}};
+    for (const auto& c : hs) {
+        kit::BitWriter w;
+        w.h(c.code, c.value);
+        EXPECT_EQ(hex(w.bytes()), c.bytes) << c.value;
+    }
+}
+
+// Values after a bit that puts them across byte boundaries, each in its short form (the bytes
+// worked out from the format's definitions of the codes).
+TEST(DwgBits, ShortFormsAcrossByteBoundaries) {
+    const struct {
+        const char* what;
+        void (*put)(kit::BitWriter&);
+        const char* bytes;
+    } cases[] = {
+        {"BS 0, 256, 255, 1000", [](kit::BitWriter& w) { w.bs(0), w.bs(256), w.bs(255), w.bs(1000); },
+         "DB FE 74 01 80"},
+        {"BL 0, 7, 70000", [](kit::BitWriter& w) { w.bl(0), w.bl(7), w.bl(70000); },
+         "C8 38 E0 22 02 00"},
+        {"BD 0, 1, 0.5", [](kit::BitWriter& w) { w.bd(0), w.bd(1), w.bd(0.5); },
+         "C8 00 00 00 00 00 01 C0 7E"},
+        {"DD equal, low bytes, full", [](kit::BitWriter& w) { w.dd(2, 2), w.dd(2.0000000000000004, 2), w.dd(-1, 2); },
+         "88 08 00 00 06 00 00 00 00 00 01 E1 7E"},
+        {"DD of bytes 4 and 5", [](kit::BitWriter& w) { w.dd(2.001, 2); }, "C1 80 46 AB D7 49 20"},
+        {"thickness 0, extrusion up", [](kit::BitWriter& w) { w.bt(0), w.be({0, 0, 1}); }, "E0"},
+        {"text", [](kit::BitWriter& w) { w.tv("AB"); }, "A0 48 28 40"},
+    };
+    for (const auto& c : cases) {
+        kit::BitWriter w;
+        w.b(true);
+        c.put(w);
+        EXPECT_EQ(hex(w.bytes()), c.bytes) << c.what;
+    }
+}
+
+// The CRC of the format: its table, and the closing empty page of an object map.
+TEST(DwgBits, Crc) {
+    const unsigned char one[] = {1};
+    EXPECT_EQ(kit::crc16(one, 0), 0xC0C1);
+    const unsigned char page[] = {0x00, 0x02};
+    EXPECT_EQ(kit::crc16(page), 0x01D0);
+    // Four bytes at a time and one at a time agree, for every length up to a few words.
+    std::vector<unsigned char> data;
+    for (int i = 0; i < 23; ++i) data.push_back(static_cast<unsigned char>(i * 37 + 11));
+    for (std::size_t n = 0; n <= data.size(); ++n) {
+        unsigned crc = 0xC0C1;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char b[] = {data[i]};
+            crc = kit::crc16(b, std::uint16_t(crc));
+        }
+        EXPECT_EQ(kit::crc16({data.data(), n}), crc) << n;
+    }
+}
+
+}  // namespace dwg_bits
