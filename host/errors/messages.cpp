@@ -74,8 +74,6 @@ constexpr Message kMessages[] = {
     // Numbers of the modules that reach the user of the host program, where no other module gives
     // the number another meaning.
     {16275, "Environment %T1 belongs to no project of the table of projects"},
-    {21022, "The view %T1 is made"},
-    {21023, "The view %T1 is made"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},
@@ -303,8 +301,8 @@ constexpr Closing kClosingMessages[] = {
     {"VIEWGEN", 20116}, {"VIEWGEN", 21002}, {"VIEWGEN", 21003}, {"VIEWGEN", 21004}, {"VIEWGEN", 21005},
     {"VIEWGEN", 21006}, {"VIEWGEN", 21007}, {"VIEWGEN", 21015}, {"VIEWGEN", 21016}, {"VIEWGEN", 21018},
     {"VIEWGEN", 21020}, {"VIEWGEN", 21021}, {"VIEWGEN", 21022}, {"VIEWGEN", 21023}, {"VIEWGEN", 21150},
-    {"VIEWGEN", 21151}, {"VIEWGEN", 21152}, {"VIEWGEN", 21153}, {"VIEWGEN", 21187}, {"HULFPDLG", 20003},
-    {"HULFPDLG", 20005},
+    {"VIEWGEN", 21151}, {"VIEWGEN", 21152}, {"VIEWGEN", 21153}, {"VIEWGEN", 21158}, {"VIEWGEN", 21161},
+    {"VIEWGEN", 21187}, {"VIEWGEN", 21191}, {"HULFPDLG", 20003}, {"HULFPDLG", 20005},
 };
 
 }  // namespace

@@ -95,8 +95,8 @@ TEST_F(HostTest, ModuleNumbersCarryTheirTexts) {
         const char* param;
         const char* text;
     } cases[] = {
-        {21023, "", "The view is made"},
-        {21023, "FRONT", "The view FRONT is made"},
+        {21023, "", "View was created and computed"},
+        {21023, "FRONT", "View FRONT was created and computed"},
         {16275, "VLKCON", "Environment VLKCON belongs to no project of the table of projects"},
     };
     for (const auto& c : cases) {
