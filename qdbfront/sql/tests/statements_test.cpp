@@ -335,7 +335,7 @@ TEST_P(Statements, ZeroByteInStatementIsRefusedWhole) {
     for (const std::string& s : {"EXECUTE IMMEDIATE DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;",
                                  "PREPARE D FROM DELETE FROM " + t("ROWS") + " WHERE S_NAME = S_NAME" + nul + " AND N = 1;",
                                  "DECLARE Z CURSOR FOR SELECT N FROM " + t("ROWS") + nul + "; DELETE FROM " + t("ROWS") + ";"}) {
-        std::memset(&detail.sqlca, ' ', sizeof detail.sqlca);
+        std::memset(static_cast<void*>(&detail.sqlca), ' ', sizeof detail.sqlca);
         EXPECT_EQ(run(s), 10);
         EXPECT_EQ(detail.dbcod, 410) << first_param(detail);
         EXPECT_LT(detail.sqlca.sqlcode, 0) << s.substr(0, 20);
