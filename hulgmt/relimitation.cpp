@@ -110,19 +110,10 @@ class EndIndex {
     template <class Refused>
     std::optional<std::size_t> touching(const hulgmt::chains::Point& p, std::size_t from, Refused refused,
                                         int* selector) const {
-        if (tolerance_ <= 0) return std::nullopt;
-        const Cell c = cell_of(p);
         std::optional<std::size_t> best;
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    const auto at = cells_.find({c[0] + dx, c[1] + dy, c[2] + dz});
-                    if (at == cells_.end()) continue;
-                    for (std::size_t i : at->second) {
-                        if (i == from || (best && i >= *best) || refused(i)) continue;
-                        if (near(curves_[i].start, p) || near(curves_[i].end, p)) best = i;
-                    }
-                }
+        each_touching(p, from, [&](std::size_t i) {
+            if ((!best || i < *best) && !refused(i)) best = i;
+        });
         if (best) *selector = near(curves_[*best].start, p) ? 1 : -1;
         return best;
     }
