@@ -759,10 +759,19 @@ int db_commands(const char* file) {
     const int length = static_cast<int>(commands.size());
     qdb::Dbca x{};
     int status = 0;
-    // The front end's two areas: the outcome of an entry, and the details of a refusal.
-    const auto outcome = [](const qdb::Dbca& d) {
-        const std::string_view p(d.dbparm.text, static_cast<std::size_t>(std::max<int>(0, d.dbparm.len)));
-        std::string param(host::trim(p.substr(0, p.find('\xFF'))));
+    // The front end's two areas: the outcome of an entry, and the details of a refusal. The
+    // lengths are the areas' own words, held to their fields: a refusal may leave them unset.
+    const auto field = [](const char* text, int len, std::size_t cap) {
+        const std::string_view f(text, static_cast<std::size_t>(std::clamp<int>(len, 0, int(cap))));
+        return std::string(host::trim(f.substr(0, f.find('\xFF'))));
+    };
+    const auto outcome = [&field](const qdb::Dbca& d) {
+        std::string param = field(d.dbparm.text, d.dbparm.len, qdb::kDbcaTextCap);
+        // A statement the database refused: its code and the first name it gave.
+        if (param.empty() && d.sqlca.sqlcode != 0) {
+            const std::string name = field(d.sqlca.sqlerrmc, d.sqlca.sqlerrml, sizeof d.sqlca.sqlerrmc);
+            param = "SQL code " + std::to_string(int(d.sqlca.sqlcode)) + (name.empty() ? "" : ": " + name);
+        }
         return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")");
     };
     if (dblabw(label.data(), host::ptr(at), &length, &x, label.size()) || x.dbcod) {
