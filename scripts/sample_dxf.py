@@ -26,7 +26,35 @@ def counts(doc):
 
 
 def near(a, b, tol=1e-9):
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
+    a, b = tuple(a), tuple(b)
+    return len(a) == len(b) and all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def same_segments(lines, want, tol=1e-9):
+    """Whether the lines are the segments wanted, each once, in either direction."""
+    left = [(tuple(e.dxf.start), tuple(e.dxf.end)) for e in lines]
+    if len(left) != len(want):
+        return False
+    for a, b in want:
+        hit = next((i for i, (s, e) in enumerate(left)
+                    if (near(s, a, tol) and near(e, b, tol)) or (near(s, b, tol) and near(e, a, tol))), None)
+        if hit is None:
+            return False
+        left.pop(hit)
+    return True
+
+
+def same_points(points, want, tol=1e-9):
+    """Whether the points are those wanted, each once, in any order."""
+    left = [tuple(p) for p in points]
+    if len(left) != len(want):
+        return False
+    for w in want:
+        hit = next((i for i, p in enumerate(left) if near(p, w, tol)), None)
+        if hit is None:
+            return False
+        left.pop(hit)
+    return True
 
 
 def expect(cond, what):
