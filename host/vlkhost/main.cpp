@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -165,6 +168,36 @@ struct CallModel {
     const char* name = nullptr;
 };
 
+// A library's folder held for this process alone while it lives: calls on the models of one library
+// wait for each other, each reading its model after the one before wrote it, so no change is lost.
+struct LibraryHold {
+    int fd = -1;
+    LibraryHold() = default;
+    LibraryHold(const LibraryHold&) = delete;
+    LibraryHold& operator=(const LibraryHold&) = delete;
+    ~LibraryHold() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool library_ddn(const char* library, host::Name8& ddn, int* ier);
+
+bool hold_library(const char* library, LibraryHold& hold) {
+    host::Name8 ddn;
+    int ier = 0;
+    if (!library_ddn(library, ddn, &ier)) {
+        if (ier) report(ier);
+        return false;
+    }
+    const std::string dir = host::model::library_dir(ddn.text());
+    hold.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (hold.fd < 0 || ::flock(hold.fd, LOCK_EX) != 0) {
+        std::fprintf(stderr, "vlkhost: library %s cannot be held for the call: %s\n", library, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
@@ -201,7 +234,8 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
                          routine, want - 1, want == 2 ? "" : "s", argc);
         return 2;
     }
-    if (on.library && !read_model(on.library, on.name, ddn)) return 1;
+    LibraryHold hold;
+    if (on.library && (!hold_library(on.library, hold) || !read_model(on.library, on.name, ddn))) return 1;
     // The given integers, ier after them, and zeroed words in the positions the routine does not read.
     std::vector<int*> p(kPositions);
     for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
