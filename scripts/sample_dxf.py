@@ -30,31 +30,29 @@ def near(a, b, tol=1e-9):
     return len(a) == len(b) and all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
-def same_segments(lines, want, tol=1e-9):
-    """Whether the lines are the segments wanted, each once, in either direction."""
-    left = [(tuple(e.dxf.start), tuple(e.dxf.end)) for e in lines]
+def matched(items, want, same):
+    """Whether each wanted thing is one of the items, each item used once and none left over."""
+    left = list(items)
     if len(left) != len(want):
         return False
-    for a, b in want:
-        hit = next((i for i, (s, e) in enumerate(left)
-                    if (near(s, a, tol) and near(e, b, tol)) or (near(s, b, tol) and near(e, a, tol))), None)
+    for w in want:
+        hit = next((i for i, item in enumerate(left) if same(item, w)), None)
         if hit is None:
             return False
         left.pop(hit)
     return True
+
+
+def same_segments(lines, want, tol=1e-9):
+    """Whether the lines are the segments wanted, each once, in either direction."""
+    return matched([(e.dxf.start, e.dxf.end) for e in lines], want,
+                   lambda s, w: (near(s[0], w[0], tol) and near(s[1], w[1], tol)) or
+                                (near(s[0], w[1], tol) and near(s[1], w[0], tol)))
 
 
 def same_points(points, want, tol=1e-9):
     """Whether the points are those wanted, each once, in any order."""
-    left = [tuple(p) for p in points]
-    if len(left) != len(want):
-        return False
-    for w in want:
-        hit = next((i for i, p in enumerate(left) if near(p, w, tol)), None)
-        if hit is None:
-            return False
-        left.pop(hit)
-    return True
+    return matched(points, want, lambda p, w: near(p, w, tol))
 
 
 def expect(cond, what):
