@@ -255,6 +255,14 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     if (r) return report(ier);
     // A failed call may have left the model half changed: only a call that succeeded is saved.
     if (on.library) {
+        // A model the library could not read back is not written over the one it holds.
+        if (const host::model::Model* m = host::model::slot(slot)) {
+            if (const std::string why = host::model::check(*m); !why.empty()) {
+                report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
+                std::fprintf(stderr, "vlkhost: model %s not saved\n", on.name);
+                return 1;
+            }
+        }
         if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
             return report(ier);
         std::printf("model %s saved into %s\n", on.name, on.library);
