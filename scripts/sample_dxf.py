@@ -26,7 +26,33 @@ def counts(doc):
 
 
 def near(a, b, tol=1e-9):
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
+    a, b = tuple(a), tuple(b)
+    return len(a) == len(b) and all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def matched(items, want, same):
+    """Whether each wanted thing is one of the items, each item used once and none left over."""
+    left = list(items)
+    if len(left) != len(want):
+        return False
+    for w in want:
+        hit = next((i for i, item in enumerate(left) if same(item, w)), None)
+        if hit is None:
+            return False
+        left.pop(hit)
+    return True
+
+
+def same_segments(lines, want, tol=1e-9):
+    """Whether the lines are the segments wanted, each once, in either direction."""
+    return matched([(e.dxf.start, e.dxf.end) for e in lines], want,
+                   lambda s, w: (near(s[0], w[0], tol) and near(s[1], w[1], tol)) or
+                                (near(s[0], w[1], tol) and near(s[1], w[0], tol)))
+
+
+def same_points(points, want, tol=1e-9):
+    """Whether the points are those wanted, each once, in any order."""
+    return matched(points, want, lambda p, w: near(p, w, tol))
 
 
 def expect(cond, what):

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 #include <filesystem>
@@ -176,6 +178,36 @@ struct CallModel {
     const char* name = nullptr;
 };
 
+// A library's folder held for this process alone while it lives: calls on the models of one library
+// wait for each other, each reading its model after the one before wrote it, so no change is lost.
+struct LibraryHold {
+    int fd = -1;
+    LibraryHold() = default;
+    LibraryHold(const LibraryHold&) = delete;
+    LibraryHold& operator=(const LibraryHold&) = delete;
+    ~LibraryHold() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool library_ddn(const char* library, host::Name8& ddn, int* ier);
+
+bool hold_library(const char* library, LibraryHold& hold) {
+    host::Name8 ddn;
+    int ier = 0;
+    if (!library_ddn(library, ddn, &ier)) {
+        if (ier) report(ier);
+        return false;
+    }
+    const std::string dir = host::model::library_dir(ddn.text());
+    hold.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (hold.fd < 0 || ::flock(hold.fd, LOCK_EX) != 0) {
+        std::fprintf(stderr, "vlkhost: library %s cannot be held for the call: %s\n", library, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
@@ -212,7 +244,8 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
                          routine, want - 1, want == 2 ? "" : "s", argc);
         return 2;
     }
-    if (on.library && !read_model(on.library, on.name, ddn)) return 1;
+    LibraryHold hold;
+    if (on.library && (!hold_library(on.library, hold) || !read_model(on.library, on.name, ddn))) return 1;
     // The given integers, ier after them, and zeroed words in the positions the routine does not read.
     std::vector<int*> p(kPositions);
     for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
@@ -232,6 +265,14 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     if (r) return report(ier);
     // A failed call may have left the model half changed: only a call that succeeded is saved.
     if (on.library) {
+        // A model the library could not read back is not written over the one it holds.
+        if (const host::model::Model* m = host::model::slot(slot)) {
+            if (const std::string why = host::model::check(*m); !why.empty()) {
+                report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
+                std::fprintf(stderr, "vlkhost: model %s not saved\n", on.name);
+                return 1;
+            }
+        }
         if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
             return report(ier);
         std::printf("model %s saved into %s\n", on.name, on.library);
@@ -828,10 +869,19 @@ int db_commands(const char* file) {
     const int length = static_cast<int>(commands.size());
     qdb::Dbca x{};
     int status = 0;
-    // The front end's two areas: the outcome of an entry, and the details of a refusal.
-    const auto outcome = [](const qdb::Dbca& d) {
-        const std::string_view p(d.dbparm.text, static_cast<std::size_t>(std::max<int>(0, d.dbparm.len)));
-        std::string param(host::trim(p.substr(0, p.find('\xFF'))));
+    // The front end's two areas: the outcome of an entry, and the details of a refusal. The
+    // lengths are the areas' own words, held to their fields: a refusal may leave them unset.
+    const auto field = [](const char* text, int len, std::size_t cap) {
+        const std::string_view f(text, static_cast<std::size_t>(std::clamp<int>(len, 0, int(cap))));
+        return std::string(host::trim(f.substr(0, f.find('\xFF'))));
+    };
+    const auto outcome = [&field](const qdb::Dbca& d) {
+        std::string param = field(d.dbparm.text, d.dbparm.len, qdb::kDbcaTextCap);
+        // A statement the database refused: its code and the first name it gave.
+        if (param.empty() && d.sqlca.sqlcode != 0) {
+            const std::string name = field(d.sqlca.sqlerrmc, d.sqlca.sqlerrml, sizeof d.sqlca.sqlerrmc);
+            param = "SQL code " + std::to_string(int(d.sqlca.sqlcode)) + (name.empty() ? "" : ": " + name);
+        }
         return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")");
     };
     if (dblabw(label.data(), host::ptr(at), &length, &x, label.size()) || x.dbcod) {
