@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/journal/journal.h"
+#include "host/report/report.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -111,6 +112,13 @@ TEST_F(ForeignFiles, TheCircleADimensionKeepsIsNotDrawn) {
     const std::string file = dir_ + "/dim.wrl";
     ASSERT_EQ(vrml(file, 0, &ier), 0);
     EXPECT_TRUE(shapes(slurp(file)).empty()) << slurp(file);
+    // Nor is it a circle a selection of the model's elements finds.
+    ASSERT_TRUE(host::model::make_current(1));
+    const int zero = 0, len = 3;
+    int result = -1;
+    ASSERT_EQ(giumsl("*CI", &len, &zero, &one, &result, &ier, 3), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(repgt1(&ier), 0) << "the dimension's copy was selected";
 }
 
 TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
