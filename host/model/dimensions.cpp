@@ -574,8 +574,8 @@ int gycdal(const int* n, const int*, const int*, const double* p, const double*,
 
 // ---- Changing a dimension's text -----------------------------------------------------------------
 
-// A dimension of a circle takes its own copy of it, off every plane, so that its export still finds
-// the circle it measures once the one it was made on is erased.
+// A dimension of a circle takes its own copy of it, off every plane and hidden, so that its export
+// still finds the circle it measures once the one it was made on is erased.
 int gydapa(const int* n, const int* dim, int* ier) {
     return change_annotation(n, *dim, 2, ier, [&](Model& m, AnnotationData& a) {
         const Snapshot before(m);
@@ -590,6 +590,8 @@ int gydapa(const int* n, const int* dim, int* ier) {
                 before.restore(m);
                 return code;
             }
+            // Hidden and out of reach of a pick: the dimension draws it, not the model.
+            set_state(record(m, copy), 0);
             p.elem = copy;
         }
         frame_value_text(m, *dim, a);

@@ -186,8 +186,18 @@ int erase_element(Model& m, int elem) {
     // The identifier record goes with its element: nothing else can reach it.
     const int ident = owned_identifier(m, elem);
     erase_own_chain(m, elem);
+    const bool annotation = header(record(m, elem)).type == kind::kAnnotation;
     set_int(m.indexe[elem - 1], -get_int(m.indexe[elem - 1]));
     if (ident != 0 && record(m, ident)) set_int(m.indexe[ident - 1], -get_int(m.indexe[ident - 1]));
+    // So do the records an annotation owns (its data, its state and the copy of the circle it
+    // measures): they are reached through it alone.
+    if (annotation) {
+        for (int e = 1; e <= m.elements(); ++e) {
+            const Word* r = record(m, e);
+            if (r && header(r).owner == elem && header(r).type != kind::kAnnotation)
+                set_int(m.indexe[e - 1], -get_int(m.indexe[e - 1]));
+        }
+    }
     return 0;
 }
 

@@ -101,6 +101,9 @@ int giumsl(const char* text, const int* len, const int*, const int*, int* result
         const int type = host::model::header(rec).type;
         bool take = every && type < host::model::kind::kWorkspace;
         for (int t : types) take = take || t == type;
+        // What an annotation owns (the circle a dimension measures, kept as its own) is part of it.
+        const auto* owner = host::model::record(*m, host::model::header(rec).owner);
+        if (owner && host::model::header(owner).type == host::model::kind::kAnnotation) take = false;
         if (take) st.selected.push_back(e);
     }
     return host::succeed(ier);

@@ -206,6 +206,23 @@ TEST_F(DimensionTest, EveryKindMadeAndReadBack) {
     }
     EXPECT_EQ(walked, 0);
     EXPECT_EQ(copies, 3);
+    // An erased dimension takes with it what only it reaches: its copy, its data and its state.
+    std::vector<int> dims;
+    for (int e = 1; e <= hm::slot(n_)->elements(); ++e) {
+        const hm::Word* r = hm::record(*hm::slot(n_), e);
+        if (r != nullptr && hm::header(r).type == hm::kind::kAnnotation) dims.push_back(e);
+    }
+    ASSERT_EQ(dims.size(), cases.size());
+    for (int d : dims) ASSERT_EQ(gieras(&n_, &d, &ier), 0);
+    for (int e = 1; e <= hm::slot(n_)->elements(); ++e) {
+        const hm::Word* r = hm::record(*hm::slot(n_), e);
+        if (r == nullptr) continue;
+        const int owner = hm::header(r).owner;
+        EXPECT_TRUE(std::find(dims.begin(), dims.end(), owner) == dims.end())
+            << "element " << e << " of type " << hm::header(r).type << " outlives its dimension " << owner;
+    }
+    // The elements measured stay.
+    for (int e : {p1, p2, l1, l2}) EXPECT_NE(hm::record(*hm::slot(n_), e), nullptr) << e;
 }
 
 // Where the drawn parts of a horizontal distance lie: extension lines from the points up to the

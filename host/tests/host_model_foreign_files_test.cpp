@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/journal/journal.h"
+#include "host/report/report.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -94,6 +95,30 @@ TEST_F(ForeignFiles, VrmlHoldsTheShownGeometryWhereTheModelHasIt) {
     ASSERT_EQ(s[4].size(), 2u);
     expect_near_host_model_foreign_files(s[4][0], {1, 0, 0});
     expect_near_host_model_foreign_files(s[4][1], {1, 0, 2});
+}
+
+// A radius dimension keeps the circle it measures as its own; that copy is no geometry of the model,
+// and once the circle is erased the file holds nothing drawn.
+TEST_F(ForeignFiles, TheCircleADimensionKeepsIsNotDrawn) {
+    put(1, "model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+           "dcircle 10 0 2 0 360\n");
+    const host::model::Model& m = *host::model::slot(1);
+    int n = 1, ier = -1, dim = 0, circle = host::model::next_element(m, 0, host::model::kind::kDrawCircle);
+    const int one = 1;
+    const double at[3] = {12, 0, 0};
+    ASSERT_EQ(gycdrc(&n, &one, at, at, &circle, &dim, &ier), 0);
+    ASSERT_EQ(gydapa(&n, &dim, &ier), 0);
+    ASSERT_EQ(gieras(&n, &circle, &ier), 0);
+    const std::string file = dir_ + "/dim.wrl";
+    ASSERT_EQ(vrml(file, 0, &ier), 0);
+    EXPECT_TRUE(shapes(slurp(file)).empty()) << slurp(file);
+    // Nor is it a circle a selection of the model's elements finds.
+    ASSERT_TRUE(host::model::make_current(1));
+    const int zero = 0, len = 3;
+    int result = -1;
+    ASSERT_EQ(giumsl("*CI", &len, &zero, &one, &result, &ier, 3), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(repgt1(&ier), 0) << "the dimension's copy was selected";
 }
 
 TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
