@@ -20,10 +20,12 @@
 //   separator N                                 the separator type
 //   language  N                                 0 to 3, the language of the report date
 //   property  NAME LEVEL BREAK [COLUMN]         one per property, in report order
-// NAME is one of the element properties below, LEVEL 1 to 9 (9 orders the groups of the level
-// before it; 0 marks the property as not used), BREAK the break code (1 to 4 starts a group when
-// the value changes, 5 and above do not), COLUMN the column type (1 by default; 3 and 4 are not
-// printed as columns). Sorting is by the levels in increasing order, then by element.
+// NAME is /ID/ or an element property: TYPE, FORM, COLOUR, LINETYPE, LAYER, THICKNESS, WORKSPACE,
+// OWNER, WORDS (its data words) or PROJECT (its model's record in the project structure, 0 for a
+// model outside one); LEVEL 1 to 9 (9 orders the groups of the level before it; 0 marks the
+// property as not used); BREAK the break code (1 to 4 starts a group when the value changes, 5
+// and above do not); COLUMN the column type (1 by default; 3 and 4 are not printed as columns).
+// Sorting is by the levels in increasing order, then by element.
 #include <cstddef>
 #include <cstdint>
 #include <string>
