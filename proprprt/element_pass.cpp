@@ -14,6 +14,7 @@
 #include "host/mmsession/models.h"
 #include "host/mmsession/references.h"
 #include "host/model/axis_systems.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/report/report.h"
@@ -63,6 +64,31 @@ bool prepare_object_layer(int model, int* ier) {
     }();
     int e = 0;
     if (work && gusend(&work, ok ? ier : &e) && ok) return false;
+    return ok;
+}
+
+// Creates the project attributes of the current model for the engine when it belongs to a
+// project structure; a model outside one has none.
+bool create_project_attributes(int* model, int* ier) {
+    if (!stproj()) return true;
+    const std::size_t at = std::size_t(host::model::decale(2)) + host::model::ges::kProject - 1;
+    const auto ges = host::model::toler();
+    if (at >= ges.size()) {
+        host::fail(ier, host::post_error(host::model::err::kBadValue, {"ges"}));
+        return false;
+    }
+    const int entity = static_cast<int>(host::model::get_int(ges[at]));
+    giunum(model);
+    int record = 0, project = 0;
+    if (giurec(&entity, &record, ier)) return false;
+    if (record == 0) return true;
+    if (prjrec(model, &record, &project, ier)) return false;
+    if (project == 0) return true;
+    int code = 0, table = 0;
+    if (giucnz(&record, &code, ier)) return false;
+    const bool ok = atcint(&table, ier) == host::kOk && atccre(model, &code, &project, &table, ier) == host::kOk;
+    int e = 0;
+    if (table && detes(&table, ok ? ier : &e) && ok) return false;
     return ok;
 }
 
@@ -145,6 +171,7 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
         }
         int model = 0;
         giunum(&model);
+        if (!create_project_attributes(&model, ier)) return failed(0);
         if (i == 1) {
             if (!prepare_object_layer(model, ier)) return failed(0);
             int lib_ier = 0;

@@ -65,6 +65,7 @@
 //                                    in capitals
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
+//   project RECORD                   the model's project entity, its record in the project structure
 //   colourmode MODE                  the colour mode of logical colours (their colours in each
 //                                    group and mode: element 1006:1 i:LOGICAL,GROUP i:MODE,COLOUR)
 //   element TYPE:FORM WORD...        any element by its data words: a number is a real word,
@@ -863,6 +864,13 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         m.set_g(ges::kArrowDisplay, integer(s.args[0], INT32_MIN, INT32_MAX));
         m.set_gr(ges::kArrowDisplay + 1, real(s.args[1]));
         m.set_gr(ges::kArrowDisplay + 2, real(s.args[2]));
+    } else if (verb == "project") {
+        count(s, 1, verb);
+        no_attributes(s, {});
+        Word w{};
+        set_int(w, integer(s.args[0], 1, INT32_MAX));
+        add(kind::kProjectEntity, 1, std::span<const Word>(&w, 1), s);
+        m.set_g(ges::kProject, last_);
     } else if (verb == "colourmode") {
         count(s, 1, verb);
         no_attributes(s, {});

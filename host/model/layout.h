@@ -49,6 +49,9 @@ inline constexpr std::size_t kScreenWords = 16;
 inline constexpr std::size_t kArrowDisplay = 46;  // arrows: display mode; reals 47 symbol angle,
                                                   //   48 symbol length
 inline constexpr std::size_t kColourMode = 49;  // the colour mode of logical colours, 0 for none
+inline constexpr std::size_t kProject = 50;     // the project entity, 0 when the model belongs to no
+                                                //   project: its block's first word is the model's
+                                                //   record in the project structure
 inline constexpr std::size_t kWorkspace = 163;  // the current workspace (an element)
 }  // namespace ges
 
@@ -76,6 +79,7 @@ inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kAr
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
 inline constexpr int kColourAssignment = 1006, kHatching = 1007, kAnnotationData = 1008, kIdentifier = 1009;
+inline constexpr int kProjectEntity = 1011;
 inline constexpr int kBplaneForm = 24;
 inline constexpr int kDimensionSetForm = 3;  // an annotation of this form is a dimension set  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
@@ -113,6 +117,7 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     byte 4 (BE32) 1 when it follows the view's rotation; a dimension's word 1, when there is
 //     one, its value format (BE32 at 0: 1 a numeric value) and word 2 its value (real). The
 //     parameters of a text or dimension are current-state parameter records that it owns.
+//   project entity (1011:1): word 0 the model's record in the project structure (integer)
 //   host pattern (1004:1): words 0-1 the name (16 characters); word 2 kind (BE32 at 0: 1 hatching,
 //     2 dots, 3 colour, 4 and 5 cell) and colour (BE32 at 4); word 3 the spacing (real)
 //   pattern of a shape (1005:1): word 0 the host pattern (BE32 at 0); words 1 to 3 the pattern's

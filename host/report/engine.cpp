@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/report/report.h"
 #include "host/report/state.h"
@@ -29,7 +30,7 @@ constexpr int kEngineOutOfOrder = 516;  // an engine step called before the one 
 
 // The element attributes a definition may name, by property number.
 constexpr std::string_view kAttributes[] = {"TYPE", "FORM", "COLOUR", "LINETYPE", "LAYER",
-                                            "THICKNESS", "WORKSPACE", "OWNER", "WORDS"};
+                                            "THICKNESS", "WORKSPACE", "OWNER", "WORDS", "PROJECT"};
 
 std::int32_t attribute_number(std::string_view name) {
     if (iequal(name, "/ID/")) return prop::kIdentifier;
@@ -53,6 +54,11 @@ std::int64_t attribute_value(const host::model::Model& m, std::int32_t elem, std
     case 7: return h.workspace;
     case 8: return h.owner;
     case 9: return static_cast<std::int64_t>(h.length);
+    case 10: {
+        // The project attributes are those the element pass created for the model, 0 without.
+        const auto it = state().projects.find(m.serial);
+        return it == state().projects.end() ? 0 : it->second;
+    }
     default: return 0;
     }
 }
@@ -569,6 +575,26 @@ int gx2ddl(const int* number, const char* name, int* ier, std::size_t name_len) 
         }
     }
     else return host::fail(ier, report_engine::kEngineOutOfOrder);
+    return host::succeed(ier);
+}
+
+int atcint(int* table, int* ier) {
+    if (int e = host::journal::enter("ATCINT")) return host::fail(ier, e);
+    *table = 0;
+    const int kind = -static_cast<int>(report_engine::kProjectAttribute), one = 1;
+    int index = 0;
+    return altes(host::table_anchor(), &kind, &one, &index, table, ier);
+}
+
+int atccre(const int* model, const int*, const int* project, const int* table, int* ier) {
+    if (int e = host::journal::enter("ATCCRE")) return host::fail(ier, e);
+    const host::model::Model* m = host::model::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(host::model::err::kBadSlot, {}, {*model}));
+    auto* entry = static_cast<unsigned char*>(host::table_data(*table));
+    if (!entry) return host::refuse(ier, host::err::kNoSuchTable, {*table});
+    host::copy_out("PROJECT", reinterpret_cast<char*>(entry), 16);
+    host::store_be64(entry + 16, static_cast<std::uint64_t>(std::int64_t{*project}));
+    report_engine::state().projects[m->serial] = *project;
     return host::succeed(ier);
 }
 

@@ -20,10 +20,12 @@
 //   separator N                                 the separator type
 //   language  N                                 0 to 3, the language of the report date
 //   property  NAME LEVEL BREAK [COLUMN]         one per property, in report order
-// NAME is one of the element properties below, LEVEL 1 to 9 (9 orders the groups of the level
-// before it; 0 marks the property as not used), BREAK the break code (1 to 4 starts a group when
-// the value changes, 5 and above do not), COLUMN the column type (1 by default; 3 and 4 are not
-// printed as columns). Sorting is by the levels in increasing order, then by element.
+// NAME is /ID/ or an element property: TYPE, FORM, COLOUR, LINETYPE, LAYER, THICKNESS, WORKSPACE,
+// OWNER, WORDS (its data words) or PROJECT (its model's record in the project structure, 0 for a
+// model outside one); LEVEL 1 to 9 (9 orders the groups of the level before it; 0 marks the
+// property as not used); BREAK the break code (1 to 4 starts a group when the value changes, 5
+// and above do not); COLUMN the column type (1 by default; 3 and 4 are not printed as columns).
+// Sorting is by the levels in increasing order, then by element.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -115,8 +117,17 @@ int repgt1(int* ier);
 int gumkst(const char* text, const int* len, const char* word, const int* word_len, const int* occurrence,
            char* before, int* before_len, char* after, int* after_len, int* found, int* ier,
            std::size_t text_len, std::size_t word_len_, std::size_t before_size, std::size_t after_size);
-// Whether the current model belongs to a project structure: these models never do.
+// Whether the current model belongs to a project structure: its ges word kProject names a live
+// element, the project entity.
 int stproj();
+// The project record of a model's project entity (record as giurec gives it): the first word of
+// its block, 0 for none.
+int prjrec(const int* model, const int* record, int* project, int* ier);
+// A table for the project attributes of a model (one entry of kProjectAttribute bytes).
+int atcint(int* table, int* ier);
+// Creates the project attributes of a model from its project record (code as giucnz gives it)
+// into the table, and hands them to the engine: the property PROJECT of its elements.
+int atccre(const int* model, const int* code, const int* project, const int* table, int* ier);
 // The object of an element, as the object layer links them; 0 for none.
 int gj0isf(const int* model, const int* elem, int* work, int* object, int* ier);
 // Prepares the object layer for a program; nothing to prepare without objects.
@@ -160,6 +171,8 @@ inline constexpr int kUnwritableFile = 9878;  // T1 the file, T2 why
 // A column entry of the user-data output: a 16-character name, an origin letter and a value-type
 // letter.
 inline constexpr std::size_t kColumnEntry = 18;
+// A project attribute: a 16-character name and its 8-byte value.
+inline constexpr std::size_t kProjectAttribute = 24;
 
 // The cost of a password hash: passes over memory, and bytes of memory.
 struct HashLimits {

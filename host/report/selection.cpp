@@ -143,7 +143,25 @@ int gumkst(const char* text, const int* len, const char* word, const int* word_l
     return host::succeed(ier);
 }
 
-int stproj() { return 0; }
+int stproj() {
+    if (host::journal::enter("STPROJ")) return 0;
+    const host::model::Model* m = host::model::slot(host::model::current());
+    if (!m) return 0;
+    const std::int64_t entity = m->g(host::model::ges::kProject);
+    return entity > 0 && entity <= m->elements() && host::model::record(*m, static_cast<int>(entity)) ? 1 : 0;
+}
+
+int prjrec(const int* model, const int* record, int* project, int* ier) {
+    *project = 0;
+    if (int e = host::journal::enter("PRJREC")) return host::fail(ier, e);
+    const host::model::Model* m = host::model::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(host::model::err::kBadSlot, {}, {*model}));
+    const auto* rec = host::model::record(*m, *record);
+    if (!rec) return host::fail(ier, host::post_error(host::model::err::kNoSuchElement, {}, {*record}));
+    const auto b = host::model::block(rec);
+    if (!b.empty()) *project = static_cast<int>(host::model::get_int(b[0]));
+    return host::succeed(ier);
+}
 
 int gj0isf(const int* model, const int* elem, int*, int* object, int* ier) {
     *object = 0;

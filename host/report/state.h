@@ -47,6 +47,7 @@ struct State {
     std::map<std::string, Data> finished;           // data the element pass is done with
     std::vector<int> context_tables;                // tables rptcha made in a context
     std::vector<std::int32_t> selected;             // the multi-selection under way
+    std::map<std::uint64_t, std::int64_t> projects; // project record by model serial
     std::size_t next_selected = 0;
 };
 

@@ -88,6 +88,28 @@ TEST_F(ReportRun, AnElementOfAnObjectIsReportedAsTheObject) {
     host::objects::clear();
 }
 
+// A model of a project structure gives its elements the project attributes the element pass made
+// from its project record; a model read after it, outside any project, gives them none.
+TEST_F(ReportRun, ElementsOfAProjectModelCarryItsProjectRecord) {
+    write_model("PLAN P", "model 100000 10\nproject 4711\nset GEO\npoint 9 0 0\n");
+    definition("BYPROJ", "text \"BY PROJECT\"\npage 60 60\nproperty PROJECT 1 1\nproperty /ID/ 2 5\n");
+    std::string commands = head("*PT");
+    commands.replace(commands.find("*RPT LAYERS"), 11, "*RPT BYPROJ");
+    commands.replace(commands.find("*MOD PLAN A"), 11, "*MOD PLAN P\n*MOD PLAN A");
+    host::journal::record(true);
+    std::string listing, errors;
+    ASSERT_EQ(run(commands + "*PRT\n*RUN\n", &listing, &errors), 0) << errors;
+    EXPECT_EQ(host::journal::count("ATCCRE"), 1);
+    const std::vector<std::string> want = {
+        "1BY PROJECT", "PROJECT      /ID/", "------------ ------------",
+        "PROJECT : 0", "           0            3", "           0            4", "           0            5",
+        "           0            6",
+        "PROJECT : 4711", "        4711            4",
+    };
+    EXPECT_EQ(after_box(text_lines(listing)), want);
+    host::journal::reset();
+}
+
 TEST_F(ReportRun, PrintsTheSummaryBox) {
     std::string listing;
     ASSERT_EQ(run(head() + "*PRT\n*RUN\n", &listing), 0);
