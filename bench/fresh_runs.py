@@ -29,9 +29,14 @@ def fresh_runs(script, args, repetitions=3):
 def fresh_bench(program, filter, env=None, cwd=None):
     # The programs print progress on standard output: the results go to a file of their own.
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([program, "--benchmark_filter=" + filter, "--benchmark_out=" + out.name,
-                        "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                       env=dict(os.environ, **(env or {})), cwd=cwd)
+        done = subprocess.run([program, "--benchmark_filter=" + filter, "--benchmark_out=" + out.name,
+                               "--benchmark_out_format=json"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True, env=dict(os.environ, **(env or {})), cwd=cwd)
+        # The library's account of the machine goes to standard error on every run: shown only
+        # when the run fails.
+        if done.returncode != 0:
+            sys.stderr.write(done.stderr)
+            done.check_returncode()
         return [b for b in json.load(open(out.name))["benchmarks"] if b["run_type"] == "iteration"]
 
 
