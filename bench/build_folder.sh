@@ -1,11 +1,12 @@
-# Sourced by the run scripts: sets `build` to the folder the benchmarks run from, with the targets
-# given built in it. A folder given (relative or absolute) is used as it is configured; without
+# Sourced by the run scripts: installs the benchmarks' peers (bench/deps) and sets `build` to the
+# folder the benchmarks run from, with the targets given built in it. A folder given (relative or absolute) is used as it is configured; without
 # one, the benchmarks' own folder build/bench, configured for Release. BENCH_JOBS (default 4)
 # bounds the build's jobs, the machine being shared.
 # Usage: bench_build_folder ROOT GIVEN-FOLDER-OR-EMPTY TARGET...
 bench_build_folder() {
   local root=$1 given=$2
   shift 2
+  "$root/bench/deps"
   if [ -n "$given" ]; then
     if [ ! -f "$given/CMakeCache.txt" ]; then
       echo "$given: not a configured build folder" >&2

@@ -1,7 +1,8 @@
 // The data-management core against the sqlite3 C API, on SQLite files in one folder:
 //   - 10,000 single-row inserts in one transaction through DMEXEC: prepared once and executed with
 //     a descriptor area lent through a label, and as one statement text per row; the direct side
-//     prepares once, binds, steps and resets;
+//     prepares once, binds, steps and resets against the first, and runs one statement text a row
+//     through sqlite3_exec against the second (each side parsing every row's text);
 //   - a 10 MB long field written in records of 64 KiB with its access row (DMBILF, DMBIWF, DMBWLF,
 //     DMBPLF), committed and read back (DMBIRF, DMBRLF, DMBPLF); the direct side writes the same
 //     records into one blob of a row and reads them back, in one transaction each.
@@ -165,18 +166,47 @@ bool sqlite_inserts(sqlite3* db) {
     return ok;
 }
 
-void Insert_SqliteApi(benchmark::State& state) {
+// The row texts of text_inserts in the direct side's dialect: the translated statement's head
+// up to its values, filled in per row as ours are.
+bool sqlite_text_inserts(sqlite3* db, const std::string& head) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::string text = head;
+    char values[96];
+    bool ok = true;
+    for (int i = 0; ok && i < kRows; ++i) {
+        std::snprintf(values, sizeof values, "'%08d', '00000000', 'PART%08d', %.1f, %d)", i, i, i * 0.5, i);
+        text.resize(head.size());
+        text += values;
+        ok = sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+template <class Work>
+void sqlite_timed(benchmark::State& state, Work work) {
     for (auto _ : state) {
         state.PauseTiming();
         sqlite3* db = sqlite_start();
         state.ResumeTiming();
-        const bool ok = sqlite_inserts(db);
+        const bool ok = work(db);
         state.PauseTiming();
         sqlite3_close(db);
         if (!ok) return state.SkipWithError("insert failed");
         state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
+}
+
+void Insert_SqliteApi(benchmark::State& state) { sqlite_timed(state, sqlite_inserts); }
+
+void InsertText_SqliteExec(benchmark::State& state) {
+    const std::string prepared =
+        translated("INSERT INTO DMBENCH.ROWS ($COID, $COMPID, S_NAME, X, N) VALUES (?, ?, ?, ?, ?)");
+    const std::string::size_type open = prepared.rfind('(');
+    if (open == std::string::npos || prepared.find_first_not_of("?, )", open + 1) != std::string::npos)
+        return state.SkipWithError(("unexpected translation: " + prepared).c_str());
+    const std::string head = prepared.substr(0, open + 1);
+    sqlite_timed(state, [&](sqlite3* db) { return sqlite_text_inserts(db, head); });
 }
 
 bool sqlite_long_field(sqlite3* db, Field& f) {
@@ -226,6 +256,7 @@ void LongField_SqliteApi(benchmark::State& state) {
 BENCHMARK(Insert_Dmexec)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(InsertText_Dmexec)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Insert_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertText_SqliteExec)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LongField_Dm)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LongField_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,8 +1,9 @@
-// A host drawing of 100,000 and of 1,000,000 drafting elements exported to a DXF file through
-// WG1WRI, the whole run: declarations, configuration, tables, start drawing, walk, mapping and the
-// file written. Two drawings: lines alone (release 12), and lines, arcs, circles, line strings,
-// curves and dittos of a detail mixed (release 2000, which has splines). Each run checks that the
-// file holds an entity for every element.
+// A host drawing of 100,000 and of 1,000,000 drafting elements built from its description and
+// exported to a DXF file through WG1WRI, the whole run: the model built, declarations,
+// configuration, tables, start drawing, walk, mapping and the file written. Two drawings: lines
+// alone (release 12), and lines, arcs, circles, line strings, curves and dittos of a detail mixed
+// (release 2000, which has splines). Each run checks that the file holds an entity for every
+// element.
 // Counters: elements per second, bytes of file per element and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -138,38 +139,43 @@ void Export(benchmark::State& state, std::string (*make)(int), const std::string
     if (release != 12)
         host::decl::load_text("[VLKDXF]\nVLKDXF.EXPORT.AUTOCAD_VERSION INTEGER " +
                               std::to_string(release) + "\n");
-    std::string why;
-    auto model = host::model::build(make(count), &why);
-    if (!model) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    // The drawing's elements: the drafting elements of the master workspace, not the detail's.
-    int drawn = 0;
-    const int master = static_cast<int>(model->g(host::model::ges::kMaster));
-    for (int e = host::model::next_element(*model, 0, 0); e != 0; e = host::model::next_element(*model, e, 0)) {
-        const host::model::Header h = host::model::header(host::model::record(*model, e));
-        if (host::model::is_drafting(h.type) && h.workspace == master) ++drawn;
-    }
-    if (drawn != count) {
-        state.SkipWithError(("the model holds " + std::to_string(drawn) + " of the elements").c_str());
-        return;
-    }
-    host::model::clear_all();
-    host::model::put(1, std::move(model));
+    // Inside the timer, as the peer builds its document inside its own: the drawing's description,
+    // the model built from it and the export.
     const std::string file = dir + "/drawing.dxf";
     std::array<char, 1024> name{};
     const int slot = 1, overwrite = 1, length = static_cast<int>(file.size());
+    std::string why;
+    int drawn = 0;
     for (auto _ : state) {
+        auto model = host::model::build(make(count), &why);
+        if (!model) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.PauseTiming();
+        // The drawing's elements: the drafting elements of the master workspace, not the detail's.
+        drawn = 0;
+        const int master = static_cast<int>(model->g(host::model::ges::kMaster));
+        for (int e = host::model::next_element(*model, 0, 0); e != 0; e = host::model::next_element(*model, e, 0)) {
+            const host::model::Header h = host::model::header(host::model::record(*model, e));
+            if (host::model::is_drafting(h.type) && h.workspace == master) ++drawn;
+        }
+        state.ResumeTiming();
+        host::model::clear_all();
+        host::model::put(1, std::move(model));
         name.fill(' ');
         file.copy(name.data(), file.size());
         int ier = 0;
         wg1wri(&slot, &overwrite, &length, name.data(), &ier, name.size());
         if (ier != 0) {
             state.SkipWithError(("WG1WRI failed with " + std::to_string(ier)).c_str());
-            break;
+            return;
         }
         guerjo();
+    }
+    if (drawn != count) {
+        state.SkipWithError(("the model holds " + std::to_string(drawn) + " of the elements").c_str());
+        return;
     }
     if (const long written = EntitiesIn(file); written != count) {
         state.SkipWithError(("the file holds " + std::to_string(written) + " entities").c_str());
@@ -189,12 +195,12 @@ void Export(benchmark::State& state, std::string (*make)(int), const std::string
 
 void BM_ExportThroughWG1WRI(benchmark::State& state) { Export(state, Lines, "lines"); }
 void BM_ExportMixedThroughWG1WRI(benchmark::State& state) { Export(state, Mixed, "mixed", 2000); }
-// Each export timed on its own, so that the run script can take the first and the best of three
-// as it does for ezdxf.
+// One export a process: bench/export/run starts the program afresh for each repetition, as it
+// starts the peer, and takes the first.
 BENCHMARK(BM_ExportThroughWG1WRI)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(3);
+    ->Iterations(1);
 BENCHMARK(BM_ExportMixedThroughWG1WRI)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(3);
+    ->Iterations(1);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -252,6 +253,37 @@ MDA_PTR MakeKind(int kind) {
     return Enter(r);
 }
 
+// The distance of a point from the sphere, the torus or the surface of revolution (a torus of
+// radii 2 and 1 over the quarter the facets cover): one measure of the facets' quality for both
+// sides, taken at the triangles' centroids, where flat facets stray furthest.
+double KindDistance(int kind, const double* p) {
+    if (kind == kSphere) return std::abs(std::hypot(p[0], p[1], p[2]) - kSphereR);
+    const double big = kind == kTorus ? kTorusR : 2.0, small = kind == kTorus ? kTorusr : 1.0;
+    return std::abs(std::hypot(std::hypot(p[0], p[1]) - big, p[2]) - small);
+}
+double CentroidDistance(int kind, const double* a, const double* b, const double* c) {
+    const double g[3] = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
+    return KindDistance(kind, g);
+}
+
+// The largest centroid distance of the triangles of the facets in the current workspace.
+double WorkspaceCentroidDeviation(int kind) {
+    const gdx_approx_data* ws = gdx__ApproxData;
+    double worst = 0.0;
+    int e = 0;
+    for (int p = 0; p < ws->num_of_strips; ++p) {
+        for (; e + 1 < ws->strip_ends[p]; ++e) {
+            const double* a0 = ws->point(ws->facet_edges[2 * e]);
+            const double* b0 = ws->point(ws->facet_edges[2 * e + 1]);
+            const double* a1 = ws->point(ws->facet_edges[2 * e + 2]);
+            const double* b1 = ws->point(ws->facet_edges[2 * e + 3]);
+            worst = std::max({worst, CentroidDistance(kind, a0, b0, b1), CentroidDistance(kind, a0, b1, a1)});
+        }
+        e = ws->strip_ends[p];
+    }
+    return worst;
+}
+
 // Points and non-degenerate triangles of the facets in the current workspace, and the largest
 // distance between a facet's centre and the surface, the centre projected onto it from the mean
 // of its corners' parameters (how far the facets' insides stray, where the chords keep to the
@@ -324,10 +356,12 @@ void BM_FacetsOurs(benchmark::State& state) {
     int points = 0, triangles = 0;
     double centre = 0.0;
     CountFacets(surface, &points, &triangles, &centre);
+    const double centroid = WorkspaceCentroidDeviation(kind);
     gdx__FreeApprox();
     state.counters["points"] = points;
     state.counters["triangles"] = triangles;
     state.counters["centre/tol"] = centre / tol;
+    state.counters["centroid/tol"] = centroid / tol;
 }
 BENCHMARK(BM_FacetsOurs)
     ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
@@ -523,9 +557,10 @@ void BM_SurfaceReference(benchmark::State& state) {
     TColStd_Array1OfInteger M(1, nk);
     for (int i = 0; i < nk; ++i) K(i + 1) = i, M(i + 1) = (i == 0 || i == nk - 1) ? kDeg + 1 : 1;
     Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(P, K, K, M, M, kDeg, kDeg);
-    TopoDS_Face face;
+    // The face is made outside the timer, as ours is; each run starts from a face without facets.
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(s, 1e-7);
     for (auto _ : state) {
-        face = BRepBuilderAPI_MakeFace(s, 1e-7);
+        BRepTools::Clean(face);
         BRepMesh_IncrementalMesh mesh(face, tol, Standard_False, 1.0);
         benchmark::DoNotOptimize(face);
     }
@@ -556,32 +591,59 @@ TopoDS_Face ReferenceFace(int kind) {
                                    1e-7);
 }
 
-void BM_FacetsReference(benchmark::State& state) {
+// The face is made outside the timer, as ours is; each run starts from a face without facets.
+// Checked: the library's default, its facets' deviation checked and refined after the mesh;
+// unchecked: the mesh of the chord deflection alone.
+void FacetsReference(benchmark::State& state, bool checked) {
     const int kind = static_cast<int>(state.range(0));
     const double tol = std::pow(10.0, -double(state.range(1)));
-    TopoDS_Face face;
+    const TopoDS_Face face = ReferenceFace(kind);
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = tol;
+    // A lax angle, so that the chord deflection decides as ours does.
+    parameters.Angle = 1.0;
+    parameters.Relative = Standard_False;
+    parameters.ControlSurfaceDeflection = checked;
     for (auto _ : state) {
-        face = ReferenceFace(kind);
-        // A lax angle, so that the chord deflection decides as ours does.
-        BRepMesh_IncrementalMesh mesh(face, tol, Standard_False, 1.0);
+        BRepTools::Clean(face);
+        BRepMesh_IncrementalMesh mesh(face, parameters);
         benchmark::DoNotOptimize(face);
     }
-    // The node and triangle counts, read from the shape's text form (its triangulation section).
+    // The facets, read from the shape's text form (its triangulation section: a line of the node
+    // and triangle counts, flags and deflection, then the nodes, their parameters where flagged,
+    // the triangles).
     std::ostringstream text;
     BRepTools::Write(face, text);
     std::istringstream in(text.str());
-    std::string word;
-    double nodes = 0, triangles = 0;
-    while (in >> word)
-        if (word == "Triangulations") {
-            int count = 0;
-            in >> count >> nodes >> triangles;
-            break;
-        }
+    std::string word, head;
+    while (in >> word && word != "Triangulations") {
+    }
+    int count = 0, nodes = 0, triangles = 0, has_uv = 0;
+    in >> count >> nodes >> triangles >> has_uv;
+    std::getline(in, head);  // the rest of the line: a flag of normals and the deflection
+    std::vector<double> xyz(3 * std::size_t(std::max(nodes, 0)));
+    for (double& x : xyz) in >> x;
+    double uv = 0.0;
+    for (int k = 0; has_uv && k < 2 * nodes; ++k) in >> uv;
+    double worst = 0.0;
+    for (int t = 0; t < triangles; ++t) {
+        int a = 0, b = 0, c = 0;
+        in >> a >> b >> c;
+        if (!in || a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
+            return state.SkipWithError("unreadable facets");
+        worst = std::max(worst, CentroidDistance(kind, &xyz[3 * (a - 1)], &xyz[3 * (b - 1)], &xyz[3 * (c - 1)]));
+    }
+    if (count < 1) return state.SkipWithError("no facets");
     state.counters["points"] = nodes;
     state.counters["triangles"] = triangles;
+    state.counters["centroid/tol"] = worst / tol;
 }
+void BM_FacetsReference(benchmark::State& state) { FacetsReference(state, true); }
+void BM_FacetsReferenceUnchecked(benchmark::State& state) { FacetsReference(state, false); }
 BENCHMARK(BM_FacetsReference)
+    ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacetsReferenceUnchecked)
     ->ArgsProduct({{kSphere, kTorus, kRevolved}, {2, 3}})
     ->Unit(benchmark::kMicrosecond);
 // The same regions for the reference library: each bound a wire of edges made from curves in the
@@ -640,9 +702,10 @@ TopoDS_Face ReferenceTrimmed(int kind) {
 void BM_TrimmedFacetsReference(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const double tol = std::pow(10.0, -double(state.range(1)));
-    TopoDS_Face face;
+    // The face is made outside the timer, as ours is; each run starts from a face without facets.
+    const TopoDS_Face face = ReferenceTrimmed(kind);
     for (auto _ : state) {
-        face = ReferenceTrimmed(kind);
+        BRepTools::Clean(face);
         // A lax angle, so that the chord deflection decides as ours does.
         BRepMesh_IncrementalMesh mesh(face, tol, Standard_False, 1.0);
         benchmark::DoNotOptimize(face);

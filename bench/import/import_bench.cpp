@@ -131,9 +131,9 @@ void BM_ImportThroughWG2REA(benchmark::State& state) {
     host::model::clear_all();
     std::filesystem::remove_all(dir);
 }
-// Each import timed on its own, so that the run script can take the first and the best of three
-// as it does for ezdxf.
-BENCHMARK(BM_ImportThroughWG2REA)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// One import a process: bench/import/run starts the program afresh for each repetition, as it
+// starts the peer, and takes the first.
+BENCHMARK(BM_ImportThroughWG2REA)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
