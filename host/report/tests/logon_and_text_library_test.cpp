@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,15 +67,21 @@ protected:
         glogon(p.data(), g.data(), u.data(), blank.data(), w.data(), &ier, 8, 8, 8, 8, 8);
         return ier;
     }
-    // The median times of seven refused logons of each user with a wrong password, taken in turn
-    // so that a change of the machine's load weighs on every user alike.
+    // The median times of seven refused logons of each user with a wrong password, taken in turn.
+    // The thread's own processor time: the hash is computing work, and a loaded machine's waits
+    // would otherwise weigh on one user more than another.
+    static double thread_seconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    }
     static std::vector<double> median_refusals(const std::vector<const char*>& users) {
         std::vector<std::vector<double>> t(users.size());
         for (int i = 0; i < 7; ++i)
             for (std::size_t u = 0; u < users.size(); ++u) {
-                const auto s = std::chrono::steady_clock::now();
+                const double s = thread_seconds();
                 EXPECT_EQ(logon("P", "G", users[u], "wrong"), rp::kLogonRefused) << users[u];
-                t[u].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
+                t[u].push_back(thread_seconds() - s);
             }
         std::vector<double> out;
         for (auto& v : t) {
