@@ -1,6 +1,6 @@
 // Relimitation of curves at a point, neighbours in a stack and closed contours of straight
 // curves and arcs.
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <utility>
 
@@ -285,9 +285,10 @@ TEST_F(RelimitationTest, ManyScrambledLoopsAreFoundQuickly) {
     // A fixed scramble: stride through the curves by a step prime to their number.
     std::vector<int> scrambled;
     for (std::size_t i = 0, k = 0; i < curves.size(); ++i, k = (k + 7919) % curves.size()) scrambled.push_back(curves[k]);
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time: a loaded machine's waits are not the routine's.
+    const std::clock_t start = std::clock();
     const auto made = loops(scrambled);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     ASSERT_EQ(made.size(), static_cast<std::size_t>(kSquares));
     for (int cc : made) EXPECT_EQ(members(cc).size(), 4u);
     EXPECT_LT(seconds, 3.0);
