@@ -36,6 +36,46 @@ void drop_pending() noexcept {
     gmacer().set_int_at(gm::kPending, 0);
     clear_gmacer_params();
     error_state().trace.clear();
+    error_state().record = {};
+}
+
+std::string routine_at_work() {
+    const std::string_view name = gmacer_name();
+    const FinishedRoutine& f = error_state().finished;
+    return f.valid && name == f.name ? f.resumed : std::string(name);
+}
+
+namespace {
+
+// `gmacer` as it stands, with the routine at work as its name and code as its number; with
+// stale_params, parameter words left unchanged since another error was recorded are cleared.
+std::vector<unsigned char> current_context(int code, bool stale_params) {
+    const auto b = gmacer().bytes();
+    std::vector<unsigned char> c(b.begin(), b.end());
+    const HostArea a(c.data(), c.size());
+    a.set_text(gm::kName, kNameLen, routine_at_work());
+    a.set_int_at(gm::kPending, code);
+    const ErrorRecord& r = error_state().record;
+    if (stale_params && r.code != 0 && r.code != code && r.context.size() == c.size() &&
+        std::equal(c.begin() + gm::kSoftError, c.end(), r.context.begin() + gm::kSoftError)) {
+        for (std::size_t off : {gm::kSoftError, gm::kIntCount, gm::kRealCount, gm::kTextCount})
+            a.set_int_at(off, 0);
+    }
+    return c;
+}
+
+}  // namespace
+
+void record_error(int code) {
+    ErrorRecord& r = error_state().record;
+    if (r.code == code) return;
+    auto context = current_context(code, true);
+    r = {code, std::move(context)};
+}
+
+std::vector<unsigned char> context_of(int code) {
+    const ErrorRecord& r = error_state().record;
+    return r.code == code ? r.context : current_context(code, true);
 }
 
 bool attach_params(int code, std::span<const int> ints, std::span<const double> reals,
@@ -59,6 +99,7 @@ bool attach_params(int code, std::span<const int> ints, std::span<const double> 
         g.set_int_at(gm::kTextLens + 4 * i, static_cast<int>(t.size()));
         g.set_text(gm::kTexts + gm::kTextLen * i, gm::kTextLen, t);
     }
+    error_state().record = {code, current_context(code, false)};
     return !(cut || long_text);
 }
 
@@ -96,13 +137,15 @@ SilentErrors::~SilentErrors() {
     gueact(&previous_, &ignored);
 }
 
-KeptError::KeptError() : trace_(error_state().trace) {
+KeptError::KeptError()
+    : trace_(error_state().trace), record_code_(error_state().record.code), record_(error_state().record.context) {
     const auto b = gmacer().bytes();
     context_.assign(b.begin(), b.end());
 }
 KeptError::~KeptError() {
     std::copy(context_.begin(), context_.end(), gmacer().bytes().begin());
     error_state().trace = std::move(trace_);
+    error_state().record = {record_code_, std::move(record_)};
 }
 
 int host_verdict(int* ier) noexcept {

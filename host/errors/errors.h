@@ -89,6 +89,8 @@ class KeptError {
   private:
     std::vector<unsigned char> context_;
     std::vector<TraceRecord> trace_;
+    int record_code_;
+    std::vector<unsigned char> record_;
 };
 
 // The message of a host error number filled with the parameters in `gmacer`.
@@ -158,6 +160,7 @@ class Bracket {
     int* ier_;
     unsigned options_;
     bool debug_;
+    std::string outer_;  // the routine at work when this one began
     bool open_ = true;
 };
 

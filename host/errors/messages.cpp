@@ -179,8 +179,8 @@ struct Params {
     std::vector<std::string> texts;
 };
 
-Params read_params() {
-    const HostArea g = gmacer();
+Params read_params(std::vector<unsigned char>& context) {
+    const HostArea g(context.data(), context.size());
     auto count = [&g](std::size_t off, std::size_t max) {
         return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(g.int_at(off), 0)), 0,
                                        max);
@@ -250,20 +250,27 @@ std::string plain(int code, const Params& p) {
     return out;
 }
 
-}  // namespace
-
-std::string error_message(int code) {
-    const Params p = read_params();
+std::string message_in(int code, std::vector<unsigned char>& context) {
+    const Params p = read_params(context);
     const auto* m = std::find_if(std::begin(kMessages), std::end(kMessages),
                                  [code](const Message& x) { return x.code == code; });
     return m != std::end(kMessages) ? fill(m->text, p) : plain(code, p);
 }
 
+}  // namespace
+
+std::string error_message(int code) {
+    std::vector<unsigned char> context = context_of(code);
+    return message_in(code, context);
+}
+
 void report_error(int code) {
     const ErrorState& st = error_state();
     if (!st.sink) return;
-    st.sink("*** Error " + std::to_string(code) + " (" + std::string(rtrim(gmacer_name())) +
-            "): " + error_message(code));
+    std::vector<unsigned char> context = context_of(code);
+    const HostArea g(context.data(), context.size());
+    st.sink("*** Error " + std::to_string(code) + " (" + std::string(rtrim(g.text(gm::kName, kNameLen))) +
+            "): " + message_in(code, context));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));
 }
