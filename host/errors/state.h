@@ -16,7 +16,9 @@ inline constexpr std::size_t kMaxTraceRecords = 32;
 // The context an error was raised in: its number and the words of `gmacer` as they were then
 // (the routine at work and the error's parameters). Later steps may overwrite `gmacer` (a
 // callee's name left at its exit, the parameters of an error tolerated by its caller); the
-// report tells what was recorded with the error's number.
+// report tells what was recorded with the error's number. A few are kept: a clean-up's failure
+// that its caller tolerates does not take the context of the error that is passed on.
+inline constexpr std::size_t kMaxErrorRecords = 8;
 struct ErrorRecord {
     int code = 0;
     std::vector<unsigned char> context;
@@ -37,7 +39,7 @@ struct ErrorState {
     std::vector<TraceRecord> trace;
     TraceObserver observer;
     int depth = 0;
-    ErrorRecord record;
+    std::vector<ErrorRecord> records;  // of the errors raised since the last was dropped, oldest first
     FinishedRoutine finished;
 };
 ErrorState& error_state() noexcept;
