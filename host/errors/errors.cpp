@@ -36,6 +36,59 @@ void drop_pending() noexcept {
     gmacer().set_int_at(gm::kPending, 0);
     clear_gmacer_params();
     error_state().trace.clear();
+    error_state().records.clear();
+}
+
+std::string routine_at_work() {
+    const std::string_view name = gmacer_name();
+    const FinishedRoutine& f = error_state().finished;
+    return f.valid && name == f.name ? f.resumed : std::string(name);
+}
+
+namespace {
+
+// `gmacer` as it stands, with the routine at work as its name and code as its number; with
+// stale_params, parameter words left unchanged since another error was recorded are cleared.
+std::vector<unsigned char> current_context(int code, bool stale_params) {
+    const auto b = gmacer().bytes();
+    std::vector<unsigned char> c(b.begin(), b.end());
+    const HostArea a(c.data(), c.size());
+    a.set_text(gm::kName, kNameLen, routine_at_work());
+    a.set_int_at(gm::kPending, code);
+    const auto stale = [&c, code](const ErrorRecord& r) {
+        return r.code != code &&
+               std::equal(c.begin() + gm::kSoftError, c.end(), r.context.begin() + gm::kSoftError);
+    };
+    const auto& records = error_state().records;
+    if (stale_params && std::any_of(records.begin(), records.end(), stale)) {
+        for (std::size_t off : {gm::kSoftError, gm::kIntCount, gm::kRealCount, gm::kTextCount})
+            a.set_int_at(off, 0);
+    }
+    return c;
+}
+
+const ErrorRecord* record_of(int code) {
+    const auto& records = error_state().records;
+    const auto r = std::find_if(records.rbegin(), records.rend(), [code](const ErrorRecord& x) { return x.code == code; });
+    return r == records.rend() ? nullptr : &*r;
+}
+
+void keep_record(int code, std::vector<unsigned char> context) {
+    auto& records = error_state().records;
+    std::erase_if(records, [code](const ErrorRecord& x) { return x.code == code; });
+    if (records.size() == kMaxErrorRecords) records.erase(records.begin());
+    records.push_back({code, std::move(context)});
+}
+
+}  // namespace
+
+void record_error(int code) {
+    if (!record_of(code)) keep_record(code, current_context(code, true));
+}
+
+std::vector<unsigned char> context_of(int code) {
+    const ErrorRecord* r = record_of(code);
+    return r ? r->context : current_context(code, true);
 }
 
 bool attach_params(int code, std::span<const int> ints, std::span<const double> reals,
@@ -59,6 +112,7 @@ bool attach_params(int code, std::span<const int> ints, std::span<const double> 
         g.set_int_at(gm::kTextLens + 4 * i, static_cast<int>(t.size()));
         g.set_text(gm::kTexts + gm::kTextLen * i, gm::kTextLen, t);
     }
+    keep_record(code, current_context(code, false));
     return !(cut || long_text);
 }
 
@@ -99,13 +153,15 @@ SilentErrors::~SilentErrors() {
     gueact(&previous_, &ignored);
 }
 
-KeptError::KeptError() : trace_(error_state().trace) {
+KeptError::KeptError()
+    : trace_(error_state().trace), records_(error_state().records) {
     const auto b = gmacer().bytes();
     context_.assign(b.begin(), b.end());
 }
 KeptError::~KeptError() {
     std::copy(context_.begin(), context_.end(), gmacer().bytes().begin());
     error_state().trace = std::move(trace_);
+    error_state().records = std::move(records_);
 }
 
 int host_verdict(int* ier) noexcept {

@@ -77,6 +77,8 @@ struct TraceRecord {
 // The codes and routine texts that bftier recorded on the pending error, oldest first.
 std::vector<TraceRecord> error_trace();
 
+struct ErrorRecord;  // the context an error was raised in (host only)
+
 // The pending error with its parameters and trace, put back as it was when the scope ends: what
 // runs inside (a clean-up after a failure) does not change the failure that is reported.
 class KeptError {
@@ -89,6 +91,7 @@ class KeptError {
   private:
     std::vector<unsigned char> context_;
     std::vector<TraceRecord> trace_;
+    std::vector<ErrorRecord> records_;
 };
 
 // The message of a host error number filled with the parameters in `gmacer`.
@@ -158,6 +161,7 @@ class Bracket {
     int* ier_;
     unsigned options_;
     bool debug_;
+    std::string outer_;  // the routine at work when this one began
     bool open_ = true;
 };
 

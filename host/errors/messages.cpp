@@ -193,8 +193,8 @@ struct Params {
     std::vector<std::string> texts;
 };
 
-Params read_params() {
-    const HostArea g = gmacer();
+Params read_params(std::vector<unsigned char>& context) {
+    const HostArea g(context.data(), context.size());
     auto count = [&g](std::size_t off, std::size_t max) {
         return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(g.int_at(off), 0)), 0,
                                        max);
@@ -267,23 +267,30 @@ std::string plain(int code, const Params& p) {
     return out;
 }
 
-}  // namespace
-
-std::string error_message(int code) {
-    const Params p = read_params();
+std::string message_in(int code, std::vector<unsigned char>& context) {
+    const Params p = read_params(context);
     const auto* m = std::find_if(std::begin(kMessages), std::end(kMessages),
                                  [code](const Message& x) { return x.code == code; });
     return m != std::end(kMessages) ? fill(m->text, p) : plain(code, p);
+}
+
+}  // namespace
+
+std::string error_message(int code) {
+    std::vector<unsigned char> context = context_of(code);
+    return message_in(code, context);
 }
 
 void report_error(int code) {
     ErrorState& st = error_state();
     st.reported.push_back(code);
     if (!st.sink) return;
+    std::vector<unsigned char> context = context_of(code);
+    const HostArea g(context.data(), context.size());
     // Outside any routine (a top-level command) there is no routine to name.
-    const std::string routine(rtrim(gmacer_name()));
+    const std::string routine(rtrim(g.text(gm::kName, kNameLen)));
     st.sink("*** Error " + std::to_string(code) + (routine.empty() ? " - " : " (" + routine + "): ") +
-            error_message(code));
+            message_in(code, context));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));
 }

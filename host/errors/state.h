@@ -2,6 +2,7 @@
 // State shared by the error and trace routines of the host (not for modules).
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,25 @@ namespace host {
 // The pending error's trace is kept short: the first record tells where it started.
 inline constexpr std::size_t kMaxTraceRecords = 32;
 
+// The context an error was raised in: its number and the words of `gmacer` as they were then
+// (the routine at work and the error's parameters). Later steps may overwrite `gmacer` (a
+// callee's name left at its exit, the parameters of an error tolerated by its caller); the
+// report tells what was recorded with the error's number. A few are kept: a clean-up's failure
+// that its caller tolerates does not take the context of the error that is passed on.
+inline constexpr std::size_t kMaxErrorRecords = 8;
+struct ErrorRecord {
+    int code = 0;
+    std::vector<unsigned char> context;
+};
+
+// A routine whose bracket ended well leaves its name in `gmacer`, yet the routine at work is
+// again the one that called it.
+struct FinishedRoutine {
+    bool valid = false;
+    std::string name;     // the name it left
+    std::string resumed;  // the name of the routine at work again
+};
+
 struct ErrorState {
     int action = 1;  // gueact mode; 0 reports nothing
     bool withdraw = false;
@@ -20,8 +40,19 @@ struct ErrorState {
     TraceObserver observer;
     int depth = 0;
     std::vector<int> reported;  // the numbers reported to the user, in order
+    std::vector<ErrorRecord> records;  // of the errors raised since the last was dropped, oldest first
+    FinishedRoutine finished;
 };
 ErrorState& error_state() noexcept;
+
+// The name of the routine at work: the one in `gmacer`, unless a routine that has ended left it.
+std::string routine_at_work();
+// Records the context of error code from `gmacer` as it stands, unless code was recorded already
+// (a re-post keeps its context). Parameters still those of another recorded error are not code's.
+void record_error(int code);
+// The context error code is reported in: the one recorded with it, else as record_error would
+// record it now.
+std::vector<unsigned char> context_of(int code);
 
 // Makes code the pending error, keeping its parameters and trace (a caller may turn a
 // callee's error into one of its own).

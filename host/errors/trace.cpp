@@ -24,7 +24,7 @@ int trace_depth() noexcept {
 }
 
 Bracket::Bracket(std::string_view name, int* ier, unsigned options) noexcept
-    : name_(name), ier_(ier), options_(options), debug_(debug_switch()) {
+    : name_(name), ier_(ier), options_(options), debug_(debug_switch()), outer_(routine_at_work()) {
     if (debug_) giuddb();
     giuope();
     if (!(options_ & kNoName)) set_gmacer_name(name_.raw());
@@ -39,6 +39,9 @@ Bracket::~Bracket() {
 void Bracket::close(int status) noexcept {
     open_ = false;
     if ((options_ & kNameAtExit) && !(options_ & kNoName)) set_gmacer_name(name_.raw());
+    // Once it has ended the caller is at work again, whatever name it leaves in `gmacer`.
+    if (routine_at_work() == name_.raw())
+        error_state().finished = {true, std::string(gmacer_name()), outer_};
     giuclo(&status);
 }
 
@@ -69,7 +72,10 @@ int Bracket::fail() noexcept {
 extern "C" {
 
 int giufin(int* ier) {
-    if (*ier > 0) host::set_pending(*ier);
+    if (*ier > 0) {
+        host::set_pending(*ier);
+        host::record_error(*ier);
+    }
     return host::host_verdict(ier);
 }
 

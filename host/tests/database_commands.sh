@@ -6,6 +6,8 @@
 #   concurrent   stores of one new model started together leave one part, model and access row
 #                (SQLite, or PostgreSQL when QDB_TEST_PGCONN is set)
 #   store_again  each store of a model leaves one model file, the one its access row names
+#   damaged_file a model file whose header announces a longer piece 2 is refused under the read
+#                that failed, without the parameters of the look-ups before it
 set -u
 v=$1 site=$2 decl=$3 case=$4
 tmp=$(mktemp -d) && trap 'cd /; rm -rf "$tmp"' EXIT
@@ -74,6 +76,20 @@ store_again)
     files=$(ls lf)
     [ "$files" = "${named##* }" ] || fail "after store $i the row names '$named', the folder holds: $files"
   done
+  ;;
+damaged_file)
+  export VLK_DB=sqlite:$tmp/velka.db
+  : >velka.db
+  "$v" database-create >/dev/null || fail "database-create"
+  "$v" model-store lib SITE >/dev/null || fail "model-store"
+  f=$(ls lf/*)
+  python3 - "$f" <<'PY' || fail "header not rewritten"
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+open(sys.argv[1], 'wb').write(d[:8] + struct.pack('>i', 0x7FFFFFF8) + d[12:])
+PY
+  out=$("$v" model-find SITE lib BACK 2>&1) && fail "the damaged model was read: $out"
+  [ "$(echo "$out" | head -n 1)" = "*** Error 16162 (DMGREM): Host error 16162" ] || fail "reported: $out"
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac

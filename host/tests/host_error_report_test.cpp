@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/endian.h"
@@ -169,3 +170,75 @@ TEST_F(HostTest, TraceRecordsTheTextUpToItsLength) {
 }
 
 }  // namespace
+
+// The context an error is reported in is the one of the step that raised it.
+namespace {
+
+// A look-up under a bracket that leaves its name at exit; it fails with 16277 and the names it
+// looked for, which its caller tolerates.
+void tolerated_look_up() {
+    int ier = 0;
+    host::Bracket br("GDIENV", &ier, host::Bracket::kNameAtExit);
+    host::post_error(16277, {"$VS_VLKCON.$EXT_LF", "$GLOBAL"});  // not found: the caller goes on
+    br.ok();
+}
+
+}  // namespace
+
+TEST_F(HostTest, AnErrorWithoutParametersIsNotGivenThoseOfATolerated) {
+    host::set_gmacer_name("DMGREM");
+    tolerated_look_up();
+    EXPECT_EQ(host::gmacer_name(), "GDIENV  ");  // the bracket's own words stay as they are
+    int ier = 16162;  // the read fails, with no parameters
+    EXPECT_EQ(gueror(&ier), 1);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_EQ(lines_[0], "*** Error 16162 (DMGREM): Host error 16162");
+}
+
+TEST_F(HostTest, AReportedErrorKeepsTheContextItWasRaisedIn) {
+    const struct {
+        const char* what;
+        bool same_number;  // the caller passes the callee's number on, or fails with one of its own
+        bool kept_cleanup;  // the failing clean-up runs inside a KeptError
+        const char* line;
+    } cases[] = {
+        {"re-post", true, false, "*** Error 16410 (DMBIRF): Host error 16410 (7, \"ENV\")"},
+        {"own number", false, false, "*** Error 16554 (DMRBDD): Host error 16554"},
+        {"kept clean-up", true, true, "*** Error 16410 (DMBIRF): Host error 16410 (7, \"ENV\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines_.clear();
+        int ier = 0;
+        {
+            host::Bracket outer("DMRBDD", &ier);
+            {
+                int inner_ier = 0;
+                host::Bracket inner("DMBIRF", &inner_ier);
+                inner_ier = host::post_error(16410, {"ENV"}, {7});
+                inner.fail();
+                ier = inner_ier;
+            }
+            // A clean-up that works, and one whose failure is tolerated.
+            {
+                int e = 0;
+                host::Bracket close("DMBPLF", &e);
+                close.ok();
+            }
+            {
+                std::optional<host::KeptError> keep;
+                if (c.kept_cleanup) keep.emplace();
+                int e = 0;
+                host::Bracket purge("DMBPL2", &e);
+                e = host::post_error(16300, {"LF"});
+                purge.fail();
+                if (c.kept_cleanup) guerjo();
+            }
+            if (!c.same_number) ier = 16554;
+            outer.fail();
+        }
+        EXPECT_EQ(gueror(&ier), 1);
+        ASSERT_FALSE(lines_.empty());
+        EXPECT_EQ(lines_[0], c.line);
+    }
+}
