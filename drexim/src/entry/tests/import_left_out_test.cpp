@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/errors/errors.h"
 #include "host/model/model.h"
@@ -81,64 +83,40 @@ TEST_F(ImportLeftOut, EveryEntityLeftOutIsNamedAndAFatalLossIsTheImportsError) {
     }
 }
 
-TEST_F(ImportLeftOut, AnEntityOfAnInsertedBlockLeftOutIsNamedAndCounted) {
-    Write("in-block", "inblock");
-    ASSERT_EQ(handles_.size(), 3u);
-    Declarations("");
-    EmptyModel();
-    testing::internal::CaptureStdout();
-    const int ier = Import(file_);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
-    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
-    guerjo();
-    const std::string log = Log("inblock");
-    for (const std::string& named :
-         {"The DXF/DWG entity IMAGE, handle " + handles_["IMAGE"] + ",",
-          "The DXF/DWG entity Arc entity, handle " + handles_["ARC"] + ",",
-          "The DXF/DWG entity Line entity, handle " + handles_["LINE"] + ","}) {
-        EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+// Files whose losses are all fatal: each entity left out is named by its kind and handle and
+// counted, and the count is the import's error. An insert beyond the model's dimension that places
+// its block for the first time makes the block's detail but no ditto: it is named and counted like
+// one placing it again.
+TEST_F(ImportLeftOut, EveryFatalLossOfAFileIsNamedAndCounted) {
+    const struct {
+        const char* kind;
+        std::vector<std::pair<const char*, const char*>> named;  // entity text, handle name
+    } cases[] = {
+        {"in-block", {{"IMAGE", "IMAGE"}, {"Arc entity", "ARC"}, {"Line entity", "LINE"}}},
+        {"minsert", {{"Insert entity", "INSERT"}}},
+        {"far-inserts", {{"Insert entity", "INSERT1"}, {"Insert entity", "INSERT2"}, {"Insert entity", "INSERT3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string base = std::string(c.kind).substr(0, std::string(c.kind).find('-'));
+        Write(c.kind, base);
+        ASSERT_EQ(handles_.size(), c.named.size());
+        Declarations("");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        const int ier = Import(file_);
+        testing::internal::GetCapturedStdout();
+        const std::string n = std::to_string(c.named.size());
+        EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+        EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: " + n + "; see its run log");
+        guerjo();
+        const std::string log = Log(base);
+        for (const auto& [text, handle] : c.named) {
+            const std::string named = std::string("The DXF/DWG entity ") + text + ", handle " + handles_[handle] + ",";
+            EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+        }
+        EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued " + n + " times"), std::string::npos) << log;
     }
-    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
-}
-
-TEST_F(ImportLeftOut, AnArrayOfMoreCopiesThanTheModelHoldsIsNamedAndTheImportsError) {
-    Write("minsert", "minsert");
-    ASSERT_EQ(handles_.size(), 1u);
-    Declarations("");
-    EmptyModel();
-    testing::internal::CaptureStdout();
-    const int ier = Import(file_);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
-    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
-    guerjo();
-    const std::string log = Log("minsert");
-    EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_["INSERT"] + ","),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 1 times"), std::string::npos) << log;
-}
-
-// An insert beyond the model's dimension that places its block for the first time makes the
-// block's detail but no ditto: it is named and counted like the one placing it again.
-TEST_F(ImportLeftOut, InsertsBeyondTheDimensionAreNamedAndCountedWhenTheyPlaceTheirBlockFirst) {
-    Write("far-inserts", "farins");
-    ASSERT_EQ(handles_.size(), 3u);
-    Declarations("");
-    EmptyModel();
-    testing::internal::CaptureStdout();
-    const int ier = Import(file_);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
-    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 3; see its run log");
-    guerjo();
-    const std::string log = Log("farins");
-    for (const char* insert : {"INSERT1", "INSERT2", "INSERT3"}) {
-        EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_[insert] + ","), std::string::npos)
-            << insert << "\n" << log;
-    }
-    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 3 times"), std::string::npos) << log;
 }
 
 // Attribute definitions that are not constant have no text of their own, and a ditto in space
