@@ -387,27 +387,110 @@ void checkMapPages(const std::string& file) {
     EXPECT_EQ(at, end);
 }
 
-// The handles of the object map, in its order.
-std::vector<std::uint64_t> mapHandles(const std::string& file) {
+// The object map's entries, handle and address, in its order.
+std::vector<std::pair<std::uint64_t, std::int64_t>> mapEntries(const std::string& file) {
     auto byte = [&](std::size_t at) { return std::uint8_t(file[at]); };
     const std::size_t rec = 0x19 + 2 * 9;
     std::size_t at = 0;
     for (int k = 3; k >= 0; --k) at = at << 8 | byte(rec + 1 + std::size_t(k));
-    std::vector<std::uint64_t> out;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> out;
     for (std::size_t size; at + 2 <= file.size() && (size = std::size_t(byte(at)) << 8 | byte(at + 1)) > 2;
          at += size + 2) {
         std::uint64_t h = 0;
+        std::int64_t a = 0;
         for (std::size_t q = at + 2; q < at + size;) {
-            std::uint64_t delta = 0;
-            int shift = 0;
-            for (bool more = true; more; shift += 7) {
-                more = byte(q) & 0x80;
-                delta |= std::uint64_t(byte(q++) & 0x7F) << shift;
-            }
-            h += delta;
-            out.push_back(h);
-            while (byte(q++) & 0x80) {}  // the address
+            auto modular = [&](bool sign) {
+                std::int64_t v = 0;
+                int shift = 0;
+                for (;; shift += 7) {
+                    const std::uint8_t c = byte(q++);
+                    if (c & 0x80) {
+                        v |= std::int64_t(c & 0x7F) << shift;
+                        continue;
+                    }
+                    if (!sign) return v | std::int64_t(c) << shift;
+                    v |= std::int64_t(c & 0x3F) << shift;
+                    return c & 0x40 ? -v : v;
+                }
+            };
+            h += std::uint64_t(modular(false));
+            a += modular(true);
+            out.emplace_back(h, a);
         }
+    }
+    return out;
+}
+std::vector<std::uint64_t> mapHandles(const std::string& file) {
+    std::vector<std::uint64_t> out;
+    for (const auto& e : mapEntries(file)) out.push_back(e.first);
+    return out;
+}
+
+// A bit reader over the file, for what the tests check byte by byte.
+struct Bits {
+    const std::string& file;
+    std::size_t bit;
+    std::uint64_t bits(int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i, ++bit) v = v << 1 | ((std::uint8_t(file[bit >> 3]) >> (7 - (bit & 7))) & 1);
+        return v;
+    }
+    unsigned rc() { return unsigned(bits(8)); }
+    unsigned rs() { const unsigned lo = rc(); return lo | rc() << 8; }
+    std::uint32_t rl() { const std::uint32_t lo = rs(); return lo | std::uint32_t(rs()) << 16; }
+    unsigned bs() {
+        switch (bits(2)) {
+            case 0: return rs();
+            case 1: return rc();
+            case 2: return 0;
+            default: return 256;
+        }
+    }
+    std::uint32_t bl() {
+        switch (bits(2)) {
+            case 0: return rl();
+            case 1: return rc();
+            default: return 0;
+        }
+    }
+    void h() { bits(8 * int(rc() & 15)); }
+    std::string tv() {
+        std::string s(bs(), ' ');
+        for (char& c : s) c = char(rc());
+        return s;
+    }
+};
+
+// Each layer of the file by name: frozen, off and colour as its record holds them.
+struct LayerState {
+    bool frozen, off;
+    int colour;
+};
+std::map<std::string, LayerState> layerStates(const std::string& file) {
+    const bool r2000 = file.compare(0, 6, "AC1015") == 0;
+    std::map<std::string, LayerState> out;
+    for (const auto& [h, at] : mapEntries(file)) {
+        std::size_t q = std::size_t(at);
+        while (std::uint8_t(file[q + 1]) & 0x80) q += 2;  // the size, a modular short
+        Bits b{file, (q + 2) * 8};
+        if (b.bs() != 51) continue;
+        if (r2000) b.rl();
+        b.h();
+        for (unsigned n; (n = b.bs()) != 0;) b.h(), b.bits(0), b.bit += 8 * n;
+        if (!r2000) b.rl();
+        b.bl();
+        const std::string name = b.tv();
+        b.bits(1), b.bs(), b.bits(1);
+        LayerState s{};
+        if (r2000) {
+            const unsigned flags = b.bs();
+            s.frozen = flags & 1, s.off = flags & 2;
+        } else {
+            s.frozen = b.bits(1), s.off = b.bits(1);
+            b.bits(2);
+        }
+        s.colour = std::int16_t(b.bs());
+        out[name] = s;
     }
     return out;
 }
@@ -580,8 +663,8 @@ TEST_F(DwgWritten, DrawingsOfTheFuzzTargetReadBack) {
     EXPECT_GT(seen, 0);
 }
 
-// A layer is on or off in the kit's reading of a DWG file as the file holds it: the colour's sign
-// (negative when off), with frozen and locked beside it.
+// A layer's on/off state is held in the file's record (its flag and its colour's sign), and the
+// kit's reading of the file gives it so, with frozen and locked beside it.
 TEST_F(DwgWritten, LayersReadInOnOrOffAsTheFileHoldsThem) {
     const Case& c = cases()[1];
     ASSERT_STREQ(c.name, "tables");
@@ -598,6 +681,13 @@ TEST_F(DwgWritten, LayersReadInOnOrOffAsTheFileHoldsThem) {
         SCOPED_TRACE("save version " + std::to_string(version));
         const std::string dwg = path("layers" + std::to_string(version) + ".dwg");
         ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        const auto held = layerStates(slurp(dwg));
+        for (const Want& w : wants) {
+            ASSERT_TRUE(held.count(w.name)) << w.name;
+            EXPECT_EQ(held.at(w.name).colour, w.colour) << w.name;
+            EXPECT_EQ(held.at(w.name).off, w.colour < 0) << w.name;
+            EXPECT_EQ(held.at(w.name).frozen, (w.flags & 1) != 0) << w.name;
+        }
         adErrorClear();
         AdDrawing back = adLoadFile(dwg.c_str(), 1, 0);
         ASSERT_NE(back, nullptr) << adErrorStr(adError());
