@@ -6,7 +6,10 @@
 
 namespace host::model {
 
-int kept_frame_display(const Word* view) { return int(get32(block(view)[10], 4)) - 1; }
+// The word is the state plus one, 0 for none; a stored word of any value reads without overflow.
+int kept_frame_display(const Word* view) {
+    return static_cast<int>(static_cast<std::uint32_t>(get32(block(view)[10], 4)) - 1u);
+}
 
 void keep_frame_display(Word* view, int state) { set32(block(view)[10], 4, state + 1); }
 
