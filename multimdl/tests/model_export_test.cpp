@@ -102,7 +102,8 @@ TEST_F(ModelExport, TheTypeWordPicksTheWriter) {
     };
     const Case cases[] = {
         {".dxf", "plan.dxf", 0, 0, "  0\nSECTION"},
-        // The exchange takes the format from the name, and its kit writes no DWG.
+        // The exchange takes the format from the name; the shipped declarations ask for release 12,
+        // which is not written as DWG.
         {".dwg", "plan.dwg", 0, 19904, ""},
         {".wrl", "plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
         {".DWG", "upper.dwg", 1, 20001, ""},
