@@ -74,6 +74,15 @@ constexpr Message kMessages[] = {
     // Numbers of the modules that reach the user of the host program, where no other module gives
     // the number another meaning.
     {16275, "Environment %T1 belongs to no project of the table of projects"},
+    // The extraction callbacks of the plant-extraction module; the text of the first four is the
+    // discipline word.
+    {30000, "An entry of the extraction's lists cannot be read, handled or released"},
+    {30010, "Discipline %T1: the setup cannot be added to the model"},
+    {30030, "Discipline %T1: the extraction framework's setup cannot be read"},
+    {30040, "Discipline %T1 cannot be found in the extraction framework's setup"},
+    {30050, "Discipline %T1: the extraction framework's registration failed"},
+    {39000, "The extraction's work area or its lists cannot be read or released"},
+    {39010, "The extraction's reset cannot go on"},
     // Declarations.
     {9720, "No declarations of %T1 were read"},
     {9721, "Declaration file error: %T1"},
@@ -177,6 +186,23 @@ constexpr Message kMessages[] = {
     {9822, "Library entry %T1 is damaged"},
     // The drafting-view module's generation and update of views.
     {21003, "All views of the drawing were updated"},
+    {21008, "The view kind or the choice is not one this step offers"},
+    {21017, "View %T1 cannot take this callout, or was picked as its own defining view"},
+    {21019, "The line picked cannot be used: it runs on without a place picked, or the cut refuses it"},
+    {21024, "The two lines are parallel"},
+    {21154, "A value outside its range: the field shows the value kept"},
+    {21158, "Scale of the view: %T1"},
+    {21161, "Rotation angle of the view: %T1"},
+    {21191, "Rotation angles of the view and of its section callout: %T1, %T2 and %T3"},
+    {21163, "Identifier %T1 (%I1 characters) is refused"},
+    {21166, "The view name is blank"},
+    {21169, "The view's identifier is now %T1"},
+    {21171, "The view is linked to another view"},
+    {21174, "The drawing holds no view after its first one"},
+    {21175, "Views are marked for deletion"},
+    {21178, "The view is of a kind that cannot be listed here"},
+    {21189, "The drawing holds views after its first one"},
+    {21214, "Identifier %T1 is borne by view %T2 already"},
     {21022, "View %T1 was created"},
     {21023, "View %T1 was created and computed"},
     {21181, "Not enough memory: index %I1 KB and data %I2 KB for a need of %I3 KB and %I4 KB"},

@@ -99,6 +99,8 @@ TEST_F(HostTest, ModuleNumbersCarryTheirTexts) {
         {21023, "", "View was created and computed"},
         {21023, "FRONT", "View FRONT was created and computed"},
         {16275, "VLKCON", "Environment VLKCON belongs to no project of the table of projects"},
+        {21158, "    2.00000", "Scale of the view:     2.00000"},
+        {30010, "PIPING", "Discipline PIPING: the setup cannot be added to the model"},
     };
     for (const auto& c : cases) {
         const int len = static_cast<int>(std::strlen(c.param));

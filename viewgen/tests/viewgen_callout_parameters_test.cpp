@@ -151,7 +151,7 @@ TEST_F(CalloutParameters, AnIdentifierBorneElsewhereIsShownAndTheRestApplied) {
     user_sets("PAN9_FLE", "PAN9_FL3");
     EXPECT_EQ(step_(), 0);
     EXPECT_TRUE(shown("Error 21214 ")) << (messages_.empty() ? "" : messages_.front());
-    EXPECT_TRUE(shown("(\"D\"")) << messages_.front();
+    EXPECT_TRUE(shown("Identifier D is borne by view")) << messages_.front();
     EXPECT_EQ(identifier(views_[0]), "B");
     EXPECT_EQ(stored().first, (std::array<int, 3>{1, 3, 1}));
 }

@@ -208,7 +208,7 @@ TEST_P(ScaleMessage, WritesTheScaleInElevenCharacters) {
     EXPECT_EQ(step("A1TIZ1"), 0);
     ASSERT_TRUE(reported(21158));
     // The message shows the text without its trailing blanks.
-    const std::string expected = "(\"" + std::string(host::rtrim(c.text)) + "\")";
+    const std::string expected = ": " + std::string(host::rtrim(c.text));
     EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(),
                             [&](const std::string& m) { return m.find(expected) != std::string::npos; }))
         << messages_.front();

@@ -46,7 +46,7 @@ TEST_F(RotationMessage, TheAngleIsWrittenAsTheDrawingShowsIt) {
     const auto show = viewtest::step_address<RotationStep>("A1TIR0");
     ASSERT_TRUE(show);
     const std::pair<std::size_t, const char*> cases[] = {
-        {0, "(\"  30.00\")"}, {1, "(\"   0\")"}, {2, "(\" -1234.\")"}};
+        {0, ":   30.00"}, {1, ":    0"}, {2, ":  -1234."}};
     for (const auto& [i, text] : cases) {
         SCOPED_TRACE(text);
         messages_.clear();

@@ -129,7 +129,7 @@ TEST_F(ScaleRotation, TypedScaleIsWrittenAndShownInTheDrawingsFormat) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.5, "(\"    0.50000\")"}, {20000.0, "(\" 0.2000E+05\")"}, {0.0005, "(\" 0.5000E-03\")"}};
+    } cases[] = {{0.5, ":     0.50000"}, {20000.0, ":  0.2000E+05"}, {0.0005, ":  0.5000E-03"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         messages_.clear();
@@ -273,8 +273,8 @@ TEST_F(ScaleRotation, ATypedTurnIsAddedWithoutFolding) {
     const struct {
         double angle, turn, result;
         const char* text;
-    } cases[] = {{350, 20, 370, "(\"  370.0\")"}, {10, -10, 0, "(\"   0\")"}, {30, 0, 30, "(\"  30.00\")"},
-                 {10, -9.999995, 0, "(\"   0\")"}};
+    } cases[] = {{350, 20, 370, ":   370.0"}, {10, -10, 0, ":    0"}, {30, 0, 30, ":   30.00"},
+                 {10, -9.999995, 0, ":    0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.turn);
         messages_.clear();
@@ -450,10 +450,10 @@ TEST_F(PlaneTurn, ThePlaneTurnsOneWayOrTheOtherAndShowsItsAxes) {
         int flip;
         double result;
         const char* text;
-    } cases[] = {{"A1TMR3", 170, 20, 0, 150, "(\"  150.0\")"},
-                 {"A1TMR2", 170, 20, 0, -170, "(\" -170.0\")"},
-                 {"A1TMR3", 0, 30, 1, 30, "(\" -30.00\")"},
-                 {"A1TMR2", -170, -10, 0, 180, "(\"  180.0\")"}};
+    } cases[] = {{"A1TMR3", 170, 20, 0, 150, ":   150.0"},
+                 {"A1TMR2", 170, 20, 0, -170, ":  -170.0"},
+                 {"A1TMR3", 0, 30, 1, 30, ":  -30.00"},
+                 {"A1TMR2", -170, -10, 0, 180, ":   180.0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.step << " " << c.turn << " " << c.value << " flip " << c.flip);
         messages_.clear();

@@ -244,7 +244,7 @@ TEST_F(ViewTexts, TheRotationSwitchReportsTheViewsRotation) {
         turn("PAN7_SW3", true);
         EXPECT_EQ(step_(), 0);
         EXPECT_TRUE(shown("Error 21161 ")) << all_messages();
-        EXPECT_TRUE(shown("(\"" + std::string(c.text) + "\")")) << all_messages();
+        EXPECT_TRUE(shown(": " + std::string(c.text))) << all_messages();
         EXPECT_FALSE(shown("Error 9")) << all_messages();
     }
 }
