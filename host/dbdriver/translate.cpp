@@ -607,14 +607,15 @@ Translation translate_anew(std::string_view text, int mode, const TranslateConte
 
 }  // namespace
 
-// The front end sends the same few texts again and again (a statement per instance): the
-// translation of each, which depends on nothing else, is kept.
+// The front end sends the same few texts again and again (a statement per instance), and a text
+// it runs at once is translated twice, for the front end and for the driver: the translation of
+// each, which depends on nothing else (the mode neither: the leading clause is read from the
+// tokens), is kept.
 const Translation& translate(std::string_view text, int mode, const TranslateContext& ctx) {
     static std::unordered_map<std::string, Translation> kept;
     static std::string key;  // made in place for each look-up: no storage asked for when kept
     key.clear();
     key += char(ctx.dialect == Dialect::Sqlite ? 'S' : 'P');
-    key += std::to_string(mode);
     key += '/';
     key += ctx.user;
     key += '\0';
