@@ -55,7 +55,13 @@ constexpr std::string_view kSqliteTextCast[] = {"CAST(", " AS TEXT)"};
 constexpr std::string_view kSqliteStampFormat = "'%Y-%m-%d-%H.%M.%f'", kSqliteTimeFormat = "'%H.%M.%S'";
 
 constexpr std::string_view kDelims = "'\" +-*/(),.?<>=;^|";
-bool is_delim(char c) { return kDelims.find(c) != std::string_view::npos; }
+// Asked of every character of a text: a table.
+constexpr auto kIsDelim = [] {
+    std::array<bool, 256> t{};
+    for (char c : kDelims) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+bool is_delim(char c) { return kIsDelim[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
