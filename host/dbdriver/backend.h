@@ -109,6 +109,9 @@ public:
     // What was read of the catalogue (the tables of owner QLMSYS) stands while this stays the
     // same; 0 when nothing read stands (another session's changes may be seen at any statement).
     virtual std::uint64_t catalogue_epoch() const { return 0; }
+    // Statement texts the database has parsed on this connection so far: a text run again through
+    // a statement kept prepared adds none.
+    virtual std::uint64_t statements_made() const { return 0; }
 };
 
 // Whether a statement text may change rows of the catalogue: a change of rows that names its

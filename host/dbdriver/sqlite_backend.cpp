@@ -2,10 +2,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <unordered_map>
 
+#include "host/callconv.h"
 #include "host/dbdriver/backend.h"
 #include "host/dbdriver/convert.h"
 #include "host/dbdriver/describe_types.h"
@@ -99,35 +102,42 @@ struct KeptStmt {
 };
 
 // Statements the front end is done with, kept for the next prepare of the same text: the front
-// end prepares the same few statements again for every instance. A change of the schema empties it.
+// end prepares the same few statements again for every instance, and runs texts at once that
+// differ only in their values. A change of the schema empties it; when full, the statement given
+// back longest ago goes.
 class StmtCache {
 public:
     explicit StmtCache(sqlite3* db) : db_(db) {}
     ~StmtCache() { clear(); }
-    KeptStmt take(const std::string& sql) {
-        auto it = idle_.find(sql);
-        if (it == idle_.end() || it->second.empty()) return {};
-        KeptStmt k = std::move(it->second.back());
+    KeptStmt take(std::string_view sql) {
+        key_.assign(sql);
+        auto it = idle_.find(key_);
+        if (it == idle_.end()) return {};
+        KeptStmt k = std::move(it->second.back()->k);
+        order_.erase(it->second.back());
         it->second.pop_back();
+        if (it->second.empty()) idle_.erase(it);
         --count_;
         return k;
     }
     // A statement made before the store was last emptied may describe what is gone.
-    void give(std::string sql, KeptStmt k, unsigned made) {
-        if (!db_ || count_ >= kMax || made != generation_) {
+    void give(std::string_view sql, KeptStmt k, unsigned made) {
+        if (!db_ || made != generation_) {
             sqlite3_finalize(k.s);
             return;
         }
         sqlite3_reset(k.s);
         sqlite3_clear_bindings(k.s);
-        idle_[std::move(sql)].push_back(std::move(k));
-        ++count_;
+        key_.assign(sql);
+        auto& list = idle_[key_];
+        list.push_back(order_.insert(order_.end(), {std::move(key_), std::move(k)}));
+        if (++count_ > kMax) drop_oldest();
     }
     unsigned generation() const { return generation_; }
     void clear() {
         ++generation_;
-        for (auto& [sql, list] : idle_)
-            for (KeptStmt& k : list) sqlite3_finalize(k.s);
+        for (Idle& i : order_) sqlite3_finalize(i.k.s);
+        order_.clear();
         idle_.clear();
         count_ = 0;
     }
@@ -137,13 +147,176 @@ public:
         db_ = nullptr;
     }
 
-private:
     static constexpr std::size_t kMax = 64;
+
+private:
+    struct Idle {
+        std::string sql;
+        KeptStmt k;
+    };
+    void drop_oldest() {
+        auto it = idle_.find(order_.front().sql);
+        // The oldest of its text is the first of its list: each list is in the order given.
+        it->second.erase(it->second.begin());
+        if (it->second.empty()) idle_.erase(it);
+        sqlite3_finalize(order_.front().k.s);
+        order_.pop_front();
+        --count_;
+    }
     sqlite3* db_;
-    std::unordered_map<std::string, std::vector<KeptStmt>> idle_;
+    std::list<Idle> order_;  // the oldest first
+    std::unordered_map<std::string, std::vector<std::list<Idle>::iterator>> idle_;
+    std::string key_;
     std::size_t count_ = 0;
     unsigned generation_ = 0;
 };
+
+// A literal of a statement text run at once, bound to a marker in its place.
+struct Lifted {
+    int kind;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB
+    std::int64_t i = 0;
+    double d = 0;
+    std::size_t at = 0, len = 0;  // text and bytes: in the scratch
+};
+
+// The value of the decimal digits and point of a real literal when it is a double exactly (so that
+// any correct reading of the literal gives it), else false.
+bool exact_real(std::string_view lit, double& d) {
+    std::uint64_t m = 0;
+    int digits = 0, scale = 0;
+    bool point = false;
+    for (char c : lit) {
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (m == 0 && c == '0') {
+            if (point) ++scale;
+            continue;
+        }
+        if (++digits > 15) return false;
+        m = m * 10 + std::uint64_t(c - '0');
+        if (point) ++scale;
+    }
+    if (m == 0) return d = 0, true;
+    // m / 10^scale is a double exactly when 5^scale divides m; then m / 5^scale / 2^scale.
+    std::uint64_t five = 1;
+    for (int k = 0; k < scale; ++k) {
+        if (m % (five * 5) != 0) return false;
+        five *= 5;
+    }
+    d = std::ldexp(double(m / five), -scale);
+    return true;
+}
+
+// Cuts the literals out of a change of rows (INSERT, UPDATE, DELETE) in SQLite's dialect: shape
+// takes the text with a marker for each, values their values, as SQLite reads them (a text, an
+// integer of at most 18 digits, a real that is a double exactly, X'..' bytes); other literals stay
+// in the shape. False for any other text, and for one whose literals are not values wherever they
+// stand (ORDER BY 1, GROUP BY 1), or which holds markers, comments or a zero byte.
+bool lift_literals(std::string_view sql, std::string& shape, std::vector<Lifted>& values, std::string& scratch) {
+    shape.clear();
+    values.clear();
+    scratch.clear();
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || (c & 0x80); };
+    std::size_t i = sql.find_first_not_of(' ');
+    if (i == std::string_view::npos) return false;
+    auto word_at = [&](std::size_t k, std::string_view w) {
+        if (sql.size() - k < w.size() || (k + w.size() < sql.size() && ident(sql[k + w.size()]))) return false;
+        for (std::size_t j = 0; j < w.size(); ++j)
+            if (host::to_upper(sql[k + j]) != w[j]) return false;
+        return true;
+    };
+    if (!word_at(i, "INSERT") && !word_at(i, "UPDATE") && !word_at(i, "DELETE")) return false;
+    if (sql.find('\0') != std::string_view::npos) return false;
+    shape.reserve(sql.size());
+    while (i < sql.size()) {
+        const char c = sql[i];
+        const bool after_word = !shape.empty() && (ident(shape.back()) || shape.back() == '"');
+        if (c == '"') {  // a name, as it stands
+            std::size_t e = i + 1;
+            for (;; ++e) {
+                e = sql.find('"', e);
+                if (e == std::string_view::npos) return false;
+                if (e + 1 < sql.size() && sql[e + 1] == '"') ++e;
+                else break;
+            }
+            shape.append(sql.substr(i, e + 1 - i));
+            i = e + 1;
+        } else if (c == '\'') {
+            Lifted v{SQLITE_TEXT};
+            v.at = scratch.size();
+            std::size_t e = i + 1;
+            for (;; ++e) {
+                if (e >= sql.size()) return false;
+                if (sql[e] != '\'') {
+                    scratch += sql[e];
+                } else if (e + 1 < sql.size() && sql[e + 1] == '\'') {
+                    scratch += '\'';
+                    ++e;
+                } else {
+                    break;
+                }
+            }
+            v.len = scratch.size() - v.at;
+            values.push_back(v);
+            shape += '?';
+            i = e + 1;
+        } else if ((c == 'X' || c == 'x') && !after_word && i + 1 < sql.size() && sql[i + 1] == '\'') {
+            const std::size_t e = sql.find('\'', i + 2);
+            if (e == std::string_view::npos || (e - i) % 2 != 0) return false;
+            Lifted v{SQLITE_BLOB};
+            v.at = scratch.size();
+            for (std::size_t k = i + 2; k < e; k += 2) {
+                const int hi = hex(sql[k]), lo = hex(sql[k + 1]);
+                if (hi < 0 || lo < 0) return false;
+                scratch += char(hi << 4 | lo);
+            }
+            v.len = scratch.size() - v.at;
+            values.push_back(v);
+            shape += '?';
+            i = e + 1;
+        } else if (!after_word && (std::isdigit(static_cast<unsigned char>(c)) ||
+                                   (c == '.' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))))) {
+            const std::size_t from = i;
+            bool point = false;
+            while (i < sql.size() && (std::isdigit(static_cast<unsigned char>(sql[i])) || (sql[i] == '.' && !point)))
+                point |= sql[i++] == '.';
+            const std::string_view lit = sql.substr(from, i - from);
+            // An exponent, a hexadecimal integer or a name after the digits: kept as written.
+            if (i < sql.size() && (ident(sql[i]) || sql[i] == '.')) {
+                while (i < sql.size() && (ident(sql[i]) || sql[i] == '.')) ++i;
+                shape.append(sql.substr(from, i - from));
+                continue;
+            }
+            Lifted v{point ? SQLITE_FLOAT : SQLITE_INTEGER};
+            if (point ? !exact_real(lit, v.d) : lit.size() > 18) {
+                shape.append(lit);
+                continue;
+            }
+            if (!point)
+                for (char digit : lit) v.i = v.i * 10 + (digit - '0');
+            values.push_back(v);
+            shape += '?';
+        } else if (ident(c)) {
+            std::size_t e = i;
+            while (e < sql.size() && ident(sql[e])) ++e;
+            if (!after_word && (word_at(i, "ORDER") || word_at(i, "GROUP"))) return false;
+            shape.append(sql.substr(i, e - i));
+            i = e;
+        } else {
+            if (c == '?' || c == ':' || c == '@' || (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') ||
+                (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*'))
+                return false;
+            shape += c;
+            ++i;
+        }
+    }
+    return !values.empty() && values.size() <= 999;
+}
 
 class SqliteStmt final : public Stmt {
 public:
@@ -289,6 +462,7 @@ public:
         // A statement prepared before a change of the schema could describe what is gone.
         if (changes_schema(sql)) cache_->clear();
         sqlite3_stmt* s = nullptr;
+        ++made_;
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
@@ -303,8 +477,15 @@ public:
     }
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;
-        if (changes_schema(sql)) cache_->clear();
-        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        int rc = SQLITE_OK;
+        if (changes_schema(sql)) {
+            cache_->clear();
+        } else if (run_kept(sql, rc, err)) {
+            if (may_change_catalogue(sql)) catalogue_may_change();
+            return rc == SQLITE_DONE ? Rc::Ok : Rc::Error;
+        }
+        ++made_;
+        rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         if (may_change_catalogue(sql)) catalogue_may_change();
         if (rc != SQLITE_OK) {
             map_error(db_, rc, err);
@@ -346,7 +527,47 @@ public:
     // For a unique violation: the name of the unique index over the columns SQLite names.
     void name_unique_index(DbError& err);
 
+    std::uint64_t statements_made() const override { return made_; }
+
 private:
+    // Runs a change of rows through a statement kept for its text, its literals bound in their
+    // places (the statement made and kept when there is none): false, with nothing done, when the
+    // text is not one statement that prepares so, which then runs as given. The failure of a
+    // statement run is the one its text gives when run as given: the shape only differs where
+    // a literal stood, and the message of a failed step names no value.
+    bool run_kept(const std::string& sql, int& rc, DbError& err) {
+        const std::string& key = lift_literals(sql, shape_, lifted_, scratch_) ? shape_ : sql;
+        const unsigned made = cache_->generation();
+        KeptStmt k = cache_->take(key);
+        if (!k.s) {
+            const char* tail = nullptr;
+            ++made_;
+            if (sqlite3_prepare_v3(db_, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &k.s, &tail) != SQLITE_OK ||
+                !k.s || (tail && *tail && std::string_view(tail).find_first_not_of(" \n;") != std::string_view::npos) ||
+                (&key == &sql ? 0 : std::size_t(sqlite3_bind_parameter_count(k.s))) != (&key == &sql ? 0 : lifted_.size())) {
+                sqlite3_finalize(k.s);
+                return false;
+            }
+        }
+        if (&key == &shape_) {
+            for (std::size_t n = 0; n < lifted_.size(); ++n) {
+                const Lifted& v = lifted_[n];
+                const int at = int(n + 1);
+                const char* p = scratch_.data() + v.at;
+                switch (v.kind) {
+                case SQLITE_INTEGER: sqlite3_bind_int64(k.s, at, v.i); break;
+                case SQLITE_FLOAT: sqlite3_bind_double(k.s, at, v.d); break;
+                case SQLITE_TEXT: sqlite3_bind_text(k.s, at, p, int(v.len), SQLITE_STATIC); break;
+                default: sqlite3_bind_blob(k.s, at, p, int(v.len), SQLITE_STATIC); break;
+                }
+            }
+        }
+        while ((rc = sqlite3_step(k.s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) map_error(db_, rc, err);
+        cache_->give(key, std::move(k), made);
+        return true;
+    }
     Rc end(const char* what, DbError& err) {
         catalogue_may_change();
         if (sqlite3_get_autocommit(db_)) return Rc::Ok;
@@ -359,6 +580,9 @@ private:
     }
     sqlite3* db_ = nullptr;
     std::shared_ptr<StmtCache> cache_;
+    std::uint64_t made_ = 0;
+    std::string shape_, scratch_;  // of run_kept, kept for their storage
+    std::vector<Lifted> lifted_;
 };
 
 void SqliteBackend::name_unique_index(DbError& err) {

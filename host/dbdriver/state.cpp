@@ -94,7 +94,7 @@ int exec_text(std::string_view text, Dbca* dbca) {
     Driver& d = driver();
     d.area(dbca);
     if (!d.connected()) return not_connected(dbca);
-    Translation tr = translate(text, 1, d.context(text));
+    const Translation& tr = translate(text, 1, d.context(text));
     DbError err;
     if (tr.sqlcode) return refuse_translation(dbca, tr);
     if (tr.nparams) {

@@ -55,7 +55,13 @@ constexpr std::string_view kSqliteTextCast[] = {"CAST(", " AS TEXT)"};
 constexpr std::string_view kSqliteStampFormat = "'%Y-%m-%d-%H.%M.%f'", kSqliteTimeFormat = "'%H.%M.%S'";
 
 constexpr std::string_view kDelims = "'\" +-*/(),.?<>=;^|";
-bool is_delim(char c) { return kDelims.find(c) != std::string_view::npos; }
+// Asked of every character of a text: a table.
+constexpr auto kIsDelim = [] {
+    std::array<bool, 256> t{};
+    for (char c : kDelims) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+bool is_delim(char c) { return kIsDelim[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -607,14 +613,15 @@ Translation translate_anew(std::string_view text, int mode, const TranslateConte
 
 }  // namespace
 
-// The front end sends the same few texts again and again (a statement per instance): the
-// translation of each, which depends on nothing else, is kept.
+// The front end sends the same few texts again and again (a statement per instance), and a text
+// it runs at once is translated twice, for the front end and for the driver: the translation of
+// each, which depends on nothing else (the mode neither: the leading clause is read from the
+// tokens), is kept.
 const Translation& translate(std::string_view text, int mode, const TranslateContext& ctx) {
     static std::unordered_map<std::string, Translation> kept;
     static std::string key;  // made in place for each look-up: no storage asked for when kept
     key.clear();
     key += char(ctx.dialect == Dialect::Sqlite ? 'S' : 'P');
-    key += std::to_string(mode);
     key += '/';
     key += ctx.user;
     key += '\0';
