@@ -640,7 +640,7 @@ int wocadi(const void* rec, const int* place, const int* a, const int* b, const 
 }
 
 int ynucvc(const int* count, const double* first, const double* second, const double* tol1,
-           const double*, double* curvatures, int* ier) {
+           const double* tol2, double* curvatures, int* ier) {
     if (int e = host::journal::enter("YNUCVC")) return host::fail(ier, e);
     for (int i = 0; i < *count; ++i) {
         const auto s = std::size_t(i);
@@ -651,6 +651,9 @@ int ynucvc(const int* count, const double* first, const double* second, const do
         }
         if (!principal_curvatures(sp, *tol1, curvatures[2 * s], curvatures[2 * s + 1]))
             return host::model::refuse(ier, host::model::err::kBadValue, {}, {i + 1});
+        // A curvature within the second tolerance is none: a plane's rounding bends nowhere.
+        for (std::size_t k = 0; k < 2; ++k)
+            if (std::fabs(curvatures[2 * s + k]) <= *tol2) curvatures[2 * s + k] = 0.0;
     }
     return host::succeed(ier);
 }

@@ -122,7 +122,8 @@ int wopadi(const void* rec, const int* place, const int* a, const int* b, double
 int wocadi(const void* rec, const int* place, const int* a, const int* b, const double* pu,
            const double* pv, double* points, double* first, double* second, int* ier);
 // The principal curvatures (k1 >= k2) at count samples, signed against the normal Su x Sv; a
-// sample whose normal is shorter than the first tolerance fails.
+// sample whose normal is shorter than the first tolerance fails, and a curvature no larger than
+// the second is 0.
 int ynucvc(const int* count, const double* first, const double* second, const double* tol1,
            const double* tol2, double* curvatures, int* ier);
 }  // extern "C"
