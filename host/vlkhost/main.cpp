@@ -219,6 +219,24 @@ bool hold_library(const char* library, LibraryHold& hold) {
     return true;
 }
 
+// Writes the model of slot 1 back into its library.
+int write_back(const host::Name8& ddn, const char* library, const char* name) {
+    const int slot = 1, one = 1;
+    int ier = 0;
+    // A model the library could not read back is not written over the one it holds.
+    if (const host::model::Model* m = host::model::slot(slot)) {
+        if (const std::string why = host::model::check(*m); !why.empty()) {
+            report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
+            std::fprintf(stderr, "vlkhost: model %s not saved\n", name);
+            return 1;
+        }
+    }
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
+    std::printf("model %s saved into %s\n", name, library);
+    return 0;
+}
+
 int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
@@ -235,8 +253,6 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     void* fn = host::binder::resolve(module, routine, &ier);
     if (!fn) return report(ier);
     host::Name8 ddn;
-    const int slot = 1, one = 1;
-    const host::Fixed<host::kModelNameLen> model(on.name ? on.name : "");
     // Only the definition tells what a routine takes: one that gives no count may take texts or
     // areas, which integer words in their place would let it read or write past.
     const int want = host::binder::arg_count(module, routine);
@@ -275,20 +291,7 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     std::printf("\n");
     if (r) return report(ier);
     // A failed call may have left the model half changed: only a call that succeeded is saved.
-    if (on.library) {
-        // A model the library could not read back is not written over the one it holds.
-        if (const host::model::Model* m = host::model::slot(slot)) {
-            if (const std::string why = host::model::check(*m); !why.empty()) {
-                report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
-                std::fprintf(stderr, "vlkhost: model %s not saved\n", on.name);
-                return 1;
-            }
-        }
-        if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
-            return report(ier);
-        std::printf("model %s saved into %s\n", on.name, on.library);
-    }
-    return 0;
+    return on.library ? write_back(ddn, on.library, on.name) : 0;
 }
 
 bool parse_real(const char* s, double* out) {
@@ -347,19 +350,7 @@ int skin_surface(int argc, char** argv) {
         int e = 0;
         detes(&table, &e);
     }
-    const int slot = 1, one = 1;
-    // A model the library could not read back is not written over the one it holds.
-    if (const host::model::Model* m = host::model::slot(slot)) {
-        if (const std::string why = host::model::check(*m); !why.empty()) {
-            report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
-            std::fprintf(stderr, "vlkhost: model %s not saved\n", name);
-            return 1;
-        }
-    }
-    const host::Fixed<host::kModelNameLen> model(name);
-    if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
-    std::printf("model %s saved into %s\n", name, library);
-    return 0;
+    return write_back(ddn, library, name);
 }
 
 int list_modules() {
