@@ -8,18 +8,12 @@
 // element from `dynar` in elements of its kind.
 #include <cstdint>
 
+#include "host/kernel/skin_mesh.h"
+
 namespace sknsurfc {
 
-// A record of the projection table (64 bytes).
-struct Projection {
-    double point[3];
-    std::int32_t entry;  // position of the point's first word in the entry list
-    std::int32_t kind;   // 1 boundary node, 2 internal node, or a point-element item's kind
-    std::int32_t patch[2];
-    double params[2];
-    double distance;
-};
-static_assert(sizeof(Projection) == 64);
+// A record of the projection table (64 bytes), as the host's fitter reads it.
+using Projection = host::kernel::FitProjection;
 
 // A record of the node table: a mesh point object's identifier and the node's kind.
 struct NodeRecord {

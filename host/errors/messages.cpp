@@ -126,6 +126,7 @@ constexpr Message kMessages[] = {
     {9475, "No surface position is held for result %I1"},
     {9476, "Element %I1 does not cross the surface"},
     {9477, "Surface %I1 has no record of patches this host reads"},
+    {9479, "%T1 does not compute %T2"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

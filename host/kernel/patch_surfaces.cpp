@@ -96,6 +96,16 @@ bool record_patches_fit(const Word* rec, std::size_t words) noexcept {
     return record_counts(rec, words, nu, nv) && patch_place(rec, words, nu, nv) != 0;
 }
 
+void bernstein_values(int degree, double t, std::vector<double>& out) {
+    out.assign(std::size_t(std::max(degree, 0) + 1), 0.0);
+    if (degree < 0) return;
+    out[0] = 1.0;
+    for (int j = 1; j <= degree; ++j) {
+        for (int i = j; i >= 1; --i) out[std::size_t(i)] = out[std::size_t(i)] * (1.0 - t) + out[std::size_t(i - 1)] * t;
+        out[0] *= 1.0 - t;
+    }
+}
+
 }  // namespace host::kernel
 
 namespace {
@@ -114,15 +124,7 @@ double patch_dot(const Vec3& a, const Vec3& b) {
 
 // Bernstein values and their first two derivatives of degree n at t.
 void bernstein(int n, double t, std::vector<double>& b0, std::vector<double>& b1, std::vector<double>& b2) {
-    auto basis = [t](int deg, std::vector<double>& out) {
-        out.assign(std::size_t(std::max(deg, 0) + 1), 0.0);
-        if (deg < 0) return;
-        out[0] = 1.0;
-        for (int j = 1; j <= deg; ++j) {
-            for (int i = j; i >= 1; --i) out[std::size_t(i)] = out[std::size_t(i)] * (1.0 - t) + out[std::size_t(i - 1)] * t;
-            out[0] *= 1.0 - t;
-        }
-    };
+    auto basis = [t](int deg, std::vector<double>& out) { host::kernel::bernstein_values(deg, t, out); };
     basis(n, b0);
     std::vector<double> low;
     basis(n - 1, low);
@@ -357,6 +359,36 @@ bool record_words(const void* rec, std::size_t& words) {
 }
 
 }  // namespace
+
+namespace host::kernel {
+
+bool surface_patches(model::Model& m, int elem, int& nu, int& nv, std::vector<Patch>& out, int* ier) {
+    SurfaceShape s;
+    if (!surface_shape(m, elem, s, ier)) return false;
+    out.clear();
+    if (s.planar) {
+        nu = nv = 1;
+        Patch p;
+        p.per_row = p.rows = 2;
+        p.samples_u = p.samples_v = 3;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+                p.poles.push_back({s.def[0] + i * s.def[3] + j * s.def[6], s.def[1] + i * s.def[4] + j * s.def[7],
+                                   s.def[2] + i * s.def[5] + j * s.def[8]});
+        out.push_back(std::move(p));
+        return true;
+    }
+    nu = s.nu, nv = s.nv;
+    for (PatchView& pv : s.patches) out.push_back({pv.rows, pv.per_row, pv.samples_u, pv.samples_v, std::move(pv.poles)});
+    return true;
+}
+
+std::array<double, 3> patch_point(const Patch& p, double u, double v) {
+    const PatchView pv{p.per_row, p.rows, p.samples_u, p.samples_v, p.poles};
+    return eval_patch(pv, u, v).p;
+}
+
+}  // namespace host::kernel
 
 extern "C" {
 
@@ -608,7 +640,7 @@ int wocadi(const void* rec, const int* place, const int* a, const int* b, const 
 }
 
 int ynucvc(const int* count, const double* first, const double* second, const double* tol1,
-           const double*, double* curvatures, int* ier) {
+           const double* tol2, double* curvatures, int* ier) {
     if (int e = host::journal::enter("YNUCVC")) return host::fail(ier, e);
     for (int i = 0; i < *count; ++i) {
         const auto s = std::size_t(i);
@@ -619,6 +651,9 @@ int ynucvc(const int* count, const double* first, const double* second, const do
         }
         if (!principal_curvatures(sp, *tol1, curvatures[2 * s], curvatures[2 * s + 1]))
             return host::model::refuse(ier, host::model::err::kBadValue, {}, {i + 1});
+        // A curvature within the second tolerance is none: a plane's rounding bends nowhere.
+        for (std::size_t k = 0; k < 2; ++k)
+            if (std::fabs(curvatures[2 * s + k]) <= *tol2) curvatures[2 * s + k] = 0.0;
     }
     return host::succeed(ier);
 }

@@ -58,6 +58,15 @@ std::size_t patch_place(const model::Word* rec, std::size_t words, int iu, int i
 // Whether every patch the header counts lies inside the record.
 bool record_patches_fit(const model::Word* rec, std::size_t words) noexcept;
 
+// The patches of a surface element, plane or face (its basis) as they are evaluated, second
+// direction outer: a planar one is a single patch of 2 x 2 poles and 3 x 3 samples. False with
+// the host error posted.
+bool surface_patches(model::Model& m, int elem, int& nu, int& nv, std::vector<Patch>& out, int* ier);
+// The point of a patch at (u, v).
+std::array<double, 3> patch_point(const Patch& p, double u, double v);
+// The Bernstein values of a degree at t (degree + 1 of them).
+void bernstein_values(int degree, double t, std::vector<double>& out);
+
 }  // namespace host::kernel
 
 extern "C" {
@@ -113,7 +122,8 @@ int wopadi(const void* rec, const int* place, const int* a, const int* b, double
 int wocadi(const void* rec, const int* place, const int* a, const int* b, const double* pu,
            const double* pv, double* points, double* first, double* second, int* ier);
 // The principal curvatures (k1 >= k2) at count samples, signed against the normal Su x Sv; a
-// sample whose normal is shorter than the first tolerance fails.
+// sample whose normal is shorter than the first tolerance fails, and a curvature no larger than
+// the second is 0.
 int ynucvc(const int* count, const double* first, const double* second, const double* tol1,
            const double* tol2, double* curvatures, int* ier);
 }  // extern "C"

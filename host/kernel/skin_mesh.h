@@ -2,18 +2,44 @@
 // The skin mesher and the fitting services of the skin-surface module: node sets of a skin's mesh,
 // mesh point objects, and the fitting sequence that deforms a surface record.
 //
-// The mesher answers through a declared result (declared.h), key "skin mode": its integers are
-// the boundary and the internal node counts, its reals X and Y, then the boundary nodes'
-// coordinates, then the internal nodes'. The fitter's pole answer is declared for "YFOSAP" (key
-// ""): its reals are the new poles in record order (per patch all x, then all y, then all z); an
-// answer without reals keeps the poles. Both pass the journal and fault injection.
+// The mesher computes the mesh of a skin: each face's surface (its boundary curves not cut out)
+// on a regular grid of every patch, the patch's sample counts (2 at least) in each direction;
+// nodes that coincide within the model's point tolerance are one, and a node on an edge of a
+// face's grid that no other face shares is a boundary node, every other node an internal one. X
+// and Y are the sag and the limit given; a mesh of more nodes than the limit is refused.
+// An answer declared (declared.h) for key "skin mode" is played instead: its integers are the
+// boundary and the internal node counts, its reals X and Y, then the boundary nodes'
+// coordinates, then the internal nodes'.
+//
+// The fitter computes the new poles of a reference of one patch: the least-squares fit of the
+// patch to the projected points at the parameters of their feet on the reference, the deformation
+// from the reference poles held back by the two weights (stretching: the squared differences of
+// neighbouring poles' displacements; bending: their squared second differences). Points that lie
+// on a surface the patch can take (a plane, a bilinear patch) are reproduced, to the weights'
+// pull. A pole answer declared for "YFOSAP" (key "") is played instead: its reals are the new
+// poles in record order (per patch all x, then all y, then all z); an answer without reals keeps
+// the poles. Both pass the journal and fault injection.
 //
 // Mesh point objects are elements of type 131 holding three reals; their identifier is the two
 // words (element, 0).
 #include <cstddef>
+#include <cstdint>
 
 namespace host::kernel {
 inline constexpr int kMeshPoint = 131;
+inline constexpr int kNotComputed = 9479;  // T1 the routine, T2 what it does not compute
+
+// A record of the projection table that the fitter reads (64 bytes): the point, its position in
+// the entry list, its kind, and the patch, parameters and distance of its foot on the reference.
+struct FitProjection {
+    double point[3];
+    std::int32_t entry;
+    std::int32_t kind;  // 1 boundary node, 2 internal node, or a point-element item's kind
+    std::int32_t patch[2];
+    double params[2];
+    double distance;
+};
+static_assert(sizeof(FitProjection) == 64);
 }  // namespace host::kernel
 
 extern "C" {

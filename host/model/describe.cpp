@@ -57,6 +57,11 @@
 //                                    and a line along it where a part of a turn is bounded
 //   skin FACE... [closed]            a skin of the face elements listed in order; -F turns the
 //                                    face F over in the skin
+//   patches NU NV patch F2 F3 SU SV X Y Z ... [patch ...]
+//                                    a surface of NU x NV Bezier patches (form 2), the second
+//                                    direction outer: each with F2 poles a row and F3 rows, SU
+//                                    and SV samples along its two directions, then its poles row
+//                                    by row; listed as written
 //   class NAME [PARENT]              a class of the object layer (at most 8 characters), under
 //                                    a class declared before; the class tree is the session's
 //   object CLASS [type=T] [name=N] [id=I] [element=E]
@@ -91,6 +96,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/kernel/patch_surfaces.h"
 #include "host/model/annotation_data.h"
 #include "host/model/blocks.h"
 #include "host/model/internal.h"
@@ -355,6 +361,7 @@ class Builder {
     }
     void object_statement(const std::string& verb, Statement& s);
     void cylinder_statement(Statement& s);
+    void patches_statement(Statement& s);
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
@@ -473,6 +480,39 @@ std::vector<unsigned char> layer_list(const std::string& w) {
         for (long long l = a; l <= b; ++l) mask[static_cast<std::size_t>(l)] = 1;
     }
     return mask;
+}
+
+// A surface of patches, its record laid out as the host's patch services read it.
+void Builder::patches_statement(Statement& s) {
+    Cursor c(s.args);
+    const int nu = static_cast<int>(c.int_value(1, kMaxCount)), nv = static_cast<int>(c.int_value(1, kMaxCount));
+    std::vector<kernel::Patch> patches;
+    std::size_t words = kernel::kRecordHeadWords;
+    while (!c.done()) {
+        c.expect("patch");
+        if (patches.size() == std::size_t(nu) * std::size_t(nv)) throw Failure{"more patches than NU x NV"};
+        kernel::Patch p;
+        p.per_row = static_cast<int>(c.int_value(1, kMaxCount));
+        p.rows = static_cast<int>(c.int_value(1, kMaxCount));
+        p.samples_u = static_cast<int>(c.int_value(1, kMaxCount));
+        p.samples_v = static_cast<int>(c.int_value(1, kMaxCount));
+        const auto v = c.reals_run();
+        if (v.size() != 3 * std::size_t(p.per_row) * std::size_t(p.rows))
+            throw Failure{"a patch of " + std::to_string(p.per_row) + " x " + std::to_string(p.rows) + " poles takes " +
+                          std::to_string(3 * p.per_row * p.rows) + " coordinates, " + std::to_string(v.size()) +
+                          " given"};
+        words += kernel::kPatchHeadWords + v.size();
+        if (words > std::size_t(INT32_MAX)) throw Failure{"the model is full"};
+        for (std::size_t i = 0; i < v.size(); i += 3) {
+            inside_dimension(v[i], v[i + 1], v[i + 2]);
+            p.poles.push_back({v[i], v[i + 1], v[i + 2]});
+        }
+        patches.push_back(std::move(p));
+    }
+    if (patches.size() != std::size_t(nu) * std::size_t(nv))
+        throw Failure{"patches " + std::to_string(nu) + " " + std::to_string(nv) + " takes " +
+                      std::to_string(nu * nv) + " patches, " + std::to_string(patches.size()) + " given"};
+    add(kind::kSurface, kernel::kPatchForm, kernel::patch_record(nu, nv, patches), s);
 }
 
 void Builder::statement(const std::string& verb, Statement& s, bool first) {
@@ -861,6 +901,8 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         int e = 0;
         const int code = make_skin(m, faces, senses, closed, &e);
         done(code, e, s);
+    } else if (verb == "patches") {
+        patches_statement(s);
     } else if (verb == "class" || verb == "object" || verb == "value" || verb == "link") {
         object_statement(verb, s);
     } else if (verb == "arrow") {
@@ -1090,6 +1132,25 @@ std::string solid_text(const BlockReader& r) {
     return s;
 }
 
+// A surface of patches as its statement gives it; empty when its record is damaged.
+std::string patches_text(std::span<const Word> b) {
+    int nu = 0, nv = 0;
+    if (!kernel::record_patches_fit(b.data(), b.size()) || !kernel::record_counts(b.data(), b.size(), nu, nv)) return {};
+    std::string s = " " + std::to_string(nu) + " " + std::to_string(nv);
+    for (int iv = 1; iv <= nv; ++iv)
+        for (int iu = 1; iu <= nu; ++iu) {
+            const std::size_t at = kernel::patch_place(b.data(), b.size(), iu, iv);
+            const Word& h = b[at - 1];
+            const int f2 = get16(h, 2), f3 = get16(h, 4);
+            s += " patch " + std::to_string(f2) + " " + std::to_string(f3) + " " + std::to_string(get16(h, 6)) + " " +
+                 std::to_string(get16(b[at], 0));
+            const std::size_t m = std::size_t(f2) * std::size_t(f3), first = at - 1 + kernel::kPatchHeadWords;
+            for (std::size_t i = 0; i < m; ++i)
+                for (std::size_t k = 0; k < 3; ++k) s += " " + num(get_real(b[first + k * m + i]));
+        }
+    return s;
+}
+
 std::string arrow_text(const BlockReader& r) {
     if (r.size() != kArrowWords) throw Overrun{};
     return r.r(0) + " " + r.r(1) + " " + r.r(2) + " " + r.r(3) + " " + r.r(4) + " " + r.r(5) + " " + r.r(6) +
@@ -1114,7 +1175,10 @@ const char* kind_name(int type, int form) {
         case kind::kDrawLine: return "dline";
         case kind::kLineString: return "linestring";
         case kind::kSurface:
-            return form == kind::kPlanarForm ? "surface" : form == kind::kCylinderForm ? "cylinder" : "element";
+            return form == kind::kPlanarForm      ? "surface"
+                   : form == kind::kCylinderForm ? "cylinder"
+                   : form == kernel::kPatchForm  ? "patches"
+                                                 : "element";
         case kind::kFace: return "face";
         case kind::kSkin: return "skin";
         case objects::kObjectType: return "object";
@@ -1197,6 +1261,8 @@ std::string data_text(const Header& h, std::span<const Word> b) {
     if (h.type == kind::kSurface && h.form == kind::kCylinderForm && b.size() == kind::kCylinderWords)
         return " centre" + reals_of(b.first(3)) + " axis" + reals_of(b.subspan(3, 3)) + " reference" +
                reals_of(b.subspan(6, 3)) + " radius " + num(get_real(b[9])) + " height " + num(get_real(b[10]));
+    if (h.type == kind::kSurface && h.form == kernel::kPatchForm)
+        if (std::string s = patches_text(b); !s.empty()) return s;
     if (h.type == kind::kFace && h.form == kind::kPlanarForm && !b.empty() && get32(b[0], 4) >= 0 &&
         static_cast<std::size_t>(get32(b[0], 4)) == b.size() - 1) {
         std::string s = " basis " + std::to_string(get32(b[0], 0)) + " boundary";

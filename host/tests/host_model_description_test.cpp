@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 
 #include <gtest/gtest.h>
 
 #include "host/errors/errors.h"
+#include "host/kernel/patch_surfaces.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/objects.h"
@@ -61,6 +63,10 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"cylinder 0 0 0 0 0 1 1 0 0 5 -1",
          "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
         {"cylinder 0 0 99995 0 0 1 1 0 0 5 10", "line 1: a coordinate lies outside the model dimension"},
+        {"patches 1 1 patch 2 2 3 3 0 0 0 1 0 0 0 1 0", "line 1: a patch of 2 x 2 poles takes 12 coordinates, 9 given"},
+        {"patches 2 1 patch 1 1 1 1 0 0 0", "line 1: patches 2 1 takes 2 patches, 1 given"},
+        {"patches 1 1 patch 1 1 1 1 0 0 0 patch 1 1 1 1 0 0 0", "line 1: more patches than NU x NV"},
+        {"patches 1 1 patch 0 1 1 1", "line 1: \"0\" is outside 1 to 32767"},
         {"object DSCNONE", "line 1: class DSCNONE is not declared"},
         {"class DSCA DSCNOPAR", "line 1: class DSCNOPAR is not declared"},
         {"class DSCLONGNAME", "line 1: class \"DSCLONGNAME\" is empty or longer than 8 characters"},
@@ -251,6 +257,32 @@ TEST(ModelDescription, CylindersWithTheirFacesAndSkinsAreMadeAndListedInWords) {
     EXPECT_NE(host::model::print(*tilted).find("| centre 1 2 3 axis 0 0.6 0.8 reference 1 0 0 radius 2 height 5\n"),
               std::string::npos)
         << host::model::print(*tilted);
+// A surface of patches is laid out as the patch services read it, and listed as it was written.
+TEST(ModelDescription, PatchSurfaceIsMadeAsItsRecordAndListedAsWritten) {
+    std::string why;
+    const char* patches = "2 1 patch 2 2 3 4 0 0 0 1 0 0 0 1 0 1 1 0.5 patch 2 1 2 2 1 0 0 2 0 0";
+    const auto m = build(std::string("set S\npatches ") + patches + "\n", &why);
+    ASSERT_TRUE(m) << why;
+    const host::model::Word* r = host::model::record(*m, 3);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(host::model::header(r).form, host::kernel::kPatchForm);
+    int nu = 0, nv = 0;
+    std::vector<host::kernel::Patch> out;
+    int ier = 0;
+    ASSERT_TRUE(host::kernel::surface_patches(*m, 3, nu, nv, out, &ier)) << ier;
+    EXPECT_EQ(nu, 2);
+    EXPECT_EQ(nv, 1);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].samples_u, 3);
+    EXPECT_EQ(out[0].samples_v, 4);
+    EXPECT_EQ(out[0].poles[3], (std::array<double, 3>{1, 1, 0.5}));
+    EXPECT_EQ(out[1].rows, 1);
+    EXPECT_EQ(host::kernel::patch_point(out[0], 0.5, 0.5), (std::array<double, 3>{0.5, 0.5, 0.125}));
+    const std::string listing = host::model::print(*m);
+    EXPECT_NE(listing.find(std::string("3 5:2 patches colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | ") +
+                           patches + "\n"),
+              std::string::npos)
+        << listing;
 }
 
 TEST(ModelDescription, ErasedElementsAndEveryDescribedKindSurviveTheFile) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,8 @@
 #include "host/errors/errors.h"
 #include "host/errors/state.h"
 #include "host/files.h"
+#include "host/kernel/patch_surfaces.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/session_start.h"
 #include "host/mmsession/update_state.h"
@@ -60,6 +63,14 @@ int usage(FILE* to) {
         "  batch   MODULE [PARAMETER]       run a batch program with its start parameter, under the\n"
         "                                   login name its header gives; its return code is\n"
         "                                   vlkhost's\n"
+        "  skin-surface LIBRARY MODEL SKIN REFERENCE TOLB TOLI [STRETCH BEND]\n"
+        "                                   deform the surface REFERENCE onto the mesh of the skin\n"
+        "                                   SKIN within the boundary and the internal tolerance,\n"
+        "                                   under the two weights (default 0 0), through module\n"
+        "                                   SKNSURFC (GCSSKA), on a host model of a library; prints\n"
+        "                                   the new surface, the deviations, the curvature radii and\n"
+        "                                   the nodes beyond twice their tolerance, and writes the\n"
+        "                                   model back\n"
         "  modules                          list the modules in the module path\n"
         "  model-build DESCRIPTION LIBRARY MODEL\n"
         "                                   build a host model from a text description and write\n"
@@ -208,6 +219,24 @@ bool hold_library(const char* library, LibraryHold& hold) {
     return true;
 }
 
+// Writes the model of slot 1 back into its library.
+int write_back(const host::Name8& ddn, const char* library, const char* name) {
+    const int slot = 1, one = 1;
+    int ier = 0;
+    // A model the library could not read back is not written over the one it holds.
+    if (const host::model::Model* m = host::model::slot(slot)) {
+        if (const std::string why = host::model::check(*m); !why.empty()) {
+            report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
+            std::fprintf(stderr, "vlkhost: model %s not saved\n", name);
+            return 1;
+        }
+    }
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
+    std::printf("model %s saved into %s\n", name, library);
+    return 0;
+}
+
 int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
@@ -224,8 +253,6 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     void* fn = host::binder::resolve(module, routine, &ier);
     if (!fn) return report(ier);
     host::Name8 ddn;
-    const int slot = 1, one = 1;
-    const host::Fixed<host::kModelNameLen> model(on.name ? on.name : "");
     // Only the definition tells what a routine takes: one that gives no count may take texts or
     // areas, which integer words in their place would let it read or write past.
     const int want = host::binder::arg_count(module, routine);
@@ -264,20 +291,66 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     std::printf("\n");
     if (r) return report(ier);
     // A failed call may have left the model half changed: only a call that succeeded is saved.
-    if (on.library) {
-        // A model the library could not read back is not written over the one it holds.
-        if (const host::model::Model* m = host::model::slot(slot)) {
-            if (const std::string why = host::model::check(*m); !why.empty()) {
-                report(host::post_error(host::model::err::kModelBroken, {why}, {slot}));
-                std::fprintf(stderr, "vlkhost: model %s not saved\n", on.name);
-                return 1;
-            }
-        }
-        if (gimwri(&slot, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
-            return report(ier);
-        std::printf("model %s saved into %s\n", on.name, on.library);
+    return on.library ? write_back(ddn, on.library, on.name) : 0;
+}
+
+bool parse_real(const char* s, double* out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s, &end);
+    if (end == s || *end || errno || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+// The skin-surface computation of SKNSURFC on a model of a library, its results printed.
+int skin_surface(int argc, char** argv) {
+    const char* library = argv[0];
+    const char* name = argv[1];
+    int skin = 0, reference = 0;
+    double tolerances[2] = {}, weights[2] = {};
+    if (!parse_int(argv[2], &skin) || !parse_int(argv[3], &reference) || !parse_real(argv[4], &tolerances[0]) ||
+        !parse_real(argv[5], &tolerances[1]) || (argc == 8 && (!parse_real(argv[6], &weights[0]) ||
+                                                              !parse_real(argv[7], &weights[1])))) {
+        std::fprintf(stderr, "vlkhost: skin-surface takes two element numbers, two tolerances and two weights\n");
+        return 2;
     }
-    return 0;
+    using Gcsska = int (*)(const int*, const int*, const int*, const int*, const double*, double*, const int*, int*,
+                           double*, double*, double*, double*, int*, const double*, int*, double*, int*);
+    int ier = 0;
+    void* fn = host::binder::resolve("SKNSURFC", "GCSSKA", &ier);
+    if (!fn) return report(ier);
+    LibraryHold hold;
+    host::Name8 ddn;
+    if (!hold_library(library, hold) || !read_model(library, name, ddn)) return 1;
+    // A mesh is asked for (word 1); the continuity of the fit is the first one (mode 0).
+    const int start = 1, request[2] = {1, 0}, mode = 0;
+    int new_element = 0, listed = 0, table = 0;
+    double dev_b = 0, dev_i = 0, radius_p = 0, radius_n = 0, negative = 0;
+    int r = 0;
+    {
+        host::binder::ModuleScope running(host::binder::block_of("SKNSURFC"));
+        r = reinterpret_cast<Gcsska>(fn)(&start, &skin, request, &reference, tolerances, weights, &mode, &new_element,
+                                         &dev_b, &dev_i, &radius_p, &radius_n, &listed,
+                                         static_cast<const double*>(host::kernel::dynar()), &table, &negative, &ier);
+    }
+    std::printf("SKNSURFC.GCSSKA -> %s, ier %d\n", r ? "failed" : "ok", ier);
+    if (r) {
+        if (table) detes(&table, &ier);
+        return report(ier);
+    }
+    std::printf("new element %d\nboundary deviation %.17g\ninternal deviation %.17g\n", new_element, dev_b, dev_i);
+    std::printf("positive radius %.17g\nnegative radius %.17g\nnegative-side deviation %.17g\n", radius_p, radius_n,
+                negative);
+    std::printf("nodes beyond twice their tolerance %d\n", listed);
+    const auto* nodes = table ? static_cast<const double*>(host::table_data(table)) : nullptr;
+    for (int k = 0; nodes && k < listed; ++k)
+        std::printf("  %.17g %.17g %.17g\n", nodes[3 * k], nodes[3 * k + 1], nodes[3 * k + 2]);
+    if (table) {
+        int e = 0;
+        detes(&table, &e);
+    }
+    return write_back(ddn, library, name);
 }
 
 int list_modules() {
@@ -1156,6 +1229,7 @@ int main(int argc, char** argv) {
     if (cmd == "script-capture" && argc == 8)
         return script_capture(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
     if (cmd == "script-replay" && argc == 7) return script_replay(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    if (cmd == "skin-surface" && (argc == 8 || argc == 10)) return skin_surface(argc - 2, argv + 2);
     if (cmd == "modules" && argc == 2) return list_modules();
     if (cmd == "logon-add" && argc == 5) return logon_add(argv[2], argv[3], argv[4]);
     if (cmd == "batch" && (argc == 3 || argc == 4)) return batch(argv[2], argc == 4 ? argv[3] : nullptr);
