@@ -14,6 +14,8 @@ namespace hk = host::kernel;
 namespace host::ship {
 namespace {
 
+constexpr int kSolidType = 17;
+
 // The plane an object stands on.
 std::optional<hk::PlaneForm> plane_of(const hm::Model& m, int model, int object) {
     const objects::Object* o = objects::find({model, object});
@@ -116,6 +118,17 @@ int plate_face(int model, int part, int* face) {
     }
     *face = made;
     return 0;
+}
+
+int part_representation(int model, int part, int* element) {
+    *element = 0;
+    const hm::Model* m = hm::slot(model);
+    const objects::Object* o = m ? objects::find({model, part}) : nullptr;
+    if (o && o->element && hm::is_kind(*m, o->element, kSolidType)) {
+        *element = o->element;
+        return 0;
+    }
+    return plate_face(model, part, element);
 }
 
 int make_contour_lines(hm::Model& m, const PlanarPlate& plate, std::vector<int>& lines) {

@@ -38,6 +38,9 @@ int make_planar_face(model::Model& m, const kernel::PlaneForm& plane, int* face)
 // one that the part is given, attached and owned; face 0 when the part is no plate on planes.
 // 0 or the store's code.
 int plate_face(int model, int part, int* face);
+// The representation of a part that nothing is declared for: the solid it stands on (as the
+// attachment of its solid left it), else its face when it is a plate on planes, else 0.
+int part_representation(int model, int part, int* element);
 // New bounded lines of the plate's contour, limit by limit (0 or the store's code; none are left
 // made after a failure).
 int make_contour_lines(model::Model& m, const PlanarPlate& plate, std::vector<int>& lines);

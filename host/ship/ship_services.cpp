@@ -768,7 +768,7 @@ int gwrsgr(const int* model, const int* element, int* word, int* ier) {
     if (int e = host::journal::enter("GWRSGR")) return host::fail(ier, e);
     if (auto it = declared().geometry_words.find({*model, *element}); it != declared().geometry_words.end())
         *word = it->second;
-    else if (int code = host::ship::plate_face(*model, *element, word))
+    else if (int code = host::ship::part_representation(*model, *element, word))
         return host::fail(ier, host::post_error(code, {}, {}));
     return host::succeed(ier);
 }
