@@ -1,6 +1,7 @@
 // A plate on planes, with nothing declared for it: its contour where its support plane meets its
 // limit planes in turn, its face on the support, the face's plane and the plate's two face planes;
-// declared answers still win, and a plate that is not on planes gets none.
+// declared answers still win, and a plate that is not on planes gets none. A part a conversion
+// made free counts as one free part and shows its solid.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/objects.h"
+#include "host/ship/free_parts.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/planar_plates.h"
 #include "host/tests/ship_host_fixture.h"
@@ -200,5 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
                      ob::unlink({kModel, plate}, "SUPPORT", "LOG_LINK", {kModel, support});
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A part a conversion made free, read with nothing declared for it: one free part, whose
+// representation is the solid it stands on.
+TEST_F(PlanarPlate, AConvertedPartIsOneFreePartAndShowsItsSolid) {
+    int ier = 0;
+    const int part = ob::create(kModel, "F2BPLATE", &ier);
+    const hm::Word w{};
+    int solid = 0;
+    ASSERT_EQ(hm::add_element(model(), 17, 1, {&w, 1}, &solid), 0);
+    ASSERT_EQ(ob::attach({kModel, part}, solid), 0);
+    int first = -1, second = -1, word = -1;
+    ASSERT_EQ(sh2tfp(&kModel, &part, &first, &second, &ier), 0);
+    EXPECT_EQ(first, 0);
+    ASSERT_EQ(gwrsgr(&kModel, &part, &word, &ier), 0);
+    EXPECT_EQ(word, solid);
+    for (const char* mark : {"KVF2FREE", "PHYSFREE"}) {
+        SCOPED_TRACE(mark);
+        const int marked = ob::create(kModel, "F2BPLATE", &ier);
+        ASSERT_EQ(ob::mark({kModel, marked}, mark), 0);
+        ASSERT_EQ(sh2tfp(&kModel, &marked, &first, &second, &ier), 0);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 0);
+    }
+}
 
 }  // namespace
