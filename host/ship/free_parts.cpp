@@ -395,6 +395,8 @@ int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier)
     if (fp_check_object(model, part, ier)) return host::kFailed;
     if (const auto it = fp_declared().free_values.find({*model, *part}); it != fp_declared().free_values.end())
         std::tie(*first, *second) = it->second;
+    else if (objects::marked({*model, *part}, "KVF2FREE") || objects::marked({*model, *part}, "PHYSFREE"))
+        *first = 1;  // a part a conversion made free is one free part
     // A free part without a declared support object stands on the one of its location connection.
     if (*first == 1 && *second == 0)
         for (const objects::Ref& c : objects::related({*model, *part}, "BELONGS", "LOG_LINK")) {

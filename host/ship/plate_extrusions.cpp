@@ -3,6 +3,7 @@
 #include "host/ship/plate_extrusions.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/ship/planar_plates.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/structure_links.h"
 
@@ -56,10 +58,52 @@ int new_plane(const int* model, const PlaneData& p, int* plane, int* ier) {
     return giwpln(model, values, plane, ier);
 }
 
+// Plane data of a plane's form.
+PlaneData data_of(const host::kernel::PlaneForm& f) {
+    PlaneData p{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        p[3 * k] = f.o[k];
+        p[3 * k + 1] = f.u[k];
+        p[3 * k + 2] = f.v[k];
+    }
+    return p;
+}
+
+// The plane of a face made for a plate on planes, when nothing is declared for the face.
+std::optional<PlaneData> computed_face_plane(int model, int face) {
+    const host::model::Model* m = host::model::slot(model);
+    const auto f = m ? host::ship::planar_face(*m, face) : std::nullopt;
+    if (!f) return std::nullopt;
+    return data_of(*f);
+}
+
 void free_quietly(int* list) {
     int e = 0;
     if (*list) gusend(list, &e);
     *list = 0;
+}
+
+// The contour of a plate on planes, derived anew on each read: new lines for the reader to erase.
+int computed_contour(const int* model, const int* part, int* count, int* contour, int* second, int* ier) {
+    const auto plate = host::ship::planar_plate(*model, *part);
+    if (!plate) return not_declared(ier, *part);
+    host::model::Model* m = host::model::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    std::vector<int> lines;
+    if (int code = host::ship::make_contour_lines(*m, *plate, lines))
+        return host::fail(ier, host::post_error(code, {}, {}));
+    const int four = 4;
+    const auto undo = [&] {
+        for (int line : lines) host::model::erase_element(*m, line);
+        free_quietly(contour);
+        free_quietly(second);
+        return host::kFailed;
+    };
+    if (gusini(&four, second, ier)) return undo();
+    for (int line : lines)
+        if (host::ship::push_handle(contour, line, ier)) return undo();
+    *count = static_cast<int>(lines.size());
+    return host::succeed(ier);
 }
 
 }  // namespace
@@ -101,16 +145,24 @@ int gj7rat(const int* model, const int* part, int* axes, double*, int* word, int
     *axes = *word = 0;
     if (int e = host::journal::enter("GJ7RAT")) return host::fail(ier, e);
     const auto it = state().axes.find({*model, *part});
-    if (it == state().axes.end()) return not_declared(ier, *part);
-    return new_plane(model, it->second, axes, ier);
+    if (it != state().axes.end()) return new_plane(model, it->second, axes, ier);
+    // A plate on planes has the axes of its support plane.
+    const auto plate = host::ship::planar_plate(*model, *part);
+    if (!plate) return not_declared(ier, *part);
+    return new_plane(model, data_of(plate->plane), axes, ier);
 }
 
 int gw3a13(const int* model, const int* face, int* count, int* ier) {
     *count = 0;
     if (int e = host::journal::enter("GW3A13")) return host::fail(ier, e);
     const auto it = state().contours.find({*model, *face});
-    if (it == state().contours.end()) return not_declared(ier, *face);
-    *count = it->second.count;
+    if (it != state().contours.end()) {
+        *count = it->second.count;
+        return host::succeed(ier);
+    }
+    if (!computed_face_plane(*model, *face)) return not_declared(ier, *face);
+    // The work arrays are not read back: one value each will do.
+    *count = 1;
     return host::succeed(ier);
 }
 
@@ -120,7 +172,15 @@ int gw3an3(const int* model, const int* face, int* contour, double* offset, doub
     *offset = *side = 0;
     if (int e = host::journal::enter("GW3AN3")) return host::fail(ier, e);
     const auto it = state().contours.find({*model, *face});
-    if (it == state().contours.end()) return not_declared(ier, *face);
+    if (it == state().contours.end()) {
+        // A face made for a plate on planes: its plane, the plate on it (offset 0) on its normal's
+        // side.
+        const auto plane = computed_face_plane(*model, *face);
+        if (!plane) return not_declared(ier, *face);
+        first[0] = second[0] = 0;
+        *side = 1;
+        return new_plane(model, *plane, contour, ier);
+    }
     for (int k = 0; k < it->second.count; ++k) first[k] = second[k] = 0;
     *offset = it->second.offset;
     *side = it->second.side;
@@ -132,7 +192,7 @@ int gj7rc4(const int* model, const int* part, const char*, int* count, int* cont
     *count = *contour = *second = 0;
     if (int e = host::journal::enter("GJ7RC4")) return host::fail(ier, e);
     const auto it = state().curves.find({*model, *part});
-    if (it == state().curves.end()) return not_declared(ier, *part);
+    if (it == state().curves.end()) return computed_contour(model, part, count, contour, second, ier);
     const auto d = state().derived.find({*model, *part});
     host::model::Model* m = nullptr;
     if (d != state().derived.end() && !(m = host::model::model_arg(model, ier))) return host::kFailed;
@@ -169,10 +229,13 @@ int f4cepln(const int* model, const int* face, const double* normal, int* a, int
     *a = *b = 0;
     if (int e = host::journal::enter("F4CEPLN")) return host::fail(ier, e);
     const auto it = state().planes.find({*model, *face});
-    if (it == state().planes.end()) return not_declared(ier, *face);
-    PlaneData moved = it->second;
+    // A face made for a plate on planes: its own plane.
+    const std::optional<PlaneData> plane =
+        it != state().planes.end() ? std::optional<PlaneData>(it->second) : computed_face_plane(*model, *face);
+    if (!plane) return not_declared(ier, *face);
+    PlaneData moved = *plane;
     for (std::size_t k = 0; k < 3; ++k) moved[3 * k] += *thickness * normal[k];
-    if (new_plane(model, it->second, a, ier)) return host::kFailed;
+    if (new_plane(model, *plane, a, ier)) return host::kFailed;
     if (new_plane(model, moved, b, ier)) {
         int e = 0;
         gieras(model, a, &e);

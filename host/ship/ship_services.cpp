@@ -21,6 +21,7 @@
 #include "host/ship/part_creation.h"
 #include "host/ship/free_part_validation.h"
 #include "host/ship/ship_axes.h"
+#include "host/ship/planar_plates.h"
 
 #include <algorithm>
 #include <array>
@@ -767,6 +768,8 @@ int gwrsgr(const int* model, const int* element, int* word, int* ier) {
     if (int e = host::journal::enter("GWRSGR")) return host::fail(ier, e);
     if (auto it = declared().geometry_words.find({*model, *element}); it != declared().geometry_words.end())
         *word = it->second;
+    else if (int code = host::ship::part_representation(*model, *element, word))
+        return host::fail(ier, host::post_error(code, {}, {}));
     return host::succeed(ier);
 }
 

@@ -483,6 +483,8 @@ int dialogue(const char* module, const char* script, const char* library, const 
         if (!model_name_fits(name)) return 1;
         if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
         if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
+        // The model in work is the object layer's current model, whose objects the tools search.
+        host::objects::select_model(n);
     }
     if (host::dialogue::register_module(module, &ier)) return report(ier);
     const std::size_t before = host::errors_reported().size();
