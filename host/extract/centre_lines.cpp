@@ -7,6 +7,10 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/drafting/records.h"
+#include "host/model/layout.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
 
 namespace {
 
@@ -14,6 +18,8 @@ struct CentreLineState {
     std::vector<host::extract::CentreLine> lines;
     host::extract::CentreLineExit exit;
     std::array<double, 4> r0{1, 0, 0, 0}, r1{0, 1, 0, 0};
+    bool projection_set = false;
+    int drawing_model = 0;  // where o6puctl draws, 0: nowhere
 };
 
 CentreLineState& centre_line_state() {
@@ -24,6 +30,12 @@ CentreLineState& centre_line_state() {
 double read_record_real(const unsigned char* at) { return host::load_be_f64(at); }
 int read_record_word(const unsigned char* at) { return static_cast<int>(host::load_be32(at)); }
 
+// Whether the model has a current view to draw in.
+bool viewed(int model) {
+    const host::model::Model* m = host::model::slot(model);
+    return m && host::model::is_kind(*m, static_cast<int>(m->g(host::model::ges::kView)), host::model::kind::kView);
+}
+
 }  // namespace
 
 namespace host::extract {
@@ -32,8 +44,17 @@ void set_centre_line_exit(CentreLineExit exit) { centre_line_state().exit = std:
 void set_view_projection(const std::array<double, 4>& r0, const std::array<double, 4>& r1) {
     centre_line_state().r0 = r0;
     centre_line_state().r1 = r1;
+    centre_line_state().projection_set = true;
 }
-void reset_centre_lines() { centre_line_state() = CentreLineState(); }
+CentreLineDrawing::CentreLineDrawing(int model) : previous_(centre_line_state().drawing_model) {
+    centre_line_state().drawing_model = model;
+}
+CentreLineDrawing::~CentreLineDrawing() { centre_line_state().drawing_model = previous_; }
+void reset_centre_lines() {
+    const int drawing = centre_line_state().drawing_model;
+    centre_line_state() = CentreLineState();
+    centre_line_state().drawing_model = drawing;
+}
 }  // namespace host::extract
 
 extern "C" {
@@ -48,6 +69,11 @@ int o6puctl(const void* record, int* ier) {
     line.obj = read_record_word(r + 40);
     line.cls = read_record_word(r + 44);
     line.objtype = std::string(host::rtrim({reinterpret_cast<const char*>(r + 48), 8}));
+    if (int model = centre_line_state().drawing_model; model != 0 && line.p1 != line.p2) {
+        const int one = 1;
+        int drawn = 0;
+        if (gcdln(&model, line.p1.data(), &one, line.p2.data(), &one, &drawn, ier)) return host::kFailed;
+    }
     centre_line_state().lines.push_back(std::move(line));
     return host::succeed(ier);
 }
@@ -76,9 +102,25 @@ int o6uzerr(const int* /*model*/, const char* /*family*/, const int* /*modes*/, 
     return host::succeed(ier);
 }
 
-int iapzdlf(const int* /*model*/, const double* point, double* position, int* ier) {
+int iapzdlf(const int* model, const double* point, double* position, int* ier) {
     if (int e = host::journal::enter("IAPZDLF")) return host::fail(ier, e);
     const CentreLineState& s = centre_line_state();
+    if (!s.projection_set && viewed(*model)) {
+        // Drawn by the current view through a point element of its own.
+        int p = 0, drawn = 0, own = 0;
+        if (giwpt(model, point, &p, ier)) return host::kFailed;
+        const bool failed = gdo2pt(model, &p, &drawn, ier) != 0;
+        gieras(model, &p, &own);
+        if (failed) return host::kFailed;
+        int words = 2;
+        host::model::Word w[2];
+        const bool unread = girmat(model, &drawn, &words, w, ier) != 0;
+        gieras(model, &drawn, &own);
+        if (unread) return host::kFailed;
+        position[0] = host::model::get_real(w[0]);
+        position[1] = host::model::get_real(w[1]);
+        return host::succeed(ier);
+    }
     position[0] = s.r0[0] * point[0] + s.r0[1] * point[1] + s.r0[2] * point[2] + s.r0[3];
     position[1] = s.r1[0] * point[0] + s.r1[1] * point[1] + s.r1[2] * point[2] + s.r1[3];
     return host::succeed(ier);

@@ -1,16 +1,20 @@
 // The extraction framework's sequence over one view. Between the 3D and the 2D step the view
-// projects each drawn element: its defining points (or the point itself) are drawn in the view
-// and joined by drafting lines, each line a piece of the element entry the drawn element
-// replaces.
+// projects each drawn element orthogonally: a cylinder becomes its outline (or its circle, seen
+// along its axis), another shape its defining points joined by drafting lines; each element drawn
+// is a piece of the element entry the drawn element replaces. The centre lines the callbacks hand
+// to the framework while it plays are drawn in the view.
 #include "host/extract/extraction_player.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/extract/centre_lines.h"
 #include "host/lists/lists.h"
 #include "host/drafting/records.h"
 #include "host/model/generated_graphics.h"
@@ -66,11 +70,111 @@ bool play_draw(int model, int point, std::array<double, 2>* xy, int* ier) {
     return false;
 }
 
-// The drafting lines of one drawn element.
+using P3 = std::array<double, 3>;
+using P2 = std::array<double, 2>;
+
+P3 minus(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+P3 plus(const P3& a, const P3& b, double t) { return {a[0] + t * b[0], a[1] + t * b[1], a[2] + t * b[2]}; }
+double dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+P3 cross(const P3& a, const P3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double norm(const P3& a) { return std::sqrt(dot(a, a)); }
+
+// The direction the current view looks along: the normal of its plane (nothing when the model
+// has no current view on a plane).
+bool play_view_normal(int model, P3* n) {
+    const hm::Model* m = hm::slot(model);
+    if (!m) return false;
+    const int view = static_cast<int>(m->g(hm::ges::kView));
+    if (!hm::is_kind(*m, view, hm::kind::kView)) return false;
+    const int plane = hm::get32(hm::block(hm::record(*m, view))[0], 0);
+    if (!hm::is_kind(*m, plane, hm::kind::kPlane)) return false;
+    const auto b = hm::block(hm::record(*m, plane));
+    if (b.size() < 9) return false;
+    const P3 u{hm::get_real(b[3]), hm::get_real(b[4]), hm::get_real(b[5])},
+        v{hm::get_real(b[6]), hm::get_real(b[7]), hm::get_real(b[8])};
+    *n = cross(u, v);
+    const double l = norm(*n);
+    if (!(l > 0)) return false;
+    *n = {(*n)[0] / l, (*n)[1] / l, (*n)[2] / l};
+    return true;
+}
+
+// The view's drawing of a space position, through a point element made for it.
+bool play_draw_at(int model, const P3& at, P2* xy, int* ier) {
+    int p = 0, own = 0;
+    if (giwpt(&model, at.data(), &p, ier)) return true;
+    const bool failed = play_draw(model, p, xy, ier);
+    gieras(&model, &p, &own);
+    return failed;
+}
+
+bool play_line(int model, const P2& a, const P2& b, std::vector<int>* lines, int* ier) {
+    if (a == b) return false;
+    const int one = 1;
+    int line = 0;
+    if (gcdln(&model, a.data(), &one, b.data(), &one, &line, ier)) return true;
+    lines->push_back(line);
+    return false;
+}
+
+// A cylinder (axis from p0 to p1, p2 on its rim at p0) as the view sees it, orthogonally: seen
+// along its axis, its circle; else its two outline lines and its two ends, which are lines when
+// the axis lies in the view's plane and ellipses when it is tilted out of it.
+bool play_cylinder(int model, const P3& p0, const P3& p1, const P3& p2, const P3& n, std::vector<int>* lines,
+                   int* ier) {
+    const P3 a = minus(p1, p0);
+    const double len = norm(a);
+    if (!(len > 0)) return false;
+    const P3 unit{a[0] / len, a[1] / len, a[2] / len};
+    const P3 rim = minus(p2, p0);
+    const double r = norm(plus(rim, unit, -dot(rim, unit)));
+    P3 w = cross(unit, n);
+    const double tilt = norm(w);  // the sine of the axis's angle to the view direction
+    constexpr double kFlat = 1e-9;
+    P2 c0{}, c1{};
+    if (play_draw_at(model, p0, &c0, ier)) return true;
+    if (tilt < kFlat || !(r > 0)) {
+        if (!(r > 0)) return play_draw_at(model, p1, &c1, ier) || play_line(model, c0, c1, lines, ier);
+        // Seen along its axis: the circle of its rim, its radius as the view draws it.
+        P3 across = cross(n, {1, 0, 0});
+        if (norm(across) < 0.5) across = cross(n, {0, 1, 0});
+        P2 edge{};
+        if (play_draw_at(model, plus(p0, across, r / norm(across)), &edge, ier)) return true;
+        const double radius = std::hypot(edge[0] - c0[0], edge[1] - c0[1]), start = 0, end = 360;
+        int circle = 0;
+        if (gidcir(&model, c0.data(), &radius, &start, &end, &circle, ier)) return true;
+        lines->push_back(circle);
+        return false;
+    }
+    w = {w[0] / tilt, w[1] / tilt, w[2] / tilt};
+    P2 q[4]{};
+    const P3 at[4] = {plus(p0, w, r), plus(p1, w, r), plus(p0, w, -r), plus(p1, w, -r)};
+    for (int k = 0; k < 4; ++k)
+        if (play_draw_at(model, at[k], &q[k], ier)) return true;
+    if (play_draw_at(model, p1, &c1, ier)) return true;
+    if (play_line(model, q[0], q[1], lines, ier) || play_line(model, q[2], q[3], lines, ier)) return true;
+    const double along = std::fabs(dot(unit, n));
+    if (along < kFlat) return play_line(model, q[0], q[2], lines, ier) || play_line(model, q[1], q[3], lines, ier);
+    // Tilted: each end is an ellipse, its major axis across the outline, its minor one shortened
+    // by the axis's slope towards the viewer.
+    for (const auto& [centre, edge] : {std::pair{c0, q[0]}, std::pair{c1, q[1]}}) {
+        const double major = std::hypot(edge[0] - centre[0], edge[1] - centre[1]), minor = major * along;
+        const double angle = std::atan2(edge[1] - centre[1], edge[0] - centre[0]) * 180.0 / M_PI, start = 0,
+                     end = 360;
+        int ellipse = 0;
+        if (gidell(&model, centre.data(), &major, &minor, &angle, &start, &end, &ellipse, ier)) return true;
+        lines->push_back(ellipse);
+    }
+    return false;
+}
+
+// The drafting elements of one drawn element: a point as a point, a cylinder as its outline,
+// other shapes through their defining points in order.
 bool play_project(int model, int drawn, std::vector<int>* lines, int* ier) {
     int type = 0, form = 0;
     if (girtps(&model, &drawn, &type, &form, ier)) return true;
-    std::vector<std::array<double, 2>> at;
     if (type == hm::kind::kPoint) {
         std::array<double, 2> xy{};
         if (play_draw(model, drawn, &xy, ier)) return true;
@@ -84,10 +188,14 @@ bool play_project(int model, int drawn, std::vector<int>* lines, int* ier) {
     int points = 0, width = 0, count = 0, own = 0;
     if (gj0drt(&model, &drawn, kind, ier, sizeof kind) || gj0drg(&model, &drawn, &points, ier)) return true;
     bool failed = gusinf(&points, &width, &count, ier) != 0;
-    // Lines and cylinders along their axis, arcs and tori through their points in order. The
-    // points are copies: every one goes, also after a failure.
     const std::string_view k(kind, 8);
-    const int used = k.starts_with("L_LIN") || k.starts_with("C_CYL") ? std::min(count, 2) : count;
+    P3 normal{};
+    const bool cylinder = (k.starts_with("C_CYL")) && count >= 3 && play_view_normal(model, &normal);
+    // Lines and cylinders seen without a view along their axis, arcs and tori through their
+    // points in order. The points are copies: every one goes, also after a failure.
+    const int used = cylinder ? 0 : k.starts_with("L_LIN") || k.starts_with("C_CYL") ? std::min(count, 2) : count;
+    std::vector<P2> at;
+    std::vector<P3> space;
     for (int i = 1; i <= count; ++i) {
         host::be_i32 w;
         if (gusrea(&points, &i, &w, failed ? &own : ier)) {
@@ -97,18 +205,20 @@ bool play_project(int model, int drawn, std::vector<int>* lines, int* ier) {
         int p = w;
         std::array<double, 2> xy{};
         if (!failed && i <= used) failed = play_draw(model, p, &xy, ier);
+        if (!failed && cylinder && i <= 3) {
+            int words = 3;
+            hm::Word xyz[3];
+            failed = girmat(&model, &p, &words, xyz, ier) != 0;
+            if (!failed) space.push_back({hm::get_real(xyz[0]), hm::get_real(xyz[1]), hm::get_real(xyz[2])});
+        }
         gieras(&model, &p, &own);
         if (!failed && i <= used) at.push_back(xy);
     }
     gusend(&points, &own);
     if (failed) return true;
-    const int one = 1;
-    for (std::size_t i = 1; i < at.size(); ++i) {
-        if (at[i] == at[i - 1]) continue;
-        int line = 0;
-        if (gcdln(&model, at[i - 1].data(), &one, at[i].data(), &one, &line, ier)) return true;
-        lines->push_back(line);
-    }
+    if (cylinder) return play_cylinder(model, space[0], space[1], space[2], normal, lines, ier);
+    for (std::size_t i = 1; i < at.size(); ++i)
+        if (play_line(model, at[i - 1], at[i], lines, ier)) return true;
     return false;
 }
 
@@ -169,6 +279,7 @@ int play_extraction(int model, int view, char d, int owner, int entries, const C
         return true;
     };
     PlayLists l;
+    const CentreLineDrawing drawing(model);
     const int zero = 0, entry_size = int(kEntryBytes);
     int rz_ier = 0;
     const std::string open(steps.open), content(steps.content), close(steps.close);

@@ -75,6 +75,33 @@
 //                                    a link of the object FROM to the object TO (R such as
 //                                    MASTER); classes, groups, attributes and relations are held
 //                                    in capitals
+//   A plant model: its pipes, segments, parts and equipment are objects; what the extraction
+//   reads of them is kept in groups of those objects (R6SEGMNT, R6NODE, R6CONPT, R6TABLE,
+//   R6GRAPH, O6PATTRN, O6DISCIP), which these statements write:
+//   graphic KIND X Y Z ...           a generated graphic element (type 64) of the kind (C_CYL,
+//                                    L_LIN, L_CIR, C_TOR_C ...) through its defining points; a
+//                                    cylinder's are its axis's two ends and a point on its rim
+//   segment OBJECT PIPE X1 Y1 Z1 X2 Y2 Z2 [X3 Y3 Z3]
+//                                    the pipe object holding a pipe segment, and the segment's
+//                                    nodes: its two ends (and a bend's third node)
+//   connection OBJECT KIND NAME X Y Z DX DY DZ [number=N]
+//                                    a connection point of the object: its kind and name (such
+//                                    as CONNECTR and R6FLUCTR), position, direction and its
+//                                    number within the object
+//   sizes OBJECT ATTRIBUTE COLUMN V...
+//                                    the values of a piping table column for the sizes the
+//                                    object's attribute designates (PIPESIZE PIPEOD: the outside
+//                                    diameters)
+//   represent OBJECT REPRESENTATION VARIANT ELEMENT...
+//                                    the representation object REPRESENTATION of the object
+//                                    (linked HAS HAS_GRPH), with its elements for the variant (1
+//                                    double line, 2 single line)
+//   extraction SETUP TYPE ATTRIBUTE V
+//                                    an extraction attribute of an object type (a number or a
+//                                    "text"), kept with the drawing setup object SETUP
+//   discipline SETUP KEY ANSWER      the answer of the setup for a discipline key (piping,
+//                                    equipmen ...: 1 enables it); the object that holds one is
+//                                    the drawing setup of the views extracted
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
 //   project RECORD                   the model's project entity, its record in the project structure
@@ -97,6 +124,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/kernel/patch_surfaces.h"
+#include "host/extract/plant_model.h"
 #include "host/model/annotation_data.h"
 #include "host/model/blocks.h"
 #include "host/model/internal.h"
@@ -123,6 +151,7 @@ constexpr Fixed kFixed[] = {
 struct Failure {
     std::string what;
 };
+
 
 // The words of one line; a double-quoted word may hold blanks ("" for a quote).
 std::vector<std::string> split(std::string_view s) {
@@ -268,6 +297,8 @@ class Cursor {
 };
 
 constexpr long long kMaxCount = 32767;
+std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key = true);
+objects::Value attribute_value(const std::string& w);
 
 class Builder {
   public:
@@ -362,6 +393,13 @@ class Builder {
     void object_statement(const std::string& verb, Statement& s);
     void cylinder_statement(Statement& s);
     void patches_statement(Statement& s);
+    void plant_statement(const std::string& verb, Statement& s);
+    // A new occurrence of an object's group.
+    std::map<std::string, objects::Value>& next_occurrence(const std::string& object, const char* group) {
+        auto& occs = object_of(object).groups[group];
+        if (occs.size() >= static_cast<std::size_t>(kMaxCount)) throw Failure{std::string("too many ") + group};
+        return occs.emplace_back();
+    }
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
@@ -386,7 +424,7 @@ objects::Value attribute_value(const std::string& w) {
 // A name of the object layer: one word, at most room characters; the layer's keys (classes,
 // groups, attributes, relations) are held in capitals, as the layer's routines look them up.
 constexpr std::size_t kKeyRoom = 64;
-std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key = true) {
+std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key) {
     if (w.empty() || w.size() > room)
         throw Failure{std::string(what) + " \"" + w + "\" is empty or longer than " + std::to_string(room) +
                       " characters"};
@@ -468,6 +506,85 @@ void Builder::cylinder_statement(Statement& s) {
     if (code == err::kBadValue)
         throw Failure{"a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"};
     done(code, e, s);
+}
+
+// The plant statements: a generated graphic element, and what the extraction reads of the plant
+// objects, as groups of those objects.
+void Builder::plant_statement(const std::string& verb, Statement& s) {
+    namespace ob = objects;
+    const auto point_words = [&](std::size_t from, std::size_t n) {
+        std::vector<double> v;
+        for (std::size_t i = from; i < from + n; ++i) v.push_back(real(s.args[i]));
+        return v;
+    };
+    if (verb == "graphic") {
+        if (s.args.size() < 4 || (s.args.size() - 1) % 3 != 0 || s.args.size() > 1 + 3 * 64)
+            throw Failure{"graphic takes its kind and 1 to 64 points of three coordinates"};
+        const std::string kind = layer_name(s.args[0], 8, "kind");
+        std::vector<Word> b(1);
+        set_text(std::span(b).first(1), kind);
+        for (double v : point_words(1, s.args.size() - 1)) b.push_back(real_word(v));
+        for (std::size_t i = 1; i < b.size(); i += 3) inside_dimension(get_real(b[i]), get_real(b[i + 1]), get_real(b[i + 2]));
+        add(kind::kGraphicPrimitive, 1, b, s);
+        return;
+    }
+    no_attributes(s, {"number"});
+    if (verb == "segment") {
+        if (s.args.size() != 8 && s.args.size() != 11) throw Failure{"segment takes its pipe and two or three nodes"};
+        object_of(s.args[1]);
+        auto& o = object_of(s.args[0]);
+        if (o.groups.count(extract::kSegmentGroup)) throw Failure{"segment " + s.args[0] + " given twice"};
+        o.groups[extract::kSegmentGroup].push_back({{"PIPE", integer(s.args[1], 1, INT32_MAX)}});
+        const auto v = point_words(2, s.args.size() - 2);
+        for (std::size_t k = 0; k < v.size(); k += 3) {
+            inside_dimension(v[k], v[k + 1], v[k + 2]);
+            o.groups[extract::kNodeGroup].push_back({{"X", v[k]}, {"Y", v[k + 1]}, {"Z", v[k + 2]}});
+        }
+    } else if (verb == "connection") {
+        count(s, 9, verb);
+        const auto v = point_words(3, 6);
+        inside_dimension(v[0], v[1], v[2]);
+        if (!(std::hypot(v[3], v[4], v[5]) > 0)) throw Failure{"a connection point's direction is not 0"};
+        auto& occ = next_occurrence(s.args[0], extract::kPointGroup);
+        occ = {{"KIND", layer_name(s.args[1], 8, "kind")}, {"NAME", layer_name(s.args[2], 8, "name")},
+               {"X", v[0]}, {"Y", v[1]}, {"Z", v[2]}, {"DX", v[3]}, {"DY", v[4]}, {"DZ", v[5]},
+               {"NUMBER", std::int64_t(take_attr(s, "number", 0, 0, kMaxCount))}};
+    } else if (verb == "sizes") {
+        if (s.args.size() < 4) throw Failure{"sizes takes its object, attribute, column and values"};
+        object_of(s.args[0]);
+        const std::string attribute = layer_name(s.args[1], 8, "attribute"), column = layer_name(s.args[2], 8, "column");
+        for (std::size_t i = 3; i < s.args.size(); ++i) {
+            const double v = real(s.args[i]);
+            next_occurrence(s.args[0], extract::kTableGroup) = {
+                {"ATTRIBUTE", attribute}, {"COLUMN", column}, {"VALUE", v}};
+        }
+    } else if (verb == "represent") {
+        if (s.args.size() < 4) throw Failure{"represent takes its object, representation, variant and elements"};
+        object_of(s.args[0]);
+        object_of(s.args[1]);
+        const auto variant = integer(s.args[2], 1, 2);
+        for (std::size_t i = 3; i < s.args.size(); ++i) {
+            const int e = static_cast<int>(integer(s.args[i], 1, INT32_MAX));
+            if (!record(*m_, e)) throw Failure{"element " + s.args[i] + " does not exist"};
+            next_occurrence(s.args[1], extract::kGraphicsGroup) = {{"VARIANT", variant}, {"ELEMENT", std::int64_t(e)}};
+        }
+        ob::Link l;
+        l.from = {0, static_cast<int>(integer(s.args[0], 1, INT32_MAX))};
+        l.to = {0, static_cast<int>(integer(s.args[1], 1, INT32_MAX))};
+        l.relation = "HAS";
+        l.kind = "HAS_GRPH";
+        if (std::find(links_.begin(), links_.end(), l) == links_.end()) links_.push_back(std::move(l));
+    } else if (verb == "extraction") {
+        count(s, 4, verb);
+        next_occurrence(s.args[0], extract::kPatternGroup) = {{"TYPE", layer_name(s.args[1], 8, "type")},
+                                                              {"ATTRIBUTE", layer_name(s.args[2], 8, "attribute")},
+                                                              {"VALUE", attribute_value(s.args[3])}};
+    } else {  // discipline
+        count(s, 3, verb);
+        next_occurrence(s.args[0], extract::kDisciplineGroup) = {
+            {"KEY", layer_name(s.args[1], 8, "discipline key", false)}, {"ANSWER", integer(s.args[2], INT32_MIN, INT32_MAX)}};
+    }
+    no_attributes(s, {});
 }
 
 std::vector<unsigned char> layer_list(const std::string& w) {
@@ -905,6 +1022,9 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         patches_statement(s);
     } else if (verb == "class" || verb == "object" || verb == "value" || verb == "link") {
         object_statement(verb, s);
+    } else if (verb == "graphic" || verb == "segment" || verb == "connection" || verb == "sizes" ||
+               verb == "represent" || verb == "extraction" || verb == "discipline") {
+        plant_statement(verb, s);
     } else if (verb == "arrow") {
         count(s, 12, verb);
         const auto v = reals(s);
@@ -1198,7 +1318,22 @@ const char* kind_name(int type, int form) {
     }
 }
 
+// A generated graphic element's kind and points, when the block is laid out as one: its kind's
+// name in the first word, then points of three reals (a solid's block begins otherwise).
+std::optional<std::string> graphic_text(const Header& h, std::span<const Word> b) {
+    if (h.type != kind::kGraphicPrimitive || h.form != 1 || b.empty() || (b.size() - 1) % 3 != 0) return std::nullopt;
+    const std::string kind = get_text(b.first(1), 8);
+    const bool named = std::all_of(kind.begin(), kind.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ' ';
+    });
+    if (!named || kind[0] == ' ') return std::nullopt;
+    std::string out = " " + std::string(host::rtrim(kind)) + " points";
+    for (std::size_t i = 1; i < b.size(); i += 3) out += " (" + num(get_real(b[i])) + " " + num(get_real(b[i + 1])) + " " + num(get_real(b[i + 2])) + ")";
+    return out;
+}
+
 std::string data_text(const Header& h, std::span<const Word> b) {
+    if (auto g = graphic_text(h, b)) return *g;
     const auto name = [&b] { return " " + get_text(b.first(std::min<std::size_t>(b.size(), kNameWords)), 16); };
     switch (h.type) {
         case kind::kWorkspace:
@@ -1320,7 +1455,7 @@ std::string print(const Model& m) {
         }
         const Header h = header(r);
         out += std::to_string(e) + " " + std::to_string(h.type) + ":" + std::to_string(h.form) + " " +
-               kind_name(h.type, h.form) + " colour=" + std::to_string(h.colour) + " linetype=" +
+               (graphic_text(h, block(r)) ? "graphic" : kind_name(h.type, h.form)) + " colour=" + std::to_string(h.colour) + " linetype=" +
                std::to_string(h.line_type) + " layer=" + std::to_string(h.layer) + " thickness=" +
                std::to_string(h.thickness) + " show=" + ((h.state & kShow) ? "1" : "0") + " pick=" +
                ((h.state & kPick) ? "1" : "0") + " in " + std::to_string(h.workspace) + "/" +

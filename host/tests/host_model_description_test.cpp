@@ -76,6 +76,15 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"class DSCB\nobject DSCB id=P1\nobject DSCB id=P1", "line 3: identifier P1 is the object 2's"},
         {"class DSCB\nobject DSCB element=9", "line 2: element 9 does not exist"},
         {"class DSCB\nobject DSCB\nlink 2 HAS LOG_LINK 3", "line 3: element 3 is not an object"},
+        {"graphic C_CYL 0 0", "line 1: graphic takes its kind and 1 to 64 points of three coordinates"},
+        {"graphic C_CYLINDER 0 0 0", "line 1: kind \"C_CYLINDER\" is empty or longer than 8 characters"},
+        {"class DSCB\nobject DSCB\nsegment 2 2 0 0 0 1 0 0 2", "line 3: segment takes its pipe and two or three nodes"},
+        {"class DSCB\nobject DSCB\nsegment 2 2 0 0 0 1 0 0\nsegment 2 2 0 0 0 1 0 0", "line 4: segment 2 given twice"},
+        {"class DSCB\nobject DSCB\nconnection 2 CONNECTR C 0 0 0 0 0 0", "line 3: a connection point's direction is not 0"},
+        {"class DSCB\nobject DSCB\nrepresent 2 2 3 1", "line 3: \"3\" is outside 1 to 2"},
+        {"class DSCB\nobject DSCB\nrepresent 2 2 1 9", "line 3: element 9 does not exist"},
+        {"class DSCB\nobject DSCB\nextraction 2 T A x", "line 3: \"x\" is no number and no text in quotes"},
+        {"discipline 2 piping 1", "line 1: element 2 is not an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

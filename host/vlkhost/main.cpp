@@ -31,6 +31,11 @@
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/errors/state.h"
+#include "host/drafting/view_parameters.h"
+#include "host/extract/extraction_player.h"
+#include "host/extract/framework.h"
+#include "host/extract/plant_model.h"
+#include "host/lists/lists.h"
 #include "host/files.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/lists/lists.h"
@@ -102,6 +107,14 @@ int usage(FILE* to) {
         "  db-commands FILE                 run the commands of FILE (the database front end's command\n"
         "                                   language, commands ended by \";;\") in a session of the\n"
         "                                   database VLK_DB names, printing each one's outcome\n"
+        "  extract LIBRARY MODEL [DISCIPLINES]\n"
+        "                                   extract the drawing of the model's current view through\n"
+        "                                   the plant extraction module PLNTEXTR: the disciplines (P\n"
+        "                                   piping, E equipment ...; default PE) played in turn over\n"
+        "                                   the elements of the plant objects' representations, with\n"
+        "                                   the piping tables, patterns and drawing setup that the\n"
+        "                                   model's description gave (host/model/describe.cpp); the\n"
+        "                                   model is written back when every discipline played\n"
         "  dialogue MODULE SCRIPT [LIBRARY MODEL]\n"
         "                                   register a dialogue module's program and play a dialogue\n"
         "                                   script over it (the steps are described in\n"
@@ -463,6 +476,63 @@ int batch(const char* module, const char* parameter) {
     const int len = static_cast<int>(param.size());
     host::binder::ModuleScope running(m->block);
     return reinterpret_cast<Start>(fn)(param.c_str(), &len, param.size());
+}
+
+// Extracts the drawing of a plant model's current view through PLNTEXTR, one discipline after
+// the other, as the framework plays them, and writes the model back when all of them played.
+int extract(const char* library, const char* name, const char* disciplines) {
+    host::Name8 ddn;
+    if (!read_model(library, name, ddn)) return 1;
+    const int n = 1, one = 1;
+    std::string why;
+    const int setup = host::extract::load_plant(n, &why);
+    if (!why.empty()) {
+        std::fprintf(stderr, "vlkhost: %s: %s; nothing extracted\n", name, why.c_str());
+        return 1;
+    }
+    host::model::Model& m = *host::model::slot(n);
+    const int view = static_cast<int>(m.g(host::model::ges::kView));
+    if (!host::model::is_kind(m, view, host::model::kind::kView)) {
+        std::fprintf(stderr, "vlkhost: %s has no current view to extract\n", name);
+        return 1;
+    }
+    int ier = 0, given = 0;
+    // The object that holds the disciplines is the view's drawing setup.
+    if (setup != 0 && g6arsu(&n, &view, &given, &ier) == 0 && given == 0) {
+        if (host::drafting::add_drawing_setup(m, setup) || g6aasu(&n, &view, &setup, &ier)) return report(ier);
+    }
+    const auto callbacks = host::extract::module_callbacks("PLNTEXTR");
+    std::string done;
+    bool failed = false;
+    int count = 0;
+    for (const char* d = disciplines; *d && !failed; ++d) {
+        int entries = 0, width = 0, more = 0, own = 0;
+        if (host::extract::plant_entries(n, *d, &entries, &ier)) return report(ier);
+        gusinf(&entries, &width, &more, &ier);
+        count += more;
+        host::extract::PlayedView played;
+        failed = host::extract::play_extraction(n, view, *d, view, entries, callbacks, &played, &ier) != 0;
+        gusend(&entries, &own);
+        if (played.out2d != 0) gusend(&played.out2d, &own);
+        if (failed) {
+            std::fprintf(stderr, "vlkhost: discipline %c: %s%s failed\n", *d, played.failed.empty() ? "" : "its step ",
+                         played.failed.empty() ? "the play" : played.failed.c_str());
+            break;
+        }
+        done += (done.empty() ? "" : ", ") + std::string(1, *d) + ": " + std::to_string(played.pieces.size()) +
+                " drawn";
+    }
+    // What the callbacks reported and survived, as the framework's log shows it.
+    for (const auto& r : host::extract::reports())
+        std::fprintf(stderr, "vlkhost: %s reported error %d through %s\n", r.routine.c_str(), r.code,
+                     r.service.c_str());
+    if (failed) return report(ier);
+    host::objects::checkpoint();
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
+    std::printf("view %d of %s extracted from %d element entries (%s); model saved\n", view, name, count,
+                done.c_str());
+    return 0;
 }
 
 // Registers a dialogue module's program and plays a script over it, on a host model read from a
@@ -1226,6 +1296,7 @@ int main(int argc, char** argv) {
     if (cmd == "call" && argc >= 4 && std::string_view(argv[2]) != "--model")
         return call(argv[2], argv[3], argc - 4, argv + 4);
     if (cmd == "detail-space" && argc == 5) return detail_space(argv[2], argv[3], argv[4]);
+    if (cmd == "extract" && (argc == 4 || argc == 5)) return extract(argv[2], argv[3], argc == 5 ? argv[4] : "PE");
     if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
     if (cmd == "dialogue" && argc == 6) return dialogue(argv[2], argv[3], argv[4], argv[5]);
     if (cmd == "script-capture" && argc == 8)

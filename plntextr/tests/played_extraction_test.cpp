@@ -1,6 +1,7 @@
 // The framework's whole sequence over a view of the plant: registration, collection, 3D content,
 // the view's projection, 2D content and reset; the drawing it leaves exports as a DXF file that
 // ezdxf reads without audit errors.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,21 @@ TEST_F(PlayedExtraction, APipeSegmentIsDrawnInTheViewAndTheResetUndoesTheCollect
         pairs += (e == cylinder_ ? std::string("C") : std::to_string(e)) + ">" +
                  (d == cylinder_ ? std::string("C") : std::to_string(d)) + " ";
     EXPECT_NE(pairs.find("C>C "), std::string::npos) << pairs;
-    ASSERT_EQ(played.pieces.size(), 1u);  // the cylinder's axis, drawn in the view
+    // The cylinder of radius 1 along x from 1 to 8 at y 1, seen from above: its two outline lines
+    // and its two ends, each a drafting line of the view.
+    ASSERT_EQ(played.pieces.size(), 4u);
+    std::vector<std::array<double, 4>> drawn;
+    for (int piece : played.pieces) {
+        const auto ends = host::model::element_polyline(*host::model::slot(n_), piece);
+        ASSERT_EQ(ends.size(), 2u);
+        drawn.push_back({ends[0][0], ends[0][1], ends[1][0], ends[1][1]});
+    }
+    const std::vector<std::array<double, 4>> outline{{1, 0, 8, 0}, {1, 2, 8, 2}, {1, 0, 1, 2}, {8, 0, 8, 2}};
+    ASSERT_EQ(drawn.size(), outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(drawn[i][k], outline[i][k], 1e-12) << i;
     const auto out = read_list<plntextr::PieceEntry>(played.out2d);
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(int(out[0].piece), played.pieces[0]);
     EXPECT_EQ(int(out[0].element.obj), seg_);
     EXPECT_EQ(int(out[0].vis), 1);
