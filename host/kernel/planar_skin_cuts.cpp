@@ -300,6 +300,14 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
 std::optional<int> line_ends(hm::Model& m, int line, int& start, int& end) {
     start = end = 0;
     if (!hm::is_kind(m, line, hm::kind::kLine)) return std::nullopt;
+    // Only the curves of the kernel's own objects: other curves answer as declared.
+    bool held = false;
+    for (int e = hm::next_element(m, 0, kFilletMesh); e && !held; e = hm::next_element(m, e, kFilletMesh)) {
+        std::vector<MeshRecord> recs;
+        held = mesh_records(m, e, recs) &&
+               std::any_of(recs.begin(), recs.end(), [&](const MeshRecord& r) { return r.element == line; });
+    }
+    if (!held) return std::nullopt;
     const auto form = curve_form(m, line);
     const auto s = segment_of(m, line);
     if (!form || !s || !form->start_given || !form->end_given) return std::nullopt;

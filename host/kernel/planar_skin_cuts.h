@@ -25,7 +25,8 @@ std::optional<int> planar_crossing(model::Model& m, int skin, int plane, int& me
 std::optional<int> planar_relimit(model::Model& m, int skin, const std::vector<int>& cutting,
                                   const std::vector<int>& sides);
 
-// The two end points of a bounded line as new point elements.
+// The two end points of a bounded line that a record of a mesh object or relimit mark names, as
+// new point elements.
 std::optional<int> line_ends(model::Model& m, int line, int& start, int& end);
 
 // The record elements of a mesh object whose records are lines, in order.
