@@ -44,6 +44,18 @@ bool items(int list, std::vector<int>& out, int* ier) {
 // Hands the lists of a played answer to the caller's outputs, in order; a missing one is 0.
 void hand_out(const Played& p, std::initializer_list<int*> outs) { give_lists(p, outs); }
 
+// A computed answer of one element: the journal's entry (a fault injected there takes the element
+// back), the store's code, or the element handed out.
+int hand_made(std::string_view routine, const std::string& key, model::Model& m, int code, int made, int* out, int* ier) {
+    if (int e = host::journal::enter(routine, key)) {
+        if (made) model::erase_element(m, made);
+        return host::fail(ier, e);
+    }
+    if (code) return host::model::refuse(ier, code);
+    *out = made;
+    return host::succeed(ier);
+}
+
 // A computed crossing handed out as the intersection kernel answers: the mesh (none when nothing
 // crosses) with side +1 for each of the two elements.
 int hand_crossing(int mesh, int* elements, int* sides1, int* sides2, int* ier) {
@@ -542,15 +554,8 @@ int sksmsy(const int* list, const int* order, const int* kind, int* symbol, int*
         Model* m = host::model::current_model(ier);
         if (!m || !items(*list, chain, ier)) return host::kFailed;
         int made_symbol = 0;
-        if (const auto code = chain_symbol(*m, chain, made_symbol)) {
-            if (int e = host::journal::enter("SKSMSY", key)) {
-                host::model::erase_element(*m, made_symbol);
-                return host::fail(ier, e);
-            }
-            if (*code) return host::model::refuse(ier, *code);
-            *symbol = made_symbol;
-            return host::succeed(ier);
-        }
+        if (const auto code = chain_symbol(*m, chain, made_symbol))
+            return hand_made("SKSMSY", key, *m, *code, made_symbol, symbol, ier);
     }
     return made_skin("SKSMSY", key, symbol, ier);
 }
@@ -698,15 +703,8 @@ int sksbvc(const int* element, const int* point, int* vector, int* ier) {
         Model* m = host::model::current_model(ier);
         if (!m) return host::kFailed;
         int made_vector = 0;
-        if (const auto code = side_vector(*m, *element, *point, made_vector)) {
-            if (int e = host::journal::enter("SKSBVC", key)) {
-                host::model::erase_element(*m, made_vector);
-                return host::fail(ier, e);
-            }
-            if (*code) return host::model::refuse(ier, *code);
-            *vector = made_vector;
-            return host::succeed(ier);
-        }
+        if (const auto code = side_vector(*m, *element, *point, made_vector))
+            return hand_made("SKSBVC", key, *m, *code, made_vector, vector, ier);
     }
     return made_skin("SKSBVC", key, vector, ier);
 }
