@@ -13,6 +13,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/kernel/planar_skin_cuts.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -42,6 +43,33 @@ bool items(int list, std::vector<int>& out, int* ier) {
 
 // Hands the lists of a played answer to the caller's outputs, in order; a missing one is 0.
 void hand_out(const Played& p, std::initializer_list<int*> outs) { give_lists(p, outs); }
+
+// A computed answer of one element: the journal's entry (a fault injected there takes the element
+// back), the store's code, or the element handed out.
+int hand_made(std::string_view routine, const std::string& key, model::Model& m, int code, int made, int* out, int* ier) {
+    if (int e = host::journal::enter(routine, key)) {
+        if (made) model::erase_element(m, made);
+        return host::fail(ier, e);
+    }
+    if (code) return host::model::refuse(ier, code);
+    *out = made;
+    return host::succeed(ier);
+}
+
+// A computed crossing handed out as the intersection kernel answers: the mesh (none when nothing
+// crosses) with side +1 for each of the two elements.
+int hand_crossing(int mesh, int* elements, int* sides1, int* sides2, int* ier) {
+    const std::vector<int> found = mesh ? std::vector<int>{mesh} : std::vector<int>{};
+    const std::vector<int> plus(found.size(), 1);
+    if (host::model::element_list(found, elements, ier) || host::model::element_list(plus, sides1, ier) ||
+        host::model::element_list(plus, sides2, ier)) {
+        int ignored = 0;
+        for (int* l : {elements, sides1, sides2})
+            if (*l) gusend(l, &ignored), *l = 0;
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
 
 std::string list_key(int list, int* ier, bool& ok) {
     std::vector<int> v;
@@ -446,8 +474,18 @@ int gscxsk(const int* n, const int* skin, const int* other, int* elements, int* 
     *elements = *sides1 = *sides2 = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*skin, *other});
+    if (!is_declared("GSCXSK", key) && host::model::record(*m, *skin)) {
+        if (int e = host::journal::enter("GSCXSK", key)) return host::fail(ier, e);
+        int mesh = 0;
+        if (const auto code = planar_crossing(*m, *skin, *other, mesh)) {
+            if (*code) return host::model::refuse(ier, *code);
+            return hand_crossing(mesh, elements, sides1, sides2, ier);
+        }
+        return host::fail(ier, host::post_error(kNotDeclared, {"GSCXSK", key}));
+    }
     Played p;
-    if (int e = play("GSCXSK", key_of({*skin, *other}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GSCXSK", key, *m, p)) return host::fail(ier, e);
     hand_out(p, {elements, sides1, sides2});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
@@ -489,13 +527,19 @@ int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* 
     return made_skin("GSCCSR", key_of({*base1, *base2}), surface, ier);
 }
 
-int skgmhn(const int* n, const int* element, int* chain, int* ier) {
-    *chain = 0;
+int skgmhn(const int* n, const int* element, int* chain_out, int* ier) {
+    *chain_out = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*element});
+    if (!is_declared("SKGMHN", key))
+        if (const auto chain = line_chain(*m, *element)) {
+            if (int e = host::journal::enter("SKGMHN", key)) return host::fail(ier, e);
+            return host::model::element_list(*chain, chain_out, ier) ? host::kFailed : host::succeed(ier);
+        }
     Played p;
-    if (int e = play("SKGMHN", key_of({*element}), *m, p)) return host::fail(ier, e);
-    hand_out(p, {chain});
+    if (int e = play("SKGMHN", key, *m, p)) return host::fail(ier, e);
+    hand_out(p, {chain_out});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
 }
@@ -504,7 +548,16 @@ int sksmsy(const int* list, const int* order, const int* kind, int* symbol, int*
     *symbol = 0;
     int size = 0, count = 0;
     if (gusinf(list, &size, &count, ier)) return host::kFailed;
-    return made_skin("SKSMSY", key_of({*order, *kind}), symbol, ier);
+    const std::string key = key_of({*order, *kind});
+    if (size == 4 && !is_declared("SKSMSY", key)) {
+        std::vector<int> chain;
+        Model* m = host::model::current_model(ier);
+        if (!m || !items(*list, chain, ier)) return host::kFailed;
+        int made_symbol = 0;
+        if (const auto code = chain_symbol(*m, chain, made_symbol))
+            return hand_made("SKSMSY", key, *m, *code, made_symbol, symbol, ier);
+    }
+    return made_skin("SKSMSY", key, symbol, ier);
 }
 
 int sksbsy(const int* element, const int* order, int* symbol, int* ier) {
@@ -536,8 +589,23 @@ int gslimp(const int* n, const int* curve, const int* mode, double* positions, i
     ends[0] = ends[1] = flags[0] = flags[1] = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*curve, *mode});
+    if (!is_declared("GSLIMP", key)) {
+        int start = 0, end = 0;
+        if (const auto code = line_ends(*m, *curve, start, end)) {
+            if (int e = host::journal::enter("GSLIMP", key)) {
+                for (int made_end : {start, end}) host::model::erase_element(*m, made_end);
+                return host::fail(ier, e);
+            }
+            if (*code) return host::model::refuse(ier, *code);
+            // A bounded line's ends are its parameters 0 and 1, both given.
+            ends[0] = start, ends[1] = end;
+            positions[1] = 1.0;
+            return host::succeed(ier);
+        }
+    }
     Played p;
-    if (int e = play("GSLIMP", key_of({*curve, *mode}), *m, p, 4)) return host::fail(ier, e);
+    if (int e = play("GSLIMP", key, *m, p, 4)) return host::fail(ier, e);
     hand_out(p, {});
     p.ints.resize(4);
     p.reals.resize(2);
@@ -630,7 +698,15 @@ int gisedg(const int* n, const int* element, const int* previous, int* edge, int
 
 int sksbvc(const int* element, const int* point, int* vector, int* ier) {
     *vector = 0;
-    return made_skin("SKSBVC", key_of({*element, *point}), vector, ier);
+    const std::string key = key_of({*element, *point});
+    if (!is_declared("SKSBVC", key)) {
+        Model* m = host::model::current_model(ier);
+        if (!m) return host::kFailed;
+        int made_vector = 0;
+        if (const auto code = side_vector(*m, *element, *point, made_vector))
+            return hand_made("SKSBVC", key, *m, *code, made_vector, vector, ier);
+    }
+    return made_skin("SKSBVC", key, vector, ier);
 }
 
 int sksevc(const int* list, const int* element, int* vector, int* ier) {
@@ -727,6 +803,19 @@ int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, 
     if (!ok) return host::kFailed;
     key += " / " + list_key(*sides, ier, ok);
     if (!ok) return host::kFailed;
+    if (!is_declared("GSSRSK", key)) {
+        std::vector<int> cutters, signs;
+        if (!items(*cutting, cutters, ier) || !items(*sides, signs, ier)) return host::kFailed;
+        if (const auto code = planar_relimit(*m, *skin, cutters, signs)) {
+            if (int e = host::journal::enter("GSSRSK", key)) return host::fail(ier, e);
+            if (*code) return host::model::refuse(ier, *code);
+            // The relimited skin is the one piece.
+            if (gusemp(cutting, ier)) return host::kFailed;
+            int at = 0;
+            if (host::push_handle(*cutting, *skin, ier, &at)) return host::kFailed;
+            return host::succeed(ier);
+        }
+    }
     Played p;
     if (int e = play("GSSRSK", key, *m, p)) return host::fail(ier, e);
     int pieces = 0;

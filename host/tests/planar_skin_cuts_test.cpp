@@ -1,0 +1,213 @@
+// The skin kernels computed for skins of convex planar faces: the crossing with a plane and the
+// relimit by it, the crossing's line ends, chain, symbol and the side vectors, with declared
+// answers still taking precedence.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/distances.h"
+#include "host/kernel/relimit_marks.h"
+#include "host/kernel/skin_kernels.h"
+#include "host/lists/handle_lists.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/skins.h"
+#include "host/tests/model_fixture.h"
+
+using namespace host::model;
+using host::kernel::Vec;
+
+namespace {
+
+class PlanarSkinCuts : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        host::kernel::reset();
+        host::model::put(1, make_model(1000.0, 1.0));
+        // Two unit squares of z = 0 side by side, [0, 10] x [0, 10] and [10, 20] x [0, 10].
+        const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+        EXPECT_EQ(make_planar_surface(m(), z0, &surface_), 0);
+        const int a = line({0, 0, 0}, {10, 0, 0}), shared = line({10, 0, 0}, {10, 10, 0}),
+                  c = line({10, 10, 0}, {0, 10, 0}), d = line({0, 10, 0}, {0, 0, 0});
+        const int e = line({10, 0, 0}, {20, 0, 0}), f = line({20, 0, 0}, {20, 10, 0}), g = line({20, 10, 0}, {10, 10, 0});
+        const int b1[] = {a, shared, c, d}, b2[] = {e, f, g, shared};
+        EXPECT_EQ(make_face(m(), surface_, b1, &face1_), 0);
+        EXPECT_EQ(make_face(m(), surface_, b2, &face2_), 0);
+        const int faces[] = {face1_, face2_}, senses[] = {1, 1};
+        EXPECT_EQ(make_skin(m(), faces, senses, false, &skin_), 0);
+        shared_ = shared;
+        // Upright through (14, 0, 0) along z and (1, 2, 0): normal (-2, 1, 0).
+        const std::array<double, 9> cut{14, 0, 0, 0, 0, 1, 1, 2, 0};
+        EXPECT_EQ(make_plane(m(), cut, &plane_), 0);
+    }
+    void TearDown() override {
+        host::kernel::reset();
+        host::journal::reset();
+        ModelTest::TearDown();
+    }
+    Model& m() { return *slot(1); }
+    int line(Vec a, Vec b) {
+        int e = 0;
+        EXPECT_EQ(make_line(m(), a.data(), 1, b.data(), 1, &e), 0);
+        return e;
+    }
+    // The crossing of the skin with the plane: the mark, freed lists.
+    int crossing() {
+        int elements = 0, s1 = 0, s2 = 0, ier = 0;
+        EXPECT_EQ(gscxsk(&one_, &skin_, &plane_, &elements, &s1, &s2, &ier), 0) << ier;
+        const auto e = list_words(elements);
+        EXPECT_EQ(list_words(s1), std::vector<int>{1});
+        EXPECT_EQ(list_words(s2), std::vector<int>{1});
+        for (int* l : {&elements, &s1, &s2}) gusend(l, &ier);
+        return e.size() == 1 ? e[0] : 0;
+    }
+    // The corners of a face, rounded to 1e-9, as a set.
+    std::set<std::array<double, 3>> corners(int face) {
+        int basis = 0;
+        std::vector<int> bounds;
+        EXPECT_TRUE(face_parts(m(), face, basis, bounds));
+        EXPECT_EQ(basis, surface_);
+        std::set<std::array<double, 3>> out;
+        for (int b : bounds) {
+            const auto s = host::kernel::segment_of(m(), b);
+            EXPECT_TRUE(s);
+            for (const Vec& p : {s->a, s->b}) out.insert({std::round(p[0] * 1e9) / 1e9, std::round(p[1] * 1e9) / 1e9, p[2]});
+        }
+        return out;
+    }
+    std::vector<SkinFace> faces() {
+        std::vector<SkinFace> out;
+        EXPECT_TRUE(skin_faces(m(), skin_, out));
+        return out;
+    }
+    int relimit(int mark, int side, int* code) {
+        int cutting = 0, sides = 0, o1 = 0, o2 = 0, o3 = 0, ier = 0;
+        EXPECT_EQ(element_list({mark}, &cutting, &ier), 0);
+        EXPECT_EQ(element_list({side}, &sides, &ier), 0);
+        const int r = gssrsk(&one_, &skin_, &cutting, &sides, &o1, &o2, &o3, code);
+        EXPECT_EQ(list_words(cutting), std::vector<int>{skin_});
+        EXPECT_EQ(o1 + o2 + o3, 0);
+        gusend(&cutting, &ier);
+        gusend(&sides, &ier);
+        return r;
+    }
+    const int one_ = 1;
+    int surface_ = 0, face1_ = 0, face2_ = 0, shared_ = 0, skin_ = 0, plane_ = 0;
+};
+
+TEST_F(PlanarSkinCuts, TheCrossingIsOneMarkOfTheLineWhereThePlaneCrossesTheSkin) {
+    const int mark = crossing();
+    ASSERT_TRUE(is_kind(m(), mark, host::kernel::kFilletMesh, host::kernel::kRelimitMarkForm));
+    std::vector<host::kernel::MeshRecord> recs;
+    ASSERT_TRUE(host::kernel::mesh_records(m(), mark, recs));
+    ASSERT_EQ(recs.size(), 1u);
+    const int l = recs[0].element;
+    EXPECT_EQ(recs[0].items, (std::vector<std::pair<int, int>>{{skin_, 1}, {0, l}, {plane_, 1}, {0, l}}));
+    const auto s = host::kernel::segment_of(m(), l);
+    ASSERT_TRUE(s);
+    const std::set<Vec> ends{s->a, s->b};
+    for (const Vec& want : {Vec{14, 0, 0}, Vec{19, 10, 0}})
+        EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const Vec& p) { return host::kernel::norm(host::kernel::sub(p, want)) < 1e-12; }));
+    // Its chain, its ends and its symbol at the middle.
+    int chain = 0, ier = 0;
+    ASSERT_EQ(skgmhn(&one_, &mark, &chain, &ier), 0);
+    EXPECT_EQ(list_words(chain), std::vector<int>{l});
+    const int order = 1, kind = 1;
+    int symbol = 0;
+    ASSERT_EQ(sksmsy(&chain, &order, &kind, &symbol, &ier), 0);
+    const auto at = host::kernel::segment_of(m(), symbol);
+    ASSERT_TRUE(at);
+    EXPECT_LT(host::kernel::norm(host::kernel::sub(at->a, Vec{16.5, 5, 0})), 1e-12);
+    gusend(&chain, &ier);
+    double positions[2];
+    int points[2], flags[2];
+    ASSERT_EQ(gslimp(&one_, &l, &one_, positions, points, flags, &ier), 0);
+    EXPECT_EQ(flags[0] + flags[1], 0);
+    EXPECT_LT(host::kernel::norm(host::kernel::sub(host::kernel::segment_of(m(), points[0])->a, s->a)), 1e-12);
+    EXPECT_LT(host::kernel::norm(host::kernel::sub(host::kernel::segment_of(m(), points[1])->a, s->b)), 1e-12);
+}
+
+TEST_F(PlanarSkinCuts, ARelimitKeepsTheSideOfItsSignAndReplacesTheCutFaceInPlace) {
+    struct Case {
+        int side;
+        std::size_t faces;
+        bool first_kept;
+        std::set<std::array<double, 3>> cut_face;
+    };
+    const Case cases[] = {
+        {1, 2, true, {{10, 0, 0}, {14, 0, 0}, {19, 10, 0}, {10, 10, 0}}},
+        {-1, 1, false, {{14, 0, 0}, {20, 0, 0}, {20, 10, 0}, {19, 10, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        if (&c != cases) TearDown(), SetUp();
+        const int mark = crossing();
+        int code = -1;
+        ASSERT_EQ(relimit(mark, c.side, &code), 0);
+        EXPECT_EQ(code, 0);
+        const auto fs = faces();
+        ASSERT_EQ(fs.size(), c.faces);
+        EXPECT_EQ(fs.front().face == face1_, c.first_kept);
+        EXPECT_EQ(corners(fs.back().face), c.cut_face);
+        // The face it replaces is gone; the first face with it when it lies on the other side,
+        // and the lines only it used; the shared edge stays when a face still uses it.
+        EXPECT_EQ(record(m(), face2_), nullptr);
+        EXPECT_EQ(record(m(), face1_) != nullptr, c.first_kept);
+        EXPECT_EQ(record(m(), shared_) != nullptr, c.first_kept);
+        EXPECT_NE(record(m(), surface_), nullptr);
+        EXPECT_EQ(check(m()), "");
+    }
+}
+
+TEST_F(PlanarSkinCuts, DeclaredAnswersStillWinAndOtherCasesAreNotComputed) {
+    host::kernel::Answer none;
+    none.lists = {{}, {}, {}};
+    host::kernel::declare("GSCXSK", "", none);
+    int elements = 0, s1 = 0, s2 = 0, ier = 0;
+    ASSERT_EQ(gscxsk(&one_, &skin_, &plane_, &elements, &s1, &s2, &ier), 0);
+    EXPECT_TRUE(list_words(elements).empty());
+    for (int* l : {&elements, &s1, &s2}) gusend(l, &ier);
+    host::kernel::reset();
+    // A skin crossed by another skin is not computed: no answer declared.
+    EXPECT_NE(gscxsk(&one_, &skin_, &skin_, &elements, &s1, &s2, &ier), 0);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    guerjo();
+    // A line that is no kernel object's curve has no computed ends.
+    double positions[2];
+    int points[2], flags[2];
+    EXPECT_NE(gslimp(&one_, &shared_, &one_, positions, points, flags, &ier), 0);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    guerjo();
+}
+
+TEST_F(PlanarSkinCuts, SideVectorsFollowTheNormalFromThePickFoot) {
+    struct Case {
+        int element;
+        Vec pick, from, along;
+    };
+    const Case cases[] = {
+        {0, {3, 4, 7}, {3, 4, 0}, {0, 0, 1}},
+        {1, {14, 0, 5}, {14, 0, 5}, {-2 / std::sqrt(5.0), 1 / std::sqrt(5.0), 0}},
+    };
+    for (const Case& c : cases) {
+        const int element = c.element == 0 ? skin_ : plane_;
+        const double p[3] = {c.pick[0], c.pick[1], c.pick[2]};
+        int pick = 0, vector = 0, ier = 0;
+        ASSERT_EQ(make_point(m(), p, &pick), 0);
+        ASSERT_EQ(sksbvc(&element, &pick, &vector, &ier), 0) << ier;
+        const auto s = host::kernel::segment_of(m(), vector);
+        ASSERT_TRUE(s);
+        EXPECT_LT(host::kernel::norm(host::kernel::sub(s->a, c.from)), 1e-12);
+        const Vec d = host::kernel::sub(s->b, s->a);
+        EXPECT_NEAR(host::kernel::norm(d), 10.0, 1e-12);
+        EXPECT_LT(host::kernel::norm(host::kernel::sub(host::kernel::scale(d, 0.1), c.along)), 1e-12);
+    }
+}
+
+}  // namespace
