@@ -11,6 +11,7 @@
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
