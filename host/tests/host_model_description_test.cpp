@@ -266,6 +266,8 @@ TEST(ModelDescription, CylindersWithTheirFacesAndSkinsAreMadeAndListedInWords) {
     EXPECT_NE(host::model::print(*tilted).find("| centre 1 2 3 axis 0 0.6 0.8 reference 1 0 0 radius 2 height 5\n"),
               std::string::npos)
         << host::model::print(*tilted);
+}
+
 // A surface of patches is laid out as the patch services read it, and listed as it was written.
 TEST(ModelDescription, PatchSurfaceIsMadeAsItsRecordAndListedAsWritten) {
     std::string why;
