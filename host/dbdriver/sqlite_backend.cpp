@@ -101,10 +101,10 @@ struct KeptStmt {
     int described_made = 0;  // times the statement was made again when it was described
 };
 
-// Statements the front end is done with, kept for the next prepare of the same text: the front
-// end prepares the same few statements again for every instance, and runs texts at once that
-// differ only in their values. A change of the schema empties it; when full, the statement given
-// back longest ago goes.
+// Statements the front end is done with, kept for the next prepare of the same text (the front
+// end prepares the same few statements again for every instance); or those of texts run at once,
+// which differ only in their values. A change of the schema empties it; when full, the statement
+// given back longest ago goes.
 class StmtCache {
 public:
     explicit StmtCache(sqlite3* db) : db_(db) {}
@@ -444,6 +444,7 @@ public:
         sqlite3_update_hook(db_, row_changed, nullptr);
         sqlite3_set_authorizer(db_, authorise, nullptr);
         cache_ = std::make_shared<StmtCache>(db_);
+        texts_ = std::make_unique<StmtCache>(db_);
         catalogue_may_change();
         return true;
     }
@@ -452,6 +453,7 @@ public:
         catalogue_may_change();
         if (cache_) cache_->close();
         cache_.reset();
+        texts_.reset();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -460,7 +462,7 @@ public:
         if (KeptStmt kept = cache_->take(sql); kept.s)
             return std::make_unique<SqliteStmt>(*this, std::move(kept), cache_, sql);
         // A statement prepared before a change of the schema could describe what is gone.
-        if (changes_schema(sql)) cache_->clear();
+        if (changes_schema(sql)) schema_may_change();
         sqlite3_stmt* s = nullptr;
         ++made_;
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -479,7 +481,7 @@ public:
         if (!begin(err)) return Rc::Error;
         int rc = SQLITE_OK;
         if (changes_schema(sql)) {
-            cache_->clear();
+            schema_may_change();
         } else if (run_kept(sql, rc, err)) {
             if (may_change_catalogue(sql)) catalogue_may_change();
             return rc == SQLITE_DONE ? Rc::Ok : Rc::Error;
@@ -493,9 +495,13 @@ public:
         }
         return Rc::Ok;
     }
-    Rc commit(DbError& err) override { return end("COMMIT", err); }
+    // The statements of texts run at once last a transaction; the front end's prepared texts stay.
+    Rc commit(DbError& err) override {
+        texts_->clear();
+        return end("COMMIT", err);
+    }
     Rc rollback(DbError& err) override {
-        cache_->clear();  // the rollback can take back a change of the schema
+        schema_may_change();  // the rollback can take back a change of the schema
         return end("ROLLBACK", err);
     }
     Rc ensureOwner(std::string_view, DbError&) override { return Rc::Ok; }
@@ -537,8 +543,8 @@ private:
     // a literal stood, and the message of a failed step names no value.
     bool run_kept(const std::string& sql, int& rc, DbError& err) {
         const std::string& key = lift_literals(sql, shape_, lifted_, scratch_) ? shape_ : sql;
-        const unsigned made = cache_->generation();
-        KeptStmt k = cache_->take(key);
+        const unsigned made = texts_->generation();
+        KeptStmt k = texts_->take(key);
         if (!k.s) {
             const char* tail = nullptr;
             ++made_;
@@ -565,8 +571,12 @@ private:
         while ((rc = sqlite3_step(k.s)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) map_error(db_, rc, err);
-        cache_->give(key, std::move(k), made);
+        texts_->give(key, std::move(k), made);
         return true;
+    }
+    void schema_may_change() {
+        cache_->clear();
+        texts_->clear();
     }
     Rc end(const char* what, DbError& err) {
         catalogue_may_change();
@@ -580,6 +590,7 @@ private:
     }
     sqlite3* db_ = nullptr;
     std::shared_ptr<StmtCache> cache_;
+    std::unique_ptr<StmtCache> texts_;  // of texts run at once
     std::uint64_t made_ = 0;
     std::string shape_, scratch_;  // of run_kept, kept for their storage
     std::vector<Lifted> lifted_;

@@ -106,19 +106,32 @@ TEST_P(TextsRunAtOnce, ATextRunAgainWithOtherValuesIsParsedOnce) {
     EXPECT_EQ(row(3).s, "U");
 }
 
-// A change of the schema and a rollback make the statement anew: the values go into the columns
-// of the table as it stands; a commit keeps it.
-TEST_P(TextsRunAtOnce, AChangeOfTheSchemaOrARollbackMakesItAnew) {
+// A commit, a change of the schema and a rollback make the statement anew: the values go into
+// the columns of the table as it stands. A statement the front end prepared stays kept over a
+// commit.
+TEST_P(TextsRunAtOnce, ACommitAChangeOfTheSchemaOrARollbackMakesItAnew) {
+    const std::string query = "SELECT S FROM " + t("VALS") + " WHERE K = 1";
+    ASSERT_EQ(prepare(6, query), 0) << sqlerrm();
+    ASSERT_EQ(prepare(6, "SELECT K FROM " + t("VALS")), 0) << sqlerrm();  // the first is given back
     ASSERT_EQ(exec(insert("1, 'A', 0.5, 'C'")), 0) << sqlerrm();
     std::uint64_t before = made();
-    ASSERT_EQ(dbldcw(&ca), 0);
     ASSERT_EQ(exec(insert("2, 'B', 1.5, 'D'")), 0) << sqlerrm();
+    ASSERT_EQ(dbldcw(&ca), 0);
+    ASSERT_EQ(exec(insert("3, 'B', 1.5, 'D'")), 0) << sqlerrm();
+    ASSERT_EQ(prepare(6, query), 0) << sqlerrm();
+    if (keeps()) {
+        EXPECT_EQ(made(), before + 1);  // the text's, made anew; the query's was kept
+    }
+    ASSERT_EQ(dbldcw(&ca), 0);
+    ASSERT_EQ(exec(insert("4, 'B', 1.5, 'D'")), 0) << sqlerrm();
+    before = made();
+    ASSERT_EQ(exec(insert("5, 'B', 1.5, 'D'")), 0) << sqlerrm();
     if (keeps()) {
         EXPECT_EQ(made(), before);
     }
     ASSERT_EQ(dbldrw(&ca), 0);
     before = made();
-    ASSERT_EQ(exec(insert("2, 'B', 1.5, 'D'")), 0) << sqlerrm();
+    ASSERT_EQ(exec(insert("4, 'B', 1.5, 'D'")), 0) << sqlerrm();
     if (keeps()) {
         EXPECT_EQ(made(), before + 1);
     }
@@ -165,9 +178,17 @@ TEST_P(TextsRunAtOnce, FailuresAreTheTextsOwnAndTheStatementRunsOn) {
 }
 
 // Statements of more texts than are kept: the one given back longest ago is made anew, the latest
-// is not.
+// is not; a cursor open meanwhile fetches on.
 TEST_P(TextsRunAtOnce, TheOldestOfMoreTextsThanAreKeptIsMadeAnew) {
     if (!keeps()) GTEST_SKIP() << "the server parses each text";
+    ASSERT_EQ(exec(insert("1000, 'A', 0.5, 'C'")), 0) << sqlerrm();
+    ASSERT_EQ(exec(insert("1001, 'B', 0.5, 'C'")), 0) << sqlerrm();
+    Da key(1);
+    key.type(0, qdb::kInteger + 1, 4);
+    ASSERT_EQ(prepare(6, "SELECT K FROM " + t("VALS") + " WHERE K >= 1000 ORDER BY K"), 0) << sqlerrm();
+    ASSERT_EQ(open(6), 0) << sqlerrm();
+    ASSERT_EQ(fetch(6, key), 0) << sqlerrm();
+    EXPECT_EQ(std::int32_t(host::load_be32(key.data(0))), 1000);
     // Each length of the list of keys is a text of its own, whatever the values.
     auto text = [&](int n) {
         std::string s = "UPDATE " + t("VALS") + " SET S = 'U' WHERE K IN (0";
@@ -181,6 +202,9 @@ TEST_P(TextsRunAtOnce, TheOldestOfMoreTextsThanAreKeptIsMadeAnew) {
     EXPECT_EQ(made(), before);
     ASSERT_EQ(exec(text(1)), 430);
     EXPECT_EQ(made(), before + 1);
+    ASSERT_EQ(fetch(6, key), 0) << sqlerrm();
+    EXPECT_EQ(std::int32_t(host::load_be32(key.data(0))), 1001);
+    EXPECT_EQ(fetch(6, key), 430);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextsRunAtOnce, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
