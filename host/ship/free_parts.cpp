@@ -94,6 +94,14 @@ int fp_push_text(int list, std::string_view text, std::size_t width, int* ier) {
 
 bool fp_valid_end(int end) { return end == 1 || end == 2; }
 
+// A plate or member that a conversion made: its change word says so. The plate conversion
+// writes its word on a part of another class too, which it leaves as it was.
+bool fp_made_free(int model, int part) {
+    const objects::Object* o = objects::find({model, part});
+    return o && (objects::derives_from(o->cls, "F2BPLATE") || objects::derives_from(o->cls, "F8MEMPHY")) &&
+           (objects::marked({model, part}, "KVF2FREE") || objects::marked({model, part}, "PHYSFREE"));
+}
+
 int fp_bad_end(int* ier, int end) { return host::fail(ier, host::post_error(objects::err::kBadValue, {}, {end})); }
 
 }  // namespace
@@ -395,8 +403,8 @@ int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier)
     if (fp_check_object(model, part, ier)) return host::kFailed;
     if (const auto it = fp_declared().free_values.find({*model, *part}); it != fp_declared().free_values.end())
         std::tie(*first, *second) = it->second;
-    else if (objects::marked({*model, *part}, "KVF2FREE") || objects::marked({*model, *part}, "PHYSFREE"))
-        *first = 1;  // a part a conversion made free is one free part
+    else if (fp_made_free(*model, *part))
+        *first = 1;
     // A free part without a declared support object stands on the one of its location connection.
     if (*first == 1 && *second == 0)
         for (const objects::Ref& c : objects::related({*model, *part}, "BELONGS", "LOG_LINK")) {

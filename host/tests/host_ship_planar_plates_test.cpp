@@ -225,6 +225,10 @@ TEST_F(PlanarPlate, AConvertedPartIsOneFreePartAndShowsItsSolid) {
         EXPECT_EQ(first, 1);
         EXPECT_EQ(second, 0);
     }
+    // The conversion only marks a part that is no plate; it stays what it was.
+    ASSERT_EQ(ob::mark({kModel, support}, "KVF2FREE"), 0);
+    ASSERT_EQ(sh2tfp(&kModel, &support, &first, &second, &ier), 0);
+    EXPECT_EQ(first, 0);
 }
 
 }  // namespace
