@@ -18,6 +18,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
+#include "host/ship/planar_plates.h"
 #include "host/ship/plate_state.h"
 
 namespace {
@@ -235,6 +236,16 @@ int gj7cpl(const int* model, const char* type, const int* surface, const double*
         }
     *plate = objects::create(*model, "F2BPLATE", ier, "J7PLATYP");
     if (*plate == 0) return host::kFailed;
+    // The plate keeps its thickness and orientation on itself, so that its model's file does too.
+    host::ship::declare_thickness_group();
+    int occurrence = 0;
+    if (int e = objects::add_group({*model, *plate}, "F2THICKN", &occurrence);
+        e || (e = objects::set_attribute({*model, *plate}, "F2THICKN", occurrence, "F2THICKN", p.thickness)) ||
+        (e = objects::set_attribute({*model, *plate}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{p.orientation}))) {
+        objects::remove({*model, *plate});
+        *plate = 0;
+        return host::fail(ier, e);
+    }
     p.plate = *plate;
     fp_declared().plates.push_back(std::move(p));
     return host::succeed(ier);

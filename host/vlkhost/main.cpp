@@ -265,6 +265,9 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
     if (r) return report(ier);
     // A failed call may have left the model half changed: only a call that succeeded is saved.
     if (on.library) {
+        // The call is a step done: its object-layer changes are accepted, so that what a deleted
+        // object held goes from the model before it is saved.
+        host::objects::checkpoint();
         // A model the library could not read back is not written over the one it holds.
         if (const host::model::Model* m = host::model::slot(slot)) {
             if (const std::string why = host::model::check(*m); !why.empty()) {
