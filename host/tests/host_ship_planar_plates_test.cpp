@@ -228,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(ob::attach({kModel, limits[2]}, plane_element({0, 0, 0}, {h, h, 0}, {0, 0, 1})), 0);
                  },
                  "the piece of limit 2 is shorter than the point tolerance"},
+        // The same frame 0.05 along: the piece of y = 0 is shorter than the point tolerance (0.1).
+        Unplanar{"APieceWithinThePointTolerance",
+                 [](int, int, const std::vector<int>& limits) {
+                     const double h = std::sqrt(0.5);
+                     EXPECT_EQ(ob::attach({kModel, limits[2]}, plane_element({0.05, 0, 0}, {h, h, 0}, {0, 0, 1})), 0);
+                 },
+                 "the piece of limit 2 is shorter than the point tolerance"},
         // A chamfer x + y = 1 as a fifth limit, put in after the slanted frame instead of before
         // the longitudinal y = 0: the chamfer's piece runs back across the plate.
         Unplanar{"LimitsOutOfTurn",
