@@ -176,6 +176,10 @@ int plate_face(int model, int part, int* face) {
         hm::erase_element(*m, made);
         return e;
     }
+    // A roll-back of the step that made it undoes the attachment: the face goes with it.
+    objects::record_change([model, made] {
+        if (hm::Model* in = hm::slot(model); in && hm::record(*in, made)) hm::erase_element(*in, made);
+    });
     *face = made;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/objects.h"
+#include "host/objects/routines.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/planar_plates.h"
@@ -140,6 +141,18 @@ TEST_F(PlanarPlate, ItsFaceLiesOnTheSupportAndGivesThePlatesFacePlanes) {
     ASSERT_EQ(f4cepln(&kModel, &face, normal, &a, &b, &t, &ier), 0);
     EXPECT_EQ(definition(a), deck);
     EXPECT_EQ(definition(b), (std::array<double, 9>{0, 0, 15.5, 1, 0, 0, 0, 1, 0}));
+}
+
+// A face a read made goes again when the step it was made in is rolled back, as its attachment
+// does: no element of the model is left that nothing holds.
+TEST_F(PlanarPlate, AFaceMadeByAReadGoesWithARollBack) {
+    ob::checkpoint();
+    int face = 0, ier = 0;
+    ASSERT_EQ(gwrsgr(&kModel, &plate, &face, &ier), 0);
+    ASSERT_NE(face, 0);
+    gj0rjo();
+    EXPECT_EQ(ob::find({kModel, plate})->element, 0);
+    EXPECT_EQ(hm::record(model(), face), nullptr);
 }
 
 TEST_F(PlanarPlate, DeclaredAnswersWin) {
