@@ -169,6 +169,8 @@ constexpr Message kMessages[] = {
     {9877, "A step of the user-data output came out of its order"},
     {9878, "File %T1 cannot be written: %T2"},
     {9805, "%T1 cannot stand in a model's description: %T2"},
+    // the ship services
+    {9830, "Plate %I1 has no contour on its planes: %T1"},
     // the object layer
     {3, "Object %I1 was deleted"},
     {11201, "Object %I1 of model %I2 does not exist"},

@@ -18,6 +18,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
+#include "host/ship/planar_plates.h"
 #include "host/ship/plate_state.h"
 
 namespace {
@@ -93,6 +94,14 @@ int fp_push_text(int list, std::string_view text, std::size_t width, int* ier) {
 }
 
 bool fp_valid_end(int end) { return end == 1 || end == 2; }
+
+// A plate or member that a conversion made: its change word says so. The plate conversion
+// writes its word on a part of another class too, which it leaves as it was.
+bool fp_made_free(int model, int part) {
+    const objects::Object* o = objects::find({model, part});
+    return o && (objects::derives_from(o->cls, "F2BPLATE") || objects::derives_from(o->cls, "F8MEMPHY")) &&
+           (objects::marked({model, part}, "KVF2FREE") || objects::marked({model, part}, "PHYSFREE"));
+}
 
 int fp_bad_end(int* ier, int end) { return host::fail(ier, host::post_error(objects::err::kBadValue, {}, {end})); }
 
@@ -227,6 +236,16 @@ int gj7cpl(const int* model, const char* type, const int* surface, const double*
         }
     *plate = objects::create(*model, "F2BPLATE", ier, "J7PLATYP");
     if (*plate == 0) return host::kFailed;
+    // The plate keeps its thickness and orientation on itself, so that its model's file does too.
+    host::ship::declare_thickness_group();
+    int occurrence = 0;
+    if (int e = objects::add_group({*model, *plate}, "F2THICKN", &occurrence);
+        e || (e = objects::set_attribute({*model, *plate}, "F2THICKN", occurrence, "F2THICKN", p.thickness)) ||
+        (e = objects::set_attribute({*model, *plate}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{p.orientation}))) {
+        objects::remove({*model, *plate});
+        *plate = 0;
+        return host::fail(ier, e);
+    }
     p.plate = *plate;
     fp_declared().plates.push_back(std::move(p));
     return host::succeed(ier);
@@ -395,8 +414,8 @@ int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier)
     if (fp_check_object(model, part, ier)) return host::kFailed;
     if (const auto it = fp_declared().free_values.find({*model, *part}); it != fp_declared().free_values.end())
         std::tie(*first, *second) = it->second;
-    else if (objects::marked({*model, *part}, "KVF2FREE") || objects::marked({*model, *part}, "PHYSFREE"))
-        *first = 1;  // a part a conversion made free is one free part
+    else if (fp_made_free(*model, *part))
+        *first = 1;
     // A free part without a declared support object stands on the one of its location connection.
     if (*first == 1 && *second == 0)
         for (const objects::Ref& c : objects::related({*model, *part}, "BELONGS", "LOG_LINK")) {

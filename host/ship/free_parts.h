@@ -70,8 +70,8 @@ int gj7lbloi(const int* model, const char* name, const int* member, const int* u
              std::size_t name_len);
 
 // ---- finishing a converted part
-// Two values of a free part (0 and 0 when none is declared; 1 and 0 for a part that a conversion
-// marked KVF2FREE or PHYSFREE: one free part).
+// Two values of a free part (0 and 0 when none is declared; 1 and 0 for a plate or member that a
+// conversion marked KVF2FREE or PHYSFREE: one free part).
 int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier);
 // The flange of a plate set from a value.
 int sh2cfla(const int* model, const int* part, const int* value, int* ier);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "host/callconv.h"
@@ -84,9 +85,16 @@ void free_quietly(int* list) {
 }
 
 // The contour of a plate on planes, derived anew on each read: new lines for the reader to erase.
+// Nothing declared, and no plate on planes: why says what keeps a support and limits the part
+// links from making one (empty when it links none).
+int not_computed(int* ier, int part, const std::string& why) {
+    return why.empty() ? not_declared(ier, part) : host::fail(ier, host::ship::no_planar_contour(part, why));
+}
+
 int computed_contour(const int* model, const int* part, int* count, int* contour, int* second, int* ier) {
-    const auto plate = host::ship::planar_plate(*model, *part);
-    if (!plate) return not_declared(ier, *part);
+    std::string why;
+    const auto plate = host::ship::planar_plate(*model, *part, &why);
+    if (!plate) return not_computed(ier, *part, why);
     host::model::Model* m = host::model::model_arg(model, ier);
     if (!m) return host::kFailed;
     std::vector<int> lines;
@@ -147,8 +155,9 @@ int gj7rat(const int* model, const int* part, int* axes, double*, int* word, int
     const auto it = state().axes.find({*model, *part});
     if (it != state().axes.end()) return new_plane(model, it->second, axes, ier);
     // A plate on planes has the axes of its support plane.
-    const auto plate = host::ship::planar_plate(*model, *part);
-    if (!plate) return not_declared(ier, *part);
+    std::string why;
+    const auto plate = host::ship::planar_plate(*model, *part, &why);
+    if (!plate) return not_computed(ier, *part, why);
     return new_plane(model, data_of(plate->plane), axes, ier);
 }
 

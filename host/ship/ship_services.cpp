@@ -769,7 +769,7 @@ int gwrsgr(const int* model, const int* element, int* word, int* ier) {
     if (auto it = declared().geometry_words.find({*model, *element}); it != declared().geometry_words.end())
         *word = it->second;
     else if (int code = host::ship::part_representation(*model, *element, word))
-        return host::fail(ier, host::post_error(code, {}, {}));
+        return host::fail(ier, code);
     return host::succeed(ier);
 }
 

@@ -236,6 +236,9 @@ bool hold_library(const char* library, LibraryHold& hold) {
 int write_back(const host::Name8& ddn, const char* library, const char* name) {
     const int slot = 1, one = 1;
     int ier = 0;
+    // The call is a step done: its object-layer changes are accepted, so that what a deleted
+    // object held goes from the model before it is saved.
+    host::objects::checkpoint();
     // A model the library could not read back is not written over the one it holds.
     if (const host::model::Model* m = host::model::slot(slot)) {
         if (const std::string why = host::model::check(*m); !why.empty()) {

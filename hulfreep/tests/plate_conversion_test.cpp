@@ -104,6 +104,10 @@ TEST_P(PlateOrientation, TheFreePlateTakesThePlatesGeometryAndTheOldOneGoes) {
     EXPECT_EQ(p.thickness, 12);
     EXPECT_EQ(p.orientation, GetParam().orientation ? GetParam().orientation : 1);
     EXPECT_EQ(p.offset, 0.0);
+    // The plate holds them itself, as its model's file keeps them.
+    EXPECT_EQ(objects::attribute({kModel, part_}, "F2THICKN", 1, "F2THICKN"), std::optional<objects::Value>(12.0));
+    EXPECT_EQ(objects::attribute({kModel, part_}, "F2THICKN", 1, "F2OREXTR"),
+              std::optional<objects::Value>(std::int64_t{p.orientation}));
     // Orientation 0: the surface is the face's plane moved by the offset along its normal.
     const auto o = origin_of(p.surface);
     EXPECT_NEAR(std::hypot(o[0], o[1], o[2]), GetParam().moved ? 6.0 : 0.0, 1e-9);
