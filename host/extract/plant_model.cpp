@@ -150,9 +150,11 @@ int plant_entries(int model, char discipline, int* list, int* ier) {
                 if (ob::derives_from(cls, b)) return true;
             return false;
         };
-        if (discipline == 'P') return any({"PIPE", "SEGMNTPI", "PIPEPART"});
-        if (discipline == 'E') return any({"EQUIP", "NOZZLE"});
-        return true;
+        const bool piping = any({"PIPE", "SEGMNTPI", "PIPEPART"}), equipment = any({"EQUIP", "NOZZLE"});
+        if (discipline == 'P') return piping;
+        if (discipline == 'E') return equipment;
+        // The others draw what piping and equipment do not: an object is drawn once.
+        return !piping && !equipment;
     };
     const int size = 28;
     if (gusini(&size, list, ier)) return host::kFailed;

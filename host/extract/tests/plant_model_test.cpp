@@ -41,7 +41,8 @@ constexpr const char* kPlant =
     "object SEGMNTBE\nobject FLANGE\nobject NOZZLE\nobject PIPE\n"  // 10 to 13
     "object R6PHSGRR\nobject R6PHSGRR\nobject R6PHSGRR\n"           // 14 to 16
     "segment 10 4 0 0 0 100 0 0 100 100 0\n"
-    "represent 11 14 1 2\nrepresent 12 15 1 3\nrepresent 13 16 1 2\n";
+    "represent 11 14 1 2\nrepresent 12 15 1 3\nrepresent 13 16 1 2\n"
+    "class CABLETRY\nobject CABLETRY\nobject R6PHSGRR\nrepresent 17 18 1 3\n";  // 17, 18
 
 class PlantModel : public ModelTest {
   protected:
@@ -138,13 +139,15 @@ TEST_F(PlantModel, TheTablesComeFromTheObjectLayer) {
 }
 
 // Piping gets the cylinders of the segment, the flange and the pipe, equipment the pump's first
-// variant only and the nozzle's element.
+// variant only and the nozzle's element; the other disciplines get the objects of neither, so
+// that no object is drawn twice.
 TEST_F(PlantModel, EachDisciplineGetsTheElementsOfItsObjects) {
     int ier = 0;
     for (const auto& [d, want] : std::vector<std::pair<char, std::vector<std::array<int, 3>>>>{
              {'P', {{2, 7, 5}, {2, 14, 11}, {2, 16, 13}}},
              {'E', {{3, 8, 6}, {3, 15, 12}}},
-             {'U', {{2, 7, 5}, {3, 8, 6}, {2, 14, 11}, {3, 15, 12}, {2, 16, 13}}}}) {
+             {'U', {{3, 18, 17}}},
+             {'H', {{3, 18, 17}}}}) {
         SCOPED_TRACE(d);
         int list = 0;
         ASSERT_EQ(extract::plant_entries(n_, d, &list, &ier), 0);
