@@ -200,7 +200,7 @@ TEST_F(PlantModel, AGroupWithoutOccurrencesIsNamed) {
 TEST_F(PlantModel, TheListingNamesTheGraphicsAndThePlantGroups) {
     const std::string listing = host::model::print(*host::model::slot(n_)) + host::objects::print();
     for (const char* line : {"| C_CYL points (0 0 0) (1000 0 0) (0 30 0)", " 64:1 graphic ", "R6NODE(2)",
-                             "R6CONPT(1)", "O6PATTRN(2)"})
+                             "R6CONPT(1)", "O6PATTRN(2)", "VALUE=60.3\n", "VALUE=88.9\n", "VALUE=0.02\n"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
 }
 
