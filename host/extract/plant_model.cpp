@@ -2,6 +2,8 @@
 #include "host/extract/plant_model.h"
 
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -26,6 +28,12 @@ std::optional<double> number(const Occurrence& o, const char* key) {
     if (const auto* i = std::get_if<std::int64_t>(&it->second)) return double(*i);
     if (const auto* d = std::get_if<double>(&it->second)) return *d;
     return std::nullopt;
+}
+// A whole number within lo to hi: a handle, count or answer kept as a number.
+std::optional<int> whole(const Occurrence& o, const char* key, double lo, double hi) {
+    const auto v = number(o, key);
+    if (!v || !(*v >= lo && *v <= hi) || *v != std::floor(*v)) return std::nullopt;
+    return static_cast<int>(*v);
 }
 std::optional<std::string> text(const Occurrence& o, const char* key) {
     const auto it = o.find(key);
@@ -55,9 +63,9 @@ int load_plant(int model, std::string* why) {
         const ob::Object* o = ob::find({model, h});
         if (!o) continue;
         if (const auto* g = group(*o, kSegmentGroup)) {
-            const auto pipe = number(g->front(), "PIPE");
+            const auto pipe = g->empty() ? std::nullopt : whole(g->front(), "PIPE", 1, INT_MAX);
             if (!pipe) return bad(h, kSegmentGroup);
-            set_segment_pipe(model, h, int(*pipe));
+            set_segment_pipe(model, h, *pipe);
         }
         if (const auto* g = group(*o, kNodeGroup)) {
             std::array<int, 3> nodes{};
@@ -81,11 +89,13 @@ int load_plant(int model, std::string* why) {
                     if (!x) return bad(h, kPointGroup);
                     v[k] = *x;
                 }
-                if (!kind || !name) return bad(h, kPointGroup);
+                const auto numbered =
+                    occ.count("NUMBER") ? whole(occ, "NUMBER", INT_MIN, INT_MAX) : std::optional<int>(0);
+                if (!kind || !name || !numbered) return bad(h, kPointGroup);
                 p.name = *name;
                 p.position = {v[0], v[1], v[2]};
                 p.direction = {v[3], v[4], v[5]};
-                p.number = int(number(occ, "NUMBER").value_or(0));
+                p.number = *numbered;
                 add_connection_point(model, h, *kind, std::move(p));
             }
         if (const auto* g = group(*o, kTableGroup)) {
@@ -101,9 +111,10 @@ int load_plant(int model, std::string* why) {
         if (const auto* g = group(*o, kGraphicsGroup)) {
             std::map<int, std::vector<int>> variants;
             for (const Occurrence& occ : *g) {
-                const auto variant = number(occ, "VARIANT"), element = number(occ, "ELEMENT");
+                const auto variant = whole(occ, "VARIANT", INT_MIN, INT_MAX);
+                const auto element = whole(occ, "ELEMENT", 1, INT_MAX);
                 if (!variant || !element) return bad(h, kGraphicsGroup);
-                variants[int(*variant)].push_back(int(*element));
+                variants[*variant].push_back(*element);
             }
             for (auto& [variant, elements] : variants)
                 set_representation_elements(model, h, o->cls, variant, std::move(elements));
@@ -122,9 +133,9 @@ int load_plant(int model, std::string* why) {
         if (const auto* g = group(*o, kDisciplineGroup)) {
             for (const Occurrence& occ : *g) {
                 const auto key = text(occ, "KEY");
-                const auto answer = number(occ, "ANSWER");
+                const auto answer = whole(occ, "ANSWER", INT_MIN, INT_MAX);
                 if (!key || !answer) return bad(h, kDisciplineGroup);
-                declare_discipline(h, *key, int(*answer));
+                declare_discipline(h, *key, *answer);
             }
             setup = h;
         }
@@ -139,9 +150,11 @@ int plant_entries(int model, char discipline, int* list, int* ier) {
                 if (ob::derives_from(cls, b)) return true;
             return false;
         };
-        if (discipline == 'P') return any({"PIPE", "SEGMNTPI", "PIPEPART"});
-        if (discipline == 'E') return any({"EQUIP", "NOZZLE"});
-        return true;
+        const bool piping = any({"PIPE", "SEGMNTPI", "PIPEPART"}), equipment = any({"EQUIP", "NOZZLE"});
+        if (discipline == 'P') return piping;
+        if (discipline == 'E') return equipment;
+        // The others draw what piping and equipment do not: an object is drawn once.
+        return !piping && !equipment;
     };
     const int size = 28;
     if (gusini(&size, list, ier)) return host::kFailed;
@@ -159,10 +172,11 @@ int plant_entries(int model, char discipline, int* list, int* ier) {
             const auto* g = r ? group(*r, kGraphicsGroup) : nullptr;
             if (!g) continue;
             for (const Occurrence& occ : *g) {
-                if (number(occ, "VARIANT").value_or(0) != 1) continue;
+                const auto element = whole(occ, "ELEMENT", 1, INT_MAX);
+                if (whole(occ, "VARIANT", INT_MIN, INT_MAX) != 1 || !element) continue;
                 unsigned char e[28];
                 std::memset(e, ' ', sizeof e);
-                host::store_be32(e, std::uint32_t(int(number(occ, "ELEMENT").value_or(0))));
+                host::store_be32(e, std::uint32_t(*element));
                 host::store_be32(e + 4, std::uint32_t(rep.object));
                 host::copy_out(r->cls, reinterpret_cast<char*>(e + 8), 8);
                 host::store_be32(e + 16, std::uint32_t(h));

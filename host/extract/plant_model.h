@@ -23,7 +23,7 @@ int load_plant(int model, std::string* why);
 // A new host list of the framework's 28-byte element entries of a discipline (U R P H E C): each
 // element of the first variant of each representation object linked under "HAS"/"HAS_GRPH" to a
 // plant object of the discipline (piping: pipes, pipe segments and parts; equipment: equipment
-// and nozzles; the others any object).
+// and nozzles; the others any other object).
 int plant_entries(int model, char discipline, int* list, int* ier);
 
 }  // namespace host::extract

@@ -120,6 +120,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -406,6 +407,7 @@ class Builder {
     int shape_ = 0;  // the shape the hatching statements add line families to
     std::map<int, objects::Object> objects_;  // by their elements
     std::vector<objects::Link> links_;
+    std::set<std::array<int, 3>> represented_;  // representation, variant, element
 };
 
 // A value of an object's attribute: a whole number, a real or a double-quoted text.
@@ -563,14 +565,19 @@ void Builder::plant_statement(const std::string& verb, Statement& s) {
         object_of(s.args[0]);
         object_of(s.args[1]);
         const auto variant = integer(s.args[2], 1, 2);
+        const int representation = static_cast<int>(integer(s.args[1], 1, INT32_MAX));
         for (std::size_t i = 3; i < s.args.size(); ++i) {
             const int e = static_cast<int>(integer(s.args[i], 1, INT32_MAX));
             if (!record(*m_, e)) throw Failure{"element " + s.args[i] + " does not exist"};
+            // An element twice in a representation would be drawn twice.
+            if (!represented_.insert({representation, static_cast<int>(variant), e}).second)
+                throw Failure{"element " + std::to_string(e) + " is in variant " + std::to_string(variant) +
+                              " of the representation " + std::to_string(representation) + " already"};
             next_occurrence(s.args[1], extract::kGraphicsGroup) = {{"VARIANT", variant}, {"ELEMENT", std::int64_t(e)}};
         }
         ob::Link l;
         l.from = {0, static_cast<int>(integer(s.args[0], 1, INT32_MAX))};
-        l.to = {0, static_cast<int>(integer(s.args[1], 1, INT32_MAX))};
+        l.to = {0, representation};
         l.relation = "HAS";
         l.kind = "HAS_GRPH";
         if (std::find(links_.begin(), links_.end(), l) == links_.end()) links_.push_back(std::move(l));

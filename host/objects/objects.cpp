@@ -3,6 +3,7 @@
 #include "host/objects/objects.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -511,8 +512,12 @@ namespace {
 void print_value(std::ostream& os, const Value& v) {
     if (const auto* i = std::get_if<std::int64_t>(&v))
         os << *i;
-    else if (const auto* d = std::get_if<double>(&v))
-        os << *d;
+    else if (const auto* d = std::get_if<double>(&v)) {
+        // The shortest text that reads back as the same number: 60.3, not 60.299999999999997.
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, *d);
+        os << std::string_view(text, static_cast<std::size_t>(r.ptr - text));
+    }
     else
         os << '"' << std::get<std::string>(v) << '"';
 }

@@ -85,6 +85,24 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"class DSCB\nobject DSCB\nrepresent 2 2 1 9", "line 3: element 9 does not exist"},
         {"class DSCB\nobject DSCB\nextraction 2 T A x", "line 3: \"x\" is no number and no text in quotes"},
         {"discipline 2 piping 1", "line 1: element 2 is not an object"},
+        {"graphic C_CYL 0 0 0 1e6 0 0 0 1 0", "line 1: a coordinate lies outside the model dimension"},
+        {"graphic L_LIN" + [] {
+             std::string points;
+             for (int i = 0; i < 65; ++i) points += " 0 0 0";
+             return points;
+         }(),
+         "line 1: graphic takes its kind and 1 to 64 points of three coordinates"},
+        {"class DSCB\nobject DSCB\nsegment 2 2 0 0 0 1e6 0 0", "line 3: a coordinate lies outside the model dimension"},
+        {"class DSCB\nobject DSCB\nsizes 2 PIPESIZE PIPEOD" + [] {
+             std::string values;
+             for (int i = 0; i < 32768; ++i) values += " 1";
+             return values;
+         }(),
+         "line 3: too many R6TABLE"},
+        {"class DSCB\nobject DSCB\nobject DSCB\ngraphic L_LIN 0 0 0 1 0 0\nrepresent 2 3 1 4\nrepresent 2 3 1 4",
+         "line 6: element 4 is in variant 1 of the representation 3 already"},
+        {"class DSCB\nobject DSCB\nobject DSCB\ngraphic L_LIN 0 0 0 1 0 0\nrepresent 2 3 2 4 4",
+         "line 5: element 4 is in variant 2 of the representation 3 already"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -109,8 +109,9 @@ int usage(FILE* to) {
         "                                   database VLK_DB names, printing each one's outcome\n"
         "  extract LIBRARY MODEL [DISCIPLINES]\n"
         "                                   extract the drawing of the model's current view through\n"
-        "                                   the plant extraction module PLNTEXTR: the disciplines (P\n"
-        "                                   piping, E equipment ...; default PE) played in turn over\n"
+        "                                   the plant extraction module PLNTEXTR: the disciplines (U\n"
+        "                                   user, R raceway, P piping, H HVAC, E equipment, C conveyor,\n"
+        "                                   each at most once; default PE) played in turn over\n"
         "                                   the elements of the plant objects' representations, with\n"
         "                                   the piping tables, patterns and drawing setup that the\n"
         "                                   model's description gave (host/model/describe.cpp); the\n"
@@ -484,6 +485,19 @@ int batch(const char* module, const char* parameter) {
 // Extracts the drawing of a plant model's current view through PLNTEXTR, one discipline after
 // the other, as the framework plays them, and writes the model back when all of them played.
 int extract(const char* library, const char* name, const char* disciplines) {
+    // Each plant discipline once: a second play would draw the view's elements again.
+    const std::string_view asked(disciplines);
+    bool known = !asked.empty();
+    for (std::size_t i = 0; i < asked.size() && known; ++i)
+        known = std::string_view("URPHEC").find(asked[i]) != std::string_view::npos &&
+                asked.find(asked[i]) == i;
+    if (!known) {
+        std::fprintf(stderr,
+                     "vlkhost: disciplines \"%s\": the plant extraction plays each of U R P H E C at most "
+                     "once, one at least\n",
+                     disciplines);
+        return 1;
+    }
     host::Name8 ddn;
     if (!read_model(library, name, ddn)) return 1;
     const int n = 1, one = 1;

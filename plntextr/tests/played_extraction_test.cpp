@@ -1,7 +1,9 @@
 // The framework's whole sequence over a view of the plant: registration, collection, 3D content,
 // the view's projection, 2D content and reset; the drawing it leaves exports as a DXF file that
 // ezdxf reads without audit errors.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,15 +72,14 @@ class PlayedExtraction : public PlantFixture {
         host::decl::reset();
         PlantFixture::TearDown();
     }
-    int cylinder() {
-        const double pts[3][3] = {{1, 1, 0}, {8, 1, 0}, {1, 2, 0}};
+    int cylinder(const std::array<std::array<double, 3>, 3>& pts = {{{1, 1, 0}, {8, 1, 0}, {1, 2, 0}}}) {
         const int four = 4;
         int list = 0, ier = 0, e = 0;
         EXPECT_EQ(gusini(&four, &list, &ier), 0);
         std::vector<int> made;
         for (const auto& p : pts) {
             int pt = 0, at = 0;
-            EXPECT_EQ(giwpt(&n_, p, &pt, &ier), 0);
+            EXPECT_EQ(giwpt(&n_, p.data(), &pt, &ier), 0);
             made.push_back(pt);
             const host::be_i32 w(pt);
             guspus(&list, &w, &at, &ier);
@@ -130,6 +131,141 @@ TEST_F(PlayedExtraction, APipeSegmentIsDrawnInTheViewAndTheResetUndoesTheCollect
     if (giarea(host::Fixed<8>("RTPIPCOM").data(), &len, &off, &a, &aier, 8) == 0) {
         EXPECT_EQ(int(a.objstk), 0);
         EXPECT_EQ(int(a.pcestk), 0);
+    }
+}
+
+// A drafting element the projection drew: a line by its ends (in order), a circle by its centre
+// and radius, an ellipse by its centre, semi-axes and the angle of its major axis (modulo 180).
+struct Drawn {
+    int type;
+    std::vector<double> v;
+};
+std::vector<Drawn> drawn_elements(const std::vector<int>& pieces) {
+    namespace hm = host::model;
+    const hm::Model& m = *hm::slot(1);
+    std::vector<Drawn> out;
+    for (int e : pieces) {
+        const int type = hm::header(hm::record(m, e)).type;
+        const auto b = hm::block(hm::record(m, e));
+        std::vector<double> v;
+        for (const auto& w : b) v.push_back(hm::get_real(w));
+        if (type == hm::kind::kDrawLine) {
+            // Its unit normal, its distance from the origin and its ends along (normal y, -normal
+            // x).
+            const auto end = [&v](double u) {
+                return std::array<double, 2>{v[2] * v[0] + u * v[1], v[2] * v[1] - u * v[0]};
+            };
+            std::array<double, 2> a = end(v[3]), z = end(v[4]);
+            if (z < a) std::swap(a, z);
+            v = {a[0], a[1], z[0], z[1]};
+        } else if (type == hm::kind::kDrawCircle) {
+            v.resize(3);
+        } else if (type == hm::kind::kDrawEllipse) {
+            v.resize(5);
+            v[4] = std::fmod(std::fmod(v[4], 180.0) + 180.0, 180.0);
+        }
+        out.push_back({type, v});
+    }
+    return out;
+}
+
+// A cylinder seen orthogonally through a view drawn at scale 2, turned 30 degrees and moved to
+// (5, -3): along its axis its circle; tilted out of the view's plane its outline and its two end
+// ellipses, their minor axes shortened by the cosine of the tilt; in the plane its outline and
+// its end lines. The same again with the cylinders behind the plane (their axes pointing away),
+// on the plane of y and z, and on a plane turned out of the model's axes, the cylinders moved
+// with the plane.
+TEST_F(PlayedExtraction, ACylinderIsDrawnAsItsOrthogonalOutline) {
+    namespace hk = host::model::kind;
+    const double scale = 2, angle = 30, origin[2] = {5, -3}, window[4] = {-1000, 1000, 1000, -1000};
+    const int mirror = 0, flag = 0;
+    int ier = 0;
+    ASSERT_EQ(gicdvi(&n_, &view_, &scale, &mirror, &angle, origin, window, &flag, &ier), 0);
+    const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+    // The view's drawing of a point of its plane's own coordinates.
+    const auto at = [&](double x, double y) {
+        return std::array<double, 2>{5 + scale * (c * x - s * y), -3 + scale * (s * x + c * y)};
+    };
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        auto a = at(x1, y1), z = at(x2, y2);
+        if (z < a) std::swap(a, z);
+        return Drawn{hk::kDrawLine, {a[0], a[1], z[0], z[1]}};
+    };
+    // The tilted cylinder: axis (3, 4, 12) of length 13 from (1, 1, 1), radius 2, its rim point
+    // off the end circle along the axis; its outline runs 2 either side along (4, -3) / 5.
+    const double k = 2 / std::sqrt(153.0), slope = 12.0 / 13.0;
+    const double turned = std::fmod(angle + std::atan2(-3.0, 4.0) * 180 / M_PI + 180, 180.0);
+    const auto ellipse = [&](double x, double y) {
+        const auto q = at(x, y);
+        return Drawn{hk::kDrawEllipse, {q[0], q[1], 2 * scale, 2 * scale * slope, turned}};
+    };
+    struct Case {
+        const char* what;
+        std::array<std::array<double, 3>, 3> points;
+        std::vector<Drawn> want;
+    };
+    const std::vector<Case> cases{
+        {"along its axis",
+         {{{3, 4, -2}, {3, 4, 5}, {4.2, 5.6, -2}}},
+         {{hk::kDrawCircle, {at(3, 4)[0], at(3, 4)[1], 2 * scale}}}},
+        {"tilted",
+         {{{1, 1, 1}, {4, 5, 13}, {1 + 12 * k + 1.5 / 13, 1 + 2.0 / 13, 1 - 3 * k + 6.0 / 13}}},
+         {line(2.6, -0.2, 5.6, 3.8), line(-0.6, 2.2, 2.4, 6.2), ellipse(1, 1), ellipse(4, 5)}},
+        {"in the plane",
+         {{{1, 1, 0}, {8, 1, 0}, {1, 2, 0}}},
+         {line(1, 0, 8, 0), line(1, 2, 8, 2), line(1, 0, 1, 2), line(8, 0, 8, 2)}},
+    };
+    // The plane's axes u and v and a third axis across it: the axes the cases' points are given in.
+    using Axes = std::array<std::array<double, 3>, 3>;
+    const double c1 = 0.6, s1 = 0.8, c2 = std::cos(0.3), s2 = std::sin(0.3);
+    const std::vector<std::pair<const char*, Axes>> planes{
+        {"", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+        {", behind", {{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}},
+        {", on y and z", {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}}},
+        {", turned", {{{c1, s1, 0}, {-s1 * c2, c1 * c2, s2}, {s1 * s2, -c1 * s2, c2}}}}};
+    namespace hm = host::model;
+    const int plane = hm::get32(hm::block(hm::record(*hm::slot(n_), view_))[0], 0);
+    for (const auto& [where, axes] : planes) {
+        const auto b = hm::block(hm::record(*hm::slot(n_), plane));
+        for (std::size_t i = 0; i < 3; ++i) {
+            hm::set_real(b[3 + i], axes[0][i]);
+            hm::set_real(b[6 + i], axes[1][i]);
+        }
+        for (const Case& t : cases) {
+            SCOPED_TRACE(std::string(t.what) + where);
+            std::array<std::array<double, 3>, 3> points{};
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t i = 0; i < 3; ++i)
+                    for (std::size_t a = 0; a < 3; ++a) points[p][i] += t.points[p][a] * axes[a][i];
+            const int seg = make("SEGMNTST"), cyl = cylinder(points);
+            extract::set_segment_pipe(n_, seg, p_.pipe);
+            const int rep = representation(seg, "R6PHSGRR", {cyl});
+            const int entries = list_of(
+                std::vector<plntextr::ElementEntry>{entry(cyl, rep, "R6PHSGRR", seg, "SEGMNTST")});
+            extract::PlayedView played;
+            host::objects::checkpoint();
+            ASSERT_EQ(extract::play_extraction(n_, view_, 'P', view_, entries, played_callback,
+                                               &played, &ier),
+                      0)
+                << played.failed << " " << ier;
+            own(played.out2d);
+            const auto drawn = drawn_elements(played.pieces);
+            ASSERT_EQ(drawn.size(), t.want.size());
+            std::vector<bool> used(drawn.size());
+            for (const Drawn& w : t.want) {
+                bool found = false;
+                for (std::size_t i = 0; i < drawn.size() && !found; ++i) {
+                    if (used[i] || drawn[i].type != w.type || drawn[i].v.size() != w.v.size())
+                        continue;
+                    found = std::equal(w.v.begin(), w.v.end(), drawn[i].v.begin(),
+                                       [](double a, double b) { return std::fabs(a - b) < 1e-9; });
+                    used[i] = found;
+                }
+                std::string values;
+                for (double v : w.v) values += " " + std::to_string(v);
+                EXPECT_TRUE(found) << "type " << w.type << values;
+            }
+        }
     }
 }
 

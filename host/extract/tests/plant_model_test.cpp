@@ -2,6 +2,7 @@
 // and disciplines its plant statements keep in the object layer, and the element entries of each
 // discipline.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,14 @@ constexpr const char* kPlant =
     "sizes 4 PIPESIZE PIPEOD 60.3 88.9\n"
     "represent 5 7 1 2\nrepresent 6 8 1 3\nrepresent 6 8 2 2\n"
     "discipline 9 piping 1\n"
-    "extraction 9 SEGMNTST RTPGRRTP \"DOUBLE3D\"\nextraction 9 SEGMNTST O6CTLMOD 1\n";
+    "extraction 9 SEGMNTST RTPGRRTP \"DOUBLE3D\"\nextraction 9 SEGMNTST O6CTLMOD 1\n"
+    "extraction 9 RTPIPING RTPTVANG 0.02\n"
+    "class SEGMNTBE SEGMNTPI\nclass PIPEPART\nclass FLANGE PIPEPART\nclass NOZZLE\nclass PIPE\n"
+    "object SEGMNTBE\nobject FLANGE\nobject NOZZLE\nobject PIPE\n"  // 10 to 13
+    "object R6PHSGRR\nobject R6PHSGRR\nobject R6PHSGRR\n"           // 14 to 16
+    "segment 10 4 0 0 0 100 0 0 100 100 0\n"
+    "represent 11 14 1 2\nrepresent 12 15 1 3\nrepresent 13 16 1 2\n"
+    "class CABLETRY\nobject CABLETRY\nobject R6PHSGRR\nrepresent 17 18 1 3\n";  // 17, 18
 
 class PlantModel : public ModelTest {
   protected:
@@ -79,6 +87,19 @@ TEST_F(PlantModel, TheTablesComeFromTheObjectLayer) {
     double at[3] = {};
     ASSERT_EQ(gtbrnd(&n_, &node[1], at, &ier), 0);
     EXPECT_EQ((std::array<double, 3>{at[0], at[1], at[2]}), (std::array<double, 3>{1000, 0, 0}));
+    ASSERT_EQ(gtbrnd(&n_, &node[0], at, &ier), 0);
+    EXPECT_EQ((std::array<double, 3>{at[0], at[1], at[2]}), (std::array<double, 3>{0, 0, 0}));
+    // A bend's three nodes, each a node of its own.
+    const int bend = 10;
+    int bent[3] = {};
+    ASSERT_EQ(gtbssn(&n_, &bend, &bent[0], &bent[1], &bent[2], &ier), 0);
+    const std::array<std::array<double, 3>, 3> corners{{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(gtbrnd(&n_, &bent[k], at, &ier), 0) << k;
+        EXPECT_EQ((std::array<double, 3>{at[0], at[1], at[2]}), corners[std::size_t(k)]) << k;
+        EXPECT_NE(bent[k], node[0]);
+        EXPECT_NE(bent[k], node[1]);
+    }
     int points = 0;
     ASSERT_EQ(gtbscr(&n_, &segment, &zero, "CONNECTR", &points, &ier, 8), 0);
     ASSERT_NE(points, 0);
@@ -108,14 +129,25 @@ TEST_F(PlantModel, TheTablesComeFromTheObjectLayer) {
     int patterns = 0, mode = 0;
     EXPECT_EQ(rtadpat(&n_, &patterns, "SEGMNTST", "O6CTLMOD", &mode, &ier, 8, 8), 0);
     EXPECT_EQ(mode, 1);
+    double angle = 0;
+    EXPECT_EQ(rtadpat(&n_, &patterns, "RTPIPING", "RTPTVANG", &angle, &ier, 8, 8), 0);
+    EXPECT_EQ(angle, 0.02);
+    char choice[8];
+    EXPECT_EQ(rtadpat(&n_, &patterns, "SEGMNTST", "RTPGRRTP", choice, &ier, 8, 8), 0);
+    EXPECT_EQ(std::string(choice, 8), "DOUBLE3D");
     if (patterns) gusend(&patterns, &ier);
 }
 
-// Piping gets the segment's cylinder, equipment the pump's first variant only.
+// Piping gets the cylinders of the segment, the flange and the pipe, equipment the pump's first
+// variant only and the nozzle's element; the other disciplines get the objects of neither, so
+// that no object is drawn twice.
 TEST_F(PlantModel, EachDisciplineGetsTheElementsOfItsObjects) {
     int ier = 0;
     for (const auto& [d, want] : std::vector<std::pair<char, std::vector<std::array<int, 3>>>>{
-             {'P', {{2, 7, 5}}}, {'E', {{3, 8, 6}}}, {'U', {{2, 7, 5}, {3, 8, 6}}}}) {
+             {'P', {{2, 7, 5}, {2, 14, 11}, {2, 16, 13}}},
+             {'E', {{3, 8, 6}, {3, 15, 12}}},
+             {'U', {{3, 18, 17}}},
+             {'H', {{3, 18, 17}}}}) {
         SCOPED_TRACE(d);
         int list = 0;
         ASSERT_EQ(extract::plant_entries(n_, d, &list, &ier), 0);
@@ -131,10 +163,44 @@ TEST_F(PlantModel, AnIncompleteGroupIsNamed) {
     EXPECT_EQ(why, "object 5: group R6NODE is incomplete");
 }
 
+// A number that is no handle, count or answer (out of range or not whole), however it came into
+// the object layer, is named as the incomplete group it is in.
+TEST_F(PlantModel, AWholeNumberOutOfRangeIsNamed) {
+    for (const auto& [line, group] : std::vector<std::pair<std::string, std::string>>{
+             {"value 5 R6SEGMNT PIPE 1e300", "R6SEGMNT"},
+             {"value 5 R6SEGMNT PIPE 99999999999", "R6SEGMNT"},
+             {"value 5 R6SEGMNT PIPE 4.5", "R6SEGMNT"},
+             {"value 5 R6SEGMNT PIPE -4", "R6SEGMNT"},
+             {"value 5 R6CONPT NUMBER 1e40", "R6CONPT"},
+             {"value 7 R6GRAPH ELEMENT 1e20", "R6GRAPH"},
+             {"value 7 R6GRAPH VARIANT -1e20", "R6GRAPH"},
+             {"value 9 O6DISCIP ANSWER 3e9", "O6DISCIP"}}) {
+        SCOPED_TRACE(line);
+        host::objects::clear();
+        extract::reset();
+        extract::reset_piping_tables();
+        put(1, std::string(kPlant) + line + "\n");
+        std::string why;
+        EXPECT_EQ(extract::load_plant(n_, &why), 0);
+        EXPECT_EQ(why, "object " + line.substr(6, 1) + ": group " + group + " is incomplete");
+    }
+}
+
+// A model file's object layer may hold a group without occurrences.
+TEST_F(PlantModel, AGroupWithoutOccurrencesIsNamed) {
+    std::map<int, host::objects::Object> objects;
+    for (int h : host::objects::objects_of(n_)) objects.emplace(h, *host::objects::find({n_, h}));
+    objects.at(5).groups[extract::kSegmentGroup].clear();
+    ASSERT_EQ(host::objects::read_image(n_, host::objects::image_of(objects, {})), "");
+    std::string why;
+    EXPECT_EQ(extract::load_plant(n_, &why), 0);
+    EXPECT_EQ(why, "object 5: group R6SEGMNT is incomplete");
+}
+
 TEST_F(PlantModel, TheListingNamesTheGraphicsAndThePlantGroups) {
     const std::string listing = host::model::print(*host::model::slot(n_)) + host::objects::print();
     for (const char* line : {"| C_CYL points (0 0 0) (1000 0 0) (0 30 0)", " 64:1 graphic ", "R6NODE(2)",
-                             "R6CONPT(1)", "O6PATTRN(2)"})
+                             "R6CONPT(1)", "O6PATTRN(2)", "VALUE=60.3\n", "VALUE=88.9\n", "VALUE=0.02\n"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
 }
 
