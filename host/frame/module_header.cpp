@@ -250,20 +250,53 @@ std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> img, std::
     return h;
 }
 
+namespace {
+
+// A count of 1 to 999 written without leading zeros.
+bool signature_count(std::string_view d) {
+    return !d.empty() && d.size() <= 3 && d[0] != '0' && d.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The argument that counts the values of an array kind ("i*10/3": 3), 0 when none does.
+std::size_t counted_by(std::string_view w) {
+    const std::size_t slash = w.find('/');
+    return slash == std::string_view::npos ? 0 : std::size_t(std::stoi(std::string(w.substr(slash + 1))));
+}
+
+}  // namespace
+
 bool signature_word(std::string_view w) {
-    // A count of 1 to 999 written without leading zeros.
-    const auto count = [](std::string_view d) {
-        return !d.empty() && d.size() <= 3 && d[0] != '0' && d.find_first_not_of("0123456789") == std::string_view::npos;
-    };
     if (w.empty()) return false;
     const char kind = w[0];
     std::string_view rest = w.substr(1);
     if (const std::size_t star = rest.find('*'); star != std::string_view::npos) {
-        if (kind == 'l' || !count(rest.substr(star + 1))) return false;
+        std::string_view room = rest.substr(star + 1);
+        if (const std::size_t slash = room.find('/'); slash != std::string_view::npos) {
+            if (!signature_count(room.substr(slash + 1))) return false;
+            room = room.substr(0, slash);
+        }
+        if (kind == 'l' || !signature_count(room)) return false;
         rest = rest.substr(0, star);
     }
     if (kind == 'i' || kind == 'r') return rest.empty();
-    return (kind == 'c' || kind == 'l') && count(rest);
+    return (kind == 'c' || kind == 'l') && signature_count(rest);
+}
+
+std::string signature_fault(std::string_view signature) {
+    std::vector<std::string> kinds;
+    std::istringstream words{std::string(signature)};
+    for (std::string word; words >> word;) {
+        if (!signature_word(word)) return "not an argument kind: " + word;
+        kinds.push_back(std::move(word));
+    }
+    const auto texts =
+        std::size_t(std::count_if(kinds.begin(), kinds.end(), [](const std::string& k) { return k[0] == 'c'; }));
+    if (kinds.size() + 1 + texts > kMaxCallWords)
+        return "the arguments, ier and the texts' lengths take more than " + std::to_string(kMaxCallWords) + " words";
+    for (const std::string& k : kinds)
+        if (const std::size_t by = counted_by(k); by && (by > kinds.size() || kinds[by - 1] != "i"))
+            return "argument " + std::to_string(by) + " is no integer to count the values of " + k;
+    return {};
 }
 
 std::vector<std::uint8_t> build_routine_table(const ModuleSpec& spec) {
@@ -310,9 +343,8 @@ std::optional<std::vector<NamedRoutine>> read_routine_table(std::span<const std:
         if (len > kMaxSignature || len > img.size() - at) return fail("routine signature truncated or too long");
         r.signature.assign(reinterpret_cast<const char*>(img.data()) + at, len);
         at += len;
-        std::istringstream words(r.signature);
-        for (std::string word; words >> word;)
-            if (!signature_word(word)) return fail("routine signature gives a kind " + word);
+        if (const std::string why = signature_fault(r.signature); !why.empty())
+            return fail("routine signature of " + std::string(r.name.text()) + ": " + why);
     }
     if (at != img.size()) return fail("routine table runs on past its signatures");
     return out;
@@ -362,10 +394,8 @@ std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* e
             int args = kAnyArgs;
             std::string signature;
             if (w.size() >= 3 && signature_word(w[2])) {
-                for (std::size_t i = 2; i < w.size(); ++i) {
-                    if (!signature_word(w[i])) return fail("not an argument kind: " + w[i]);
-                    signature += (signature.empty() ? "" : " ") + w[i];
-                }
+                for (std::size_t i = 2; i < w.size(); ++i) signature += (signature.empty() ? "" : " ") + w[i];
+                if (const std::string why = signature_fault(signature); !why.empty()) return fail(why);
                 if (signature.size() > kMaxSignature) return fail("argument kinds longer than 255 characters");
             } else if (w.size() > 3) {
                 return fail("cannot read: " + line);

@@ -48,10 +48,13 @@ struct ExternalRoutine {
 // included), or kAnyArgs when the definition does not say or it takes texts, reals or areas.
 // A definition may instead give the kinds of its arguments before ier, one word each: "i" a 4-byte
 // integer, "r" an 8-byte real, "cN" a text of N characters, "lN" a list handle whose entries are
-// texts of N characters; "*K" after i, r or c makes it an array with room for K values.
+// texts of N characters; "*K" after i, r or c makes it an array with room for K values, and
+// "/N" after that says that argument N, an integer, counts the values the routine reads or writes
+// there (a call that gives a count beyond the room is refused).
 inline constexpr int kAnyArgs = -1;
 inline constexpr int kMaxArgs = 64;
 inline constexpr std::size_t kMaxSignature = 255;  // characters of the kinds, blank-separated
+inline constexpr std::size_t kMaxCallWords = 32;   // a call's words: arguments, ier, texts' lengths
 struct NamedRoutine {
     Name8 name;
     int args = kAnyArgs;
@@ -60,6 +63,9 @@ struct NamedRoutine {
 };
 // Whether a word is one argument kind of a signature.
 bool signature_word(std::string_view word);
+// What is wrong with a signature ("" when nothing): a word that is no kind, an array counted by an
+// argument that is not a plain integer, or more than kMaxCallWords words to a call.
+std::string signature_fault(std::string_view signature);
 
 // What the build knows of a module: the contents of its .def file plus the build time.
 struct ModuleSpec {

@@ -178,16 +178,28 @@ TEST(ModuleDefinition, NamesRoutinesWithTheirArgumentCounts) {
 TEST(ModuleDefinition, GivesTheKindsOfARoutinesArguments) {
     std::string error;
     auto s = host::frame::parse_definition(
-        "module m\nkind entries\nentry weld i c40*2 r*2 c40 l8\nentry add 4\nentry any\n", &error);
+        "module m\nkind entries\nentry weld i c40*2/1 r*2 c40 l8\nentry add 4\nentry any\n", &error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->routines.size(), 3u);
-    EXPECT_EQ(s->routines[0].signature, "i c40*2 r*2 c40 l8");
+    EXPECT_EQ(s->routines[0].signature, "i c40*2/1 r*2 c40 l8");
     EXPECT_EQ(s->routines[0].args, host::frame::kAnyArgs);
     EXPECT_EQ(s->routines[1].signature, "");
     auto back = host::frame::read_routine_table(host::frame::build_routine_table(*s), &error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, s->routines);
-    for (const char* bad : {"c0", "c1000", "c040", "l8*2", "i*0", "i*1000", "r8", "q", "i 4", "c8*", "i**2"}) {
+    // An array counted by an argument names an integer argument that is there. A call takes at
+    // most kMaxCallWords words (its arguments, ier and the texts' lengths): the words of these
+    // integers, ier and either one text or two integers more.
+    std::string words;
+    for (std::size_t i = 0; i + 3 < host::frame::kMaxCallWords; ++i) words += "i ";
+    for (const std::string& good :
+         {words + "c8", words + "i i", std::string("i i*4/1 c8*4/1"), std::string("r*2/3 c8 i")})
+        EXPECT_TRUE(host::frame::parse_definition("module m\nkind entries\nentry x " + good + "\n", &error))
+            << good << ": " << error;
+    for (const std::string& bad :
+         std::vector<std::string>{"c0", "c1000", "c040", "l8*2", "i*0", "i*1000", "r8", "q", "i 4", "c8*", "i**2",
+                                  "i/1", "i i*4/", "i i*4/0", "i i*4/01", "i i*4/3", "c8 i*4/1", "r i*4/1",
+                                  "i*2 i*4/1", "i*4/1", "i i*4/1/1", "i i*4/1*2", words + "c8 i", words + "i i i"}) {
         const std::string text = std::string("module m\nkind entries\nentry x ") + bad + "\n";
         EXPECT_FALSE(host::frame::parse_definition(text, &error)) << bad;
     }
@@ -207,10 +219,18 @@ TEST(ModuleDefinition, DamagedSignaturesAreRefused) {
     bad = good;
     bad[4 + 2 * 12 + 4 + 2] = 'q';  // "i q8"
     EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
-    EXPECT_NE(error.find("kind q8"), std::string::npos) << error;
+    EXPECT_NE(error.find("ONE: not an argument kind: q8"), std::string::npos) << error;
     bad = good;
     host::store_be32(&bad[4 + 2 * 12], 256);
     EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
+    // Kinds a definition could not give: a count that names no integer argument, and more words
+    // than a call takes.
+    std::string many = "i";
+    for (std::size_t i = 1; i < host::frame::kMaxCallWords; ++i) many += " i";
+    for (const std::string& kinds : {std::string("c8 i*4/1"), std::string("i*4/2"), many}) {
+        s.routines[0].signature = kinds;
+        EXPECT_FALSE(host::frame::read_routine_table(host::frame::build_routine_table(s), &error)) << kinds;
+    }
 }
 
 TEST(ModuleDefinition, DamagedRoutineTablesAreRefused) {

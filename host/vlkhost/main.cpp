@@ -33,6 +33,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/state.h"
 #include "host/files.h"
+#include "host/frame/module_header.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/session_start.h"
@@ -228,6 +229,7 @@ struct TypedArg {
     std::size_t width = 0;       // characters of a text, or of a list's entries
     std::size_t count = 1;       // values of an array
     std::size_t given = 1;       // of them given, and shown after the call
+    std::size_t counted_by = 0;  // the argument (from 1) that counts the values, 0 none
     std::vector<unsigned char> bytes;
 };
 
@@ -248,12 +250,18 @@ bool object_handle(std::string_view name, int* handle) {
 // handle).
 bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
     std::size_t room = 1;
+    if (const std::size_t slash = kind.find('/'); slash != std::string_view::npos) {
+        a.counted_by = std::size_t(std::atoi(std::string(kind.substr(slash + 1)).c_str()));
+        kind = kind.substr(0, slash);
+    }
     if (const std::size_t star = kind.find('*'); star != std::string_view::npos) {
         room = std::size_t(std::atoi(std::string(kind.substr(star + 1)).c_str()));
         kind = kind.substr(0, star);
     }
     a.kind = kind[0];
     a.width = kind.size() > 1 ? std::size_t(std::atoi(std::string(kind.substr(1)).c_str())) : 0;
+    // Just the room, so that a sanitizer sees a routine that reads or writes past it.
+    a.bytes.reserve(room * (a.kind == 'c' ? a.width : a.kind == 'r' ? sizeof(double) : sizeof(int)));
     std::vector<std::string> values;
     std::string_view rest = given;
     while (true) {
@@ -345,7 +353,7 @@ std::string shown(const TypedArg& a) {
 }
 
 // Words given to a call of a routine with kinds: its arguments, ier and the texts' lengths.
-constexpr int kTypedWords = 32;
+constexpr std::size_t kTypedWords = host::frame::kMaxCallWords;
 
 int call_typed(const char* module, const char* routine, void* fn, const std::string& signature, int argc,
                char** argv) {
@@ -363,20 +371,31 @@ int call_typed(const char* module, const char* routine, void* fn, const std::str
     std::vector<TypedArg> args(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (!typed_arg(kinds[i], argv[i], args[i])) return 2;
+    // A count beyond an array's room would let the routine read or write past it.
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (const std::size_t by = args[i].counted_by; by) {
+            int count = 0;
+            std::memcpy(&count, args[by - 1].bytes.data(), sizeof count);
+            if (std::llabs(count) > static_cast<long long>(args[i].count)) {
+                std::fprintf(stderr,
+                             "vlkhost: %s.%s: argument %zu gives %d values of argument %zu, which has room for %zu\n",
+                             module, routine, by, count, i + 1, args[i].count);
+                return 2;
+            }
+        }
+    const auto texts =
+        std::size_t(std::count_if(args.begin(), args.end(), [](const TypedArg& a) { return a.kind == 'c'; }));
     int ier = 0;
     std::array<std::uintptr_t, kTypedWords> w{};
+    if (args.size() + 1 + texts > w.size()) {
+        std::fprintf(stderr, "vlkhost: %s.%s takes more words than vlkhost passes (%zu)\n", module, routine, w.size());
+        return 2;
+    }
     std::size_t n = 0;
     for (TypedArg& a : args) w[n++] = reinterpret_cast<std::uintptr_t>(a.bytes.data());
     w[n++] = reinterpret_cast<std::uintptr_t>(&ier);
     for (const TypedArg& a : args)
-        if (a.kind == 'c') {
-            if (n == w.size()) {
-                std::fprintf(stderr, "vlkhost: %s.%s takes more words than vlkhost passes (%d)\n", module, routine,
-                             kTypedWords);
-                return 2;
-            }
-            w[n++] = a.width;
-        }
+        if (a.kind == 'c') w[n++] = a.width;
     using U = std::uintptr_t;
     using F = int (*)(U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U,
                       U, U);
