@@ -260,8 +260,6 @@ bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
     }
     a.kind = kind[0];
     a.width = kind.size() > 1 ? std::size_t(std::atoi(std::string(kind.substr(1)).c_str())) : 0;
-    // Just the room, so that a sanitizer sees a routine that reads or writes past it.
-    a.bytes.reserve(room * (a.kind == 'c' ? a.width : a.kind == 'r' ? sizeof(double) : sizeof(int)));
     std::vector<std::string> values;
     std::string_view rest = given;
     while (true) {
@@ -306,6 +304,8 @@ bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
             a.bytes.insert(a.bytes.end(), p, p + sizeof i);
         }
     }
+    // Just the room, so that a sanitizer sees a routine that reads or writes past it.
+    a.bytes.shrink_to_fit();
     return true;
 }
 
