@@ -24,7 +24,8 @@
 //                                       class's objects (such as ICCNCTN CNCIDATA CNCNAME C040)
 //   link FROM RELATION KIND TO [role=R] a link of the object FROM to the object TO (such as
 //                                       PIPE-1 CATREF REF CAT-PIPE)
-//   current CLASS NAME                  the object of the class that is current (the process)
+//   current CLASS NAME                  the object of the class that is current (the process),
+//                                       one declared before
 //
 // Objects are named by the NAME their statement gave them. A file with an error is refused with
 // the number of its line; its caller then makes no call on it.
@@ -53,7 +54,12 @@ struct ProjectError {
     std::string what;
 };
 
-[[noreturn]] void refuse(std::string what) { throw ProjectError{std::move(what)}; }
+// What is wrong, quoting the word refused: a word too long to read is quoted only in part.
+[[noreturn]] void refuse(std::string what) {
+    constexpr std::size_t kRoom = 160;
+    if (what.size() > kRoom) what = what.substr(0, kRoom) + "...";
+    throw ProjectError{std::move(what)};
+}
 
 // A bare word or a quoted text; a quoted word keeps its opening quote from the splitter.
 std::string word_text(const std::string& w) { return w.starts_with('"') ? w.substr(1) : w; }
@@ -120,11 +126,8 @@ public:
         else if (verb == "table" && n >= 4) table(w);
         else if (verb == "column" && n == 4) column(w);
         else if (verb == "link" && (n == 4 || n == 5)) link(w);
-        else if (verb == "current" && n == 2) {
-            const std::string cls = name_word(w[1], host::objects::kClassLen, "a class name");
-            if (!host::objects::class_known(cls)) refuse("no such class: " + cls);
-            current_.emplace_back(cls, name_word(w[2], host::objects::kNameLen, "an object name"));
-        } else
+        else if (verb == "current" && n == 2) current(w);
+        else
             refuse("cannot read: " + verb + (n ? " with " + std::to_string(n) + " words" : ""));
     }
 
@@ -192,6 +195,17 @@ private:
         column_type(type);
         host::objects::declare_column(cls, name_word(w[2], 8, "an attribute name"), name_word(w[3], 8, "a column name"),
                                       type);
+    }
+    // The process's tables are found through the object named current: one that is not there, or
+    // not of the class, would leave the process without them.
+    void current(const std::vector<std::string>& w) {
+        const std::string cls = name_word(w[1], host::objects::kClassLen, "a class name");
+        if (!host::objects::class_known(cls)) refuse("no such class: " + cls);
+        const std::string name = name_word(w[2], host::objects::kNameLen, "an object name");
+        const host::objects::Object* o = host::objects::find({document_, object_of(name)});
+        if (!o || !host::objects::derives_from(o->cls, cls))
+            refuse("the object " + name + " is not of the class " + cls);
+        current_.emplace_back(cls, name);
     }
     void link(const std::vector<std::string>& w) {
         const int from = object_of(w[1]), to = object_of(w[4]);

@@ -126,11 +126,19 @@ TEST_F(ProjectFile, RefusesBadLinesWithTheirNumbers) {
         {"setup PROCESS 1 2 99999999999\n", "line 1: not a whole number: 99999999999"},
         {"table \"open\n", "line 1: unterminated text"},
         {"current NOSUCH X\n", "line 1: no such class: NOSUCH"},
+        // A current object that is not there would leave the process without its tables.
+        {"class PROCESS\ncurrent PROCESS P-1\n", "line 2: no object named P-1 before"},
+        {"class PROCESS\nclass A\nobject X A\ncurrent PROCESS X\n", "line 4: the object X is not of the class PROCESS"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host::piping::load_project(c.text, kDocument), c.why) << c.text;
         host::objects::clear();
     }
+    // A word too long to read is quoted only in part.
+    const std::string huge(100000, 'a');
+    const std::string why = host::piping::load_project("class " + huge + "\n", kDocument);
+    EXPECT_EQ(why.rfind("line 1: a class name must have 1 to 8 characters: AAA", 0), 0u) << why.substr(0, 80);
+    EXPECT_LT(why.size(), 200u);
     EXPECT_EQ(host::piping::load_project("", 7), "no model in slot 7 to hold the project");
     EXPECT_NE(host::piping::load_project_file("/nonexistent/project.pip", kDocument).find("/nonexistent/project.pip: "),
               std::string::npos);
