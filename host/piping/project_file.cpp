@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 #include "host/extract/standard_tables.h"
 #include "host/files.h"
 #include "host/model/model.h"
@@ -70,6 +71,9 @@ std::string name_word(const std::string& w, std::size_t room, const char* what) 
         refuse(std::string(what) + " must have 1 to " + std::to_string(room) + " characters: " + s);
     return s;
 }
+
+// A host error as the user reads it: its text, then its number.
+std::string host_error(int code) { return host::error_message(code) + " (host error " + std::to_string(code) + ")"; }
 
 std::int64_t whole_number(const std::string& w) {
     std::int64_t v = 0;
@@ -168,7 +172,7 @@ private:
         const std::string kind = o.count("kind") ? name_word(o.at("kind"), host::objects::kClassLen, "a kind") : "";
         int ier = 0;
         const int handle = host::objects::create(document_, cls, &ier, kind, name, name);
-        if (!handle) refuse("the object " + name + " cannot be made (host error " + std::to_string(ier) + ")");
+        if (!handle) refuse("the object " + name + " cannot be made: " + host_error(ier));
         if (o.count("application")) host::objects::set_application(document_, handle, host::upper(o.at("application")));
         objects_[name] = handle;
     }
@@ -211,9 +215,9 @@ private:
         const int from = object_of(w[1]), to = object_of(w[4]);
         const auto o = options(w, 5, {"role"});
         const std::string role = o.count("role") ? host::upper(o.at("role")) : "";
-        if (host::objects::link({document_, from}, host::upper(word_text(w[2])), host::upper(word_text(w[3])),
-                                {document_, to}, role))
-            refuse("the link cannot be made");
+        if (const int e = host::objects::link({document_, from}, host::upper(word_text(w[2])),
+                                              host::upper(word_text(w[3])), {document_, to}, role))
+            refuse("the link cannot be made: " + host_error(e));
     }
 
     int document_;

@@ -110,7 +110,9 @@ TEST_F(ProjectFile, RefusesBadLinesWithTheirNumbers) {
         const char* text;
         const char* why;
     } cases[] = {
-        {"class A\nobject X B\n", "line 2: the object X cannot be made (host error 11202)"},
+        {"class A\nobject X B\n", "line 2: the object X cannot be made: Class B is not known (host error 11202)"},
+        {"class A\nobject X A\nobject \"X \" A\n",
+         "line 3: the object X  cannot be made: An object with identifier X already exists (host error 11207)"},
         {"frobnicate 1\n", "line 1: cannot read: frobnicate with 1 words"},
         {"class A\nobject X A\nobject X A\n", "line 3: an object named X already"},
         {"class A\nobject X A\ntable X ATT COL C008 TOO-LONG-TEXT\n",
@@ -119,6 +121,8 @@ TEST_F(ProjectFile, RefusesBadLinesWithTheirNumbers) {
         {"class A\nobject X A\ntable X ATT COL R abc\n", "line 3: not a real: abc"},
         {"class A\nobject X A\ntable X ATT COL C8 V\n", "line 3: a column type is I, R or Cnnn (such as C040): C8"},
         {"class A\nobject X A\ntable Y ATT COL I 1\n", "line 3: no object named Y before"},
+        {"class A\nobject X A\nlink X \"\" REF X\n",
+         "line 3: the link cannot be made: Relation or edit word is not valid (host error 11206)"},
         {"class A\nobject X A colour=1\n", "line 2: cannot read: colour=1"},
         {"class TOOLONGNAME\n", "line 1: a class name must have 1 to 8 characters: TOOLONGNAME"},
         {"class A B\n", "line 1: no such class: B"},
