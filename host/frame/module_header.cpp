@@ -283,11 +283,15 @@ bool signature_word(std::string_view w) {
 }
 
 std::string signature_fault(std::string_view signature) {
+    if (signature.empty()) return {};
+    // One blank between kinds, as the definition's reader writes them and vlkhost splits them.
     std::vector<std::string> kinds;
-    std::istringstream words{std::string(signature)};
-    for (std::string word; words >> word;) {
-        if (!signature_word(word)) return "not an argument kind: " + word;
-        kinds.push_back(std::move(word));
+    for (std::size_t at = 0; at <= signature.size();) {
+        const std::size_t blank = std::min(signature.find(' ', at), signature.size());
+        const std::string word(signature.substr(at, blank - at));
+        if (!signature_word(word)) return "not an argument kind: \"" + word + "\"";
+        kinds.push_back(word);
+        at = blank + 1;
     }
     const auto texts =
         std::size_t(std::count_if(kinds.begin(), kinds.end(), [](const std::string& k) { return k[0] == 'c'; }));

@@ -219,7 +219,7 @@ TEST(ModuleDefinition, DamagedSignaturesAreRefused) {
     bad = good;
     bad[4 + 2 * 12 + 4 + 2] = 'q';  // "i q8"
     EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
-    EXPECT_NE(error.find("ONE: not an argument kind: q8"), std::string::npos) << error;
+    EXPECT_NE(error.find("ONE: not an argument kind: \"q8\""), std::string::npos) << error;
     bad = good;
     host::store_be32(&bad[4 + 2 * 12], 256);
     EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
@@ -227,7 +227,9 @@ TEST(ModuleDefinition, DamagedSignaturesAreRefused) {
     // than a call takes.
     std::string many = "i";
     for (std::size_t i = 1; i < host::frame::kMaxCallWords; ++i) many += " i";
-    for (const std::string& kinds : {std::string("c8 i*4/1"), std::string("i*4/2"), many}) {
+    // vlkhost splits the kinds at single blanks: any other spacing would shift them.
+    for (const std::string& kinds : {std::string("c8 i*4/1"), std::string("i*4/2"), many, std::string("i  c8"),
+                                     std::string(" i"), std::string("i "), std::string("i\tc8"), std::string("i\nc8")}) {
         s.routines[0].signature = kinds;
         EXPECT_FALSE(host::frame::read_routine_table(host::frame::build_routine_table(s), &error)) << kinds;
     }
