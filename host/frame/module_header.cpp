@@ -282,17 +282,20 @@ bool signature_word(std::string_view w) {
     return (kind == 'c' || kind == 'l') && signature_count(rest);
 }
 
-std::string signature_fault(std::string_view signature) {
-    if (signature.empty()) return {};
-    // One blank between kinds, as the definition's reader writes them and vlkhost splits them.
+std::vector<std::string> signature_kinds(std::string_view signature) {
     std::vector<std::string> kinds;
-    for (std::size_t at = 0; at <= signature.size();) {
+    for (std::size_t at = 0; !signature.empty() && at <= signature.size();) {
         const std::size_t blank = std::min(signature.find(' ', at), signature.size());
-        const std::string word(signature.substr(at, blank - at));
-        if (!signature_word(word)) return "not an argument kind: \"" + word + "\"";
-        kinds.push_back(word);
+        kinds.emplace_back(signature.substr(at, blank - at));
         at = blank + 1;
     }
+    return kinds;
+}
+
+std::string signature_fault(std::string_view signature) {
+    const std::vector<std::string> kinds = signature_kinds(signature);
+    for (const std::string& word : kinds)
+        if (!signature_word(word)) return "not an argument kind: \"" + word + "\"";
     const auto texts =
         std::size_t(std::count_if(kinds.begin(), kinds.end(), [](const std::string& k) { return k[0] == 'c'; }));
     if (kinds.size() + 1 + texts > kMaxCallWords)

@@ -63,6 +63,8 @@ struct NamedRoutine {
 };
 // Whether a word is one argument kind of a signature.
 bool signature_word(std::string_view word);
+// The kinds of a signature, split at each blank (two blanks give an empty kind between them).
+std::vector<std::string> signature_kinds(std::string_view signature);
 // What is wrong with a signature ("" when nothing): a word that is no kind, an array counted by an
 // argument that is not a plain integer, or more than kMaxCallWords words to a call.
 std::string signature_fault(std::string_view signature);

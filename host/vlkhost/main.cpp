@@ -357,12 +357,7 @@ constexpr std::size_t kTypedWords = host::frame::kMaxCallWords;
 
 int call_typed(const char* module, const char* routine, void* fn, const std::string& signature, int argc,
                char** argv) {
-    std::vector<std::string> kinds;
-    for (std::size_t at = 0; at < signature.size();) {
-        const std::size_t blank = std::min(signature.find(' ', at), signature.size());
-        kinds.push_back(signature.substr(at, blank - at));
-        at = blank + 1;
-    }
+    const std::vector<std::string> kinds = host::frame::signature_kinds(signature);
     if (argc != int(kinds.size())) {
         std::fprintf(stderr, "vlkhost: %s.%s takes %zu arguments (%s) and ier; %d given\n", module, routine,
                      kinds.size(), signature.c_str(), argc);
