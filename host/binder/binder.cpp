@@ -349,6 +349,14 @@ int arg_count(std::string_view module, std::string_view routine) {
     return r ? r->args : frame::kAnyArgs;
 }
 
+std::string signature(std::string_view module, std::string_view routine) {
+    const State& s = state();
+    auto it = s.modules.find(key(module));
+    if (it == s.modules.end()) return {};
+    const frame::NamedRoutine* r = named(*it->second, key(routine));
+    return r ? r->signature : std::string();
+}
+
 std::int32_t block_of(std::string_view module) {
     const State& s = state();
     auto it = s.modules.find(key(module));

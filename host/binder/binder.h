@@ -66,6 +66,8 @@ void* resolve(std::string_view module, std::string_view routine, int* ier);
 // The number of arguments (ier included) that the module's definition gives the routine;
 // frame::kAnyArgs when it gives none, or the module is not loaded.
 int arg_count(std::string_view module, std::string_view routine);
+// The kinds of its arguments before ier that the definition gives the routine ("" when none).
+std::string signature(std::string_view module, std::string_view routine);
 
 // The `ensor` block of the module that holds a routine: kKeepBlock for routines registered in
 // place of host modules, which run in their caller's block.

@@ -1,5 +1,6 @@
 #include "host/frame/module_header.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -249,6 +250,62 @@ std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> img, std::
     return h;
 }
 
+namespace {
+
+// A count of 1 to 999 written without leading zeros.
+bool signature_count(std::string_view d) {
+    return !d.empty() && d.size() <= 3 && d[0] != '0' && d.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The argument that counts the values of an array kind ("i*10/3": 3), 0 when none does.
+std::size_t counted_by(std::string_view w) {
+    const std::size_t slash = w.find('/');
+    return slash == std::string_view::npos ? 0 : std::size_t(std::stoi(std::string(w.substr(slash + 1))));
+}
+
+}  // namespace
+
+bool signature_word(std::string_view w) {
+    if (w.empty()) return false;
+    const char kind = w[0];
+    std::string_view rest = w.substr(1);
+    if (const std::size_t star = rest.find('*'); star != std::string_view::npos) {
+        std::string_view room = rest.substr(star + 1);
+        if (const std::size_t slash = room.find('/'); slash != std::string_view::npos) {
+            if (!signature_count(room.substr(slash + 1))) return false;
+            room = room.substr(0, slash);
+        }
+        if (kind == 'l' || !signature_count(room)) return false;
+        rest = rest.substr(0, star);
+    }
+    if (kind == 'i' || kind == 'r') return rest.empty();
+    return (kind == 'c' || kind == 'l') && signature_count(rest);
+}
+
+std::vector<std::string> signature_kinds(std::string_view signature) {
+    std::vector<std::string> kinds;
+    for (std::size_t at = 0; !signature.empty() && at <= signature.size();) {
+        const std::size_t blank = std::min(signature.find(' ', at), signature.size());
+        kinds.emplace_back(signature.substr(at, blank - at));
+        at = blank + 1;
+    }
+    return kinds;
+}
+
+std::string signature_fault(std::string_view signature) {
+    const std::vector<std::string> kinds = signature_kinds(signature);
+    for (const std::string& word : kinds)
+        if (!signature_word(word)) return "not an argument kind: \"" + word + "\"";
+    const auto texts =
+        std::size_t(std::count_if(kinds.begin(), kinds.end(), [](const std::string& k) { return k[0] == 'c'; }));
+    if (kinds.size() + 1 + texts > kMaxCallWords)
+        return "the arguments, ier and the texts' lengths take more than " + std::to_string(kMaxCallWords) + " words";
+    for (const std::string& k : kinds)
+        if (const std::size_t by = counted_by(k); by && (by > kinds.size() || kinds[by - 1] != "i"))
+            return "argument " + std::to_string(by) + " is no integer to count the values of " + k;
+    return {};
+}
+
 std::vector<std::uint8_t> build_routine_table(const ModuleSpec& spec) {
     Writer w;
     w.word(static_cast<std::uint32_t>(spec.routines.size()));
@@ -256,6 +313,13 @@ std::vector<std::uint8_t> build_routine_table(const ModuleSpec& spec) {
         w.text(r.name.upper().raw());
         w.word(static_cast<std::uint32_t>(r.args));
     }
+    const bool signatures = std::any_of(spec.routines.begin(), spec.routines.end(),
+                                        [](const NamedRoutine& r) { return !r.signature.empty(); });
+    if (signatures)
+        for (const NamedRoutine& r : spec.routines) {
+            w.word(static_cast<std::uint32_t>(r.signature.size()));
+            w.text(r.signature);
+        }
     return w.take();
 }
 
@@ -275,8 +339,21 @@ std::optional<std::vector<NamedRoutine>> read_routine_table(std::span<const std:
         const auto args = static_cast<std::int32_t>(load_be32(img.data() + at + 8));
         if (args != kAnyArgs && (args < 0 || args > kMaxArgs))
             return fail("routine table gives " + std::to_string(args) + " arguments");
-        out.push_back({Name8(std::string(reinterpret_cast<const char*>(img.data()) + at, 8)), args});
+        out.push_back({Name8(std::string(reinterpret_cast<const char*>(img.data()) + at, 8)), args, {}});
     }
+    std::size_t at = 4 + std::size_t(n) * kRecord;
+    if (at == img.size()) return out;
+    for (NamedRoutine& r : out) {
+        if (img.size() - at < 4) return fail("routine signatures truncated");
+        const std::uint32_t len = load_be32(img.data() + at);
+        at += 4;
+        if (len > kMaxSignature || len > img.size() - at) return fail("routine signature truncated or too long");
+        r.signature.assign(reinterpret_cast<const char*>(img.data()) + at, len);
+        at += len;
+        if (const std::string why = signature_fault(r.signature); !why.empty())
+            return fail("routine signature of " + std::string(r.name.text()) + ": " + why);
+    }
+    if (at != img.size()) return fail("routine table runs on past its signatures");
     return out;
 }
 
@@ -318,11 +395,18 @@ std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* e
             else if (k == "batch") spec.kind = Kind::Batch;
             else return fail("unknown kind " + w[1]);
             have_kind = true;
-        } else if ((key == "entry" || key == "dialogue" || key == "routine") && want(1, 2)) {
+        } else if ((key == "entry" || key == "dialogue" || key == "routine") && w.size() >= 2) {
             auto n = name8(w[1]);
             if (!n) return fail("routine name longer than 8 characters: " + w[1]);
             int args = kAnyArgs;
-            if (w.size() == 3) {
+            std::string signature;
+            if (w.size() >= 3 && signature_word(w[2])) {
+                for (std::size_t i = 2; i < w.size(); ++i) signature += (signature.empty() ? "" : " ") + w[i];
+                if (const std::string why = signature_fault(signature); !why.empty()) return fail(why);
+                if (signature.size() > kMaxSignature) return fail("argument kinds longer than 255 characters");
+            } else if (w.size() > 3) {
+                return fail("cannot read: " + line);
+            } else if (w.size() == 3) {
                 const auto& a = w[2];
                 const bool digits = a.size() <= 2 && a.find_first_not_of("0123456789") == std::string::npos;
                 if (!digits || std::stoi(a) > kMaxArgs)
@@ -332,7 +416,7 @@ std::optional<ModuleSpec> parse_definition(std::string_view text, std::string* e
             if (key == "entry") spec.entries.push_back(n->upper());
             if (key == "dialogue") spec.dialogue.push_back(n->upper());
             if (key == "routine") have_routine = true;
-            spec.routines.push_back({n->upper(), args});
+            spec.routines.push_back({n->upper(), args, std::move(signature)});
         } else if (key == "start" && want(1, 1)) {
             spec.start = w[1];
         } else if (key == "extern" && want(2, 3)) {

@@ -46,13 +46,28 @@ struct ExternalRoutine {
 
 // A routine that a module's definition names, with the number of integer arguments it takes (ier
 // included), or kAnyArgs when the definition does not say or it takes texts, reals or areas.
+// A definition may instead give the kinds of its arguments before ier, one word each: "i" a 4-byte
+// integer, "r" an 8-byte real, "cN" a text of N characters, "lN" a list handle whose entries are
+// texts of N characters; "*K" after i, r or c makes it an array with room for K values, and
+// "/N" after that says that argument N, an integer, counts the values the routine reads or writes
+// there (a call that gives a count beyond the room is refused).
 inline constexpr int kAnyArgs = -1;
 inline constexpr int kMaxArgs = 64;
+inline constexpr std::size_t kMaxSignature = 255;  // characters of the kinds, blank-separated
+inline constexpr std::size_t kMaxCallWords = 32;   // a call's words: arguments, ier, texts' lengths
 struct NamedRoutine {
     Name8 name;
     int args = kAnyArgs;
+    std::string signature;  // the kinds as the definition gives them, "" when it gives none
     bool operator==(const NamedRoutine&) const = default;
 };
+// Whether a word is one argument kind of a signature.
+bool signature_word(std::string_view word);
+// The kinds of a signature, split at each blank (two blanks give an empty kind between them).
+std::vector<std::string> signature_kinds(std::string_view signature);
+// What is wrong with a signature ("" when nothing): a word that is no kind, an array counted by an
+// argument that is not a plain integer, or more than kMaxCallWords words to a call.
+std::string signature_fault(std::string_view signature);
 
 // What the build knows of a module: the contents of its .def file plus the build time.
 struct ModuleSpec {
@@ -93,7 +108,9 @@ std::optional<ModuleHeader> read_header(std::span<const std::uint8_t> image, std
 
 // The table of the routines a definition names, which the build writes beside the header (the
 // header itself has no room for argument counts): a count word, then per routine its name (8
-// bytes) and its argument count (a word, 0xFFFFFFFF when not given), all 32-bit big-endian.
+// bytes) and its argument count (a word, 0xFFFFFFFF when not given), all 32-bit big-endian. When
+// any routine has a signature, the signatures follow the records in their order, each a length
+// word and its characters.
 std::vector<std::uint8_t> build_routine_table(const ModuleSpec& spec);
 std::optional<std::vector<NamedRoutine>> read_routine_table(std::span<const std::uint8_t> image,
                                                             std::string* error);

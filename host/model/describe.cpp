@@ -1131,6 +1131,15 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
     return m;
 }
 
+std::optional<std::vector<std::string>> description_words(std::string_view line, std::string* why) {
+    try {
+        return split(line);
+    } catch (const Failure& f) {
+        if (why) *why = f.what;
+        return std::nullopt;
+    }
+}
+
 // ---- Listing -----------------------------------------------------------------------------------
 
 namespace {

@@ -368,6 +368,10 @@ std::string model_path(const std::string& dir, std::string_view model_name);
 std::unique_ptr<Model> build(std::string_view text, std::string* why);
 // The elements of a model as text, one element a line with its attributes and data.
 std::string print(const Model& m);
+// The words of one line as a description splits them: blanks separate words, '#' starts a comment,
+// and a double-quoted word may hold blanks ("" for a quote) and keeps its opening quote. Nothing,
+// with what is wrong in *why, for a text left open.
+std::optional<std::vector<std::string>> description_words(std::string_view line, std::string* why);
 
 // The identifier given to an element with gicide, if any.
 std::optional<std::string> element_identifier(const Model& m, int elem);

@@ -413,6 +413,11 @@ void reset();
 void reset_setups();
 void reset_panel_values();
 
+// Reads a piping project (the statements at the top of host/piping/project_file.cpp) into the
+// host model of a slot, the document of its set-ups: "" when done, else what is wrong and where.
+std::string load_project(std::string_view text, int document);
+std::string load_project_file(const char* path, int document);
+
 // Whether a sectioned area of the name lives.
 bool area_exists(std::string_view name);
 

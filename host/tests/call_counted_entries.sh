@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
 entries=$(awk '{ sub(/#.*/, "") }
                $1 == "module" { module = $2 }
-               ($1 == "entry" || $1 == "dialogue" || $1 == "routine") && NF == 3 { print module, $2, $3 }' \
+               ($1 == "entry" || $1 == "dialogue" || $1 == "routine") && NF == 3 && $3 ~ /^[0-9]+$/ { print module, $2, $3 }' \
           "$root"/*/*.def)
 [ -n "$entries" ] || { echo "no counted entry found under $root"; exit 2; }
 echo "$entries" | xargs -P 4 -L 1 "$0" --one "$vlkhost"

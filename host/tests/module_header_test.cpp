@@ -155,8 +155,8 @@ TEST(ModuleDefinition, NamesRoutinesWithTheirArgumentCounts) {
     auto s = host::frame::parse_definition(
         "module m\nkind start\nstart go\nroutine one 3\nroutine two\nroutine zero 0\n", &error);
     ASSERT_TRUE(s) << error;
-    const std::vector<NamedRoutine> want = {{Name8("ONE"), 3}, {Name8("TWO"), host::frame::kAnyArgs},
-                                            {Name8("ZERO"), 0}};
+    const std::vector<NamedRoutine> want = {{Name8("ONE"), 3, ""}, {Name8("TWO"), host::frame::kAnyArgs, ""},
+                                            {Name8("ZERO"), 0, ""}};
     EXPECT_EQ(s->routines, want);
     // The table written beside the header reads back the same.
     auto back = host::frame::read_routine_table(host::frame::build_routine_table(*s), &error);
@@ -166,7 +166,7 @@ TEST(ModuleDefinition, NamesRoutinesWithTheirArgumentCounts) {
     s = host::frame::parse_definition("module m\nkind entries\nentry add 4\nentry twice\n", &error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->entries.size(), 2u);
-    EXPECT_EQ(s->routines.front(), (NamedRoutine{Name8("ADD"), 4}));
+    EXPECT_EQ(s->routines.front(), (NamedRoutine{Name8("ADD"), 4, ""}));
 
     for (const char* bad : {"module m\nkind entries\nentry add x\n", "module m\nkind entries\nentry add -1\n",
                             "module m\nkind entries\nentry add 65\n", "module m\nkind entries\nentry add 4 5\n",
@@ -175,9 +175,69 @@ TEST(ModuleDefinition, NamesRoutinesWithTheirArgumentCounts) {
     }
 }
 
+TEST(ModuleDefinition, GivesTheKindsOfARoutinesArguments) {
+    std::string error;
+    auto s = host::frame::parse_definition(
+        "module m\nkind entries\nentry weld i c40*2/1 r*2 c40 l8\nentry add 4\nentry any\n", &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->routines.size(), 3u);
+    EXPECT_EQ(s->routines[0].signature, "i c40*2/1 r*2 c40 l8");
+    EXPECT_EQ(s->routines[0].args, host::frame::kAnyArgs);
+    EXPECT_EQ(s->routines[1].signature, "");
+    auto back = host::frame::read_routine_table(host::frame::build_routine_table(*s), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, s->routines);
+    // An array counted by an argument names an integer argument that is there. A call takes at
+    // most kMaxCallWords words (its arguments, ier and the texts' lengths): the words of these
+    // integers, ier and either one text or two integers more.
+    std::string words;
+    for (std::size_t i = 0; i + 3 < host::frame::kMaxCallWords; ++i) words += "i ";
+    for (const std::string& good :
+         {words + "c8", words + "i i", std::string("i i*4/1 c8*4/1"), std::string("r*2/3 c8 i")})
+        EXPECT_TRUE(host::frame::parse_definition("module m\nkind entries\nentry x " + good + "\n", &error))
+            << good << ": " << error;
+    for (const std::string& bad :
+         std::vector<std::string>{"c0", "c1000", "c040", "l8*2", "i*0", "i*1000", "r8", "q", "i 4", "c8*", "i**2",
+                                  "i/1", "i i*4/", "i i*4/0", "i i*4/01", "i i*4/3", "c8 i*4/1", "r i*4/1",
+                                  "i*2 i*4/1", "i*4/1", "i i*4/1/1", "i i*4/1*2", words + "c8 i", words + "i i i"}) {
+        const std::string text = std::string("module m\nkind entries\nentry x ") + bad + "\n";
+        EXPECT_FALSE(host::frame::parse_definition(text, &error)) << bad;
+    }
+}
+
+TEST(ModuleDefinition, DamagedSignaturesAreRefused) {
+    ModuleSpec s = spec_of(Kind::Start, 0, false, 0);
+    s.routines = {{Name8("ONE"), host::frame::kAnyArgs, "i c8"}, {Name8("TWO"), 3, ""}};
+    const auto good = host::frame::build_routine_table(s);
+    ASSERT_EQ(good.size(), 4u + 2 * 12 + 4 + 4 + 4);
+    std::string error;
+    for (std::size_t n = 4 + 2 * 12 + 1; n < good.size(); ++n)
+        EXPECT_FALSE(host::frame::read_routine_table(std::span(good).first(n), &error)) << n;
+    auto bad = good;
+    bad.push_back(0);  // a byte past the last signature
+    EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
+    bad = good;
+    bad[4 + 2 * 12 + 4 + 2] = 'q';  // "i q8"
+    EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
+    EXPECT_NE(error.find("ONE: not an argument kind: \"q8\""), std::string::npos) << error;
+    bad = good;
+    host::store_be32(&bad[4 + 2 * 12], 256);
+    EXPECT_FALSE(host::frame::read_routine_table(bad, &error));
+    // Kinds a definition could not give: a count that names no integer argument, and more words
+    // than a call takes.
+    std::string many = "i";
+    for (std::size_t i = 1; i < host::frame::kMaxCallWords; ++i) many += " i";
+    // vlkhost splits the kinds at single blanks: any other spacing would shift them.
+    for (const std::string& kinds : {std::string("c8 i*4/1"), std::string("i*4/2"), many, std::string("i  c8"),
+                                     std::string(" i"), std::string("i "), std::string("i\tc8"), std::string("i\nc8")}) {
+        s.routines[0].signature = kinds;
+        EXPECT_FALSE(host::frame::read_routine_table(host::frame::build_routine_table(s), &error)) << kinds;
+    }
+}
+
 TEST(ModuleDefinition, DamagedRoutineTablesAreRefused) {
     ModuleSpec s = spec_of(Kind::Start, 0, false, 0);
-    s.routines = {{Name8("ONE"), 2}, {Name8("TWO"), 3}};
+    s.routines = {{Name8("ONE"), 2, ""}, {Name8("TWO"), 3, ""}};
     const auto good = host::frame::build_routine_table(s);
     ASSERT_EQ(good.size(), 4u + 2 * 12);
     std::string error;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +39,14 @@
 #include "host/lists/lists.h"
 #include "host/files.h"
 #include "host/kernel/patch_surfaces.h"
+#include "host/frame/module_header.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/session_start.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
+#include "host/piping/piping.h"
 #include "host/report/report.h"
 #include "host/model/routines.h"
 #include "host/model/space_updates.h"
@@ -59,12 +62,21 @@ int usage(FILE* to) {
     std::fputs(
         "usage: vlkhost <command> ...\n"
         "  header  MODULE                   show the module's header\n"
-        "  call    [--model LIBRARY MODEL] MODULE ROUTINE [INT ...]\n"
-        "                                   call a routine with integer arguments and ier (one that\n"
-        "                                   its module's definition gives a count of integer\n"
-        "                                   arguments); shows its result, ier and the arguments\n"
-        "                                   after the call; with --model, on that host model of a\n"
-        "                                   library in slot 1, written back when the call succeeds\n"
+        "  call    [--model LIBRARY MODEL | --piping FILE] MODULE ROUTINE [ARG ...]\n"
+        "          [+ MODULE ROUTINE [ARG ...]] ...\n"
+        "                                   call routines one after the other (each after the one\n"
+        "                                   before succeeded) with their arguments and ier; shows\n"
+        "                                   each one's result, ier and the arguments after the\n"
+        "                                   call. A routine's arguments are integers, unless its\n"
+        "                                   module's definition gives their kinds: then integers\n"
+        "                                   (also @NAME, the object of that name in slot 1), reals\n"
+        "                                   and texts (\"\" a blank one), an array's values\n"
+        "                                   separated by commas; lists are shown by their entries.\n"
+        "                                   With --model, on that host model of a library in slot\n"
+        "                                   1, written back when every call succeeds; with --piping,\n"
+        "                                   on the piping project FILE describes (its statements\n"
+        "                                   are described in host/piping/project_file.cpp), put\n"
+        "                                   into a new model in slot 1, which is not saved\n"
         "  batch   MODULE [PARAMETER]       run a batch program with its start parameter, under the\n"
         "                                   login name its header gives; its return code is\n"
         "                                   vlkhost's\n"
@@ -254,7 +266,201 @@ int write_back(const host::Name8& ddn, const char* library, const char* name) {
     return 0;
 }
 
-int call(const char* module, const char* routine, int argc, char** argv, CallModel on = {}) {
+
+// One argument of a routine whose definition gives the kinds of its arguments, in the words the
+// routine reads and writes.
+struct TypedArg {
+    char kind = 'i';             // 'i' integer, 'r' real, 'c' text, 'l' list handle
+    std::size_t width = 0;       // characters of a text, or of a list's entries
+    std::size_t count = 1;       // values of an array
+    std::size_t given = 1;       // of them given, and shown after the call
+    std::size_t counted_by = 0;  // the argument (from 1) that counts the values, 0 none
+    std::vector<unsigned char> bytes;
+};
+
+// The handle of the object a name gives in the model of slot 1 (only one may bear it).
+bool object_handle(std::string_view name, int* handle) {
+    const std::vector<int> found = host::objects::by_name(1, host::upper(name));
+    if (found.size() != 1) {
+        std::fprintf(stderr, "vlkhost: %s objects named %.*s in the model of slot 1\n",
+                     found.empty() ? "no" : "more than one", int(name.size()), name.data());
+        return false;
+    }
+    *handle = found.front();
+    return true;
+}
+
+// The value of one argument of a kind ("i", "r*2", "c40" ...) as it was given: an array's values
+// separated by commas (those not given zeros or blanks), an integer also as @NAME (an object's
+// handle).
+bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
+    std::size_t room = 1;
+    if (const std::size_t slash = kind.find('/'); slash != std::string_view::npos) {
+        a.counted_by = std::size_t(std::atoi(std::string(kind.substr(slash + 1)).c_str()));
+        kind = kind.substr(0, slash);
+    }
+    if (const std::size_t star = kind.find('*'); star != std::string_view::npos) {
+        room = std::size_t(std::atoi(std::string(kind.substr(star + 1)).c_str()));
+        kind = kind.substr(0, star);
+    }
+    a.kind = kind[0];
+    a.width = kind.size() > 1 ? std::size_t(std::atoi(std::string(kind.substr(1)).c_str())) : 0;
+    std::vector<std::string> values;
+    std::string_view rest = given;
+    while (true) {
+        const std::size_t comma = room > 1 ? rest.find(',') : std::string_view::npos;
+        values.emplace_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (values.size() > room) {
+        std::fprintf(stderr, "vlkhost: more than %zu values: %s\n", room, given);
+        return false;
+    }
+    a.given = values.size();
+    // The room the routine may read: values not given are zeros or blanks.
+    values.resize(room, a.kind == 'c' ? "" : "0");
+    a.count = values.size();
+    for (const std::string& v : values) {
+        if (a.kind == 'c') {
+            if (v.size() > a.width) {
+                std::fprintf(stderr, "vlkhost: text longer than %zu characters: %s\n", a.width, v.c_str());
+                return false;
+            }
+            std::string field(a.width, ' ');
+            field.replace(0, v.size(), v);
+            a.bytes.insert(a.bytes.end(), field.begin(), field.end());
+        } else if (a.kind == 'r') {
+            char* end = nullptr;
+            const double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !std::isfinite(d)) {
+                std::fprintf(stderr, "vlkhost: not a real: %s\n", v.c_str());
+                return false;
+            }
+            const auto* p = reinterpret_cast<const unsigned char*>(&d);
+            a.bytes.insert(a.bytes.end(), p, p + sizeof d);
+        } else {
+            int i = 0;
+            if (v.starts_with('@') ? !object_handle(std::string_view(v).substr(1), &i) : !parse_int(v.c_str(), &i)) {
+                if (!v.starts_with('@')) std::fprintf(stderr, "vlkhost: not an integer: %s\n", v.c_str());
+                return false;
+            }
+            const auto* p = reinterpret_cast<const unsigned char*>(&i);
+            a.bytes.insert(a.bytes.end(), p, p + sizeof i);
+        }
+    }
+    // Just the room, so that a sanitizer sees a routine that reads or writes past it.
+    a.bytes.shrink_to_fit();
+    return true;
+}
+
+// An argument after the call as vlkhost shows it: an array's values joined by commas, texts in
+// quotes without their trailing blanks, a list as its entries in brackets (and then freed).
+std::string shown(const TypedArg& a) {
+    std::string out;
+    for (std::size_t k = 0; k < a.given; ++k) {
+        if (k) out += ',';
+        char buf[64];
+        if (a.kind == 'c') {
+            out += '"';
+            out += host::rtrim({reinterpret_cast<const char*>(a.bytes.data()) + k * a.width, a.width});
+            out += '"';
+            continue;
+        }
+        if (a.kind == 'r') {
+            double d = 0;
+            std::memcpy(&d, a.bytes.data() + k * sizeof d, sizeof d);
+            std::snprintf(buf, sizeof buf, "%.10g", d);
+            out += buf;
+            continue;
+        }
+        int i = 0;
+        std::memcpy(&i, a.bytes.data() + k * sizeof i, sizeof i);
+        if (a.kind == 'l' && i > 0) {
+            int size = 0, count = 0, ier = 0;
+            if (gusinf(&i, &size, &count, &ier) || std::size_t(size) != a.width) {
+                out += "list " + std::to_string(i) + " (not of " + std::to_string(a.width) + "-character entries)";
+                continue;
+            }
+            out += '[';
+            std::vector<char> entry(a.width);
+            for (int at = 1; at <= count; ++at) {
+                if (gusrea(&i, &at, entry.data(), &ier)) break;
+                out += std::string(at > 1 ? ", \"" : "\"") + std::string(host::rtrim({entry.data(), entry.size()})) + '"';
+            }
+            out += ']';
+            gusend(&i, &ier);
+            continue;
+        }
+        out += std::to_string(i);
+    }
+    return out;
+}
+
+// Words given to a call of a routine with kinds: its arguments, ier and the texts' lengths.
+constexpr std::size_t kTypedWords = host::frame::kMaxCallWords;
+
+int call_typed(const char* module, const char* routine, void* fn, const std::string& signature, int argc,
+               char** argv) {
+    const std::vector<std::string> kinds = host::frame::signature_kinds(signature);
+    if (argc != int(kinds.size())) {
+        std::fprintf(stderr, "vlkhost: %s.%s takes %zu arguments (%s) and ier; %d given\n", module, routine,
+                     kinds.size(), signature.c_str(), argc);
+        return 2;
+    }
+    std::vector<TypedArg> args(kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (!typed_arg(kinds[i], argv[i], args[i])) return 2;
+    // A count beyond an array's room would let the routine read or write past it.
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (const std::size_t by = args[i].counted_by; by) {
+            int count = 0;
+            std::memcpy(&count, args[by - 1].bytes.data(), sizeof count);
+            if (std::llabs(count) > static_cast<long long>(args[i].count)) {
+                std::fprintf(stderr,
+                             "vlkhost: %s.%s: argument %zu gives %d values of argument %zu, which has room for %zu\n",
+                             module, routine, by, count, i + 1, args[i].count);
+                return 2;
+            }
+        }
+    const auto texts =
+        std::size_t(std::count_if(args.begin(), args.end(), [](const TypedArg& a) { return a.kind == 'c'; }));
+    int ier = 0;
+    std::array<std::uintptr_t, kTypedWords> w{};
+    if (args.size() + 1 + texts > w.size()) {
+        std::fprintf(stderr, "vlkhost: %s.%s takes more words than vlkhost passes (%zu)\n", module, routine, w.size());
+        return 2;
+    }
+    std::size_t n = 0;
+    for (TypedArg& a : args) w[n++] = reinterpret_cast<std::uintptr_t>(a.bytes.data());
+    w[n++] = reinterpret_cast<std::uintptr_t>(&ier);
+    for (const TypedArg& a : args)
+        if (a.kind == 'c') w[n++] = a.width;
+    using U = std::uintptr_t;
+    using F = int (*)(U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U, U,
+                      U, U);
+    static_assert(kTypedWords == 32);
+    host::binder::ModuleScope running(host::binder::block_of(module));
+    const int r = reinterpret_cast<F>(fn)(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10],
+                                          w[11], w[12], w[13], w[14], w[15], w[16], w[17], w[18], w[19], w[20],
+                                          w[21], w[22], w[23], w[24], w[25], w[26], w[27], w[28], w[29], w[30],
+                                          w[31]);
+    std::printf("%s.%s -> %s, ier %d", module, routine, r ? "failed" : "ok", ier);
+    if (!args.empty()) {
+        std::printf("; arguments after the call:");
+        for (const TypedArg& a : args) std::printf(" %s", shown(a).c_str());
+    }
+    std::printf("\n");
+    return r ? report(ier) : 0;
+}
+
+// One call of a routine: 0 when it succeeded, else vlkhost's status (said).
+int call_one(const char* module, const char* routine, int argc, char** argv) {
+    int ier = 0;
+    void* fn = host::binder::resolve(module, routine, &ier);
+    if (!fn) return report(ier);
+    if (const std::string kinds = host::binder::signature(module, routine); !kinds.empty())
+        return call_typed(module, routine, fn, kinds, argc, argv);
     if (argc > kMaxIntArgs) {
         std::fprintf(stderr, "vlkhost: at most %d integer arguments\n", kMaxIntArgs);
         return 2;
@@ -266,16 +472,12 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
             return 2;
         }
     }
-    int ier = 0;
-    void* fn = host::binder::resolve(module, routine, &ier);
-    if (!fn) return report(ier);
-    host::Name8 ddn;
     // Only the definition tells what a routine takes: one that gives no count may take texts or
     // areas, which integer words in their place would let it read or write past.
     const int want = host::binder::arg_count(module, routine);
     if (want == host::frame::kAnyArgs) {
         std::fprintf(stderr, "vlkhost: %s.%s: its module's definition does not give its arguments; "
-                     "vlkhost calls only routines that it gives a count of integer arguments\n",
+                     "vlkhost calls only routines that it gives a count of integer arguments or their kinds\n",
                      module, routine);
         return 2;
     }
@@ -288,8 +490,6 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
                          routine, want - 1, want == 2 ? "" : "s", argc);
         return 2;
     }
-    LibraryHold hold;
-    if (on.library && (!hold_library(on.library, hold) || !read_model(on.library, on.name, ddn))) return 1;
     // The given integers, ier after them, and zeroed words in the positions the routine does not read.
     std::vector<int*> p(kPositions);
     for (int i = 0; i < kPositions; ++i) p[i] = &a[i];
@@ -306,8 +506,67 @@ int call(const char* module, const char* routine, int argc, char** argv, CallMod
         for (int i = 0; i < argc; ++i) std::printf(" %d", a[i]);
     }
     std::printf("\n");
-    if (r) return report(ier);
-    // A failed call may have left the model half changed: only a call that succeeded is saved.
+    return r ? report(ier) : 0;
+}
+
+// The project a piping file describes, in the model of slot 1 (a new empty one when no model was
+// read there).
+bool load_piping(const char* file) {
+    const int slot = 1;
+    if (!host::model::slot(slot)) {
+        int ier = 0;
+        const double dimension = 100000, unit = 1;
+        const int zero = 0;
+        if (gimcrd(&slot, &dimension, &unit, &zero, &zero, &zero, &ier)) {
+            report(ier);
+            return false;
+        }
+    }
+    if (const std::string why = host::piping::load_project_file(file, slot); !why.empty()) {
+        std::fprintf(stderr, "vlkhost: piping project %s\n", why.c_str());
+        return false;
+    }
+    return true;
+}
+
+// vlkhost call [--model LIBRARY MODEL | --piping FILE] MODULE ROUTINE [ARG ...] [+ MODULE ROUTINE
+// [ARG ...]] ...: the calls one after the other in this one host, each only after the one before
+// succeeded.
+int call(int argc, char** argv) {
+    CallModel on;
+    const char* piping = nullptr;
+    while (argc > 0 && std::string_view(argv[0]).starts_with("--")) {
+        const std::string_view option = argv[0];
+        if (option == "--model" && argc >= 3 && !on.name) {
+            on = {argv[1], argv[2]};
+            argc -= 3, argv += 3;
+        } else if (option == "--piping" && argc >= 2 && !piping) {
+            piping = argv[1];
+            argc -= 2, argv += 2;
+        } else {
+            return usage(stderr);
+        }
+    }
+    // A piping project is loaded as new objects: saved into a model, the next load of it would
+    // find them there already.
+    if (piping && on.library) {
+        std::fprintf(stderr, "vlkhost: --piping loads its project into a model of its own: it does not go with --model\n");
+        return 2;
+    }
+    std::vector<std::pair<int, char**>> calls;
+    for (int i = 0, from = 0; i <= argc; ++i)
+        if (i == argc || std::string_view(argv[i]) == "+") {
+            if (i - from < 2) return usage(stderr);
+            calls.emplace_back(i - from, argv + from);
+            from = i + 1;
+        }
+    host::Name8 ddn;
+    LibraryHold hold;
+    if (on.library && (!hold_library(on.library, hold) || !read_model(on.library, on.name, ddn))) return 1;
+    if (piping && !load_piping(piping)) return 1;
+    for (auto [n, words] : calls)
+        if (const int status = call_one(words[0], words[1], n - 2, words + 2)) return status;
+    // A failed call may have left the model half changed: only calls that all succeeded are saved.
     return on.library ? write_back(ddn, on.library, on.name) : 0;
 }
 
@@ -1308,10 +1567,7 @@ int main(int argc, char** argv) {
     const std::string_view cmd = argv[1];
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
-    if (cmd == "call" && argc >= 7 && std::string_view(argv[2]) == "--model")
-        return call(argv[5], argv[6], argc - 7, argv + 7, {argv[3], argv[4]});
-    if (cmd == "call" && argc >= 4 && std::string_view(argv[2]) != "--model")
-        return call(argv[2], argv[3], argc - 4, argv + 4);
+    if (cmd == "call") return call(argc - 2, argv + 2);
     if (cmd == "detail-space" && argc == 5) return detail_space(argv[2], argv[3], argv[4]);
     if (cmd == "extract" && (argc == 4 || argc == 5)) return extract(argv[2], argv[3], argc == 5 ? argv[4] : "PE");
     if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
