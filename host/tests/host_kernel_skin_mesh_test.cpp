@@ -35,11 +35,12 @@ class HostSkinMesh : public HostTest {
     }
     host::model::Model& model() { return *host::model::slot(1); }
 
-    // A skin of faces on planar surfaces of side 10 along x, one after the other.
-    int planar_skin(int faces) {
+    // A skin of faces on planar surfaces of side 10 along x, one after the other, each a gap
+    // further on.
+    int planar_skin(int faces, double gap = 0.0) {
         std::vector<int> fs, senses;
         for (int f = 0; f < faces; ++f) {
-            const double def[9] = {10.0 * f, 0, 0, 10, 0, 0, 0, 10, 0};
+            const double def[9] = {(10.0 + gap) * f, 0, 0, 10, 0, 0, 0, 10, 0};
             int surface = 0, face = 0;
             EXPECT_EQ(host::model::make_planar_surface(model(), def, &surface), 0);
             EXPECT_EQ(host::model::make_face(model(), surface, {}, &face), 0);
@@ -73,14 +74,24 @@ class HostSkinMesh : public HostTest {
 };
 
 // Two faces side by side: their grids of 3 x 3 meet on the shared edge, whose nodes are one; the
-// edge's middle node lies inside the skin, the ring around it is the boundary.
+// edge's middle node lies inside the skin, the ring around it is the boundary. Faces a gap
+// apart that is within the point tolerance (0.01) meet all the same, wherever the gap lies.
 TEST_F(HostSkinMesh, FacesMeetOnASharedEdgeWhoseInnerNodesAreInternal) {
-    const Mesh m = mesh(planar_skin(2));
-    ASSERT_EQ(m.failed, 0) << m.ier;
-    EXPECT_EQ(m.boundary.size(), 12u);
-    EXPECT_EQ(m.internal, (std::vector<Vec3>{{5, 5, 0}, {10, 5, 0}, {15, 5, 0}}));
-    for (const Vec3& p : m.boundary)
-        EXPECT_TRUE(p[0] == 0 || p[0] == 20 || p[1] == 0 || p[1] == 10) << p[0] << " " << p[1];
+    for (const double gap : {0.0, 0.006, 0.004}) {
+        SCOPED_TRACE(gap);
+        host::model::clear_all();
+        host::model::put(1, host::model::make_model(10000.0, 1.0));
+        const Mesh m = mesh(planar_skin(2, gap));
+        ASSERT_EQ(m.failed, 0) << m.ier;
+        EXPECT_EQ(m.boundary.size(), 12u);
+        const std::vector<Vec3> internal{{5, 5, 0}, {10, 5, 0}, {15 + gap, 5, 0}};
+        ASSERT_EQ(m.internal.size(), internal.size());
+        for (std::size_t i = 0; i < internal.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(m.internal[i][k], internal[i][k], 1e-12) << i;
+        const auto at = [](double a, double b) { return std::fabs(a - b) < 1e-12; };
+        for (const Vec3& p : m.boundary)
+            EXPECT_TRUE(at(p[0], 0) || at(p[0], 20 + gap) || at(p[1], 0) || at(p[1], 10)) << p[0] << " " << p[1];
+    }
 }
 
 // A mesh of more nodes than its limit is refused before anything is made; a declared answer
