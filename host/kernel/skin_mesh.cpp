@@ -88,13 +88,26 @@ bool computed_mesh(Model& m, int skin, double limit, std::vector<double>& bounda
         return false;
     }
     const double tol = std::max(m.gr(host::model::ges::kTolerances + 1), 1e-12);
-    std::map<std::array<long long, 3>, int> by_place;
+    // Nodes by cells of the tolerance's size: a node within the tolerance of p lies in p's cell
+    // or in one next to it.
+    std::map<std::array<long long, 3>, std::vector<int>> by_cell;
     std::vector<Vec3> nodes;
     auto node_of = [&](const Vec3& p) {
-        const std::array<long long, 3> key{std::llround(p[0] / tol), std::llround(p[1] / tol), std::llround(p[2] / tol)};
-        const auto [it, fresh] = by_place.emplace(key, int(nodes.size()));
-        if (fresh) nodes.push_back(p);
-        return it->second;
+        const std::array<long long, 3> cell{std::llround(p[0] / tol), std::llround(p[1] / tol), std::llround(p[2] / tol)};
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto it = by_cell.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+                    if (it == by_cell.end()) continue;
+                    for (const int n : it->second) {
+                        const Vec3& q = nodes[std::size_t(n)];
+                        const double d0 = q[0] - p[0], d1 = q[1] - p[1], d2 = q[2] - p[2];
+                        if (d0 * d0 + d1 * d1 + d2 * d2 <= tol * tol) return n;
+                    }
+                }
+        by_cell[cell].push_back(int(nodes.size()));
+        nodes.push_back(p);
+        return int(nodes.size()) - 1;
     };
     // The edges of each face's grid on the border of its domain, with the number of faces they
     // lie on.

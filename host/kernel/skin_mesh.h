@@ -39,7 +39,9 @@ struct FitProjection {
     double params[2];
     double distance;
 };
-static_assert(sizeof(FitProjection) == 64);
+static_assert(sizeof(FitProjection) == 64 && offsetof(FitProjection, entry) == 24 &&
+              offsetof(FitProjection, kind) == 28 && offsetof(FitProjection, patch) == 32 &&
+              offsetof(FitProjection, params) == 40 && offsetof(FitProjection, distance) == 56);
 }  // namespace host::kernel
 
 extern "C" {

@@ -621,10 +621,10 @@ void Builder::patches_statement(Statement& s) {
         p.samples_u = static_cast<int>(c.int_value(1, kMaxCount));
         p.samples_v = static_cast<int>(c.int_value(1, kMaxCount));
         const auto v = c.reals_run();
-        if (v.size() != 3 * std::size_t(p.per_row) * std::size_t(p.rows))
+        const std::size_t want = 3 * std::size_t(p.per_row) * std::size_t(p.rows);
+        if (v.size() != want)
             throw Failure{"a patch of " + std::to_string(p.per_row) + " x " + std::to_string(p.rows) + " poles takes " +
-                          std::to_string(3 * p.per_row * p.rows) + " coordinates, " + std::to_string(v.size()) +
-                          " given"};
+                          std::to_string(want) + " coordinates, " + std::to_string(v.size()) + " given"};
         words += kernel::kPatchHeadWords + v.size();
         if (words > std::size_t(INT32_MAX)) throw Failure{"the model is full"};
         for (std::size_t i = 0; i < v.size(); i += 3) {

@@ -67,6 +67,8 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"patches 2 1 patch 1 1 1 1 0 0 0", "line 1: patches 2 1 takes 2 patches, 1 given"},
         {"patches 1 1 patch 1 1 1 1 0 0 0 patch 1 1 1 1 0 0 0", "line 1: more patches than NU x NV"},
         {"patches 1 1 patch 0 1 1 1", "line 1: \"0\" is outside 1 to 32767"},
+        {"patches 1 1 patch 32767 32767 1 1 0 0 0",
+         "line 1: a patch of 32767 x 32767 poles takes 3221028867 coordinates, 3 given"},
         {"object DSCNONE", "line 1: class DSCNONE is not declared"},
         {"class DSCA DSCNOPAR", "line 1: class DSCNOPAR is not declared"},
         {"class DSCLONGNAME", "line 1: class \"DSCLONGNAME\" is empty or longer than 8 characters"},
