@@ -10,9 +10,12 @@ namespace host {
 
 namespace {
 
+// A number that modules give different meanings has one text for each module that raises it;
+// the others have one text, whoever raises them.
 struct Message {
     int code;
     std::string_view text;  // %In, %Rn, %Tn: the n-th integer, real or text parameter
+    std::string_view module = {};  // the module whose number this is, empty for every module
 };
 
 constexpr Message kMessages[] = {
@@ -211,6 +214,115 @@ constexpr Message kMessages[] = {
     // The drafting-view module's link of a view to its model element.
     {20115, "View %T2 is linked to model element %T1"},
     {20116, "View %T2 is now linked to model element %T1"},
+    {20117, "The part has no flat pattern to draw", "VIEWGEN"},
+    {20118, "The flat pattern has no plane to draw it in", "VIEWGEN"},
+    {21036, "The view belongs to another drawing"},
+    {21100, "Value %R1 is outside %R2 to %R3"},
+    {21101, "The pattern name is not found and is not \"NO SHAPE\""},
+    {21102, "Layer %I1 is outside 0 to 254"},
+    {21164, "No element of the face can be drawn"},
+    {21195, "The profile of the view cannot be made"},
+    // The data-management modules. One meaning whichever of them raises the number.
+    {16106, "Finished: some external objects were not found"},
+    {16123, "The connect file cannot be read"},
+    {16125, "The descriptor area holds no column, or the model's storage reference is not of kind 2"},
+    {16128, "There is no usable write context"},
+    {16130, "A capacity or component below 1, or a mode other than 0, 1 and 2"},
+    {16150, "A host table cannot be created or grown"},
+    {16156, "The stream cannot be opened, read or closed (code %I1)"},
+    {16157, "Table %T1 or column %T2 is not found, or the stream is not a description, a descriptor area and a data record in that order"},
+    {16176, "The front end reported local status 90 for a command"},
+    {16184, "The detail is not named"},
+    {16259, "The memory environment \"DATMGT02\" cannot be obtained"},
+    {16274, "More than one object row matches the object's significant attributes"},
+    {16278, "The object does not exist"},
+    {16284, "The memory environment \"DATMGT02\" cannot be found"},
+    {16294, "The lock is held by %T1, who is not the current database user"},
+    {16410, "A host string or name routine refused \"%T1\" (code %I1)"},
+    {16456, "A type that cannot be stored in a data area"},
+    {16460, "The front end knows the label name, the label table does not"},
+    {16465, "The label table knows the name, the front end does not"},
+    {16470, "The label table is full (200 labels)"},
+    {16480, "Storage for the label cannot be allocated"},
+    {16481, "The component lies beyond the data area's rows"},
+    {16482, "Label %T1 is not a descriptor-area label"},
+    {16483, "Label %T1 is not a data label"},
+    {16485, "The front end reported local status 905 for a command"},
+    {16490, "No label is named %T1"},
+    {16491, "More attributes asked than are in use"},
+    {16492, "An attribute name is not in the descriptor area"},
+    {16494, "Label %T1 has more entries than its capacity"},
+    {16500, "The label's storage cannot be freed: its slot is free already"},
+    {16510, "A work table or a memory stream cannot be allocated"},
+    {16515, "Stream %T1: the kind is out of range"},
+    {16552, "Argument %T1 is refused"},
+    {16554, "Table %T1: the component has no access row"},
+    {16600, "A label of the property set cannot be prepared (code %I1)"},
+    {16602, "No project is current in the property memory"},
+    {16620, "The project name is empty"},
+    {16628, "No property session is open"},
+    {16651, "Column %T1 is not the \"$COID\" or \"$COMPID\" column a long field needs"},
+    {16758, "No new identification can be made for \"ROVODAD\""},
+    {21127, "A column that is kept cannot be updated"},
+    {23410, "Label %T1: a count below 1"},
+    {23420, "A count above the number of entries"},
+    {23430, "Label %T1: an entry of the area is not among the names"},
+    {30253, "Table %T1 is not an object table"},
+    {30381, "Model %T1 is not found"},
+    // The multi-model session.
+    {756, "Element %I1: its number, version, workspace or overlay is not found"},
+    {6301, "The model was not loaded from its reference"},
+    {6323, "Model object %I1 is not in visu object %I2"},
+    {6324, "Model object %I1 is active already"},
+    {6326, "Model %I1 cannot be used so: its access state or kind refuses it"},
+    {6330, "Model object %I1 is in visu object %I2 already"},
+    {6331, "Model object %I1 is not in visu object %I2"},
+    {6334, "Model object %I1 is the active model of visu object %I2"},
+    {20001, "File type %T1 is none of \".dxf\", \".dwg\", \".wrl\"", "MULTIMDL"},
+    // The skin modules.
+    {20002, "The skin is not continuous within the model tolerance", "SKINF"},
+    {20003, "The fillet radius is out of its range", "SKINF"},
+    {20014, "The face is selected already", "SKINF"},
+    {20022, "The extrapolation reaches nothing", "SKINF"},
+    {20031, "The relimitation cannot be used", "SKINF"},
+    {20036, "No edge of the fillet-curve list touches the face", "SKINF"},
+    {20037, "The edge has no fillet curve", "SKINF"},
+    {20157, "The automatic reference surface cannot be built", "SKINF"},
+    {20002, "The direction is shorter than the model tolerance", "SKNSURFC"},
+    // The ship-structure modules.
+    {12399, "A record or entry is not found"},
+    {7971, "Parts %T1 and %T2 depend on each other in a cycle"},
+    {20002, "A name, title or record is not found, or a field is of the wrong type", "HULPARTS"},
+    {20003, "An argument is out of range, or a stack holds the wrong items", "HULPARTS"},
+    {20004, "A record or field is not as stored or expected", "HULPARTS"},
+    {20014, "The limit list is not found", "HULPARTS"},
+    {20015, "A reference resolves to a kind outside the accepted ones", "HULPARTS"},
+    {55555, "The support is of a kind this step does not take", "HULPARTS"},
+    {55556, "The contour's side count differs from the part's side count", "HULPARTS"},
+    {20003, "The report holds no lines of the expected length", "HULFREEP"},
+    {20008, "Part %T1 (%T2) cannot be switched to the view: code %I1", "HULFPDLG"},
+    {20009, "Nothing was reframed", "HULFPDLG"},
+    {142, "No start point of the solver converges", "HULGMT"},
+    {202, "A parameter record is attached without its values", "HULGMT"},
+    {500, "Option %I2 of %T1 is outside %I3 to %I4", "HULGMT"},
+    {2653, "The skins cannot be joined now", "HULGMT"},
+    // The piping modules.
+    {20002, "The list has no names, or the standard has no dimension table", "PIPSPC"},
+    {20040, "The export-name field cannot be read, or its name is blank"},
+    {20041, "The file area cannot be determined"},
+    {20042, "The panel's list has no rows"},
+    {20043, "The export file was written"},
+    {20044, "The copy to the export file failed", "PIPSPC"},
+    {20301, "The source catalogue cannot be opened", "PIPSPC"},
+    {20302, "The target catalogue cannot be opened", "PIPSPC"},
+    {20301, "No model of the session can be made active", "SPACEOPS"},
+    {31234, "The object's size is not known"},
+    {31500, "The centre line cannot be made (code %I1)"},
+    {31501, "The object's geometry does not give its centre line"},
+    {33001, "The connector symbol is not known"},
+    {33050, "A standard lacks one of the six columns of its project translation tables"},
+    {36110, "There is no project setup object, or no end data for the end"},
+    {36220, "A host service failed while a standard's tables were read (code %I1)"},
 };
 
 struct Params {
@@ -295,12 +407,21 @@ std::string plain(int code, const Params& p) {
 
 std::string message_in(int code, std::vector<unsigned char>& context) {
     const Params p = read_params(context);
-    const auto* m = std::find_if(std::begin(kMessages), std::end(kMessages),
-                                 [code](const Message& x) { return x.code == code; });
-    return m != std::end(kMessages) ? fill(m->text, p) : plain(code, p);
+    const std::string_view text = message_text(code, module_of(code));
+    return text.empty() ? plain(code, p) : fill(text, p);
 }
 
 }  // namespace
+
+std::string_view message_text(int code, std::string_view module) {
+    const Message* shared = nullptr;
+    for (const Message& m : kMessages) {
+        if (m.code != code) continue;
+        if (m.module.empty()) shared = &m;
+        else if (iequal(m.module, module)) return m.text;
+    }
+    return shared ? shared->text : std::string_view{};
+}
 
 std::string error_message(int code) {
     std::vector<unsigned char> context = context_of(code);
