@@ -1,82 +1,298 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "host/errors/state.h"
 #include "host/tests/host_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
-// The numbers the modules raise that reach the user through the host's error report, with the
-// module that raises them: each is to read as a sentence, never as "Host error N". Left out, as
-// they never reach that report:
-// - the database front end's statuses, answered in its ier or communication area by routines that
-//   end well, and printed by its own command session;
-// - the detail space's numbered and host messages, shown as messages of their own (not errors);
-// - numbers a module tolerates and clears, or turns into one of its own before it fails
-//   (the kernel's 3556, 3993, 4803, 12567, 12655 and the like);
-// - the drafting-view module's closing messages that carry no more than "done".
+namespace fs = std::filesystem;
+
+// The numbers the modules and the host raise that can reach the user through the host's error
+// report are each to read as a sentence, never as "Host error N". They are read from the sources:
+// every `ier = N` (or a named constant, or one of two in `c ? A : B`), every number posted, and
+// every call of a helper that takes ier and the number (found by its definition).
+//
+// Left out, as they never reach that report (one place for all):
+// - the database front end's statuses: its routines end well, with the status in ier or its
+//   communication area, and its own command session prints them;
+constexpr std::string_view kStatusModules[] = {"QDBFRONT"};
+// - numbers a module tolerates and clears, or turns into one of its own before it fails;
+constexpr int kTolerated[] = {3556, 3993, 4803, 12567, 12655};
+// - the host services' small return codes (below 10): each service gives them a meaning of its
+//   own, so no text can stand for all; they show with their parameters, and a module that passes
+//   one on words it as its own;
+constexpr int kHostServiceCodes = 10;
+// - the ship services' pile value 20002: the ship-structure modules word it as their own, and
+//   modules other than those give the number meanings of their own;
+constexpr int kWordedByTheModules[] = {20002};
+// - statuses of routines that always end well, which their callers turn into numbers of their own
+//   (the model-link writes' 9998 and 9999 become 16188);
+const std::pair<std::string_view, int> kStatuses[] = {{"PDHOSTIF", 9998}, {"PDHOSTIF", 9999}};
+// - the drafting-view module's closing messages (host::closing_message), that say a step is done;
+// - the detail space's numbered and host messages, shown as messages of their own: they are raised
+//   through its message routines, which the scan does not read.
+//
+// Raised where no pattern sees the number; listed by hand:
 struct Raised {
-    const char* module;
+    std::string module;
     int code;
+    std::string where;
 };
-constexpr Raised kRaised[] = {
-    // data management
-    {"PDMODSTO", 16106}, {"PDSQLCOR", 16123}, {"PDSTREAM", 16125}, {"SPACEOPS", 16125}, {"PDQRYOBJ", 16128},
-    {"PDSTREAM", 16130}, {"PDMODSTO", 16150}, {"PDSTREAM", 16156}, {"PDSTREAM", 16157}, {"PDSTREAM", 16176},
-    {"PDMODSTO", 16184}, {"PDSQLCOR", 16259}, {"PDQRYOBJ", 16274}, {"PDHOSTIF", 16275}, {"SPACEOPS", 16278},
-    {"PDHOSTIF", 16278}, {"PDHOSTIF", 16284}, {"SPACEOPS", 16294}, {"PDMODSTO", 16410}, {"PDQRYOBJ", 16410},
-    {"PDSQLCOR", 16410}, {"PDSTREAM", 16410}, {"PDHOSTIF", 16410}, {"SPACEOPS", 16410}, {"PDVARVWS", 16410},
-    {"PDSTREAM", 16456}, {"PDSTREAM", 16460}, {"PDSTREAM", 16465}, {"PDSTREAM", 16470}, {"PDSTREAM", 16480},
-    {"PDSTREAM", 16481}, {"PDSTREAM", 16482}, {"PDSTREAM", 16483}, {"PDSTREAM", 16485}, {"PDSTREAM", 16490},
-    {"PDSTREAM", 16491}, {"PDSTREAM", 16492}, {"PDSTREAM", 16494}, {"PDSTREAM", 16500}, {"PDSTREAM", 16510},
-    {"PDSTREAM", 16515}, {"PDHOSTIF", 16552}, {"PDMODSTO", 16554}, {"PDQRYOBJ", 16554}, {"PDSQLCOR", 16554},
-    {"PDHOSTIF", 16600}, {"PDHOSTIF", 16602}, {"PDHOSTIF", 16620}, {"PDHOSTIF", 16628}, {"PDQRYOBJ", 16651},
-    {"PDSQLCOR", 16758}, {"PDQRYOBJ", 21127}, {"PDSTREAM", 23410}, {"PDSTREAM", 23420}, {"PDSTREAM", 23430},
-    {"PDQRYOBJ", 30253}, {"PDQRYOBJ", 30381},
-    // the multi-model session and its exports
-    {"MULTIMDL", 756}, {"MULTIMDL", 6301}, {"MULTIMDL", 6323}, {"MULTIMDL", 6324}, {"MULTIMDL", 6326},
-    {"MULTIMDL", 6330}, {"MULTIMDL", 6331}, {"MULTIMDL", 6334}, {"MULTIMDL", 20001},
-    // the exchange
-    {"DREXIM", 19901}, {"DREXIM", 19902}, {"DREXIM", 19903}, {"DREXIM", 19904}, {"DREXIM", 19905},
-    // skins
-    {"SKINF", 20002}, {"SKINF", 20003}, {"SKINF", 20014}, {"SKINF", 20022}, {"SKINF", 20031},
-    {"SKINF", 20036}, {"SKINF", 20037}, {"SKINF", 20039}, {"SKINF", 20157}, {"SKNSURFC", 20002},
-    // the ship structure
-    {"HULPARTS", 12399}, {"HULPARTS", 12541}, {"HULPARTS", 20002}, {"HULPARTS", 20003}, {"HULPARTS", 20004},
-    {"HULPARTS", 20014}, {"HULPARTS", 20015}, {"HULPARTS", 55555}, {"HULPARTS", 55556}, {"HULFREEP", 7971},
-    {"HULFREEP", 20003}, {"HULFPDLG", 20008}, {"HULFPDLG", 20009}, {"HULGMT", 142}, {"HULGMT", 202},
-    {"HULGMT", 500}, {"HULGMT", 1997}, {"HULGMT", 2653},
-    // piping and plant extraction
-    {"PIPSPC", 20002}, {"PIPSPC", 20040}, {"PIPSPC", 20041}, {"PIPSPC", 20042}, {"PIPSPC", 20043},
-    {"PIPSPC", 20044}, {"PIPSPC", 20301}, {"PIPSPC", 20302}, {"SPACEOPS", 20301}, {"PLNTEXTR", 12399},
-    {"PLNTEXTR", 30000}, {"PLNTEXTR", 30010}, {"PLNTEXTR", 30030}, {"PLNTEXTR", 30040}, {"PLNTEXTR", 30050},
-    {"PLNTEXTR", 31234}, {"PLNTEXTR", 31500}, {"PLNTEXTR", 31501}, {"PLNTEXTR", 33001}, {"PLNTEXTR", 33050},
-    {"PLNTEXTR", 36110}, {"PLNTEXTR", 36220}, {"PLNTEXTR", 39000}, {"PLNTEXTR", 39010},
-    // drafting views
-    {"VIEWGEN", 9708}, {"VIEWGEN", 20117}, {"VIEWGEN", 20118}, {"VIEWGEN", 21008}, {"VIEWGEN", 21017},
-    {"VIEWGEN", 21019}, {"VIEWGEN", 21024}, {"VIEWGEN", 21036}, {"VIEWGEN", 21100}, {"VIEWGEN", 21101},
-    {"VIEWGEN", 21102}, {"VIEWGEN", 21154}, {"VIEWGEN", 21158}, {"VIEWGEN", 21161}, {"VIEWGEN", 21163},
-    {"VIEWGEN", 21164}, {"VIEWGEN", 21166}, {"VIEWGEN", 21169}, {"VIEWGEN", 21171}, {"VIEWGEN", 21174},
-    {"VIEWGEN", 21175}, {"VIEWGEN", 21178}, {"VIEWGEN", 21181}, {"VIEWGEN", 21189}, {"VIEWGEN", 21191},
-    {"VIEWGEN", 21195}, {"VIEWGEN", 21213}, {"VIEWGEN", 21214}, {"VIEWGEN", 21215},
+const Raised kByHand[] = {
+    // the multi-model part files: a failure of the part program, mapped in a local lambda
+    {"MULTIMDL", 1040, "multimdl/part_access.cpp"},
+    {"MULTIMDL", 256, "multimdl/part_access.cpp"},
+    {"MULTIMDL", 14, "multimdl/part_access.cpp"},
+    // the stored model's pieces not of their size, taken from a table of the three numbers
+    {"PDMODSTO", 16161, "pdmodsto/stored_file.cpp"},
+    {"PDMODSTO", 16162, "pdmodsto/stored_file.cpp"},
+    {"PDMODSTO", 16163, "pdmodsto/stored_file.cpp"},
+    // the view switch's numbers, taken from the table of its two routines
+    {"HULFPDLG", 20001, "hulfpdlg/views/view_switching.cpp"},
+    {"HULFPDLG", 20002, "hulfpdlg/views/view_switching.cpp"},
+    {"HULFPDLG", 20004, "hulfpdlg/views/view_switching.cpp"},
+    {"HULFPDLG", 20006, "hulfpdlg/views/view_switching.cpp"},
 };
 
-TEST(HostErrorTexts, EveryNumberAModuleRaisesReadsAsASentence) {
-    for (const Raised& r : kRaised)
-        EXPECT_FALSE(host::message_text(r.code, r.module).empty()) << r.module << " " << r.code;
+const std::string kToken = R"((-?\d+|(?:\w+::)*k[A-Z]\w*))";
+// An ier set as the routine ends well is a status, not a number raised.
+const std::string kNotAStatus = R"((?!\s*,\s*(?:0|false|(?:host::)?kOk)\s*;))";
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> code_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t c = line.find("//");
+        lines.push_back(c == std::string::npos ? line : line.substr(0, c));
+    }
+    return lines;
+}
+
+struct Source {
+    std::string module;
+    std::string path;  // from the source root
+    std::vector<std::string> lines;
+    std::map<std::string, int> constants;
+};
+
+bool source_file(const fs::path& p) { return p.extension() == ".cpp" || p.extension() == ".h"; }
+
+// The module sources (never their tests, samples or fuzzers), the host's, and of the exchange
+// only its entries, through which its numbers reach the host.
+std::vector<Source> sources() {
+    const fs::path root(kSourceRoot);
+    std::vector<Source> out;
+    for (const auto& dir : fs::directory_iterator(root)) {
+        const std::string name = dir.path().filename().string();
+        if (!dir.is_directory() || !fs::exists(dir.path() / "CMakeLists.txt") || name == "bench" ||
+            name == "build")
+            continue;
+        const fs::path top = name == "drexim" ? dir.path() / "src" / "entry" : dir.path();
+        for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator(); ++it) {
+            const std::string leaf = it->path().filename().string();
+            if (it->is_directory() && (leaf == "tests" || leaf == "fuzz" || leaf == "samples")) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (!it->is_regular_file() || !source_file(it->path())) continue;
+            Source s;
+            s.path = fs::relative(it->path(), root).string();
+            // The host's report engine, its text library and logon serve the reporter alone.
+            s.module = s.path.rfind("host/report/", 0) == 0 ? "proprprt" : name;
+            for (char& c : s.module) c = char(std::toupper(static_cast<unsigned char>(c)));
+            s.lines = code_lines(read_file(it->path()));
+            out.push_back(std::move(s));
+        }
+    }
+    return out;
+}
+
+// Named constants: `constexpr int kA = 16116, kB = 16154;` and the like, in any declaration.
+void read_constants(Source& s) {
+    static const std::regex decl(R"(\b(?:constexpr|const)\s+(?:int|long)\s+([^;{}()]*))");
+    static const std::regex item(R"(\b(k[A-Z]\w*)\s*=\s*(-?\d+)\b)");
+    for (const std::string& line : s.lines) {
+        if (line.find("const") == std::string::npos) continue;
+        for (std::sregex_iterator d(line.begin(), line.end(), decl), e; d != e; ++d) {
+            const std::string list = (*d)[1];
+            for (std::sregex_iterator i(list.begin(), list.end(), item); i != e; ++i)
+                s.constants[(*i)[1]] = std::stoi((*i)[2]);
+        }
+    }
+}
+
+// Helpers that take ier and then the number: `int f(int* ier, int code …` and
+// `int f(Reader& r, int* ier, int code …`, by the position of ier; and the reporting helpers `int report(int code, int* ier)` (named so:
+// another helper's first int is a kind, a key or a parameter).
+std::array<std::set<std::string>, 3> helpers(const std::vector<Source>& all) {
+    static const std::regex sig(R"(\b(\w+)\s*\(\s*([^,()]+,\s*)?int\s*\*\s*ier\w*\s*,\s*int\s+\w+)");
+    static const std::regex code_first(R"(\b(\w*(?:report|message|warn)\w*)\s*\(\s*int\s+\w+\s*,\s*int\s*\*\s*ier\w*\s*[,)])");
+    std::array<std::set<std::string>, 3> out;
+    for (const Source& s : all) {
+        std::string text;
+        for (const std::string& l : s.lines) text += l + '\n';
+        for (std::sregex_iterator m(text.begin(), text.end(), sig), e; m != e; ++m)
+            out[(*m)[2].matched ? 1 : 0].insert((*m)[1]);
+        for (std::sregex_iterator m(text.begin(), text.end(), code_first), e; m != e; ++m) out[2].insert((*m)[1]);
+    }
+    return out;
+}
+
+std::vector<Raised> scan() {
+    std::vector<Source> all = sources();
+    // A name is looked up in its file, then in its folder (the headers beside it), its module, the host.
+    std::map<std::string, std::map<std::string, int>> by_module, by_folder;
+    for (Source& s : all) {
+        read_constants(s);
+        for (const auto& [n, v] : s.constants) {
+            by_module[s.module].emplace(n, v);
+            by_folder[fs::path(s.path).parent_path().string()].emplace(n, v);
+        }
+    }
+    std::map<std::string, int> host_errors;
+    for (const Source& s : all)
+        if (s.path == "host/errors/host_errors.h") host_errors = s.constants;
+    const auto calls = helpers(all);
+    const struct {
+        std::regex pattern;
+        // 0, 1: the position of ier in the helper's arguments; 2: a helper taking the number first;
+        // 3: a variable the file reports; -1 none; -2 the exchange's mapping
+        int helper;
+    } patterns[] = {
+        {std::regex(R"(\bier\w*(?:\(\))?\s*=(?!=)\s*)" + kToken + kNotAStatus + R"(\s*[,;)])"), -1},
+        {std::regex(R"(\bier\w*(?:\(\))?\s*=(?!=)[^;?]*\?\s*)" + kToken + R"(\s*:\s*)" + kToken + R"(\s*[,;)])"), -1},
+        {std::regex(R"(\bpost_error\(\s*)" + kToken + R"(\s*[,)])"), -1},
+        {std::regex(R"(\b(?:fail|error)\(\s*)" + kToken + R"(\s*[,)])"), -1},
+        {std::regex(R"(\b(\w+)\s*\(\s*[*&]?ier\w*\s*,\s*)" + kToken + R"(\s*[,)])"), 0},
+        {std::regex(R"(\b(\w+)\s*\(\s*[^,()]+,\s*[*&]?ier\w*\s*,\s*)" + kToken + R"(\s*[,)])"), 1},
+        // helpers that take the number, then ier: report(kX, ier)
+        {std::regex(R"(\b(\w+)\s*\(\s*)" + kToken + R"(\s*,\s*[*&]?ier\w*\s*[,)])"), 2},
+        // a number set aside to be reported: int code = kX; … gueror(&code)
+        {std::regex(R"(\bint\s+(\w+)\s*=\s*)" + kToken + R"(\s*;)"), 3},
+        // the exchange's statuses mapped to its numbers (of the exchange only: other modules map
+        // host codes to indices the same way)
+        {std::regex(R"(\bcase\s+\d+:\s*return\s+(\d+)\s*;)"), -2},
+    };
+    std::vector<Raised> out;
+    for (const Source& s : all) {
+        const auto value = [&](const std::string& token) -> std::optional<int> {
+            if (token[0] == '-' || std::isdigit(static_cast<unsigned char>(token[0]))) return std::stoi(token);
+            const std::size_t colon = token.rfind(':');
+            const std::string name = token.substr(colon == std::string::npos ? 0 : colon + 1);
+            const std::string scope = token.substr(0, colon == std::string::npos ? 0 : colon + 1);
+            using Constants = const std::map<std::string, int>*;
+            std::vector<Constants> where{&s.constants, &by_folder[fs::path(s.path).parent_path().string()],
+                                         &by_module[s.module], &by_module["HOST"]};
+            // A name of the host's is the host's, its own error numbers above all.
+            if (scope == "host::err::" || (scope == "err::" && s.module == "HOST"))
+                where = {&host_errors};
+            else if (scope.rfind("host::", 0) == 0)  // host::ship::kX: the host's ship folder first
+                where = {&by_folder["host/" + scope.substr(6, scope.find(':', 6) - 6)], &by_module["HOST"]};
+            for (Constants c : where)
+                if (const auto it = c->find(name); it != c->end()) return it->second;
+            return std::nullopt;  // a variable
+        };
+        // The variables of the file whose number is reported: gueror(&code).
+        std::set<std::string> reported;
+        static const std::regex reporting(R"(\bgueror\(\s*&(\w+)\s*\))");
+        for (const std::string& line : s.lines)
+            for (std::sregex_iterator m(line.begin(), line.end(), reporting), e; m != e; ++m) reported.insert((*m)[1]);
+        for (std::size_t n = 0; n < s.lines.size(); ++n) {
+            const std::string& line = s.lines[n];
+            if (line.find("ier") == std::string::npos && line.find("error") == std::string::npos &&
+                line.find("fail") == std::string::npos && line.find("return") == std::string::npos)
+                continue;
+            for (const auto& p : patterns) {
+                for (std::sregex_iterator m(line.begin(), line.end(), p.pattern), e; m != e; ++m) {
+                    std::size_t first = 1;
+                    if (p.helper == -2 && s.module != "DREXIM") continue;
+                    if (p.helper == 3) {
+                        if (!reported.count((*m)[1])) continue;
+                        first = 2;
+                    } else if (p.helper >= 0) {
+                        if (!calls[std::size_t(p.helper)].count((*m)[1])) continue;
+                        first = 2;
+                    }
+                    for (std::size_t g = first; g < m->size(); ++g) {
+                        if (!(*m)[g].matched) continue;
+                        const std::optional<int> code = value((*m)[g]);
+                        if (code && *code > 0)
+                            out.push_back({s.module, *code, s.path + ":" + std::to_string(n + 1)});
+                    }
+                }
+            }
+        }
+    }
+    out.insert(out.end(), std::begin(kByHand), std::end(kByHand));
+    return out;
+}
+
+bool left_out(const Raised& r) {
+    return (r.module == "HOST" && r.code < kHostServiceCodes) ||
+           (r.module == "HOST" && std::find(std::begin(kWordedByTheModules), std::end(kWordedByTheModules), r.code) !=
+                                      std::end(kWordedByTheModules)) ||
+           std::find(std::begin(kStatusModules), std::end(kStatusModules), r.module) != std::end(kStatusModules) ||
+           std::find(std::begin(kTolerated), std::end(kTolerated), r.code) != std::end(kTolerated) ||
+           std::find(std::begin(kStatuses), std::end(kStatuses), std::pair<std::string_view, int>(r.module, r.code)) !=
+               std::end(kStatuses) ||
+           host::closing_message(r.module, r.code);
+}
+
+TEST(HostErrorTexts, EveryNumberTheSourcesRaiseReadsAsASentence) {
+    const std::vector<Raised> raised = scan();
+    // The scan reads what it should: numbers of each kind of raising.
+    const auto seen = [&](std::string_view module, int code) {
+        return std::any_of(raised.begin(), raised.end(),
+                           [&](const Raised& r) { return r.module == module && r.code == code; });
+    };
+    EXPECT_TRUE(seen("PDMODSTO", 16154));   // a constant declared beside others
+    EXPECT_TRUE(seen("PROPRPRT", 802));     // its report helper
+    EXPECT_TRUE(seen("SESSRPLY", 602));     // ier = N
+    EXPECT_TRUE(seen("DREXIM", 19902));     // the exchange's status mapped
+    EXPECT_TRUE(seen("DREXIM", 19905));     // posted through the host
+    EXPECT_TRUE(seen("HOST", 9705));        // the host's own
+    std::set<std::pair<std::string, int>> reported;
+    for (const Raised& r : raised) {
+        if (left_out(r) || !reported.emplace(r.module, r.code).second) continue;
+        // The host's numbers are raised inside any module's call: they need a text for all.
+        const std::string_view text = host::message_text(r.code, r.module == "HOST" ? "" : r.module);
+        EXPECT_FALSE(text.empty()) << r.module << " " << r.code << " at " << r.where;
+    }
 }
 
 // One number, a meaning for each module that gives it one; no module named, no guess.
 TEST(HostErrorTexts, ANumberOfSeveralMeaningsIsWordedByItsModule) {
-    EXPECT_EQ(host::message_text(20002, "SKINF"), "The skin is not continuous within the model tolerance");
+    EXPECT_EQ(host::message_text(20002, "SKINF"), "The skin is not continuous within the model tolerance, or a direction is shorter than the model tolerance");
     EXPECT_EQ(host::message_text(20002, "hulparts"),
               "A name, title or record is not found, or a field is of the wrong type");
     EXPECT_EQ(host::message_text(20301, "SPACEOPS"), "No model of the session can be made active");
+    // No module named, or one that gives the number no meaning: no guess.
     EXPECT_EQ(host::message_text(20002, ""), "");
     EXPECT_EQ(host::message_text(20002, "VIEWGEN"), "");
+    // The reporter's numbers are worded by its own table.
+    EXPECT_EQ(host::message_text(802, "PROPRPRT"), "A LINE IS NEITHER A KEYWORD NOR AN ALLOWED VALUE");
+    EXPECT_EQ(host::message_text(802, ""), "");
     // A number with one meaning is worded so whoever raises it.
     EXPECT_EQ(host::message_text(16554, "SPACEOPS"), host::message_text(16554, ""));
 }
@@ -113,13 +329,13 @@ TEST_F(HostTest, TheReportWordsTheNumberAsTheRaisingModuleDoes) {
     EXPECT_EQ(host::module_of(20002), "SKINF");
     EXPECT_EQ(gueror(&ier), 1);
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_EQ(lines_[0], "*** Error 20002 - The skin is not continuous within the model tolerance");
-    // Raised where no module runs, the number has no meaning to give it.
+    EXPECT_EQ(lines_[0], "*** Error 20002 - The skin is not continuous within the model tolerance, or a direction is shorter than the model tolerance");
+    // Raised where no module runs, a number that only modules give a meaning has none.
     lines_.clear();
-    ier = host::post_error(20002);
+    ier = host::post_error(20003);
     EXPECT_EQ(gueror(&ier), 1);
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_EQ(lines_[0], "*** Error 20002 - Host error 20002");
+    EXPECT_EQ(lines_[0], "*** Error 20003 - Host error 20003");
 }
 
 }  // namespace
