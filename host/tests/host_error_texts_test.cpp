@@ -133,7 +133,9 @@ void read_constants(Source& s) {
     static const std::regex decl(R"(\b(?:constexpr|const)\s+(?:int|long)\s+([^;{}()]*))");
     static const std::regex item(R"(\b(k[A-Z]\w*)\s*=\s*(-?\d+)\b)");
     for (const std::string& line : s.lines) {
-        if (line.find("const") == std::string::npos) continue;
+        if (line.find("const") == std::string::npos || line.find('=') == std::string::npos ||
+            (line.find("int") == std::string::npos && line.find("long") == std::string::npos))
+            continue;
         for (std::sregex_iterator d(line.begin(), line.end(), decl), e; d != e; ++d) {
             const std::string list = (*d)[1];
             for (std::sregex_iterator i(list.begin(), list.end(), item); i != e; ++i)
@@ -148,15 +150,34 @@ void read_constants(Source& s) {
 std::array<std::set<std::string>, 3> helpers(const std::vector<Source>& all) {
     static const std::regex sig(R"(\b(\w+)\s*\(\s*([^,()]+,\s*)?int\s*\*\s*ier\w*\s*,\s*int\s+\w+)");
     static const std::regex code_first(R"(\b(\w*(?:report|message|warn)\w*)\s*\(\s*int\s+\w+\s*,\s*int\s*\*\s*ier\w*\s*[,)])");
+    static const std::regex takes_ier(R"(\bint\s*\*\s*ier)");
     std::array<std::set<std::string>, 3> out;
     for (const Source& s : all) {
-        std::string text;
-        for (const std::string& l : s.lines) text += l + '\n';
-        for (std::sregex_iterator m(text.begin(), text.end(), sig), e; m != e; ++m)
-            out[(*m)[2].matched ? 1 : 0].insert((*m)[1]);
-        for (std::sregex_iterator m(text.begin(), text.end(), code_first), e; m != e; ++m) out[2].insert((*m)[1]);
+        // Only around a line that takes ier (a signature may run over the lines next to it): the
+        // regexes are too slow for whole files in the sanitizer build.
+        for (std::size_t n = 0; n < s.lines.size(); ++n) {
+            if (s.lines[n].find("ier") == std::string::npos || !std::regex_search(s.lines[n], takes_ier)) continue;
+            std::string text;
+            for (std::size_t k = n == 0 ? 0 : n - 1; k <= n + 1 && k < s.lines.size(); ++k) text += s.lines[k] + '\n';
+            for (std::sregex_iterator m(text.begin(), text.end(), sig), e; m != e; ++m)
+                out[(*m)[2].matched ? 1 : 0].insert((*m)[1]);
+            for (std::sregex_iterator m(text.begin(), text.end(), code_first), e; m != e; ++m)
+                out[2].insert((*m)[1]);
+        }
     }
     return out;
+}
+
+// Whether some ier in the line (ier, ierr, ier()) is followed by one of the characters.
+bool ier_then(const std::string& line, std::string_view chars) {
+    for (std::size_t at = line.find("ier"); at != std::string::npos; at = line.find("ier", at + 1)) {
+        std::size_t k = at + 3;
+        while (k < line.size() && (std::isalnum(static_cast<unsigned char>(line[k])) || line[k] == '_')) ++k;
+        if (line.compare(k, 2, "()") == 0) k += 2;
+        while (k < line.size() && std::isspace(static_cast<unsigned char>(line[k]))) ++k;
+        if (k < line.size() && chars.find(line[k]) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 std::vector<Raised> scan() {
@@ -179,20 +200,24 @@ std::vector<Raised> scan() {
         // 0, 1: the position of ier in the helper's arguments; 2: a helper taking the number first;
         // 3: a variable the file reports; -1 none; -2 the exchange's mapping
         int helper;
+        // a word every line the pattern can match holds, and what comes after an ier in it: the
+        // regexes run on those lines only (they are slow in the sanitizer build)
+        std::string_view needs;
+        std::string_view after_ier = {};
     } patterns[] = {
-        {std::regex(R"(\bier\w*(?:\(\))?\s*=(?!=)\s*)" + kToken + kNotAStatus + R"(\s*[,;)])"), -1},
-        {std::regex(R"(\bier\w*(?:\(\))?\s*=(?!=)[^;?]*\?\s*)" + kToken + R"(\s*:\s*)" + kToken + R"(\s*[,;)])"), -1},
-        {std::regex(R"(\bpost_error\(\s*)" + kToken + R"(\s*[,)])"), -1},
-        {std::regex(R"(\b(?:fail|error)\(\s*)" + kToken + R"(\s*[,)])"), -1},
-        {std::regex(R"(\b(\w+)\s*\(\s*[*&]?ier\w*\s*,\s*)" + kToken + R"(\s*[,)])"), 0},
-        {std::regex(R"(\b(\w+)\s*\(\s*[^,()]+,\s*[*&]?ier\w*\s*,\s*)" + kToken + R"(\s*[,)])"), 1},
+        {std::regex(R"(\bier\w*(?:\(\))?\s*=(?!=)\s*)" + kToken + kNotAStatus + R"(\s*[,;)])"), -1, "ier", "="},
+        {std::regex(R"(\bier\w*(?:\(\))?\s*=(?!=)[^;?]*\?\s*)" + kToken + R"(\s*:\s*)" + kToken + R"(\s*[,;)])"), -1, "?", "="},
+        {std::regex(R"(\bpost_error\(\s*)" + kToken + R"(\s*[,)])"), -1, "post_error("},
+        {std::regex(R"(\b(?:fail|error)\(\s*)" + kToken + R"(\s*[,)])"), -1, "("},
+        {std::regex(R"(\b(\w+)\s*\(\s*[*&]?ier\w*\s*,\s*)" + kToken + R"(\s*[,)])"), 0, "ier", ","},
+        {std::regex(R"(\b(\w+)\s*\(\s*[^,()]+,\s*[*&]?ier\w*\s*,\s*)" + kToken + R"(\s*[,)])"), 1, "ier", ","},
         // helpers that take the number, then ier: report(kX, ier)
-        {std::regex(R"(\b(\w+)\s*\(\s*)" + kToken + R"(\s*,\s*[*&]?ier\w*\s*[,)])"), 2},
+        {std::regex(R"(\b(\w+)\s*\(\s*)" + kToken + R"(\s*,\s*[*&]?ier\w*\s*[,)])"), 2, "ier", ",)"},
         // a number set aside to be reported: int code = kX; … gueror(&code)
-        {std::regex(R"(\bint\s+(\w+)\s*=\s*)" + kToken + R"(\s*;)"), 3},
+        {std::regex(R"(\bint\s+(\w+)\s*=\s*)" + kToken + R"(\s*;)"), 3, "int"},
         // the exchange's statuses mapped to its numbers (of the exchange only: other modules map
         // host codes to indices the same way)
-        {std::regex(R"(\bcase\s+\d+:\s*return\s+(\d+)\s*;)"), -2},
+        {std::regex(R"(\bcase\s+\d+:\s*return\s+(\d+)\s*;)"), -2, "case"},
     };
     std::vector<Raised> out;
     for (const Source& s : all) {
@@ -224,6 +249,13 @@ std::vector<Raised> scan() {
                 line.find("fail") == std::string::npos && line.find("return") == std::string::npos)
                 continue;
             for (const auto& p : patterns) {
+                if (line.find(p.needs) == std::string::npos || (p.helper == -2 && s.module != "DREXIM") ||
+                    (p.helper == 3 && reported.empty()))
+                    continue;
+                if (!p.after_ier.empty() && !ier_then(line, p.after_ier)) continue;
+                if (p.needs == "(" && line.find("fail(") == std::string::npos &&
+                    line.find("error(") == std::string::npos)
+                    continue;
                 for (std::sregex_iterator m(line.begin(), line.end(), p.pattern), e; m != e; ++m) {
                     std::size_t first = 1;
                     if (p.helper == -2 && s.module != "DREXIM") continue;
