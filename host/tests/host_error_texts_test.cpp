@@ -371,3 +371,43 @@ TEST_F(HostTest, TheReportWordsTheNumberAsTheRaisingModuleDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module that calls another: the number the inner module raised keeps its text after it has
+// returned; one the outer module raises afterwards, the same number as well, is the outer one's.
+TEST_F(HostTest, ANumberRaisedAfterAnInnerModuleReturnedIsTheOuterModules) {
+    int ier = 0;
+    ASSERT_NE(host::binder::load("SKINF", &ier), nullptr) << ier;
+    ASSERT_NE(host::binder::load("VLKDEMO2", &ier), nullptr) << ier;
+    host::binder::ModuleScope outer(host::binder::block_of("VLKDEMO2"));
+    {
+        host::binder::ModuleScope inner(host::binder::block_of("SKINF"));
+        host::post_error(20002);
+        host::post_error(20003);
+    }
+    EXPECT_EQ(host::module_of(20002), "SKINF");
+    EXPECT_EQ(host::module_of(20003), "SKINF");
+    host::post_error(20003);
+    EXPECT_EQ(host::module_of(20003), "VLKDEMO2");
+    EXPECT_EQ(host::error_message(20003), "Host error 20003");
+    EXPECT_NE(host::error_message(20002).find("The skin is not continuous"), std::string::npos);
+    // Raised by the outer module only, no record: the running module's.
+    guerjo();
+    EXPECT_EQ(host::module_of(20002), "VLKDEMO2");
+    EXPECT_EQ(host::error_message(20002), "Host error 20002");
+}
+
+// Parameters missing show as "?"; those beyond the text's are left out.
+TEST_F(HostTest, ParametersMissingOrBeyondTheTextDoNotUpsetIt) {
+    host::post_error(host::err::kAreaRange, {"WORK"});
+    EXPECT_EQ(host::error_message(host::err::kAreaRange),
+              "Offset ? and length ? reach outside work area WORK of ? bytes");
+    guerjo();
+    host::post_error(host::err::kAreaRange, {"WORK", "MORE", "AND", "MORE"}, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(host::error_message(host::err::kAreaRange),
+              "Offset 1 and length 2 reach outside work area WORK of 3 bytes");
+    guerjo();
+}
+
+}  // namespace
