@@ -653,7 +653,7 @@ constexpr Message kMessages[] = {
     {20018, "The dressing is of an unknown kind", "VIEWGEN"},
     {20119, "The plane change is not confirmed", "VIEWGEN"},
     {20900, "The plane is in use", "VIEWGEN"},
-    {20902, "The planes are not perpendicular", "VIEWGEN"},
+    {20902, "Plane %T2 is not perpendicular to view %T1", "VIEWGEN"},
     {21110, "The view has no frame", "VIEWGEN"},
     {21111, "The scale factor is too small", "VIEWGEN"},
     {21112, "The scale factor is too large", "VIEWGEN"},

@@ -396,6 +396,7 @@ TEST_F(HostTest, ANumberRaisedAfterAnInnerModuleReturnedIsTheOuterModules) {
     guerjo();
     EXPECT_EQ(host::module_of(20002), "VLKDEMO2");
     EXPECT_EQ(host::error_message(20002), "Host error 20002");
+    host::binder::unload("VLKDEMO2");
 }
 
 // Parameters missing show as "?"; those beyond the text's are left out.
@@ -408,6 +409,15 @@ TEST_F(HostTest, ParametersMissingOrBeyondTheTextDoNotUpsetIt) {
     EXPECT_EQ(host::error_message(host::err::kAreaRange),
               "Offset 1 and length 2 reach outside work area WORK of 3 bytes");
     guerjo();
+}
+
+}  // namespace
+
+namespace {
+
+// The plane picked, not perpendicular to the view, is named with the view.
+TEST(HostErrorTexts, APlaneNotPerpendicularToTheViewNamesBoth) {
+    EXPECT_EQ(host::message_text(20902, "VIEWGEN"), "Plane %T2 is not perpendicular to view %T1");
 }
 
 }  // namespace
