@@ -363,6 +363,12 @@ std::int32_t block_of(std::string_view module) {
     return it == s.modules.end() ? kKeepBlock : it->second->block;
 }
 
+std::string module_of_block(std::int32_t block) {
+    for (const auto& [name, m] : state().modules)
+        if (m->block == block) return name;
+    return {};
+}
+
 namespace {
 std::uint32_t g_generation = 1;
 }

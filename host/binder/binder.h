@@ -73,6 +73,8 @@ std::string signature(std::string_view module, std::string_view routine);
 // place of host modules, which run in their caller's block.
 inline constexpr std::int32_t kKeepBlock = -1;
 std::int32_t block_of(std::string_view module);
+// The name of the loaded module whose block this is, "" for none.
+std::string module_of_block(std::int32_t block);
 
 // While it lives, the running module is the given one: word 4 of `decalv` points at its block, so
 // its debug switch and session flags are its own. The caller's block comes back at the end.

@@ -8,6 +8,7 @@
 #include "host/journal/journal.h"
 #include "host/errors/state.h"
 #include "host/globals/globals.h"
+#include "host/binder/binder.h"
 
 namespace host {
 
@@ -77,7 +78,7 @@ void keep_record(int code, std::vector<unsigned char> context) {
     auto& records = error_state().records;
     std::erase_if(records, [code](const ErrorRecord& x) { return x.code == code; });
     if (records.size() == kMaxErrorRecords) records.erase(records.begin());
-    records.push_back({code, std::move(context)});
+    records.push_back({code, std::move(context), binder::module_of_block(module_block())});
 }
 
 }  // namespace
@@ -89,6 +90,11 @@ void record_error(int code) {
 std::vector<unsigned char> context_of(int code) {
     const ErrorRecord* r = record_of(code);
     return r ? r->context : current_context(code, true);
+}
+
+std::string module_of(int code) {
+    const ErrorRecord* r = record_of(code);
+    return r && !r->module.empty() ? r->module : binder::module_of_block(module_block());
 }
 
 bool attach_params(int code, std::span<const int> ints, std::span<const double> reals,

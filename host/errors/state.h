@@ -22,6 +22,7 @@ inline constexpr std::size_t kMaxErrorRecords = 8;
 struct ErrorRecord {
     int code = 0;
     std::vector<unsigned char> context;
+    std::string module;  // the module running when it was raised, "" for the host's own
 };
 
 // A routine whose bracket ended well leaves its name in `gmacer`, yet the routine at work is
@@ -53,6 +54,12 @@ void record_error(int code);
 // The context error code is reported in: the one recorded with it, else as record_error would
 // record it now.
 std::vector<unsigned char> context_of(int code);
+// The module that raised error code: the one running when it was recorded, else the one running
+// now; "" when no module of the binder runs.
+std::string module_of(int code);
+// The text of error code as the module that raised it words it (one its own or one every module
+// shares), "" when there is none.
+std::string_view message_text(int code, std::string_view module);
 
 // Makes code the pending error, keeping its parameters and trace (a caller may turn a
 // callee's error into one of its own).

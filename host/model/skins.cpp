@@ -1,6 +1,7 @@
 // Planes, surfaces, faces and skins of the 3D element store, with their topology walks.
 #include "host/model/skins.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -59,17 +60,23 @@ int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem) {
 int make_cylindrical_surface(Model& m, std::span<const double, kind::kCylinderWords> def, int* elem) {
     for (double v : def)
         if (!std::isfinite(v)) return err::kBadValue;
+    // Scaled by its largest component first, so that no square overflows or vanishes.
     const auto unit = [](std::array<double, 3> v, std::array<double, 3>& out) {
+        const double big = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+        if (!(big > 0.0)) return false;
+        for (double& c : v) c /= big;
         const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        if (!(len > 0.0) || !std::isfinite(len)) return false;
         out = {v[0] / len, v[1] / len, v[2] / len};
         return true;
     };
-    std::array<double, 3> axis{}, ref{};
-    if (!unit({def[3], def[4], def[5]}, axis)) return err::kBadValue;
-    // The reference keeps only its part across the axis.
-    const double along = def[6] * axis[0] + def[7] * axis[1] + def[8] * axis[2];
-    if (!unit({def[6] - along * axis[0], def[7] - along * axis[1], def[8] - along * axis[2]}, ref))
+    std::array<double, 3> axis{}, dir{}, ref{};
+    if (!unit({def[3], def[4], def[5]}, axis) || !unit({def[6], def[7], def[8]}, dir)) return err::kBadValue;
+    // The reference keeps only its part across the axis; one (nearly) along the axis leaves only
+    // rounding noise, which is no direction.
+    const double along = dir[0] * axis[0] + dir[1] * axis[1] + dir[2] * axis[2];
+    const std::array<double, 3> across{dir[0] - along * axis[0], dir[1] - along * axis[1], dir[2] - along * axis[2]};
+    if (std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]) < 1e-9 ||
+        !unit(across, ref))
         return err::kBadValue;
     if (!(def[9] > 0.0) || !(def[10] > 0.0)) return err::kBadValue;
     // Its base and top centres lie in the model, and its radius is a length of the model.

@@ -194,6 +194,9 @@ inline constexpr int kNoStorage = 501;
 inline constexpr int kSelectionRefused = 1007;
 inline constexpr int kObjectWord = 1008;
 
+// The reporter's text of one of its error numbers, "" when it has none.
+std::string_view reporter_text(int code);
+
 // The folder of an allocated library (by its 8-character name), "" when none.
 std::string allocated_folder(std::string_view name);
 

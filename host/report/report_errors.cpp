@@ -47,9 +47,22 @@ constexpr ReportMessage kReportMessages[] = {
     {804, "NO OUTPUT IS REQUESTED (*PRT, *WRI OR *DAT)"},
     {820, "A REQUIRED COMMAND IS MISSING"},
     {821, "THE LIBRARY IS UNKNOWN IN THE PROJECT OR CANNOT BE READ"},
+    // The engine's and the text library's, where the run passes them on.
+    {8, "THE TEXT LIBRARY OR ITS MEMBER IS UNKNOWN"},
+    {9, "THE TEXT LIBRARY MEMBER IS NOT OPEN"},
+    {37, "THE TEXT LIBRARY MEMBER CANNOT BE WRITTEN"},
+    {516, "A STEP OF THE REPORT ENGINE CAME BEFORE THE ONE IT FOLLOWS"},
+    {1007, "THE SELECTION OF ELEMENTS IS REFUSED"},
 };
 
 }  // namespace
+
+std::string_view reporter_text(int code) {
+    const auto* m = std::find_if(std::begin(kReportMessages), std::end(kReportMessages),
+                                 [&](const ReportMessage& x) { return x.code == code; });
+    return m != std::end(kReportMessages) ? m->text : std::string_view{};
+}
+
 }  // namespace host::report
 
 extern "C" {
@@ -57,11 +70,9 @@ extern "C" {
 int rpterr(const int* ier, const char* routine, const char*, const int* kind, const int* code, const char* text,
            const int* text_len, std::size_t routine_len, std::size_t text_size) {
     namespace rp = host::report;
-    const auto* m = std::find_if(std::begin(rp::kReportMessages), std::end(rp::kReportMessages),
-                                 [&](const rp::ReportMessage& x) { return x.code == *ier; });
+    const std::string_view text_of = rp::reporter_text(*ier);
     std::string line = " *** " + std::string(host::CharArg(routine, routine_len).text()) + " ERROR " +
-                       std::to_string(*ier) + " : " +
-                       (m != std::end(rp::kReportMessages) ? m->text : "REPORTER ERROR");
+                       std::to_string(*ier) + " : " + std::string(text_of.empty() ? "REPORTER ERROR" : text_of);
     const std::size_t n = std::min<std::size_t>(text_len ? std::size_t(std::max(*text_len, 0)) : 0, text_size);
     if ((*kind == -1 || *kind == -2) && text && n > 0)
         line += " : " + std::string(host::rtrim(std::string_view(text, n)));

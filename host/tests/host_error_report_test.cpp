@@ -32,7 +32,7 @@ TEST_F(HostTest, ParametersAreKeptInTheErrorContext) {
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(g + 192), 4), "ENV ");
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(g + 272), 8), "CUSTOM  ");
     EXPECT_EQ(host::pending_error(), 16410);
-    EXPECT_EQ(host::error_message(16410), "Host error 16410 (7, -3, 1.5, \"ENV\", \"CUSTOM\")");
+    EXPECT_EQ(host::error_message(16410), "A host string or name routine refused \"ENV\" (code 7)");
 }
 
 // The exchange entry's call: one integer parameter, no real and no text.
@@ -204,9 +204,9 @@ TEST_F(HostTest, AReportedErrorKeepsTheContextItWasRaisedIn) {
         bool kept_cleanup;  // the failing clean-up runs inside a KeptError
         const char* line;
     } cases[] = {
-        {"re-post", true, false, "*** Error 16410 (DMBIRF): Host error 16410 (7, \"ENV\")"},
-        {"own number", false, false, "*** Error 16554 (DMRBDD): Host error 16554"},
-        {"kept clean-up", true, true, "*** Error 16410 (DMBIRF): Host error 16410 (7, \"ENV\")"},
+        {"re-post", true, false, "*** Error 16410 (DMBIRF): A host string or name routine refused \"ENV\" (code 7)"},
+        {"own number", false, false, "*** Error 16554 (DMRBDD): Table ?: the component has no access row"},
+        {"kept clean-up", true, true, "*** Error 16410 (DMBIRF): A host string or name routine refused \"ENV\" (code 7)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -56,6 +56,10 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"cylinder 0 0 0 0 0 1 1 0 0 5", "line 1: cylinder takes 11 values, 10 given"},
         {"cylinder 0 0 0 0 0 1 0 0 3 5 10",
          "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
+        {"cylinder 0 0 0 1 1 1 2 2 2 5 10",
+         "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
+        {"cylinder 0 0 0 0.3 0.7 0.1 0.6 1.4 0.2 5 10",
+         "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
         {"cylinder 0 0 0 0 0 0 1 0 0 5 10",
          "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
         {"cylinder 0 0 0 0 0 1 1 0 0 0 10",
@@ -286,6 +290,12 @@ TEST(ModelDescription, CylindersWithTheirFacesAndSkinsAreMadeAndListedInWords) {
     EXPECT_NE(host::model::print(*tilted).find("| centre 1 2 3 axis 0 0.6 0.8 reference 1 0 0 radius 2 height 5\n"),
               std::string::npos)
         << host::model::print(*tilted);
+    // Directions are directions however long their components are.
+    const auto scaled = build("cylinder 0 0 0 0 0 1e200 1e-200 0 0 2 5\n", &why);
+    ASSERT_TRUE(scaled) << why;
+    EXPECT_NE(host::model::print(*scaled).find("| centre 0 0 0 axis 0 0 1 reference 1 0 0 radius 2 height 5\n"),
+              std::string::npos)
+        << host::model::print(*scaled);
 }
 
 // A surface of patches is laid out as the patch services read it, and listed as it was written.

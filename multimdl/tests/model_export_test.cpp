@@ -317,7 +317,7 @@ TEST_F(ApiWrite, AFileReferenceIsWrittenByTheTypeItsNameEndsIn) {
         {"plan.dxf", 0, 0, "  0\nSECTION"},
         {"plan.dwg", 1, 19904, ""},
         {"plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
-        {"plan.step", 1, 20001, "", "Host error 20001 (\".step\", \"known types: .dxf, .dwg, .wrl\")"},
+        {"plan.step", 1, 20001, "", "File type .step is none of \".dxf\", \".dwg\", \".wrl\""},
         // The ending is the type whatever its case.
         {"plan.DXF", 0, 0, "  0\nSECTION"},
         {"plan.Wrl", 0, 0, "#VRML V2.0 utf8\n"},

@@ -168,9 +168,9 @@ TEST_F(ModelObjectLinksTest, ActiveModelOrOneNotShownIsNotRemoved) {
         std::string message;
     };
     const Case cases[] = {
-        {"the active model", visu, a, 6334, "Host error 6334 (" + std::to_string(a) + ", " + std::to_string(visu) + ")"},
+        {"the active model", visu, a, 6334, "Model object " + std::to_string(a) + " is the active model of visu object " + std::to_string(visu)},
         {"not in the visu object", visu, b, 6331,
-         "Host error 6331 (" + std::to_string(b) + ", " + std::to_string(visu) + ")"},
+         "Model object " + std::to_string(b) + " is not in visu object " + std::to_string(visu)},
     };
     const int mode = 0;
     for (const Case& c : cases) {

@@ -515,7 +515,7 @@ TEST_F(ModelObjectsTest, KillRefusesWhatIsNotAVisuObjectOrOutOfRange) {
     };
     const Case cases[] = {
         {"overlay past the last", visu, 3, 1, 275, "Overlay 3 is not one of the 2 overlays"},
-        {"not a visu object", not_visu, 0, 0, 27, "Host error 27 (" + std::to_string(not_visu) + ", 40, 1)"},
+        {"not a visu object", not_visu, 0, 0, 27, "Object " + std::to_string(not_visu) + " is not a visu object (type 40, subtype 1)"},
         {"relation 1 not to a host model", bad_owner, 0, 0, 280, "The multi-model objects are inconsistent (check 1)"},
     };
     for (const Case& c : cases) {

@@ -357,7 +357,7 @@ TEST_P(PartQueries, ConditionsThatAreNotConditions) {
     const Found checked = by_conditions({"S_PART_NUMBER"}, {"= 'P1'"});
     EXPECT_EQ(checked.r, 1);
     EXPECT_EQ(checked.ier, 16410);
-    EXPECT_EQ(host::error_message(16410), "Host error 16410 (41, \"" + env_ + ".PART_LIST\")");
+    EXPECT_EQ(host::error_message(16410), "A host string or name routine refused \"" + env_ + ".PART_LIST\" (code 41)");
     EXPECT_TRUE(checked.parts.empty());
     guerjo();
     host::journal::reset();
