@@ -63,6 +63,15 @@
 //                                    a link of the object FROM to the object TO (R such as
 //                                    MASTER); classes, groups, attributes and relations are held
 //                                    in capitals
+//   leader TEXT X1 Y1 X2 Y2 ...      a leader on the text element TEXT: its points, the first at
+//                                    the text, the last the arrow point
+//   tolerance X Y ANGLE CODE ["VALUE"...]
+//                                    a geometric tolerance symbol at (X, Y) turned ANGLE degrees:
+//                                    its characteristic by symbol code (1 to 6, 10 to 15, 20,
+//                                    21), then a compartment for each value
+//   roughness X Y ANGLE "CODE" "TEXT" "TEXT" "TEXT" "TEXT"
+//                                    a surface roughness symbol at (X, Y) turned ANGLE degrees:
+//                                    its form by the code letter (A to K) and its four texts
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
 //   project RECORD                   the model's project entity, its record in the project structure
@@ -841,6 +850,38 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         done(code, e, s);
     } else if (verb == "class" || verb == "object" || verb == "value" || verb == "link") {
         object_statement(verb, s);
+    } else if (verb == "leader") {
+        if (s.args.size() < 5 || s.args.size() % 2 == 0)
+            throw Failure{"leader takes a text and two or more points"};
+        const int text = element_of(s.args[0], {kind::kAnnotation}, "a text");
+        s.args.erase(s.args.begin());
+        const auto v = reals(s);
+        no_attributes(s, {});
+        if (const int code = attach_leader(m, text, v))
+            throw Failure{code == err::kWrongKind ? "element " + std::to_string(text) + " is not a text"
+                          : code == err::kOutsideDimension ? "a coordinate lies outside the model dimension"
+                                                           : "a leader takes 2 to 500 points"};
+    } else if (verb == "tolerance" || verb == "roughness") {
+        const bool tolerance = verb == "tolerance";
+        if (tolerance ? s.args.size() < 4 : s.args.size() != 8)
+            throw Failure{tolerance ? "tolerance takes a point, an angle, a symbol code and values"
+                                    : "roughness takes a point, an angle, a code letter and four texts"};
+        const double x = real(s.args[0]), y = real(s.args[1]), angle = real(s.args[2]);
+        std::vector<std::string> texts;
+        for (std::size_t i = tolerance ? 4 : 3; i < s.args.size(); ++i) {
+            if (!s.args[i].starts_with('"')) throw Failure{"the texts are written in double quotes"};
+            texts.push_back(s.args[i].substr(1));
+        }
+        int e = 0, code = 0;
+        if (tolerance)
+            code = make_tolerance(m, x, y, angle, static_cast<int>(integer(s.args[3], 1, 21)), texts, &e);
+        else
+            code = make_roughness(m, x, y, angle, std::span<const std::string, 5>(texts.data(), 5), &e);
+        if (code == err::kBadValue)
+            throw Failure{tolerance ? "no tolerance symbol of that code, or a value over 255 characters"
+                                    : "an empty code letter or a text over " + std::to_string(kMaxLineChars) +
+                                          " characters"};
+        done(code, e, s);
     } else if (verb == "arrow") {
         count(s, 12, verb);
         const auto v = reals(s);

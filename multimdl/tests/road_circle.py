@@ -85,25 +85,27 @@ def close(a, b):
     return a == b
 
 
-# Kinds the reader has no mapping for: left out of the drawing read back (and named in its log),
-# they cannot come back.
-LOST = {
+def lost(e):
+    """Whether the reader leaves the entity out by design (named in its log): it cannot come
+    back."""
+    k = e.dxftype()
     # A polyhedral solid is written as 3DFACEs in a block; the import dispatches no 3DFACE.
-    "3DFACE",
-}
+    if k == "3DFACE":
+        return True
+    # A TEXT of only blanks is not imported: the roughness symbol writes its code letter's text so.
+    return k == "TEXT" and not e.dxf.text.strip()
 
 
 def places_nothing(doc, name, depth=0):
-    """Whether a block holds, down through its inserts, only kinds that cannot come back: its
-    block read back is empty, and an empty block makes no detail and its INSERT no ditto."""
+    """Whether a block holds, down through its inserts, only what cannot come back: its block
+    read back is empty, and an empty block makes no detail and its INSERT no ditto."""
     if depth > 32:
         raise SystemExit(f"block {name} placed more than 32 deep")
     for e in doc.blocks[name]:
-        k = e.dxftype()
-        if k == "INSERT":
+        if e.dxftype() == "INSERT":
             if not places_nothing(doc, e.dxf.name, depth + 1):
                 return False
-        elif k not in LOST:
+        elif not lost(e):
             return False
     return True
 
@@ -162,7 +164,7 @@ def entities(doc, where, layout, out, views, first, insert=None, depth=0):
         raise SystemExit(f"blocks placed more than 32 deep in {where}")
     for e in layout:
         kind, geo = geometry(e)
-        if first and kind in LOST:
+        if first and lost(e):
             continue
         if kind == "INSERT":
             if first and places_nothing(doc, e.dxf.name):
