@@ -69,6 +69,16 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
          "line 1: roughness takes a point, an angle, a code letter and four texts"},
         {"roughness 0 0 0 \"\" \"1\" \"2\" \"3\" \"4\"",
          "line 1: an empty code letter or a text over 132 characters"},
+        // A conic's plane is its origin, first and second axis as the columns of three rows.
+        {"circle 0 1 0 0 0 0 0 0 0 20 20 0 5 0 360", "line 1: the plane's axes are zero or parallel"},
+        {"ellipse 0 1 1 0 0 0 0 0 0 40 20 0 6 3 0 0 360", "line 1: the plane's axes are zero or parallel"},
+        {"hyperbola 0 0 0 1 0 0 0 1 0 80 20 0 2 1 0 -1 1", "line 1: the plane's axes are zero or parallel"},
+        {"parabola 0 1 0 0 0 1 0 0 0 60 20 0 0 0 -1 1", "line 1: the focus is not above 0"},
+        {"circle 0 1 0 0 0 1 0 0 0 20 20 1e6 5 0 360", "line 1: a coordinate lies outside the model dimension"},
+        {"dcircle 50 50 0 0 360", "line 1: the radius is not above 0"},
+        {"dellipse 10 10 5 -1 0 0 360", "line 1: a semi-axis is not above 0"},
+        {"dhyperbola 0 0 -2 1 0 -1 1", "line 1: the distance is not above 0"},
+        {"dparabola 1e6 0 1 0 -1 1", "line 1: a coordinate lies outside the model dimension"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

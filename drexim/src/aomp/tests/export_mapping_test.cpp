@@ -488,8 +488,9 @@ TEST_F(ExportCurvesTest, ConicsReachingFarHaveBoundedPolylinesOrAreRefused) {
 }
 
 TEST_F(ExportCurvesTest, AnEllipseWithoutSizeIsRefusedAndStillCounted) {
-    // A semi-axis of no length: as ELLIPSE the ratio would be no number the file can carry.
-    for (const char* element : {"dellipse 0 0 0 1 0 0 360", "dellipse 0 0 2 0 0 0 360",
+    // A semi-axis of no length: as ELLIPSE the ratio would be no number the file can carry. The
+    // description refuses such an ellipse; a model file may hold one, given here word by word.
+    for (const char* element : {"element 86:1 0 0 0 1 0 0 360", "element 86:1 0 0 2 0 0 0 360",
                                 "dellipse 0 0 1e-300 2 0 0 360"}) {
         SCOPED_TRACE(element);
         KXX_CODE code = 0;
