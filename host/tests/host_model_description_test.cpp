@@ -69,6 +69,10 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
          "line 1: roughness takes a point, an angle, a code letter and four texts"},
         {"roughness 0 0 0 \"\" \"1\" \"2\" \"3\" \"4\"",
          "line 1: an empty code letter or a text over 132 characters"},
+        {"tolerance 0 0 0 12 \"" + std::string(256, 'X') + "\"",
+         "line 1: no tolerance symbol of that code, or a value over 255 characters"},
+        {"draft A\nbplane 0 0 0 1 0 0 0 1 0\ntext 0 0 0 \"N\"\nleader 4 0 0 1e6 0",
+         "line 4: a coordinate lies outside the model dimension"},
         // A conic's plane is its origin, first and second axis as the columns of three rows.
         {"circle 0 1 0 0 0 0 0 0 0 20 20 0 5 0 360", "line 1: the plane's axes are zero or parallel"},
         {"ellipse 0 1 1 0 0 0 0 0 0 40 20 0 6 3 0 0 360", "line 1: the plane's axes are zero or parallel"},
@@ -179,6 +183,28 @@ TEST_F(ModelTest, LeadersAndTolerancesAreMadeAsTheHostRoutinesMakeThem) {
         EXPECT_EQ(hm::encode(hm::load_annotation(described, d)), hm::encode(hm::load_annotation(made, m)));
     }
     EXPECT_EQ(hm::load_annotation(described, tolerance).cells.size(), 3u);
+}
+
+// The texts of a tolerance symbol take the height of the current tolerance texts, those of a
+// roughness symbol the current text height.
+TEST_F(ModelTest, TolerancesAndRoughnessSymbolsTakeTheCurrentHeights) {
+    put(1, "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\nparam IAFHAU real 5\n"
+           "param UGEHAU real 2\ntolerance 0 0 0 12 \"0.05\" layer=5\n"
+           "roughness 10 20 0 \"K\" \"1\" \"2\" \"3\" \"4\" layer=6\n");
+    const int n = 1;
+    const std::string listing = host::model::print(*host::model::slot(n));
+    for (const auto& [symbol, height] : {std::pair{listed(listing, " 98:2 element colour=1 linetype=1 layer=5 "), 5.0},
+                                         std::pair{listed(listing, " 98:2 element colour=1 linetype=1 layer=6 "), 2.0}}) {
+        SCOPED_TRACE(symbol);
+        ASSERT_GT(symbol, 0) << listing;
+        int kind = 0, count = 0, pnt = 0, ints[4] = {}, more[4] = {}, colour = 0, a = 0, ier = 0;
+        const int first = 1;
+        char chars[32] = {}, font[8];
+        double refs[4] = {}, geometry[5] = {};
+        ASSERT_EQ(gygaxg(&n, &symbol, &first, &kind, &count, chars, font, &pnt, refs, geometry, ints, more,
+                         &colour, &a, &ier, sizeof chars, sizeof font), 0) << ier;
+        EXPECT_EQ(geometry[1], height);
+    }
 }
 
 // A roughness symbol is an annotation of its kind holding its code letter and four texts, each at
