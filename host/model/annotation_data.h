@@ -138,6 +138,17 @@ int make_annotation(Model& m, int form, std::span<const Word> block, AnnotationD
 // columns), each box centred on its line.
 void lay_out_text(AnnotationData& a);
 
+// A leader on a text (form 1): its points (x, y pairs, 2 to 500, the first at the text, the last
+// the arrow point) and the lines and arrow drawn from them; a geometric tolerance symbol at (x, y)
+// turned by angle degrees, of a compartment holding the characteristic's symbol code (gyctgn)
+// and one value compartment per text of values, in its first row; a roughness symbol at (x, y)
+// of its code letter and four texts, turned by angle degrees. 0 or the host error, the model as
+// it was on failure.
+int attach_leader(Model& m, int text, std::span<const double> points);
+int make_tolerance(Model& m, double x, double y, double angle, int code, std::span<const std::string> values,
+                   int* symbol);
+int make_roughness(Model& m, double x, double y, double angle, std::span<const std::string, 5> texts, int* symbol);
+
 // The most characters a line of text holds.
 inline constexpr std::size_t kMaxLineChars = 132;
 

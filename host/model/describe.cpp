@@ -28,7 +28,9 @@
 //   param NAME int V...  |  param NAME real V...  |  param NAME text LENGTH "TEXT"...
 //   point X Y Z      dpoint X Y      line X1 Y1 Z1 X2 Y2 Z2      dline X1 Y1 X2 Y2
 //   circle, ellipse, parabola, hyperbola, dcircle, dellipse, dparabola, dhyperbola: their reals in
-//                                    the order of the element's data block
+//                                    the order of the element's data block; the two axes of a
+//                                    space one's plane neither zero nor parallel, its radius,
+//                                    semi-axes, focus or distance above 0
 //   linestring X1 Y1 X2 Y2 ...       a drafting line string
 //   text X Y ROTATION "TEXT"         a drafting text of one line at (X, Y), turned ROTATION degrees,
 //                                    in the current text state (height, font, anchor)
@@ -102,6 +104,15 @@
 //   discipline SETUP KEY ANSWER      the answer of the setup for a discipline key (piping,
 //                                    equipmen ...: 1 enables it); the object that holds one is
 //                                    the drawing setup of the views extracted
+//   leader TEXT X1 Y1 X2 Y2 ...      a leader on the text element TEXT: its points, the first at
+//                                    the text, the last the arrow point
+//   tolerance X Y ANGLE CODE ["VALUE"...]
+//                                    a geometric tolerance symbol at (X, Y) turned ANGLE degrees:
+//                                    its characteristic by symbol code (1 to 6, 10 to 15, 20,
+//                                    21), then a compartment for each value
+//   roughness X Y ANGLE "CODE" "TEXT" "TEXT" "TEXT" "TEXT"
+//                                    a surface roughness symbol at (X, Y) turned ANGLE degrees:
+//                                    its form by the code letter (A to K) and its four texts
 //   arrow VX VY VECANG VECLEN TX TY HX HY SCALE HEADTYPE LINK POSITION
 //   arrowstyle DISPLAY SYMANGLE SYMLENGTH   what the host gives for arrows of the model
 //   project RECORD                   the model's project entity, its record in the project structure
@@ -137,16 +148,24 @@ namespace host::model {
 
 namespace {
 
+// A circle or conic: its reals, the lengths among them that must be above 0 (after the plane
+// and the centre) and what they are called.
 struct Fixed {
     const char* word;
     int type;
     std::size_t reals;
+    std::size_t lengths = 1;
+    const char* length = "the radius";
 };
 constexpr Fixed kFixed[] = {
-    {"circle", kind::kCircle, 15},       {"ellipse", kind::kEllipse, 17},
-    {"parabola", kind::kParabola, 16},   {"hyperbola", kind::kHyperbola, 17},
-    {"dcircle", kind::kDrawCircle, 5},   {"dellipse", kind::kDrawEllipse, 7},
-    {"dparabola", kind::kDrawParabola, 6}, {"dhyperbola", kind::kDrawHyperbola, 7},
+    {"circle", kind::kCircle, 15},
+    {"ellipse", kind::kEllipse, 17, 2, "a semi-axis"},
+    {"parabola", kind::kParabola, 16, 1, "the focus"},
+    {"hyperbola", kind::kHyperbola, 17, 1, "the distance"},
+    {"dcircle", kind::kDrawCircle, 5},
+    {"dellipse", kind::kDrawEllipse, 7, 2, "a semi-axis"},
+    {"dparabola", kind::kDrawParabola, 6, 1, "the focus"},
+    {"dhyperbola", kind::kDrawHyperbola, 7, 1, "the distance"},
 };
 
 struct Failure {
@@ -372,6 +391,21 @@ class Builder {
         const double d = m_->gr(ges::kDimension);
         if (std::fabs(x) > d || std::fabs(y) > d || std::fabs(z) > d)
             throw Failure{"a coordinate lies outside the model dimension"};
+    }
+    // A space circle or conic lies in the plane of its two axes, which the export needs to place
+    // it; its sizes are lengths.
+    void fixed_geometry(const Fixed& f, const std::vector<double>& v) const {
+        const bool space = f.reals > 9;
+        const std::size_t centre = space ? 9 : 0;
+        if (space) {
+            const double u[3] = {v[1], v[4], v[7]}, w[3] = {v[2], v[5], v[8]};
+            const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            if (!(std::hypot(n[0], n[1], n[2]) > 1e-13)) throw Failure{"the plane's axes are zero or parallel"};
+        }
+        inside_dimension(v[centre], v[centre + 1], space ? v[centre + 2] : 0.0);
+        const std::size_t first = centre + (space ? 3 : 2);
+        for (std::size_t k = first; k < first + f.lengths; ++k)
+            if (!(v[k] > 0.0)) throw Failure{std::string(f.length) + " is not above 0"};
     }
     // An element number given in a statement, which must name a live element of one of the types.
     int element_of(const std::string& w, std::initializer_list<int> types, const char* what) const {
@@ -1032,6 +1066,38 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
     } else if (verb == "graphic" || verb == "segment" || verb == "connection" || verb == "sizes" ||
                verb == "represent" || verb == "extraction" || verb == "discipline") {
         plant_statement(verb, s);
+    } else if (verb == "leader") {
+        if (s.args.size() < 5 || s.args.size() % 2 == 0)
+            throw Failure{"leader takes a text and two or more points"};
+        const int text = element_of(s.args[0], {kind::kAnnotation}, "a text");
+        s.args.erase(s.args.begin());
+        const auto v = reals(s);
+        no_attributes(s, {});
+        if (const int code = attach_leader(m, text, v))
+            throw Failure{code == err::kWrongKind ? "element " + std::to_string(text) + " is not a text"
+                          : code == err::kOutsideDimension ? "a coordinate lies outside the model dimension"
+                                                           : "a leader takes 2 to 500 points"};
+    } else if (verb == "tolerance" || verb == "roughness") {
+        const bool tolerance = verb == "tolerance";
+        if (tolerance ? s.args.size() < 4 : s.args.size() != 8)
+            throw Failure{tolerance ? "tolerance takes a point, an angle, a symbol code and values"
+                                    : "roughness takes a point, an angle, a code letter and four texts"};
+        const double x = real(s.args[0]), y = real(s.args[1]), angle = real(s.args[2]);
+        std::vector<std::string> texts;
+        for (std::size_t i = tolerance ? 4 : 3; i < s.args.size(); ++i) {
+            if (!s.args[i].starts_with('"')) throw Failure{"the texts are written in double quotes"};
+            texts.push_back(s.args[i].substr(1));
+        }
+        int e = 0, code = 0;
+        if (tolerance)
+            code = make_tolerance(m, x, y, angle, static_cast<int>(integer(s.args[3], 1, 21)), texts, &e);
+        else
+            code = make_roughness(m, x, y, angle, std::span<const std::string, 5>(texts.data(), 5), &e);
+        if (code == err::kBadValue)
+            throw Failure{tolerance ? "no tolerance symbol of that code, or a value over 255 characters"
+                                    : "an empty code letter or a text over " + std::to_string(kMaxLineChars) +
+                                          " characters"};
+        done(code, e, s);
     } else if (verb == "arrow") {
         count(s, 12, verb);
         const auto v = reals(s);
@@ -1087,8 +1153,10 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         for (const Fixed& f : kFixed)
             if (verb == f.word) {
                 count(s, f.reals, verb);
+                const auto v = reals(s);
+                fixed_geometry(f, v);
                 std::vector<Word> b;
-                for (double v : reals(s)) b.push_back(real_word(v));
+                for (double x : v) b.push_back(real_word(x));
                 add(f.type, 1, b, s);
                 return;
             }

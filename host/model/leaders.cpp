@@ -1,4 +1,5 @@
-// Host routines on leaders (a text carrying a leader) and geometric tolerance symbols.
+// Host routines on leaders (a text carrying a leader) and geometric tolerance symbols, and the
+// making of those and of roughness symbols in a model.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,7 +11,7 @@ using namespace host::model;
 
 namespace {
 
-inline constexpr int kLeaderType = 15, kToleranceType = 13;
+inline constexpr int kLeaderType = 15, kToleranceType = 13, kRoughnessType = 16;
 inline constexpr int kMaxLeaderPoints = 500;
 inline constexpr std::size_t kMaxCellText = 255;
 
@@ -116,24 +117,89 @@ bool text_arg(const int* length, const char* text, std::size_t len, std::string&
 
 }  // namespace
 
+namespace host::model {
+
+int attach_leader(Model& m, int text, std::span<const double> points) {
+    const std::size_t count = points.size() / 2;
+    if (points.size() % 2 || count < 2 || count > static_cast<std::size_t>(kMaxLeaderPoints) ||
+        !std::all_of(points.begin(), points.end(), [](double v) { return std::isfinite(v); }))
+        return err::kBadValue;
+    Word* r = record(m, text);
+    if (!r || header(r).type != kind::kAnnotation || header(r).form != 1) return err::kWrongKind;
+    const double dim = m.gr(ges::kDimension);
+    if (std::any_of(points.begin(), points.end(), [&](double v) { return std::abs(v) > dim; }))
+        return err::kOutsideDimension;
+    AnnotationData a = load_annotation(m, text);
+    a.leader.assign(points.begin(), points.end());
+    build_leader(m, text, a);
+    if (const int code = store_annotation(m, text, a)) return code;
+    set32(block(record(m, text))[0], 0, kLeaderType);
+    return 0;
+}
+
+int make_tolerance(Model& m, double x, double y, double angle, int code, std::span<const std::string> values,
+                   int* symbol) {
+    if (!std::isfinite(angle) || !std::isfinite(x) || !std::isfinite(y) || symbol_letter(code) == ' ' ||
+        std::any_of(values.begin(), values.end(), [](const std::string& v) { return v.size() > kMaxCellText; }))
+        return err::kBadValue;
+    const double dim = m.gr(ges::kDimension);
+    if (std::abs(x) > dim || std::abs(y) > dim) return err::kOutsideDimension;
+    AnnotationData a;
+    a.tx = x;
+    a.ty = y;
+    a.tangle = angle;
+    a.theight = state_real(m, "IAFHAU", 3.5);
+    if (!(a.theight > 0.0)) a.theight = 3.5;
+    a.cells.push_back({1, 1, code, 1, 1, 0, {}});
+    for (const std::string& v : values) a.cells.push_back({1, 2, 0, 1, 1, 0, v});
+    build_tolerance(a);
+    std::array<Word, 3> b{};
+    set32(b[0], 0, kToleranceType);
+    return make_annotation(m, 2, b, a, symbol);
+}
+
+// The symbol itself is drawn by whoever shows it, from its code letter (the first text) and the
+// size of its fifth text; the host keeps only the texts, each standing at the symbol's point.
+int make_roughness(Model& m, double x, double y, double angle, std::span<const std::string, 5> texts, int* symbol) {
+    if (!std::isfinite(angle) || !std::isfinite(x) || !std::isfinite(y) || texts[0].empty() ||
+        std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.size() > kMaxLineChars; }))
+        return err::kBadValue;
+    const double dim = m.gr(ges::kDimension);
+    if (std::abs(x) > dim || std::abs(y) > dim) return err::kOutsideDimension;
+    const Graphism* g = graphism_by_number(1);
+    double h = state_real(m, "UGEHAU", 3.5);
+    if (!(h > 0.0)) h = 3.5;
+    AnnotationData a;
+    for (const std::string& text : texts) {
+        TextLine t;
+        t.text = text;
+        t.graphism = std::string(g->name);
+        t.height = h;
+        t.width = h * g->spacing;
+        t.length = box_length(t);
+        t.cx = t.ax = x;
+        t.cy = t.ay = y;
+        t.rotation = angle;
+        a.texts.push_back(std::move(t));
+    }
+    std::array<Word, 3> b{};
+    set32(b[0], 0, kRoughnessType);
+    return make_annotation(m, 2, b, a, symbol);
+}
+
+}  // namespace host::model
+
 extern "C" {
 
 int gyatlp(const int* n, const int* text, const int* count, const double* points, const int*, const int*,
            const int*, int* leader, int* ier) {
-    if (*count < 2 || *count > kMaxLeaderPoints ||
-        !std::all_of(points, points + 2 * *count, [](double v) { return std::isfinite(v); }))
-        return refuse(ier, err::kBadValue, {}, {*count});
-    const int code = change_annotation(n, *text, 1, ier, [&](Model& m, AnnotationData& a) {
-        const double dim = m.gr(ges::kDimension);
-        if (std::any_of(points, points + 2 * *count, [&](double v) { return std::abs(v) > dim; }))
-            return err::kOutsideDimension;
-        a.leader.assign(points, points + 2 * *count);
-        build_leader(m, *text, a);
-        set32(block(record(m, *text))[0], 0, kLeaderType);
-        return 0;
-    });
-    if (code == host::kOk) *leader = *text;
-    return code;
+    if (*count < 2 || *count > kMaxLeaderPoints) return refuse(ier, err::kBadValue, {}, {*count});
+    const auto [m, r] = annotation_arg(n, *text, 1, ier);
+    if (!r) return host::kFailed;
+    if (const int code = attach_leader(*m, *text, std::span(points, static_cast<std::size_t>(2 * *count))))
+        return code == err::kBadValue ? refuse(ier, code, {}, {*count}) : refuse(ier, code, {}, {*text});
+    *leader = *text;
+    return host::succeed(ier);
 }
 
 int gymayn(const int* n, const int* text, const double*, const int* arrow, const int*, const double*,
@@ -151,21 +217,8 @@ int gyctgn(const int* n, const int*, const int*, const double* angle, const int*
            const double*, const int*, const int* code, int* symbol, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (!std::isfinite(*angle) || !std::isfinite(point[0]) || !std::isfinite(point[1]) || symbol_letter(*code) == ' ')
-        return refuse(ier, err::kBadValue, {}, {*code});
-    const double dim = m->gr(ges::kDimension);
-    if (std::abs(point[0]) > dim || std::abs(point[1]) > dim) return refuse(ier, err::kOutsideDimension);
-    AnnotationData a;
-    a.tx = point[0];
-    a.ty = point[1];
-    a.tangle = *angle;
-    a.theight = state_real(*m, "IAFHAU", 3.5);
-    if (!(a.theight > 0.0)) a.theight = 3.5;
-    a.cells.push_back({1, 1, *code, 1, 1, 0, {}});
-    build_tolerance(a);
-    std::array<Word, 3> b{};
-    set32(b[0], 0, kToleranceType);
-    if (const int code = make_annotation(*m, 2, b, a, symbol)) return refuse(ier, code);
+    if (const int c = make_tolerance(*m, point[0], point[1], *angle, *code, {}, symbol))
+        return c == err::kBadValue ? refuse(ier, c, {}, {*code}) : refuse(ier, c);
     return host::succeed(ier);
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/errors/errors.h"
 #include "host/kernel/patch_surfaces.h"
+#include "host/model/annotation_data.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/objects.h"
@@ -109,6 +110,28 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
          "line 6: element 4 is in variant 1 of the representation 3 already"},
         {"class DSCB\nobject DSCB\nobject DSCB\ngraphic L_LIN 0 0 0 1 0 0\nrepresent 2 3 2 4 4",
          "line 5: element 4 is in variant 2 of the representation 3 already"},
+        {"dpoint 0 0\nleader 1 0 0 1 1", "line 2: element 1 is not a text"},
+        {"leader 1 0 0 1", "line 1: leader takes a text and two or more points"},
+        {"tolerance 0 0 0 7", "line 1: no tolerance symbol of that code, or a value over 255 characters"},
+        {"tolerance 0 0 0 12 0.05", "line 1: the texts are written in double quotes"},
+        {"roughness 0 0 0 \"K\" \"1\" \"2\" \"3\"",
+         "line 1: roughness takes a point, an angle, a code letter and four texts"},
+        {"roughness 0 0 0 \"\" \"1\" \"2\" \"3\" \"4\"",
+         "line 1: an empty code letter or a text over 132 characters"},
+        {"tolerance 0 0 0 12 \"" + std::string(256, 'X') + "\"",
+         "line 1: no tolerance symbol of that code, or a value over 255 characters"},
+        {"draft A\nbplane 0 0 0 1 0 0 0 1 0\ntext 0 0 0 \"N\"\nleader 4 0 0 1e6 0",
+         "line 4: a coordinate lies outside the model dimension"},
+        // A conic's plane is its origin, first and second axis as the columns of three rows.
+        {"circle 0 1 0 0 0 0 0 0 0 20 20 0 5 0 360", "line 1: the plane's axes are zero or parallel"},
+        {"ellipse 0 1 1 0 0 0 0 0 0 40 20 0 6 3 0 0 360", "line 1: the plane's axes are zero or parallel"},
+        {"hyperbola 0 0 0 1 0 0 0 1 0 80 20 0 2 1 0 -1 1", "line 1: the plane's axes are zero or parallel"},
+        {"parabola 0 1 0 0 0 1 0 0 0 60 20 0 0 0 -1 1", "line 1: the focus is not above 0"},
+        {"circle 0 1 0 0 0 1 0 0 0 20 20 1e6 5 0 360", "line 1: a coordinate lies outside the model dimension"},
+        {"dcircle 50 50 0 0 360", "line 1: the radius is not above 0"},
+        {"dellipse 10 10 5 -1 0 0 360", "line 1: a semi-axis is not above 0"},
+        {"dhyperbola 0 0 -2 1 0 -1 1", "line 1: the distance is not above 0"},
+        {"dparabola 1e6 0 1 0 -1 1", "line 1: a coordinate lies outside the model dimension"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -179,6 +202,85 @@ TEST_F(ModelTest, TextsAndDimensionsAreMadeAsTheHostRoutinesMakeThem) {
     ASSERT_EQ(gyxapa(&n, &dim, parents, types, &ier), 0) << ier;
     EXPECT_EQ(parents[0], 5);
     EXPECT_EQ(parents[1], 0);
+}
+
+// A leader and a tolerance symbol described are those the host routines make, word for word.
+TEST_F(ModelTest, LeadersAndTolerancesAreMadeAsTheHostRoutinesMakeThem) {
+    const std::string head = "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\ntext 5 10 0 \"NOTE\"\n";
+    put(1, head + "leader 5 2 9 -5 20 -20 20\ntolerance 10 -10 30 13 \"0.05\" \"A\"\n");
+    put(2, head);
+    const int n = 2, text = 5, three = 3, side = 3, one = 1, two = 2, code = 13, z = 0, row = 1, none = 1, mod = 0;
+    const int four = 4, l1 = 1;
+    const int b3[3] = {1, 3, 1}, b2[2] = {1, 0};
+    const double pts[6] = {2, 9, -5, 20, -20, 20}, angle = 30, at[2] = {10, -10}, zero = 0;
+    int leader = 0, symbol = 0, ier = 0;
+    ASSERT_EQ(gyatlp(&n, &text, &three, pts, &side, &one, &two, &leader, &ier), 0) << ier;
+    ASSERT_EQ(gyctgn(&n, b3, &z, &angle, b2, at, &zero, &z, &code, &symbol, &ier), 0) << ier;
+    ASSERT_EQ(gyatgt(&n, &symbol, &row, &one, &four, "0.05", &none, &mod, &ier, 4), 0) << ier;
+    ASSERT_EQ(gyatgr(&n, &symbol, &row, &l1, "A", &none, &mod, &ier, 1), 0) << ier;
+    // The routines replace the component record at each step: the records are compared, not the
+    // element numbers.
+    namespace hm = host::model;
+    const auto& described = *hm::slot(1);
+    const auto& made = *hm::slot(2);
+    const int tolerance = listed(hm::print(described), " 98:2 element ");
+    ASSERT_GT(tolerance, 0);
+    for (const auto& [d, m] : {std::pair{text, text}, std::pair{tolerance, symbol}}) {
+        SCOPED_TRACE(d);
+        const auto db = hm::block(hm::record(described, d)), mb = hm::block(hm::record(made, m));
+        EXPECT_TRUE(std::equal(db.begin(), db.end(), mb.begin(), mb.end()));
+        EXPECT_EQ(hm::encode(hm::load_annotation(described, d)), hm::encode(hm::load_annotation(made, m)));
+    }
+    EXPECT_EQ(hm::load_annotation(described, tolerance).cells.size(), 3u);
+}
+
+// The texts of a tolerance symbol take the height of the current tolerance texts, those of a
+// roughness symbol the current text height.
+TEST_F(ModelTest, TolerancesAndRoughnessSymbolsTakeTheCurrentHeights) {
+    put(1, "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\nparam IAFHAU real 5\n"
+           "param UGEHAU real 2\ntolerance 0 0 0 12 \"0.05\" layer=5\n"
+           "roughness 10 20 0 \"K\" \"1\" \"2\" \"3\" \"4\" layer=6\n");
+    const int n = 1;
+    const std::string listing = host::model::print(*host::model::slot(n));
+    for (const auto& [symbol, height] : {std::pair{listed(listing, " 98:2 element colour=1 linetype=1 layer=5 "), 5.0},
+                                         std::pair{listed(listing, " 98:2 element colour=1 linetype=1 layer=6 "), 2.0}}) {
+        SCOPED_TRACE(symbol);
+        ASSERT_GT(symbol, 0) << listing;
+        int kind = 0, count = 0, pnt = 0, ints[4] = {}, more[4] = {}, colour = 0, a = 0, ier = 0;
+        const int first = 1;
+        char chars[32] = {}, font[8];
+        double refs[4] = {}, geometry[5] = {};
+        ASSERT_EQ(gygaxg(&n, &symbol, &first, &kind, &count, chars, font, &pnt, refs, geometry, ints, more,
+                         &colour, &a, &ier, sizeof chars, sizeof font), 0) << ier;
+        EXPECT_EQ(geometry[1], height);
+    }
+}
+
+// A roughness symbol is an annotation of its kind holding its code letter and four texts, each at
+// its point and turned with it.
+TEST_F(ModelTest, RoughnessSymbolHoldsItsCodeAndTexts) {
+    put(1, "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\n"
+           "roughness 10 20 90 \"K\" \"1.6\" \"3.2\" \"MILLED\" \"0.8\" layer=6\n");
+    const int n = 1;
+    const std::string listing = host::model::print(*host::model::slot(n));
+    const int symbol = listed(listing, " 98:2 element colour=1 linetype=1 layer=6 ");
+    ASSERT_GT(symbol, 0) << listing;
+    int type = 0, ier = 0;
+    ASSERT_EQ(gyratp(&n, &symbol, &type, &ier), 0) << ier;
+    EXPECT_EQ(type, 16);
+    const char* want[] = {"K", "1.6", "3.2", "MILLED", "0.8"};
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        int kind = 0, count = 0, pnt = 0, ints[4] = {}, more[4] = {}, colour = 0, a = 0;
+        char chars[32] = {}, font[8];
+        double refs[4] = {}, geometry[5] = {};
+        ASSERT_EQ(gygaxg(&n, &symbol, &k, &kind, &count, chars, font, &pnt, refs, geometry, ints, more, &colour, &a,
+                         &ier, sizeof chars, sizeof font), 0) << ier;
+        EXPECT_EQ(std::string(chars, count), want[k - 1]);
+        EXPECT_EQ(refs[2], 10.0);
+        EXPECT_EQ(refs[3], 20.0);
+        EXPECT_EQ(geometry[4], 90.0);
+    }
 }
 
 TEST(ModelDescription, TextOrDimensionTheHostRefusesMakesNoModel) {

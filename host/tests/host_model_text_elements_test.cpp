@@ -284,6 +284,36 @@ TEST_F(TextTest, LeaderOnAText) {
     EXPECT_EQ(ier, err::kBadValue);
 }
 
+// A leader refused for a point that is no number or lies beyond the model leaves the text as it
+// was: no leader lines, and of the type it had.
+TEST_F(TextTest, ARefusedLeaderLeavesTheTextAsItWas) {
+    int ier = -1;
+    const int text = make("NOTE", 50, 50, 0.0, &ier);
+    ASSERT_NE(text, 0);
+    const int two = 2, side = 3, one = 1;
+    const struct {
+        double x;
+        int ier;
+    } cases[] = {{std::nan(""), err::kBadValue}, {1e9, err::kOutsideDimension}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const double pts[4] = {45, 50, c.x, 40};
+        int leader = 0;
+        EXPECT_EQ(gyatlp(&n_, &text, &two, pts, &side, &one, &two, &leader, &ier), 1);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(leader, 0);
+        int type = -1;
+        ASSERT_EQ(gyratp(&n_, &text, &type, &ier), 0);
+        EXPECT_NE(type, 15);
+        int counts[8];
+        ASSERT_EQ(gyganl(&n_, &text, &counts[0], &counts[1], &counts[2], &counts[3], &counts[4], &counts[5],
+                         &counts[6], &counts[7], &ier),
+                  0);
+        EXPECT_EQ(counts[1], 0);
+        EXPECT_EQ(counts[3], 0);
+    }
+}
+
 TEST_F(TextTest, GeometricToleranceInRows) {
     int ier = -1;
     const int one3[3] = {1, 3, 1}, z = 0, b2[2] = {1, 0}, position = 13, flatness = 12;

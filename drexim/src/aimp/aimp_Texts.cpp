@@ -80,8 +80,10 @@ bool AllBlank(const char* text) {
     return true;
 }
 
-KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
+// `left_out` is set for a text that makes no host text.
+KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address, bool& left_out) {
     auto* t = static_cast<dxf_text*>(address);
+    left_out = true;
     if (t->text == nullptr || t->text[0] == '\0') return 0;
     const double* extrusion = t->dxfhdr.extrusion;
     // Texts left out are said, and the drawing goes on.
@@ -93,6 +95,7 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
         mpm__SetError(MPM_ISSUENOW, AIMP_BLANK_DXF_TEXT, MPM_WARNING);
         return 0;
     }
+    left_out = false;
     double height = t->height;
     if (aitx__IsFreeTextOptionSet()) height *= InsertionScale(map_info, address);
 
@@ -159,9 +162,10 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
     return Finish(code, entity, map_info, element);
 }
 
-KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address) {
+KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address, bool& left_out) {
     const auto* m = static_cast<const dxf_mtext*>(address);
-    if (m->text == nullptr || m->text[0] == '\0') return 0;
+    left_out = m->text == nullptr || m->text[0] == '\0';
+    if (left_out) return 0;
     static constexpr int kAnchor[10] = {1, 1, 4, 7, 2, 5, 8, 3, 6, 9};
     int anchor = m->attpnt >= 1 && m->attpnt <= 9 ? kAnchor[m->attpnt] : 1;
     double width_factor = 1.0;
@@ -261,14 +265,21 @@ void dxfvlk_mtext_parse_in_place(char* text) {
     *out = '\0';
 }
 
+// A text that makes no host text is named as left out, as every entity the import leaves out.
 KXX_CODE aimp_DXFTextToSimpleText(MDA_PTR entity, OLM_LIST* map_info) {
-    return Locked(entity, "src/aimp/aimp_DXFTextToSimpleText",
-                  [&](void* address) { return MapText(entity, map_info, address); });
+    bool left_out = false;
+    const KXX_CODE code = Locked(entity, "src/aimp/aimp_DXFTextToSimpleText",
+                                 [&](void* address) { return MapText(entity, map_info, address, left_out); });
+    if (code == 0 && left_out) aitx__LeftOut(entity, false);
+    return code;
 }
 
 KXX_CODE aimp_DXFMTextToSimpleText(MDA_PTR entity, OLM_LIST* map_info) {
-    return Locked(entity, "src/aimp/aimp_DXFMTextToSimpleText",
-                  [&](void* address) { return MapMText(entity, map_info, address); });
+    bool left_out = false;
+    const KXX_CODE code = Locked(entity, "src/aimp/aimp_DXFMTextToSimpleText",
+                                 [&](void* address) { return MapMText(entity, map_info, address, left_out); });
+    if (code == 0 && left_out) aitx__LeftOut(entity, false);
+    return code;
 }
 
 KXX_CODE aimp_DXFAttrDefinitionToSimpleText(MDA_PTR entity, OLM_LIST* map_info) {

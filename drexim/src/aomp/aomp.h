@@ -19,6 +19,7 @@ enum : KXX_CODE {
     AOMP_KATAKANA_TOO_LONG = 0xce0006,
     AOMP_PLACED_IN_ITSELF = 0xce0007,
     AOMP_NESTED_TOO_DEEP = 0xce0008,
+    AOMP_PLANE_WITHOUT_NORMAL = 0xce0009,
 };
 extern const KXX_MODULE aomp;
 extern OTM_TREE* aomp_DittoStackTree;

@@ -64,7 +64,7 @@ KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     if (!aomp__Finite(c->plane, 15)) return dxcr__InvalidArg();
     const double sweep = Sweep(c->strang, c->endang);
     double extrusion[3];
-    if (KXX_CODE code = aomp_PlaneToDXFExtVect(c->plane, state->texts, extrusion); code != 0) {
+    if (KXX_CODE code = aomp__PlaneExtrusion(c->plane, state, state->texts, extrusion); code != 0) {
         return code;
     }
     if (KXX_CODE code = aomp__PushExtrusion(extrusion, state); code != 0) return code;

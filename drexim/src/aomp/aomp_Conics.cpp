@@ -191,7 +191,7 @@ KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* e = static_cast<const VLK_ELLIPSE*>(r);
     if (!aomp__Finite(e->plane, 17)) return dxcr__InvalidArg();
     double w[12], extrusion[3];
-    if (KXX_CODE code = aomp_PlaneToDXFExtVect(e->plane, w, extrusion); code != 0) return code;
+    if (KXX_CODE code = aomp__PlaneExtrusion(e->plane, state, w, extrusion); code != 0) return code;
     const bool skew = extrusion[0] != 0.0 || extrusion[1] != 0.0 || extrusion[2] == 0.0;
     const double angle = e->angle + aomp__FirstAxisAngle(e->plane, w) * 360.0 * 0.159154943;
     if (KXX_CODE code = SpacePlacement(w, e->center, 0.0, state->texts); code != 0) return code;
@@ -218,7 +218,7 @@ KXX_CODE SpaceConicPolyline(const double* plane, const double* at, double angle,
                             AOMP_PLANE_STATE* state, MDA_PTR* made, Make make) {
     if (!aomp__Finite(plane, 9) || !aomp__Finite(at, 3)) return dxcr__InvalidArg();
     double w[12], extrusion[3];
-    if (KXX_CODE code = aomp_PlaneToDXFExtVect(plane, w, extrusion); code != 0) return code;
+    if (KXX_CODE code = aomp__PlaneExtrusion(plane, state, w, extrusion); code != 0) return code;
     if (KXX_CODE code = aomp__PushExtrusion(extrusion, state); code != 0) return code;
     if (KXX_CODE code = SpacePlacement(w, at, angle, state->texts); code != 0) return code;
     MDA_PTR conic = 0;

@@ -65,6 +65,15 @@ KXX_CODE aomp__MapElementData(int element, OLM_LIST* map_info, MDA_TF kind,
                  [&](void*, MDA_PTR* made) { return maker(element, map_info, made); });
 }
 
+KXX_CODE aomp__PlaneExtrusion(const double* plane, const AOMP_PLANE_STATE* state, double* matrix,
+                              double* extrusion) {
+    const KXX_CODE code = aomp_PlaneToDXFExtVect(plane, matrix, extrusion);
+    if (code != 0) {
+        return mpm__SetError(MPM_ISSUENOW, AOMP_PLANE_WITHOUT_NORMAL, MPM_ERROR, state->element);
+    }
+    return 0;
+}
+
 KXX_CODE aomp__PushExtrusion(const double* extrusion, AOMP_PLANE_STATE* state) {
     DXF_HDR record{};
     if (KXX_CODE code = dxfi_GetFromHeaderStack(0, &record); code != 0) return code;

@@ -15,6 +15,8 @@ extern const char* const aomp___Text[] = {
     " A katakana string is too long to translate to DXF.  It will be truncated.\n",
     " The Velka element (jele = %d) is placed within itself and is not translated again.\n",
     " The Velka element (jele = %d) is nested too deeply and is not translated.\n",
+    " The axes of the plane of the Velka element (jele = %d) are zero or parallel: it has no "
+    "place in the drawing and is not translated.\n",
 };
 extern const KXX_MESSAGE aomp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -25,6 +27,7 @@ extern const KXX_MESSAGE aomp___Message[] = {
     {"KATAKANA_TOO_LONG", KXX_EXC_NONE, 5},
     {"PLACED_IN_ITSELF", KXX_EXC_NONE, 6},
     {"NESTED_TOO_DEEP", KXX_EXC_NONE, 7},
+    {"PLANE_WITHOUT_NORMAL", KXX_EXC_NONE, 8},
 };
 extern const KXX_MODULE aomp = kxx_Catalogue(AOMP_ID, "AOMP", aomp___Text, aomp___Message);
 

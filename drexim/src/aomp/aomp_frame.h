@@ -37,6 +37,10 @@ struct AOMP_PLANE_STATE {
 using AOMP_PLANE_MAKER = KXX_CODE (*)(void* record, AOMP_PLANE_STATE* state, MDA_PTR* made);
 KXX_CODE aomp__MapPlaneElement(int element, OLM_LIST* map_info, MDA_TF kind, AOMP_READER reader,
                                AOMP_PLANE_MAKER maker, const char* source);
+// The extrusion direction and world-to-object matrix of the element's plane
+// (aomp_PlaneToDXFExtVect); a plane without a normal is named in the run log.
+KXX_CODE aomp__PlaneExtrusion(const double* plane, const AOMP_PLANE_STATE* state, double* matrix,
+                              double* extrusion);
 // Pushes a copy of the front default-attribute record carrying an extrusion direction; 0 or the
 // code of a failing copy or push.
 KXX_CODE aomp__PushExtrusion(const double* extrusion, AOMP_PLANE_STATE* state);

@@ -424,6 +424,37 @@ TEST_F(ExportCurvesTest, CirclesAndArcsRecordTheHostElementTheyComeFrom) {
     }
 }
 
+// A space circle or conic whose plane has no normal cannot be placed: it is not written, the
+// run log names it, and it is counted as every element the mapping was given. The description
+// refuses such a plane; a model file may hold one, given here word by word.
+TEST_F(ExportCurvesTest, ASpaceConicWhosePlaneHasNoNormalIsNamed) {
+    using Map = KXX_CODE (*)(int, OLM_LIST*);
+    const struct {
+        const char* element;
+        Map map;
+        MDA_TF kind;
+    } cases[] = {
+        {"element 20:1 0 1 0 0 0 0 0 0 0 1 2 3 4 0 360", aomp_SpaceCircleToDXF, VLK_TF_CIRCLE},
+        {"element 21:1 0 1 1 0 0 0 0 0 0 1 2 3 4 2 30 0 360", aomp_SpaceEllipseToDXF, VLK_TF_ELLIPSE},
+        {"element 22:1 0 0 0 0 0 0 0 0 0 1 2 3 1 0 -1 1", aomp_SpaceParabolaToDXFPolyline, VLK_TF_PARABOLA},
+        {"element 23:1 0 0 0 1 0 0 0 1 0 1 2 3 2 1 0 -1 1", aomp_SpaceHyperbolaToDXFPolyline, VLK_TF_HYPERBOLA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        g_said.clear();
+        KXX_CODE code = 0;
+        const auto made = MapLast(c.element, c.map, kIdentity, 2000, &code);
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(made.empty());
+        EXPECT_NE(g_said.find("PLANE_WITHOUT_NORMAL"), std::string::npos) << g_said;
+        EXPECT_NE(g_said.find("jele = " + std::to_string(host::model::slot(1)->elements())), std::string::npos)
+            << g_said;
+        EXPECT_EQ(mda__Model[axtx_VELKAModel].entity_lists->counts[ddf_FindTF(vlkdat_ddf.typeforms,
+                                                                              vlkdat_ddf.tf_count, c.kind)],
+                  1);
+    }
+}
+
 TEST_F(ExportCurvesTest, SpaceEllipseIsAnEllipseOnlyParallelToXYFromRelease13) {
     const struct {
         const char* element;
@@ -488,8 +519,9 @@ TEST_F(ExportCurvesTest, ConicsReachingFarHaveBoundedPolylinesOrAreRefused) {
 }
 
 TEST_F(ExportCurvesTest, AnEllipseWithoutSizeIsRefusedAndStillCounted) {
-    // A semi-axis of no length: as ELLIPSE the ratio would be no number the file can carry.
-    for (const char* element : {"dellipse 0 0 0 1 0 0 360", "dellipse 0 0 2 0 0 0 360",
+    // A semi-axis of no length: as ELLIPSE the ratio would be no number the file can carry. The
+    // description refuses such an ellipse; a model file may hold one, given here word by word.
+    for (const char* element : {"element 86:1 0 0 0 1 0 0 360", "element 86:1 0 0 2 0 0 0 360",
                                 "dellipse 0 0 1e-300 2 0 0 360"}) {
         SCOPED_TRACE(element);
         KXX_CODE code = 0;

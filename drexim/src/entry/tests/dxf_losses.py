@@ -16,7 +16,10 @@ Usage: dxf_losses.py KIND PATH
               names them INSERT1 to INSERT3;
         attributes: a variable attribute definition in model space, one in a block and an
               insert of the block with its attribute; PATH.handles names them ATTDEF, BLOCKDEF
-              and ATTRIB."""
+              and ATTRIB;
+        texts: a text of one letter that is imported, and texts the import takes no text
+              from: one of blanks, one of no character, one off the XY plane, and an MTEXT of
+              no character; PATH.handles names them BLANK, EMPTY, SKEWED and MTEXT."""
 import sys
 
 import ezdxf
@@ -123,8 +126,24 @@ def attributes(path):
             out.write("%s %s\n" % (kind, entity.dxf.handle))
 
 
+def texts(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_text("A", dxfattribs={"insert": (0, 0), "height": 2.5})
+    blank = msp.add_text("   ", dxfattribs={"insert": (0, 10), "height": 2.5})
+    empty = msp.add_text("", dxfattribs={"insert": (0, 20), "height": 2.5})
+    skewed = msp.add_text("B", dxfattribs={"insert": (0, 30), "height": 2.5,
+                                           "extrusion": (0.6, 0, 0.8)})
+    mtext = msp.add_mtext("", dxfattribs={"insert": (0, 40), "char_height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("BLANK", blank), ("EMPTY", empty), ("SKEWED", skewed),
+                             ("MTEXT", mtext)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
 if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
              "minsert": minsert, "far-inserts": far_inserts,
-             "attributes": attributes}
+             "attributes": attributes, "texts": texts}
     kinds[sys.argv[1]](sys.argv[2])

@@ -151,6 +151,28 @@ TEST_F(ImportLeftOut, AttributesWithoutATextOfTheirOwnAreNamed) {
     }
 }
 
+// Texts the import takes no text from (of blanks, of no character, off the XY plane) are named
+// and counted with the other entities left out; none is a loss of the import.
+TEST_F(ImportLeftOut, TextsThatMakeNoTextAreNamed) {
+    Write("texts", "texts");
+    ASSERT_EQ(handles_.size(), 4u);
+    Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Import(file_), 0);
+    testing::internal::GetCapturedStdout();
+    guerjo();
+    const std::string log = Log("texts");
+    for (const auto& [kind, handle] : {std::pair{"Text entity", "BLANK"}, std::pair{"Text entity", "EMPTY"},
+                                       std::pair{"Text entity", "SKEWED"}, std::pair{"Mtext entity", "MTEXT"}}) {
+        const std::string named = std::string("The DXF/DWG entity ") + kind + ", handle " + handles_[handle] + ",";
+        EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+    }
+    // The text of one letter is made, and only it.
+    EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued 4 times"), std::string::npos) << log;
+    EXPECT_NE(log.find("Text (old) 1 "), std::string::npos) << log;
+}
+
 TEST_F(ImportLeftOut, EntitiesAFullModelRefusesAreTheImportsError) {
     const std::string file = dir_ + "/basic.dxf";
     Make("basic", "R12", "text", file);
