@@ -46,8 +46,15 @@
 //                                    contours list vertex numbers from 1
 //   plane OX OY OZ UX UY UZ VX VY VZ     a plane: its origin and its two axes
 //   surface OX OY OZ UX UY UZ VX VY VZ   a planar surface, given as a plane is
-//   face BASIS CURVE...              a face on the plane or surface element BASIS, bounded by the
-//                                    curve elements listed (lines, circles, curves)
+//   cylinder CX CY CZ AX AY AZ RX RY RZ RADIUS HEIGHT
+//                                    a cylindrical surface: the centre of its base circle, its
+//                                    axis, the reference direction across it (where the angle
+//                                    round the axis starts), its radius and its height along the
+//                                    axis; the directions are kept as unit vectors
+//   face BASIS CURVE...              a face on the plane or surface element BASIS (planar or
+//                                    cylindrical), bounded by the curve elements listed (lines,
+//                                    circles, curves): on a cylinder, such as its two end circles
+//                                    and a line along it where a part of a turn is bounded
 //   skin FACE... [closed]            a skin of the face elements listed in order; -F turns the
 //                                    face F over in the skin
 //   class NAME [PARENT]              a class of the object layer (at most 8 characters), under
@@ -347,6 +354,7 @@ class Builder {
         return it->second;
     }
     void object_statement(const std::string& verb, Statement& s);
+    void cylinder_statement(Statement& s);
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
@@ -441,6 +449,18 @@ void Builder::object_statement(const std::string& verb, Statement& s) {
         if (s.attrs.count("role")) l.role = layer_name(s.attrs.at("role"), kKeyRoom, "role");
         links_.push_back(std::move(l));
     }
+}
+
+void Builder::cylinder_statement(Statement& s) {
+    count(s, kind::kCylinderWords, "cylinder");
+    const auto v = reals(s);
+    std::array<double, kind::kCylinderWords> def{};
+    std::copy(v.begin(), v.end(), def.begin());
+    int e = 0;
+    const int code = make_cylindrical_surface(*m_, def, &e);
+    if (code == err::kBadValue)
+        throw Failure{"a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"};
+    done(code, e, s);
 }
 
 std::vector<unsigned char> layer_list(const std::string& w) {
@@ -816,6 +836,8 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         int e = 0;
         const int code = verb == "plane" ? make_plane(m, def, &e) : make_planar_surface(m, def, &e);
         done(code, e, s);
+    } else if (verb == "cylinder") {
+        cylinder_statement(s);
     } else if (verb == "face") {
         if (s.args.size() < 2) throw Failure{"face takes its basis and its boundary curves"};
         const int basis = element_of(s.args[0], {kind::kPlane, kind::kSurface}, "a plane or surface");
@@ -1091,7 +1113,8 @@ const char* kind_name(int type, int form) {
         case kind::kDrawPoint: return "dpoint";
         case kind::kDrawLine: return "dline";
         case kind::kLineString: return "linestring";
-        case kind::kSurface: return form == kind::kPlanarForm ? "surface" : "element";
+        case kind::kSurface:
+            return form == kind::kPlanarForm ? "surface" : form == kind::kCylinderForm ? "cylinder" : "element";
         case kind::kFace: return "face";
         case kind::kSkin: return "skin";
         case objects::kObjectType: return "object";
@@ -1171,6 +1194,9 @@ std::string data_text(const Header& h, std::span<const Word> b) {
         return reals_of(b.first(9)) + " state " + std::to_string(get32(b[9], 0));
     if ((h.type == kind::kPlane || h.type == kind::kSurface) && h.form == kind::kPlanarForm && b.size() == 9)
         return " origin" + reals_of(b.first(3)) + " u" + reals_of(b.subspan(3, 3)) + " v" + reals_of(b.subspan(6, 3));
+    if (h.type == kind::kSurface && h.form == kind::kCylinderForm && b.size() == kind::kCylinderWords)
+        return " centre" + reals_of(b.first(3)) + " axis" + reals_of(b.subspan(3, 3)) + " reference" +
+               reals_of(b.subspan(6, 3)) + " radius " + num(get_real(b[9])) + " height " + num(get_real(b[10]));
     if (h.type == kind::kFace && h.form == kind::kPlanarForm && !b.empty() && get32(b[0], 4) >= 0 &&
         static_cast<std::size_t>(get32(b[0], 4)) == b.size() - 1) {
         std::string s = " basis " + std::to_string(get32(b[0], 0)) + " boundary";

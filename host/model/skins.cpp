@@ -1,6 +1,8 @@
 // Planes, surfaces, faces and skins of the 3D element store, with their topology walks.
 #include "host/model/skins.h"
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -52,6 +54,36 @@ int make_plane(Model& m, std::span<const double, 9> def, int* elem) {
 }
 int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem) {
     return make_nine(m, kind::kSurface, def, elem);
+}
+
+int make_cylindrical_surface(Model& m, std::span<const double, kind::kCylinderWords> def, int* elem) {
+    for (double v : def)
+        if (!std::isfinite(v)) return err::kBadValue;
+    const auto unit = [](std::array<double, 3> v, std::array<double, 3>& out) {
+        const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(len > 0.0) || !std::isfinite(len)) return false;
+        out = {v[0] / len, v[1] / len, v[2] / len};
+        return true;
+    };
+    std::array<double, 3> axis{}, ref{};
+    if (!unit({def[3], def[4], def[5]}, axis)) return err::kBadValue;
+    // The reference keeps only its part across the axis.
+    const double along = def[6] * axis[0] + def[7] * axis[1] + def[8] * axis[2];
+    if (!unit({def[6] - along * axis[0], def[7] - along * axis[1], def[8] - along * axis[2]}, ref))
+        return err::kBadValue;
+    if (!(def[9] > 0.0) || !(def[10] > 0.0)) return err::kBadValue;
+    // Its base and top centres lie in the model, and its radius is a length of the model.
+    const double dim = m.gr(ges::kDimension);
+    if (def[9] > dim) return err::kOutsideDimension;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (std::fabs(def[k]) > dim || std::fabs(def[k] + def[10] * axis[k]) > dim) return err::kOutsideDimension;
+    std::vector<Word> b;
+    for (std::size_t k = 0; k < 3; ++k) b.push_back(real_word(def[k]));
+    for (double v : axis) b.push_back(real_word(v));
+    for (double v : ref) b.push_back(real_word(v));
+    b.push_back(real_word(def[9]));
+    b.push_back(real_word(def[10]));
+    return add_element(m, kind::kSurface, kind::kCylinderForm, b, elem);
 }
 
 int make_face(Model& m, int basis, std::span<const int> boundary, int* elem) {

@@ -3,10 +3,15 @@
 //
 // Data blocks (host words, big-endian):
 //   plane (4:1) and planar surface (5:1): nine reals, the origin, the first and the second axis.
+//   cylindrical surface (5:3): eleven reals, the centre of its base circle, its axis and its
+//     reference direction (unit vectors, the reference across the axis: where the angle round the
+//     axis is 0), its radius and its height along the axis; a point of it is
+//     centre + radius (cos a reference + sin a (axis x reference)) + h axis, 0 <= h <= height.
 //   face (6:1): word 0 the basis element (BE32 at 0) and the count of boundary curves (BE32 at 4);
 //     then one word per boundary curve (BE32 at 0).
 //   skin (13:1): word 0 the count of faces (BE32 at 0) and the closed flag (BE32 at 4); then one
 //     word per face, the face (BE32 at 0) and its orientation, +1 or -1 (BE32 at 4).
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,12 +22,18 @@ namespace host::model {
 namespace kind {
 inline constexpr int kSurface = 5, kFace = 6, kVolume = 7, kSkin = 13;
 inline constexpr int kPlanarForm = 1;
+inline constexpr int kCylinderForm = 3;  // of a surface
+inline constexpr std::size_t kCylinderWords = 11;
 }  // namespace kind
 
 // Creation (0 or the store's code): a plane or planar surface of nine reals; a face on a basis with
 // its boundary curves; a skin of faces with their orientations (same count).
 int make_plane(Model& m, std::span<const double, 9> def, int* elem);
 int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem);
+// A cylindrical surface of its centre, axis, reference direction, radius and height: the two
+// directions are made unit vectors, the reference square to the axis; kBadValue when a direction
+// is null, they are parallel, or the radius or the height is not above 0.
+int make_cylindrical_surface(Model& m, std::span<const double, kind::kCylinderWords> def, int* elem);
 int make_face(Model& m, int basis, std::span<const int> boundary, int* elem);
 int make_skin(Model& m, std::span<const int> faces, std::span<const int> senses, bool closed, int* elem);
 

@@ -51,6 +51,16 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nface 3", "line 3: face takes its basis and its boundary curves"},
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nskin -3", "line 3: element 3 is not a face"},
         {"skin closed", "line 1: skin takes its faces"},
+        {"cylinder 0 0 0 0 0 1 1 0 0 5", "line 1: cylinder takes 11 values, 10 given"},
+        {"cylinder 0 0 0 0 0 1 0 0 3 5 10",
+         "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
+        {"cylinder 0 0 0 0 0 0 1 0 0 5 10",
+         "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
+        {"cylinder 0 0 0 0 0 1 1 0 0 0 10",
+         "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
+        {"cylinder 0 0 0 0 0 1 1 0 0 5 -1",
+         "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
+        {"cylinder 0 0 99995 0 0 1 1 0 0 5 10", "line 1: a coordinate lies outside the model dimension"},
         {"object DSCNONE", "line 1: class DSCNONE is not declared"},
         {"class DSCA DSCNOPAR", "line 1: class DSCNOPAR is not declared"},
         {"class DSCLONGNAME", "line 1: class \"DSCLONGNAME\" is empty or longer than 8 characters"},
@@ -194,6 +204,53 @@ TEST(ModelDescription, FacesAndSkinsAreMadeFromTheirPartsAndListedInWords) {
              "11 13:1 skin colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 8 -10 closed\n",
              "12 13:1 skin colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 10 open\n"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+}
+
+// Half a turn of a cylinder closed by a plane across it: the cylinder keeps unit directions, the
+// reference square to the axis, and is listed by its parts; the faces and the skin on it are made
+// and listed as those on planes are, and all of it survives the model's file.
+TEST(ModelDescription, CylindersWithTheirFacesAndSkinsAreMadeAndListedInWords) {
+    std::string why;
+    const auto m = build(
+        "set S\n"
+        "cylinder 0 0 0 0 0 2 1 0 1 5 10\n"
+        "circle 0 1 0 0 0 1 0 0 0 0 0 0 5 0 180\ncircle 0 1 0 0 0 1 0 0 0 0 0 10 5 0 180\n"
+        "line 5 0 0 5 0 10\nline -5 0 0 -5 0 10\n"
+        "face 3 4 6 5 7\n"
+        "line 5 0 0 -5 0 0\nline 5 0 10 -5 0 10\n"
+        "plane 0 0 0 1 0 0 0 0 1\n"
+        "face 11 9 6 10 7\n"
+        "skin 8 -12 closed colour=3\n",
+        &why);
+    ASSERT_TRUE(m) << why;
+    ASSERT_TRUE(host::model::is_kind(*m, 3, host::model::kind::kSurface, host::model::kind::kCylinderForm));
+    int basis = 0;
+    std::vector<int> boundary;
+    ASSERT_TRUE(host::model::face_parts(*m, 8, basis, boundary));
+    EXPECT_EQ(basis, 3);
+    EXPECT_EQ(boundary, (std::vector<int>{4, 6, 5, 7}));
+    std::vector<host::model::SkinFace> faces;
+    ASSERT_TRUE(host::model::skin_faces(*m, 13, faces));
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[1].face, 12);
+    EXPECT_EQ(faces[1].sense, -1);
+    const std::string listing = host::model::print(*m);
+    for (const char* line : {
+             "3 5:3 cylinder colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | "
+             "centre 0 0 0 axis 0 0 1 reference 1 0 0 radius 5 height 10\n",
+             "8 6:1 face colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | basis 3 boundary 4 6 5 7\n",
+             "13 13:1 skin colour=3 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 8 -12 closed\n"})
+        EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+    const auto back = host::model::read_image(host::model::image(*m), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(host::model::print(*back), listing);
+
+    // An axis off the model's axes is kept as its unit vector.
+    const auto tilted = build("cylinder 1 2 3 0 3 4 1 0 0 2 5\n", &why);
+    ASSERT_TRUE(tilted) << why;
+    EXPECT_NE(host::model::print(*tilted).find("| centre 1 2 3 axis 0 0.6 0.8 reference 1 0 0 radius 2 height 5\n"),
+              std::string::npos)
+        << host::model::print(*tilted);
 }
 
 TEST(ModelDescription, ErasedElementsAndEveryDescribedKindSurviveTheFile) {
