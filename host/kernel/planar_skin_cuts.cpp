@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/kernel/curve_forms.h"
+#include "host/kernel/planar_fillet.h"
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/kernel/skin_kernels.h"
@@ -20,15 +21,6 @@ namespace {
 namespace hm = host::model;
 
 double point_tolerance(const hm::Model& m) { return m.gr(hm::ges::kTolerances + 1); }
-
-// A face as the cuts see it: its basis, its boundary lines and its corners (corner k starts
-// boundary line k).
-struct PlanarFace {
-    int face = 0, sense = 1, basis = 0;
-    std::vector<int> lines;
-    std::vector<Vec> corners;
-    PlaneForm plane;
-};
 
 bool convex(const PlanarFace& f, double tol) {
     const Vec n = f.plane.normal();
@@ -46,7 +38,8 @@ bool convex(const PlanarFace& f, double tol) {
     return true;
 }
 
-// The faces of a skin when every one is convex, planar and bounded by lines that lie on its basis.
+}  // namespace
+
 std::optional<std::vector<PlanarFace>> planar_faces(const hm::Model& m, int skin) {
     std::vector<hm::SkinFace> faces;
     if (!hm::skin_faces(m, skin, faces) || faces.empty()) return std::nullopt;
@@ -69,6 +62,8 @@ std::optional<std::vector<PlanarFace>> planar_faces(const hm::Model& m, int skin
     }
     return out;
 }
+
+namespace {
 
 // Heights of points above a plane along its unit normal.
 struct Cut {
@@ -122,12 +117,6 @@ std::vector<std::int32_t> line_record_ints(const std::vector<int>& lines, int sk
     return mesh_ints(recs, {});
 }
 
-int add_mesh(hm::Model& m, const std::vector<std::int32_t>& ints, int* elem) {
-    std::vector<hm::Word> block((ints.size() + 1) / 2);
-    for (std::size_t i = 0; i < ints.size(); ++i) hm::set32(block[i / 2], (i % 2) * 4, ints[i]);
-    return hm::add_element(m, kFilletMesh, kRelimitMarkForm, block, elem);
-}
-
 // The plane of a crossing mesh: the key element of its first record that is a plane.
 std::optional<Cut> mesh_cut(const hm::Model& m, int mesh, std::vector<int>& lines) {
     std::vector<MeshRecord> recs;
@@ -135,7 +124,13 @@ std::optional<Cut> mesh_cut(const hm::Model& m, int mesh, std::vector<int>& line
     std::optional<Cut> cut;
     for (const auto& item : recs.front().items)
         if (item.first != 0 && (cut = cut_of(m, item.first))) break;
-    if (!cut) return std::nullopt;
+    if (!cut) {
+        // A fillet's contact cuts along its line, away from the fillet.
+        const auto c = contact_cut(m, mesh);
+        if (!c) return std::nullopt;
+        lines = {c->line};
+        return Cut{c->o, c->n};
+    }
     lines.clear();
     for (const MeshRecord& r : recs) {
         if (!hm::is_kind(m, r.element, hm::kind::kLine)) return std::nullopt;
@@ -145,6 +140,12 @@ std::optional<Cut> mesh_cut(const hm::Model& m, int mesh, std::vector<int>& line
 }
 
 }  // namespace
+
+int make_mesh(hm::Model& m, int form, const std::vector<std::int32_t>& ints, int* elem) {
+    std::vector<hm::Word> block((ints.size() + 1) / 2);
+    for (std::size_t i = 0; i < ints.size(); ++i) hm::set32(block[i / 2], (i % 2) * 4, ints[i]);
+    return hm::add_element(m, kFilletMesh, form, block, elem);
+}
 
 std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh) {
     mesh = 0;
@@ -173,7 +174,7 @@ std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh)
         if (int code = hm::make_line(m, p[0].data(), 1, p[1].data(), 1, &e)) return before.restore(m), code;
         lines.push_back(e);
     }
-    if (int code = add_mesh(m, line_record_ints(lines, skin, plane), &mesh)) return before.restore(m), mesh = 0, code;
+    if (int code = make_mesh(m, kRelimitMarkForm, line_record_ints(lines, skin, plane), &mesh)) return before.restore(m), mesh = 0, code;
     return 0;
 }
 

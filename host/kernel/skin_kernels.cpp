@@ -2,6 +2,7 @@
 #include "host/kernel/skin_kernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/kernel/planar_fillet.h"
 #include "host/kernel/planar_skin_cuts.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/lists/handle_lists.h"
@@ -68,6 +70,38 @@ int hand_crossing(int mesh, int* elements, int* sides1, int* sides2, int* ier) {
             if (*l) gusend(l, &ignored), *l = 0;
         return host::kFailed;
     }
+    return host::succeed(ier);
+}
+
+// The radius of a radius list that gives one constant radius: the entry 1, then the radius.
+bool constant_radius(int radii, double& r) {
+    int size = 0, count = 0, ignored = 0;
+    if (radii == 0 || gusinf(&radii, &size, &count, &ignored) || size != 8 || count != 2) return false;
+    unsigned char kind[8] = {}, value[8] = {};
+    const int first = 1, second = 2;
+    if (gusrea(&radii, &first, kind, &ignored) || gusrea(&radii, &second, value, &ignored)) return false;
+    if (host::load_be32(kind) != 1) return false;
+    r = host::load_be_f64(value);
+    return true;
+}
+
+// A computed fillet handed out: the fillet result, and on each skin its contact with the skin's
+// side as its value, so that the relimit keeps the side away from the fillet.
+int hand_fillet(const SkinFillet& f, int side1, int side2, std::array<int*, 5> outs, int* ier) {
+    const std::vector<int> none;
+    const bool made = f.fillet != 0;
+    const std::array<std::vector<int>, 5> lists{made ? std::vector<int>{f.fillet} : none,
+                                                made ? std::vector<int>{f.contact1} : none,
+                                                made ? std::vector<int>{side1} : none,
+                                                made ? std::vector<int>{f.contact2} : none,
+                                                made ? std::vector<int>{side2} : none};
+    for (std::size_t k = 0; k < outs.size(); ++k)
+        if (host::model::element_list(lists[k], outs[k], ier)) {
+            int ignored = 0;
+            for (int* l : outs)
+                if (*l) gusend(l, &ignored), *l = 0;
+            return host::kFailed;
+        }
     return host::succeed(ier);
 }
 
@@ -458,13 +492,30 @@ int skskgr(const int* skin, int* ier) {
     return host::succeed(ier);
 }
 
-int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2, const int*,
+int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2, const int* radii,
            int* results, int* results1, int* values1, int* results2, int* values2, int* ier) {
     *results = *results1 = *values1 = *results2 = *values2 = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*skin1, *side1, *skin2, *side2});
+    if (!is_declared("GSSTSK", key)) {
+        double r = 0;
+        SkinFillet made;
+        const host::model::Snapshot before(*m);
+        const auto code = constant_radius(*radii, r)
+                              ? planar_fillet(*m, *skin1, *side1, *skin2, *side2, r, made)
+                              : std::nullopt;
+        if (code) {
+            if (int e = host::journal::enter("GSSTSK", key)) {
+                if (made.fillet) before.restore(*m);
+                return host::fail(ier, e);
+            }
+            if (*code) return host::model::refuse(ier, *code);
+            return hand_fillet(made, *side1, *side2, {results, results1, values1, results2, values2}, ier);
+        }
+    }
     Played p;
-    if (int e = play("GSSTSK", key_of({*skin1, *side1, *skin2, *side2}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GSSTSK", key, *m, p)) return host::fail(ier, e);
     hand_out(p, {results, results1, values1, results2, values2});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
@@ -628,6 +679,20 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
         if (const auto met = planar_meeting(*m, *curve, *element)) {
             if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
             return point_on_skin(*m, *curve, *element, *met, status, candidates, crossings, ier);
+        }
+        // A point on a computed fillet's face: on it (status 0) or off (1), with no candidates and
+        // no crossing edges (its ends are free where the skins end).
+        if (const auto on = point_on_fillet(*m, *curve, *element)) {
+            if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
+            *status = *on ? 0 : 1;
+            if (host::model::element_list({}, candidates, ier)) return host::kFailed;
+            if (host::model::element_list({}, crossings, ier)) {
+                int ignored = 0;
+                gusend(candidates, &ignored);
+                *candidates = 0;
+                return host::kFailed;
+            }
+            return host::succeed(ier);
         }
     }
     Played p;
