@@ -87,14 +87,10 @@ bool constant_radius(int radii, double& r) {
 
 // A computed fillet handed out: the fillet result, and on each skin its contact with the skin's
 // side as its value, so that the relimit keeps the side away from the fillet.
+// No fillet (the skins have no common span for it): no lists at all.
 int hand_fillet(const SkinFillet& f, int side1, int side2, std::array<int*, 5> outs, int* ier) {
-    const std::vector<int> none;
-    const bool made = f.fillet != 0;
-    const std::array<std::vector<int>, 5> lists{made ? std::vector<int>{f.fillet} : none,
-                                                made ? std::vector<int>{f.contact1} : none,
-                                                made ? std::vector<int>{side1} : none,
-                                                made ? std::vector<int>{f.contact2} : none,
-                                                made ? std::vector<int>{side2} : none};
+    if (f.fillet == 0) return host::succeed(ier);
+    const std::array<std::vector<int>, 5> lists{std::vector<int>{f.fillet}, {f.contact1}, {side1}, {f.contact2}, {side2}};
     for (std::size_t k = 0; k < outs.size(); ++k)
         if (host::model::element_list(lists[k], outs[k], ier)) {
             int ignored = 0;
