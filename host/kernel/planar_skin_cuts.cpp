@@ -57,6 +57,15 @@ std::optional<std::vector<PlanarFace>> planar_faces(const hm::Model& m, int skin
             if (!hm::is_kind(m, l, hm::kind::kLine)) return std::nullopt;
         for (const Vec& c : f.corners)
             if (std::fabs(dot(sub(c, plane->o), plane->normal())) > tol) return std::nullopt;
+        // Each line must run from its corner to the next: lines out of their order round the
+        // face, or a second loop, give no polygon the cuts could keep.
+        for (std::size_t k = 0; k < f.lines.size(); ++k) {
+            const auto seg = segment_of(m, f.lines[k]);
+            const Vec &a = f.corners[k], &b = f.corners[(k + 1) % f.corners.size()];
+            if (!seg || !((norm(sub(seg->a, a)) <= tol && norm(sub(seg->b, b)) <= tol) ||
+                          (norm(sub(seg->a, b)) <= tol && norm(sub(seg->b, a)) <= tol)))
+                return std::nullopt;
+        }
         if (!convex(f, tol)) return std::nullopt;
         out.push_back(std::move(f));
     }
@@ -90,6 +99,9 @@ std::optional<Cut> cut_of(const hm::Model& m, int element) {
 std::optional<std::array<Vec, 2>> face_crossing(const PlanarFace& f, const Cut& c, double tol) {
     std::vector<Vec> pts;
     const std::size_t k = f.corners.size();
+    // A face on the plane is not crossed by it.
+    if (std::all_of(f.corners.begin(), f.corners.end(), [&](const Vec& p) { return std::fabs(c.height(p)) <= tol; }))
+        return std::nullopt;
     for (std::size_t i = 0; i < k; ++i) {
         const Vec& a = f.corners[i];
         const Vec& b = f.corners[(i + 1) % k];
@@ -155,8 +167,14 @@ std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh)
     const double tol = point_tolerance(m);
     // The pieces face by face, each turned to go on from the end of the one before.
     std::vector<std::array<Vec, 2>> pieces;
+    const auto same = [&](const std::array<Vec, 2>& p, const std::array<Vec, 2>& q) {
+        return (norm(sub(p[0], q[0])) <= tol && norm(sub(p[1], q[1])) <= tol) ||
+               (norm(sub(p[0], q[1])) <= tol && norm(sub(p[1], q[0])) <= tol);
+    };
     for (const PlanarFace& f : *faces)
         if (auto x = face_crossing(f, *cut, tol)) {
+            // Along an edge two faces share, the plane crosses the skin once.
+            if (std::any_of(pieces.begin(), pieces.end(), [&](const auto& p) { return same(p, *x); })) continue;
             if (!pieces.empty()) {
                 const Vec& last = pieces.back()[1];
                 if (norm(sub((*x)[1], last)) < norm(sub((*x)[0], last))) std::swap((*x)[0], (*x)[1]);

@@ -97,6 +97,13 @@ class PlanarSkinCuts : public ModelTest {
         gusend(&sides, &ier);
         return r;
     }
+    // The elements made since the element `after`.
+    int made_after(int after) const {
+        int n = 0;
+        for (int e = after + 1; e <= slot(1)->elements(); ++e)
+            if (record(*slot(1), e)) ++n;
+        return n;
+    }
     const int one_ = 1;
     int surface_ = 0, face1_ = 0, face2_ = 0, shared_ = 0, skin_ = 0, plane_ = 0;
 };
@@ -208,6 +215,62 @@ TEST_F(PlanarSkinCuts, SideVectorsFollowTheNormalFromThePickFoot) {
         EXPECT_NEAR(host::kernel::norm(d), 10.0, 1e-12);
         EXPECT_LT(host::kernel::norm(host::kernel::sub(host::kernel::scale(d, 0.1), c.along)), 1e-12);
     }
+}
+
+TEST_F(PlanarSkinCuts, APlaneOnAFaceOrAlongAnEdgeCrossesItOnlyWhereItCuts) {
+    struct Case {
+        const char* name;
+        std::array<double, 9> plane;
+        std::vector<std::array<Vec, 2>> lines;  // the mark's lines, none: no mark
+    };
+    const Case cases[] = {
+        {"the skin's own plane", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {}},
+        {"a plane all but on the skin", {0, 0, 1e-4, 1, 0, 1e-6, 0, 1, 0}, {}},
+        {"along the shared edge", {10, 0, 0, 0, 0, 1, 0, 1, 0}, {{Vec{10, 0, 0}, Vec{10, 10, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int cut = 0;
+        ASSERT_EQ(make_plane(m(), c.plane, &cut), 0);
+        const int last = m().elements();
+        int elements = 0, s1 = 0, s2 = 0, ier = 0;
+        ASSERT_EQ(gscxsk(&one_, &skin_, &cut, &elements, &s1, &s2, &ier), 0) << ier;
+        const auto marks = list_words(elements);
+        for (int* l : {&elements, &s1, &s2}) gusend(l, &ier);
+        if (c.lines.empty()) {
+            EXPECT_TRUE(marks.empty());
+            EXPECT_EQ(made_after(last), 0);
+            continue;
+        }
+        ASSERT_EQ(marks.size(), 1u);
+        std::vector<host::kernel::MeshRecord> recs;
+        ASSERT_TRUE(host::kernel::mesh_records(m(), marks[0], recs));
+        ASSERT_EQ(recs.size(), c.lines.size());
+        for (std::size_t k = 0; k < recs.size(); ++k) {
+            const auto s = host::kernel::segment_of(m(), recs[k].element);
+            ASSERT_TRUE(s);
+            const std::set<Vec> got{s->a, s->b}, want{c.lines[k][0], c.lines[k][1]};
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+TEST_F(PlanarSkinCuts, AFaceWhoseLinesDoNotRunCornerToCornerIsNotComputed) {
+    // The second square's lines out of their order round it.
+    std::vector<int> bounds;
+    int basis = 0;
+    ASSERT_TRUE(face_parts(m(), face2_, basis, bounds));
+    const int shuffled[] = {bounds[0], bounds[1], bounds[3], bounds[2]};
+    int face = 0, skin = 0;
+    ASSERT_EQ(make_face(m(), surface_, shuffled, &face), 0);
+    const int faces[] = {face1_, face}, senses[] = {1, 1};
+    ASSERT_EQ(make_skin(m(), faces, senses, false, &skin), 0);
+    const int last = m().elements();
+    int elements = 0, s1 = 0, s2 = 0, ier = 0;
+    EXPECT_NE(gscxsk(&one_, &skin, &plane_, &elements, &s1, &s2, &ier), 0);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    guerjo();
+    EXPECT_EQ(made_after(last), 0);
 }
 
 }  // namespace
