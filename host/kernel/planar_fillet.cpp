@@ -128,6 +128,15 @@ std::optional<int> planar_fillet(hm::Model& m, int skin1, int side1, int skin2, 
     if (!*s1 || !*s2) return 0;
     const double t0 = std::max((**s1)[0], (**s2)[0]), t1 = std::min((**s1)[1], (**s2)[1]);
     if (!(t1 - t0 > tol)) return 0;
+    // Each skin must keep something beyond its contact, away from the fillet: a contact on (or
+    // within the tolerance of) a skin's far edge would cut the whole skin away.
+    const auto keeps = [&](const SkinPlane& p, const Vec& at, const Vec& away) {
+        for (const PlanarFace& f : p.faces)
+            for (const Vec& c : f.corners)
+                if (dot(sub(c, at), away) > tol) return true;
+        return false;
+    };
+    if (!keeps(*p1, c1, unit(sub(n2, n1))) || !keeps(*p2, c2, unit(sub(n1, n2)))) return 0;
 
     const hm::Snapshot before(m);
     auto undo = [&](int code) {

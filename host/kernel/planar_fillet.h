@@ -26,7 +26,8 @@ struct SkinFillet {
 // The fillet of radius r on side1 of skin 1 (+1: its faces' normal side, turned by their sense)
 // and side2 of skin 2. nullopt for skins that are not planar (every face on one plane) or whose
 // planes are parallel; 0 with nothing made when the contact lines have no common span on the
-// skins; else 0 or the store's code with nothing left behind.
+// skins or a skin would keep nothing beyond its contact; else 0 or the store's code with nothing
+// left behind.
 std::optional<int> planar_fillet(model::Model& m, int skin1, int side1, int skin2, int side2, double r,
                                  SkinFillet& out);
 

@@ -252,4 +252,30 @@ TEST_F(PlanarFillet, SidesWithNoCommonSpanGiveNoFilletAndDeclaredOrParallelCases
     EXPECT_EQ(ier, host::kernel::kNotDeclared);
 }
 
+TEST_F(PlanarFillet, ARadiusThatLeavesASkinNothingPastItsContactGivesNoFillet) {
+    // On the wall the contact lies r sqrt 3 up from its foot, and the wall is 10 long: the radius
+    // that puts the contact on its top edge is 10 / sqrt 3. The point tolerance is 0.001.
+    struct Case {
+        double past;  // how far the contact lies past the top edge, along the wall
+        bool made;
+    };
+    for (const Case c : {Case{-0.01, true}, Case{-0.0005, false}, Case{0.0, false}, Case{0.0005, false}}) {
+        SCOPED_TRACE(c.past);
+        TearDown(), SetUp();
+        const int last = m().elements();
+        std::array<std::vector<int>, 5> out;
+        int ier = 0;
+        ASSERT_EQ(fillet(1, 1, (10 + c.past) / s3_, out, &ier), 0) << ier;
+        EXPECT_EQ(out[0].size(), c.made ? 1u : 0u);
+        if (!c.made) {
+            for (const auto& l : out) EXPECT_TRUE(l.empty());
+            EXPECT_EQ(next_element(m(), last, 0), 0);
+            continue;
+        }
+        int code = 0;
+        ASSERT_EQ(relimit(wall_, out[3][0], &code), 0) << code;
+        EXPECT_EQ(corners(wall_).size(), 8u);
+    }
+}
+
 }  // namespace
