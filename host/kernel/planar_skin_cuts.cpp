@@ -196,20 +196,41 @@ std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh)
     return 0;
 }
 
-std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>& cutting,
-                                  const std::vector<int>& sides) {
-    auto faces = planar_faces(m, skin);
-    if (!faces || cutting.empty() || sides.size() != cutting.size()) return std::nullopt;
-    std::vector<Cut> cuts;
-    std::vector<int> used_lines;
+namespace {
+
+// The faces and cuts of a relimit that planar_relimit computes; false for one it does not.
+bool relimit_cuts(const hm::Model& m, int skin, const std::vector<int>& cutting, const std::vector<int>& sides,
+                  std::vector<PlanarFace>& faces, std::vector<Cut>& cuts, std::vector<int>& used_lines) {
+    auto f = planar_faces(m, skin);
+    if (!f || cutting.empty() || sides.size() != cutting.size()) return false;
+    faces = std::move(*f);
     for (std::size_t k = 0; k < cutting.size(); ++k) {
         std::vector<int> lines;
         auto c = mesh_cut(m, cutting[k], lines);
-        if (!c || (sides[k] != 1 && sides[k] != -1)) return std::nullopt;
+        if (!c || (sides[k] != 1 && sides[k] != -1)) return false;
         if (sides[k] < 0) c->n = scale(c->n, -1.0);
         cuts.push_back(*c);
         used_lines.insert(used_lines.end(), lines.begin(), lines.end());
     }
+    return true;
+}
+
+}  // namespace
+
+bool relimit_computed(const hm::Model& m, int skin, const std::vector<int>& cutting, const std::vector<int>& sides) {
+    std::vector<PlanarFace> faces;
+    std::vector<Cut> cuts;
+    std::vector<int> used_lines;
+    return relimit_cuts(m, skin, cutting, sides, faces, cuts, used_lines);
+}
+
+std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>& cutting,
+                                  const std::vector<int>& sides, int& piece) {
+    piece = 0;
+    std::vector<PlanarFace> faces;
+    std::vector<Cut> cuts;
+    std::vector<int> used_lines;
+    if (!relimit_cuts(m, skin, cutting, sides, faces, cuts, used_lines)) return std::nullopt;
     const double tol = point_tolerance(m);
     const hm::Snapshot before(m);
     auto undo = [&](int code) {
@@ -217,12 +238,11 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
         return code;
     };
     // Each cut in turn clips the faces; a line cut once is cut alike in every face it bounds.
-    std::vector<hm::SkinFace> kept;
     std::vector<int> replaced;
     for (const Cut& c : cuts) {
         std::map<int, int> cut_lines;
         std::vector<PlanarFace> next;
-        for (PlanarFace& f : *faces) {
+        for (PlanarFace& f : faces) {
             const std::size_t k = f.corners.size();
             std::vector<double> h(k);
             bool any_in = false, any_out = false;
@@ -289,15 +309,34 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
             if (int code = hm::make_face(m, g.basis, g.lines, &g.face)) return undo(code);
             next.push_back(std::move(g));
         }
-        *faces = std::move(next);
+        faces = std::move(next);
     }
-    // The skin keeps its block: its faces move down and the count drops.
+    // The one piece, unless no face is left: a mark naming the skin, whose key elements are what
+    // it was cut along (the cutting marks' own keys but the skin). Made before anything that
+    // stood is changed, so that a failure takes back only what the cut made.
+    if (!faces.empty()) {
+        std::vector<std::pair<int, int>> touching;
+        for (int mark : cutting) {
+            std::vector<MeshRecord> recs;
+            if (!mesh_records(m, mark, recs) || recs.empty()) continue;
+            const auto& items = recs.front().items;
+            for (std::size_t i = 0; i < items.size(); i += static_cast<std::size_t>(std::max(items[i].second, 0)) + 1)
+                if (const int e = items[i].first; e != 0 && e != skin &&
+                    std::none_of(touching.begin(), touching.end(), [&](const auto& t) { return t.first == e; }))
+                    touching.emplace_back(e, 0);
+        }
+        if (int code = make_mesh(m, kRelimitMarkForm, mesh_ints({{skin, 1, touching}}, {}), &piece))
+            return piece = 0, undo(code);
+    }
+    // The skin keeps its block: its faces move down, the count drops and the words past it are
+    // cleared; a cut skin is no longer closed.
     hm::Word* r = hm::record(m, skin);
     const auto b = hm::block(r);
-    hm::set32(b[0], 0, static_cast<std::int32_t>(faces->size()));
-    for (std::size_t i = 0; i < faces->size(); ++i) {
-        hm::set32(b[1 + i], 0, (*faces)[i].face);
-        hm::set32(b[1 + i], 4, (*faces)[i].sense);
+    hm::set32(b[0], 0, static_cast<std::int32_t>(faces.size()));
+    if (!replaced.empty()) hm::set32(b[0], 4, 0);
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+        hm::set32(b[1 + i], 0, i < faces.size() ? faces[i].face : 0);
+        hm::set32(b[1 + i], 4, i < faces.size() ? faces[i].sense : 0);
     }
     // What the cut left unused goes: the replaced faces (the new ones among them too when a later
     // cut replaced them), their lines and bases that no face uses. The crossings stay for the
@@ -313,7 +352,8 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
                 std::find(used_lines.begin(), used_lines.end(), e) == used_lines.end())
                 hm::erase_element(m, e);
     }
-    return 0;
+    // A skin the cuts left no face is gone.
+    return faces.empty() ? hm::erase_element(m, skin) : 0;
 }
 
 std::optional<int> line_ends(hm::Model& m, int line, int& start, int& end) {

@@ -35,12 +35,18 @@ int make_mesh(model::Model& m, int form, const std::vector<std::int32_t>& ints, 
 std::optional<int> planar_crossing(model::Model& m, int skin, int plane, int& mesh);
 
 // Relimits the skin by the crossings of planar_crossing or the contact results of planar_fillet,
-// one side sign each (+1 keeps the plane's normal side, or the side away from the fillet): faces on the other side leave the skin, faces across the plane are replaced by
-// their kept part on the same basis (uncut boundary lines kept, cut ones shortened as new lines,
-// the crossing's line along the cut); the old faces, and their lines and bases that no face
-// uses, are erased. The skin keeps its number; the crossings stay.
+// one side sign each (+1 keeps the plane's normal side, or the side away from the fillet): faces
+// on the other side leave the skin, faces across the plane are replaced by their kept part on the
+// same basis (uncut boundary lines kept, cut ones shortened as new lines, the crossing's line
+// along the cut); the old faces, and their lines and bases that no face uses, are erased. The
+// skin keeps its number (no longer closed once cut), and the crossings stay. The piece is a
+// relimit mark whose record names the skin and whose key elements are the elements it was cut
+// along (the plane, the fillet); none when no face is left, and the skin is then erased.
 std::optional<int> planar_relimit(model::Model& m, int skin, const std::vector<int>& cutting,
-                                  const std::vector<int>& sides);
+                                  const std::vector<int>& sides, int& piece);
+// Whether planar_relimit computes the relimit (before it changes anything).
+bool relimit_computed(const model::Model& m, int skin, const std::vector<int>& cutting,
+                      const std::vector<int>& sides);
 
 // The two end points of a bounded line that a record of a mesh object or relimit mark names, as
 // new point elements.

@@ -867,13 +867,14 @@ int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, 
     if (!is_declared("GSSRSK", key)) {
         std::vector<int> cutters, signs;
         if (!items(*cutting, cutters, ier) || !items(*sides, signs, ier)) return host::kFailed;
-        if (const auto code = planar_relimit(*m, *skin, cutters, signs)) {
+        if (relimit_computed(*m, *skin, cutters, signs)) {
             if (int e = host::journal::enter("GSSRSK", key)) return host::fail(ier, e);
-            if (*code) return host::model::refuse(ier, *code);
-            // The relimited skin is the one piece.
-            if (gusemp(cutting, ier)) return host::kFailed;
+            int piece = 0;
+            const int code = planar_relimit(*m, *skin, cutters, signs, piece).value_or(host::model::err::kModelBroken);
+            if (code) return host::model::refuse(ier, code);
+            // The cutting list becomes the pieces: the relimited skin's, none when it is gone.
             int at = 0;
-            if (host::push_handle(*cutting, *skin, ier, &at)) return host::kFailed;
+            if (gusemp(cutting, ier) || (piece && host::push_handle(*cutting, piece, ier, &at))) return host::kFailed;
             return host::succeed(ier);
         }
     }

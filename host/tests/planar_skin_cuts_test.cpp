@@ -91,7 +91,19 @@ class PlanarSkinCuts : public ModelTest {
         EXPECT_EQ(element_list({mark}, &cutting, &ier), 0);
         EXPECT_EQ(element_list({side}, &sides, &ier), 0);
         const int r = gssrsk(&one_, &skin_, &cutting, &sides, &o1, &o2, &o3, code);
-        EXPECT_EQ(list_words(cutting), std::vector<int>{skin_});
+        // The cut skin comes back as one piece: a mark naming the skin, touching the plane.
+        const auto pieces = list_words(cutting);
+        EXPECT_EQ(pieces.size(), 1u);
+        std::vector<host::kernel::MeshRecord> recs;
+        if (!pieces.empty()) {
+            EXPECT_TRUE(is_kind(m(), pieces[0], host::kernel::kFilletMesh, host::kernel::kRelimitMarkForm));
+            EXPECT_TRUE(host::kernel::mesh_records(m(), pieces[0], recs));
+            EXPECT_EQ(recs.size(), 1u);
+        }
+        if (!recs.empty()) {
+            EXPECT_EQ(recs[0].element, skin_);
+            EXPECT_EQ(recs[0].items, (std::vector<std::pair<int, int>>{{plane_, 0}}));
+        }
         EXPECT_EQ(o1 + o2 + o3, 0);
         gusend(&cutting, &ier);
         gusend(&sides, &ier);
@@ -270,6 +282,46 @@ TEST_F(PlanarSkinCuts, AFaceWhoseLinesDoNotRunCornerToCornerIsNotComputed) {
     EXPECT_NE(gscxsk(&one_, &skin, &plane_, &elements, &s1, &s2, &ier), 0);
     EXPECT_EQ(ier, host::kernel::kNotDeclared);
     guerjo();
+    EXPECT_EQ(made_after(last), 0);
+}
+
+TEST_F(PlanarSkinCuts, ACutOpensAClosedSkinAndACutThatLeavesNothingTakesTheSkinAway) {
+    set32(block(record(m(), skin_))[0], 4, 1);
+    const int mark = crossing();
+    int code = -1;
+    ASSERT_EQ(relimit(mark, 1, &code), 0);
+    EXPECT_EQ(get32(block(record(m(), skin_))[0], 4), 0);
+    // Kept on both sides of the plane: only the plane itself, no face.
+    TearDown(), SetUp();
+    const int again = crossing();
+    int cutting = 0, sides = 0, o1 = 0, o2 = 0, o3 = 0, ier = 0;
+    ASSERT_EQ(element_list({again, again}, &cutting, &ier), 0);
+    ASSERT_EQ(element_list({1, -1}, &sides, &ier), 0);
+    ASSERT_EQ(gssrsk(&one_, &skin_, &cutting, &sides, &o1, &o2, &o3, &code), 0) << code;
+    EXPECT_TRUE(list_words(cutting).empty());
+    gusend(&cutting, &ier);
+    gusend(&sides, &ier);
+    EXPECT_EQ(record(m(), skin_), nullptr);
+    EXPECT_EQ(next_element(m(), 0, kind::kFace), 0);
+    EXPECT_EQ(check(m()), "");
+}
+
+TEST_F(PlanarSkinCuts, AFaultInjectedIntoTheRelimitLeavesTheSkinAsItWas) {
+    const int mark = crossing();
+    const int last = m().elements();
+    host::journal::fail("GSSRSK", 77);
+    int cutting = 0, sides = 0, o1 = 0, o2 = 0, o3 = 0, ier = 0;
+    ASSERT_EQ(element_list({mark}, &cutting, &ier), 0);
+    ASSERT_EQ(element_list({1}, &sides, &ier), 0);
+    EXPECT_EQ(gssrsk(&one_, &skin_, &cutting, &sides, &o1, &o2, &o3, &ier), 1);
+    EXPECT_EQ(ier, 77);
+    guerjo();
+    EXPECT_EQ(list_words(cutting), std::vector<int>{mark});
+    gusend(&cutting, &ier);
+    gusend(&sides, &ier);
+    ASSERT_EQ(faces().size(), 2u);
+    EXPECT_EQ(faces()[1].face, face2_);
+    EXPECT_NE(record(m(), face2_), nullptr);
     EXPECT_EQ(made_after(last), 0);
 }
 
