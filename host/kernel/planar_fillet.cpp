@@ -202,6 +202,36 @@ std::optional<ContactCut> contact_cut(const hm::Model& m, int contact) {
     return std::nullopt;
 }
 
+std::optional<int> fillet_skin(hm::Model& m, const std::vector<int>& results, int& skin) {
+    skin = 0;
+    std::vector<int> faces;
+    for (int r : results) {
+        std::vector<int> own;
+        if (!hm::is_kind(m, r, kFilletMesh, 1) || !mesh_faces(m, r, own) || own.empty()) return std::nullopt;
+        for (int f : own) {
+            if (!hm::is_kind(m, f, hm::kind::kFace) || std::find(faces.begin(), faces.end(), f) != faces.end())
+                return std::nullopt;
+            faces.push_back(f);
+        }
+    }
+    if (faces.empty()) return std::nullopt;
+    const std::vector<int> senses(faces.size(), 1);
+    return hm::make_skin(m, faces, senses, false, &skin);
+}
+
+std::optional<std::vector<int>> fillet_curves(const hm::Model& m, int result) {
+    std::vector<int> faces, curves;
+    if (!hm::is_kind(m, result, kFilletMesh, 1) || !mesh_faces(m, result, faces) || faces.empty()) return std::nullopt;
+    for (int f : faces) {
+        int basis = 0;
+        std::vector<int> bounds;
+        if (!hm::face_parts(m, f, basis, bounds)) return std::nullopt;
+        for (int b : bounds)
+            if (std::find(curves.begin(), curves.end(), b) == curves.end()) curves.push_back(b);
+    }
+    return curves;
+}
+
 std::optional<bool> point_on_fillet(const hm::Model& m, int point, int fillet) {
     std::vector<int> faces;
     const auto p = point_at(m, point);

@@ -11,6 +11,7 @@
 // (0, line)) whose key element is the fillet, so that the two contacts pair; the skin is
 // relimited along it, and it goes with the other marks when the kernel is reset.
 #include <optional>
+#include <vector>
 
 #include "host/kernel/curve_forms.h"
 #include "host/model/model.h"
@@ -39,6 +40,15 @@ struct ContactCut {
     int line = 0;
 };
 std::optional<ContactCut> contact_cut(const model::Model& m, int contact);
+
+// The skin of the faces of fillet results, in their order (each of orientation 1): the skin a
+// fillet's results are grouped into. nullopt unless every element is a fillet result with faces,
+// none of them twice; else 0 or the store's code.
+std::optional<int> fillet_skin(model::Model& m, const std::vector<int>& results, int& skin);
+
+// The boundary curves of a fillet result's faces, each once, in order. nullopt unless the element
+// is a fillet result with faces.
+std::optional<std::vector<int>> fillet_curves(const model::Model& m, int result);
 
 // Whether a point lies on the face of a computed fillet result (within the point tolerance);
 // nullopt when the element is no such result or the element no point.

@@ -473,8 +473,15 @@ int skgcas(const int* n, const int* element, const int* mode, int* list, int* ie
     *list = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*element, *mode});
+    // The curves (mode 2) of a fillet result: its faces' boundaries.
+    if (*mode == 2 && !is_declared("SKGCAS", key))
+        if (const auto curves = fillet_curves(*m, *element)) {
+            if (int e = host::journal::enter("SKGCAS", key)) return host::fail(ier, e);
+            return host::model::element_list(*curves, list, ier) ? host::kFailed : host::succeed(ier);
+        }
     Played p;
-    if (int e = play("SKGCAS", key_of({*element, *mode}), *m, p)) return host::fail(ier, e);
+    if (int e = play("SKGCAS", key, *m, p)) return host::fail(ier, e);
     hand_out(p, {list});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
@@ -543,6 +550,14 @@ int sksski(const int* list, int* skin, int* ier) {
     bool ok = false;
     const std::string key = list_key(*list, ier, ok);
     if (!ok) return host::kFailed;
+    if (!is_declared("SKSSKI", key)) {
+        Model* m = host::model::current_model(ier);
+        std::vector<int> results;
+        if (!m || !items(*list, results, ier)) return host::kFailed;
+        int made = 0;
+        // The results of a fillet grouped: the skin of their faces.
+        if (const auto code = fillet_skin(*m, results, made)) return hand_made("SKSSKI", key, *m, *code, made, skin, ier);
+    }
     return made_skin("SKSSKI", key, skin, ier);
 }
 

@@ -278,4 +278,40 @@ TEST_F(PlanarFillet, ARadiusThatLeavesASkinNothingPastItsContactGivesNoFillet) {
     }
 }
 
+TEST_F(PlanarFillet, AFilletResultGivesItsCurvesAndIsGroupedIntoASkinOfItsFace) {
+    std::array<std::vector<int>, 5> out;
+    int ier = 0;
+    ASSERT_EQ(fillet(1, 1, 2.0, out, &ier), 0) << ier;
+    ASSERT_EQ(out[0].size(), 1u);
+    int f = out[0][0];
+    std::vector<int> faces;
+    ASSERT_TRUE(host::kernel::mesh_faces(m(), f, faces));
+    ASSERT_EQ(faces.size(), 1u);
+    int basis = 0;
+    std::vector<int> bounds;
+    ASSERT_TRUE(face_parts(m(), faces[0], basis, bounds));
+    // Its curves: the face's boundary, the two contact lines and the two arcs.
+    const int curves_mode = 2;
+    int list = 0;
+    ASSERT_EQ(skgcas(&one_, &f, &curves_mode, &list, &ier), 0) << ier;
+    EXPECT_EQ(list_words(list), bounds);
+    gusend(&list, &ier);
+    // Grouped, the result makes a skin of its face.
+    ASSERT_EQ(element_list({f}, &list, &ier), 0);
+    int skin = 0;
+    ASSERT_EQ(sksski(&list, &skin, &ier), 0) << ier;
+    gusend(&list, &ier);
+    std::vector<SkinFace> sf;
+    ASSERT_TRUE(skin_faces(m(), skin, sf));
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].face, faces[0]);
+    EXPECT_EQ(check(m()), "");
+    // A skin is no fillet result: not computed.
+    ASSERT_EQ(element_list({floor_}, &list, &ier), 0);
+    EXPECT_NE(sksski(&list, &skin, &ier), 0);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    guerjo();
+    gusend(&list, &ier);
+}
+
 }  // namespace
