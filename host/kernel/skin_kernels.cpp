@@ -692,8 +692,10 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
             return point_on_skin(*m, *curve, *element, *met, status, candidates, crossings, ier);
         }
         // A point on a computed fillet's face: on it (status 0) or off (1), with no candidates and
-        // no crossing edges (its ends are free where the skins end).
-        if (const auto on = point_on_fillet(*m, *curve, *element)) {
+        // no crossing edges (its ends are free where the skins end), where no answer is declared.
+        const auto on = is_declared("GSWHPB", key_of({*curve, *element})) ? std::nullopt
+                                                                           : point_on_fillet(*m, *curve, *element);
+        if (on) {
             if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
             *status = *on ? 0 : 1;
             if (host::model::element_list({}, candidates, ier)) return host::kFailed;

@@ -1,5 +1,6 @@
 // The skin-skin fillet computed for two planar skins: the tangent cylinder, its face, the contact
 // lines and the relimit of each skin along its contact, with declared answers still first.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -178,6 +179,8 @@ TEST_F(PlanarFillet, TheFilletIsTheCylinderTangentToBothPlanesOnTheirChosenSides
     ASSERT_EQ(bounds.size(), 4u);
     EXPECT_EQ(bounds[0], lines[0]);
     EXPECT_EQ(bounds[2], lines[1]);
+    std::vector<Vec> line_ends;
+    for (int l : lines) line_ends.push_back(host::kernel::segment_of(m(), l)->a), line_ends.push_back(host::kernel::segment_of(m(), l)->b);
     for (int arc : {bounds[1], bounds[3]}) {
         ASSERT_TRUE(is_kind(m(), arc, kind::kCircle));
         const auto form = host::kernel::curve_form(m(), arc);
@@ -186,6 +189,12 @@ TEST_F(PlanarFillet, TheFilletIsTheCylinderTangentToBothPlanesOnTheirChosenSides
             const Vec p = form->point(1, s);
             const Vec rel = sub(p, centre);
             EXPECT_NEAR(norm(sub(rel, host::kernel::scale(axis, dot(rel, axis)))), 2.0, kTight);
+        }
+        // From one contact line to the other: the arc's ends are theirs.
+        for (double s : {0.0, 1.0}) {
+            const Vec p = form->point(1, s);
+            EXPECT_TRUE(std::any_of(line_ends.begin(), line_ends.end(), [&](const Vec& q) { return norm(sub(p, q)) <= kTight; }))
+                << s;
         }
     }
     // Both skins stand as they were until they are relimited.
@@ -312,6 +321,69 @@ TEST_F(PlanarFillet, AFilletResultGivesItsCurvesAndIsGroupedIntoASkinOfItsFace) 
     EXPECT_EQ(ier, host::kernel::kNotDeclared);
     guerjo();
     gusend(&list, &ier);
+}
+
+TEST_F(PlanarFillet, ASkinWhoseNormalLooksAwayIsFilletedOnItsOtherSideAndSkinsFacingTwoWaysAreNot) {
+    // The wall again, its basis turned over: its normal looks out of the corner, so the fillet in
+    // the corner lies on its side -1, and that is the value handed out for it.
+    const std::array<double, 9> turned{20, 0, 0, 0, 1, 0, -0.5, 0, s3_ / 2};
+    const Vec up{-5, 0, 5 * s3_};
+    wall_ = skin(turned, {{20, 2, 0}, {20, 12, 0}, host::kernel::add({20, 12, 0}, up), host::kernel::add({20, 2, 0}, up)});
+    std::array<std::vector<int>, 5> out;
+    int ier = 0;
+    ASSERT_EQ(fillet(1, -1, 2.0, out, &ier), 0) << ier;
+    ASSERT_EQ(out[0].size(), 1u);
+    EXPECT_EQ(out[2], std::vector<int>{1});
+    EXPECT_EQ(out[4], std::vector<int>{-1});
+    std::vector<host::kernel::MeshRecord> recs;
+    ASSERT_TRUE(host::kernel::mesh_records(m(), out[1][0], recs));
+    EXPECT_NEAR(host::kernel::segment_of(m(), recs[0].element)->a[0], 20 - 2 * s3_, kTight);
+    // A floor whose second face is turned over in the skin faces two ways: not computed.
+    std::vector<SkinFace> a, b;
+    const int other = skin({0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 10, 0}, {20, 10, 0}, {20, 20, 0}, {0, 20, 0}});
+    ASSERT_TRUE(skin_faces(m(), floor_, a));
+    ASSERT_TRUE(skin_faces(m(), other, b));
+    const int faces[] = {a[0].face, b[0].face}, senses[] = {1, -1};
+    ASSERT_EQ(make_skin(m(), faces, senses, false, &floor_), 0);
+    EXPECT_EQ(fillet(1, -1, 2.0, out, &ier), 1);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    guerjo();
+}
+
+TEST_F(PlanarFillet, APointIsOnTheFilletWithinItsTurnAndHeightUnlessAnAnswerIsDeclared) {
+    std::array<std::vector<int>, 5> out;
+    int ier = 0;
+    ASSERT_EQ(fillet(1, 1, 2.0, out, &ier), 0) << ier;
+    ASSERT_EQ(out[0].size(), 1u);
+    int f = out[0][0];
+    // Along the floor's contact line, which runs over y in [2, 10]: on it at y = 6, off it past
+    // its end at y = 11 (still on the cylinder), and off the cylinder at the corner.
+    const double xc = 20 - 2 * s3_;
+    struct Case {
+        Vec p;
+        int status;
+    };
+    for (const Case c : {Case{{xc, 6, 0}, 0}, Case{{xc, 11, 0}, 1}, Case{{20, 6, 0}, 1}}) {
+        int point = 0, status = -1, candidates = 0, crossings = 0;
+        ASSERT_EQ(make_point(m(), c.p.data(), &point), 0);
+        ASSERT_EQ(gswhpb(&one_, &point, &f, &status, &candidates, &crossings, &ier), 0) << ier;
+        EXPECT_EQ(status, c.status) << c.p[0] << " " << c.p[1];
+        EXPECT_TRUE(list_words(candidates).empty());
+        EXPECT_TRUE(list_words(crossings).empty());
+        gusend(&candidates, &ier);
+        gusend(&crossings, &ier);
+        if (c.status != 0) continue;
+        // A declared answer for the point and the fillet is played instead.
+        host::kernel::Answer declared;
+        declared.ints = {5};
+        declared.lists = {{}, {}};
+        host::kernel::declare("GSWHPB", host::kernel::key_of({point, f}), declared);
+        ASSERT_EQ(gswhpb(&one_, &point, &f, &status, &candidates, &crossings, &ier), 0) << ier;
+        EXPECT_EQ(status, 5);
+        gusend(&candidates, &ier);
+        gusend(&crossings, &ier);
+        host::kernel::reset();
+    }
 }
 
 }  // namespace
