@@ -357,13 +357,13 @@ TEST_F(PlanarFillet, APointIsOnTheFilletWithinItsTurnAndHeightUnlessAnAnswerIsDe
     ASSERT_EQ(out[0].size(), 1u);
     int f = out[0][0];
     // Along the floor's contact line, which runs over y in [2, 10]: on it at y = 6, off it past
-    // its end at y = 11 (still on the cylinder), and off the cylinder at the corner.
+    // either end (still on the cylinder), and off the cylinder at the corner.
     const double xc = 20 - 2 * s3_;
     struct Case {
         Vec p;
         int status;
     };
-    for (const Case c : {Case{{xc, 6, 0}, 0}, Case{{xc, 11, 0}, 1}, Case{{20, 6, 0}, 1}}) {
+    for (const Case c : {Case{{xc, 6, 0}, 0}, Case{{xc, 11, 0}, 1}, Case{{xc, 1, 0}, 1}, Case{{20, 6, 0}, 1}}) {
         int point = 0, status = -1, candidates = 0, crossings = 0;
         ASSERT_EQ(make_point(m(), c.p.data(), &point), 0);
         ASSERT_EQ(gswhpb(&one_, &point, &f, &status, &candidates, &crossings, &ier), 0) << ier;

@@ -349,6 +349,9 @@ TEST_F(PlanarSkinCuts, ACutThroughCornersOrAcrossTheSharedEdgeKeepsWhatItDoesNot
     const auto edge = host::kernel::segment_of(m(), common);
     ASSERT_TRUE(edge);
     EXPECT_EQ((std::set<Vec>{edge->a, edge->b}), (std::set<Vec>{{10, 5, 0}, {10, 10, 0}}));
+    // No line is left that no face uses.
+    for (int e = next_element(m(), 0, kind::kLine); e; e = next_element(m(), e, kind::kLine))
+        EXPECT_TRUE(used_by_other_face(m(), e, 0)) << e;
     EXPECT_EQ(check(m()), "");
 }
 
