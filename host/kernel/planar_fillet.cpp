@@ -220,15 +220,16 @@ std::optional<int> fillet_skin(hm::Model& m, const std::vector<int>& results, in
 }
 
 std::optional<std::vector<int>> fillet_curves(const hm::Model& m, int result) {
+    std::vector<MeshRecord> recs;
     std::vector<int> faces, curves;
-    if (!hm::is_kind(m, result, kFilletMesh, 1) || !mesh_faces(m, result, faces) || faces.empty()) return std::nullopt;
-    for (int f : faces) {
-        int basis = 0;
-        std::vector<int> bounds;
-        if (!hm::face_parts(m, f, basis, bounds)) return std::nullopt;
-        for (int b : bounds)
-            if (std::find(curves.begin(), curves.end(), b) == curves.end()) curves.push_back(b);
-    }
+    if (!hm::is_kind(m, result, kFilletMesh, 1) || !mesh_records(m, result, recs) || !mesh_faces(m, result, faces) ||
+        faces.empty())
+        return std::nullopt;
+    // A curve that bounds a face is the face's: the curve standards, which may erase the curves
+    // handed out, must not take it.
+    for (const MeshRecord& r : recs)
+        if (!hm::used_by_other_face(m, r.element, 0) && std::find(curves.begin(), curves.end(), r.element) == curves.end())
+            curves.push_back(r.element);
     return curves;
 }
 

@@ -46,8 +46,9 @@ std::optional<ContactCut> contact_cut(const model::Model& m, int contact);
 // none of them twice; else 0 or the store's code.
 std::optional<int> fillet_skin(model::Model& m, const std::vector<int>& results, int& skin);
 
-// The boundary curves of a fillet result's faces, each once, in order. nullopt unless the element
-// is a fillet result with faces.
+// The curves of a fillet result (its records' curves, each once) that bound no face: none for a
+// computed fillet, whose contact lines bound its face and the trimmed skins. nullopt unless the
+// element is a fillet result with faces.
 std::optional<std::vector<int>> fillet_curves(const model::Model& m, int result);
 
 // Whether a point lies on the face of a computed fillet result (within the point tolerance);

@@ -474,7 +474,7 @@ int skgcas(const int* n, const int* element, const int* mode, int* list, int* ie
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     const std::string key = key_of({*element, *mode});
-    // The curves (mode 2) of a fillet result: its faces' boundaries.
+    // The curves (mode 2) of a fillet result that no face is bounded by.
     if (*mode == 2 && !is_declared("SKGCAS", key))
         if (const auto curves = fillet_curves(*m, *element)) {
             if (int e = host::journal::enter("SKGCAS", key)) return host::fail(ier, e);

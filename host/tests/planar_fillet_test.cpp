@@ -299,11 +299,12 @@ TEST_F(PlanarFillet, AFilletResultGivesItsCurvesAndIsGroupedIntoASkinOfItsFace) 
     int basis = 0;
     std::vector<int> bounds;
     ASSERT_TRUE(face_parts(m(), faces[0], basis, bounds));
-    // Its curves: the face's boundary, the two contact lines and the two arcs.
+    // Its curves, the contact lines, bound its face: none is handed out to be styled or erased
+    // as a loose curve.
     const int curves_mode = 2;
     int list = 0;
     ASSERT_EQ(skgcas(&one_, &f, &curves_mode, &list, &ier), 0) << ier;
-    EXPECT_EQ(list_words(list), bounds);
+    EXPECT_TRUE(list_words(list).empty());
     gusend(&list, &ier);
     // Grouped, the result makes a skin of its face.
     ASSERT_EQ(element_list({f}, &list, &ier), 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/decl/user_values.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
 #include "host/kernel/curve_forms.h"
@@ -195,10 +196,17 @@ TEST_F(SkinfComputedFilletRoad, TheFilletOfTwoPlanarSkinsTrimsThemAndBecomesASki
         const char* second;
         int cuts;          // relimits of the skins
         double wall_foot;  // where the wall starts after the road
+        bool erase_curves;  // the curve standard: created curves erased
     };
-    for (const Case c : {Case{"TRIM ALL", "SKIN2", 2, 2.0}, Case{"TRIM EL1", "BIPAR", 1, 0.0}}) {
-        SCOPED_TRACE(c.mode);
+    for (const Case c : {Case{"TRIM ALL", "SKIN2", 2, 2.0, false}, Case{"TRIM EL1", "BIPAR", 1, 0.0, false},
+                         Case{"TRIM ALL", "SKIN2", 2, 2.0, true}}) {
+        SCOPED_TRACE(std::string(c.mode) + (c.erase_curves ? ", curves erased" : ""));
         TearDown(), SetUp();
+        if (c.erase_curves) {
+            const int four = 4, zero = 0;
+            int ier = 0;
+            ASSERT_EQ(vexput("FORMTOOL", "CRECURVE", &four, &zero, &ier, 8, 8), 0);
+        }
         // The floor [0, 20] x [0, 10] of z = 0; the wall x = 20, z in [0, 10], its normal -x.
         const int floor = planar_skin({0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}});
         const int wall = planar_skin({20, 0, 0, 0, 0, 1, 0, 1, 0}, {{20, 0, 0}, {20, 0, 10}, {20, 10, 10}, {20, 10, 0}});
@@ -231,6 +239,12 @@ TEST_F(SkinfComputedFilletRoad, TheFilletOfTwoPlanarSkinsTrimsThemAndBecomesASki
         EXPECT_TRUE(host::model::is_kind(model(), basis, host::model::kind::kSurface, host::model::kind::kCylinderForm));
         EXPECT_EQ(host::model::next_element(model(), 0, host::kernel::kFilletMesh), 0);
         EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+        // Every face is bounded by curves that stand.
+        for (int f = host::model::next_element(model(), 0, host::model::kind::kFace); f;
+             f = host::model::next_element(model(), f, host::model::kind::kFace)) {
+            ASSERT_TRUE(host::model::face_parts(model(), f, basis, bounds));
+            for (int b : bounds) EXPECT_TRUE(live(b)) << "face " << f << ", curve " << b;
+        }
         EXPECT_EQ(host::model::check(model()), "");
     }
 }
