@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/kernel/curve_forms.h"
+#include "host/kernel/planar_fillet.h"
 #include "host/kernel/planar_intersections.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/kernel/skin_kernels.h"
@@ -20,15 +21,6 @@ namespace {
 namespace hm = host::model;
 
 double point_tolerance(const hm::Model& m) { return m.gr(hm::ges::kTolerances + 1); }
-
-// A face as the cuts see it: its basis, its boundary lines and its corners (corner k starts
-// boundary line k).
-struct PlanarFace {
-    int face = 0, sense = 1, basis = 0;
-    std::vector<int> lines;
-    std::vector<Vec> corners;
-    PlaneForm plane;
-};
 
 bool convex(const PlanarFace& f, double tol) {
     const Vec n = f.plane.normal();
@@ -46,7 +38,8 @@ bool convex(const PlanarFace& f, double tol) {
     return true;
 }
 
-// The faces of a skin when every one is convex, planar and bounded by lines that lie on its basis.
+}  // namespace
+
 std::optional<std::vector<PlanarFace>> planar_faces(const hm::Model& m, int skin) {
     std::vector<hm::SkinFace> faces;
     if (!hm::skin_faces(m, skin, faces) || faces.empty()) return std::nullopt;
@@ -64,11 +57,22 @@ std::optional<std::vector<PlanarFace>> planar_faces(const hm::Model& m, int skin
             if (!hm::is_kind(m, l, hm::kind::kLine)) return std::nullopt;
         for (const Vec& c : f.corners)
             if (std::fabs(dot(sub(c, plane->o), plane->normal())) > tol) return std::nullopt;
+        // Each line must run from its corner to the next: lines out of their order round the
+        // face, or a second loop, give no polygon the cuts could keep.
+        for (std::size_t k = 0; k < f.lines.size(); ++k) {
+            const auto seg = segment_of(m, f.lines[k]);
+            const Vec &a = f.corners[k], &b = f.corners[(k + 1) % f.corners.size()];
+            if (!seg || !((norm(sub(seg->a, a)) <= tol && norm(sub(seg->b, b)) <= tol) ||
+                          (norm(sub(seg->a, b)) <= tol && norm(sub(seg->b, a)) <= tol)))
+                return std::nullopt;
+        }
         if (!convex(f, tol)) return std::nullopt;
         out.push_back(std::move(f));
     }
     return out;
 }
+
+namespace {
 
 // Heights of points above a plane along its unit normal.
 struct Cut {
@@ -95,6 +99,9 @@ std::optional<Cut> cut_of(const hm::Model& m, int element) {
 std::optional<std::array<Vec, 2>> face_crossing(const PlanarFace& f, const Cut& c, double tol) {
     std::vector<Vec> pts;
     const std::size_t k = f.corners.size();
+    // A face on the plane is not crossed by it.
+    if (std::all_of(f.corners.begin(), f.corners.end(), [&](const Vec& p) { return std::fabs(c.height(p)) <= tol; }))
+        return std::nullopt;
     for (std::size_t i = 0; i < k; ++i) {
         const Vec& a = f.corners[i];
         const Vec& b = f.corners[(i + 1) % k];
@@ -122,12 +129,6 @@ std::vector<std::int32_t> line_record_ints(const std::vector<int>& lines, int sk
     return mesh_ints(recs, {});
 }
 
-int add_mesh(hm::Model& m, const std::vector<std::int32_t>& ints, int* elem) {
-    std::vector<hm::Word> block((ints.size() + 1) / 2);
-    for (std::size_t i = 0; i < ints.size(); ++i) hm::set32(block[i / 2], (i % 2) * 4, ints[i]);
-    return hm::add_element(m, kFilletMesh, kRelimitMarkForm, block, elem);
-}
-
 // The plane of a crossing mesh: the key element of its first record that is a plane.
 std::optional<Cut> mesh_cut(const hm::Model& m, int mesh, std::vector<int>& lines) {
     std::vector<MeshRecord> recs;
@@ -135,7 +136,13 @@ std::optional<Cut> mesh_cut(const hm::Model& m, int mesh, std::vector<int>& line
     std::optional<Cut> cut;
     for (const auto& item : recs.front().items)
         if (item.first != 0 && (cut = cut_of(m, item.first))) break;
-    if (!cut) return std::nullopt;
+    if (!cut) {
+        // A fillet's contact cuts along its line, away from the fillet.
+        const auto c = contact_cut(m, mesh);
+        if (!c) return std::nullopt;
+        lines = {c->line};
+        return Cut{c->o, c->n};
+    }
     lines.clear();
     for (const MeshRecord& r : recs) {
         if (!hm::is_kind(m, r.element, hm::kind::kLine)) return std::nullopt;
@@ -146,6 +153,12 @@ std::optional<Cut> mesh_cut(const hm::Model& m, int mesh, std::vector<int>& line
 
 }  // namespace
 
+int make_mesh(hm::Model& m, int form, const std::vector<std::int32_t>& ints, int* elem) {
+    std::vector<hm::Word> block((ints.size() + 1) / 2);
+    for (std::size_t i = 0; i < ints.size(); ++i) hm::set32(block[i / 2], (i % 2) * 4, ints[i]);
+    return hm::add_element(m, kFilletMesh, form, block, elem);
+}
+
 std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh) {
     mesh = 0;
     const auto faces = planar_faces(m, skin);
@@ -154,8 +167,14 @@ std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh)
     const double tol = point_tolerance(m);
     // The pieces face by face, each turned to go on from the end of the one before.
     std::vector<std::array<Vec, 2>> pieces;
+    const auto same = [&](const std::array<Vec, 2>& p, const std::array<Vec, 2>& q) {
+        return (norm(sub(p[0], q[0])) <= tol && norm(sub(p[1], q[1])) <= tol) ||
+               (norm(sub(p[0], q[1])) <= tol && norm(sub(p[1], q[0])) <= tol);
+    };
     for (const PlanarFace& f : *faces)
         if (auto x = face_crossing(f, *cut, tol)) {
+            // Along an edge two faces share, the plane crosses the skin once.
+            if (std::any_of(pieces.begin(), pieces.end(), [&](const auto& p) { return same(p, *x); })) continue;
             if (!pieces.empty()) {
                 const Vec& last = pieces.back()[1];
                 if (norm(sub((*x)[1], last)) < norm(sub((*x)[0], last))) std::swap((*x)[0], (*x)[1]);
@@ -173,24 +192,45 @@ std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh)
         if (int code = hm::make_line(m, p[0].data(), 1, p[1].data(), 1, &e)) return before.restore(m), code;
         lines.push_back(e);
     }
-    if (int code = add_mesh(m, line_record_ints(lines, skin, plane), &mesh)) return before.restore(m), mesh = 0, code;
+    if (int code = make_mesh(m, kRelimitMarkForm, line_record_ints(lines, skin, plane), &mesh)) return before.restore(m), mesh = 0, code;
     return 0;
 }
 
-std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>& cutting,
-                                  const std::vector<int>& sides) {
-    auto faces = planar_faces(m, skin);
-    if (!faces || cutting.empty() || sides.size() != cutting.size()) return std::nullopt;
-    std::vector<Cut> cuts;
-    std::vector<int> used_lines;
+namespace {
+
+// The faces and cuts of a relimit that planar_relimit computes; false for one it does not.
+bool relimit_cuts(const hm::Model& m, int skin, const std::vector<int>& cutting, const std::vector<int>& sides,
+                  std::vector<PlanarFace>& faces, std::vector<Cut>& cuts, std::vector<int>& used_lines) {
+    auto f = planar_faces(m, skin);
+    if (!f || cutting.empty() || sides.size() != cutting.size()) return false;
+    faces = std::move(*f);
     for (std::size_t k = 0; k < cutting.size(); ++k) {
         std::vector<int> lines;
         auto c = mesh_cut(m, cutting[k], lines);
-        if (!c || (sides[k] != 1 && sides[k] != -1)) return std::nullopt;
+        if (!c || (sides[k] != 1 && sides[k] != -1)) return false;
         if (sides[k] < 0) c->n = scale(c->n, -1.0);
         cuts.push_back(*c);
         used_lines.insert(used_lines.end(), lines.begin(), lines.end());
     }
+    return true;
+}
+
+}  // namespace
+
+bool relimit_computed(const hm::Model& m, int skin, const std::vector<int>& cutting, const std::vector<int>& sides) {
+    std::vector<PlanarFace> faces;
+    std::vector<Cut> cuts;
+    std::vector<int> used_lines;
+    return relimit_cuts(m, skin, cutting, sides, faces, cuts, used_lines);
+}
+
+std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>& cutting,
+                                  const std::vector<int>& sides, int& piece) {
+    piece = 0;
+    std::vector<PlanarFace> faces;
+    std::vector<Cut> cuts;
+    std::vector<int> used_lines;
+    if (!relimit_cuts(m, skin, cutting, sides, faces, cuts, used_lines)) return std::nullopt;
     const double tol = point_tolerance(m);
     const hm::Snapshot before(m);
     auto undo = [&](int code) {
@@ -198,12 +238,11 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
         return code;
     };
     // Each cut in turn clips the faces; a line cut once is cut alike in every face it bounds.
-    std::vector<hm::SkinFace> kept;
     std::vector<int> replaced;
     for (const Cut& c : cuts) {
         std::map<int, int> cut_lines;
         std::vector<PlanarFace> next;
-        for (PlanarFace& f : *faces) {
+        for (PlanarFace& f : faces) {
             const std::size_t k = f.corners.size();
             std::vector<double> h(k);
             bool any_in = false, any_out = false;
@@ -270,15 +309,34 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
             if (int code = hm::make_face(m, g.basis, g.lines, &g.face)) return undo(code);
             next.push_back(std::move(g));
         }
-        *faces = std::move(next);
+        faces = std::move(next);
     }
-    // The skin keeps its block: its faces move down and the count drops.
+    // The one piece, unless no face is left: a mark naming the skin, whose key elements are what
+    // it was cut along (the cutting marks' own keys but the skin). Made before anything that
+    // stood is changed, so that a failure takes back only what the cut made.
+    if (!faces.empty()) {
+        std::vector<std::pair<int, int>> touching;
+        for (int mark : cutting) {
+            std::vector<MeshRecord> recs;
+            if (!mesh_records(m, mark, recs) || recs.empty()) continue;
+            const auto& items = recs.front().items;
+            for (std::size_t i = 0; i < items.size(); i += static_cast<std::size_t>(std::max(items[i].second, 0)) + 1)
+                if (const int e = items[i].first; e != 0 && e != skin &&
+                    std::none_of(touching.begin(), touching.end(), [&](const auto& t) { return t.first == e; }))
+                    touching.emplace_back(e, 0);
+        }
+        if (int code = make_mesh(m, kRelimitMarkForm, mesh_ints({{skin, 1, touching}}, {}), &piece))
+            return piece = 0, undo(code);
+    }
+    // The skin keeps its block: its faces move down, the count drops and the words past it are
+    // cleared; a cut skin is no longer closed.
     hm::Word* r = hm::record(m, skin);
     const auto b = hm::block(r);
-    hm::set32(b[0], 0, static_cast<std::int32_t>(faces->size()));
-    for (std::size_t i = 0; i < faces->size(); ++i) {
-        hm::set32(b[1 + i], 0, (*faces)[i].face);
-        hm::set32(b[1 + i], 4, (*faces)[i].sense);
+    hm::set32(b[0], 0, static_cast<std::int32_t>(faces.size()));
+    if (!replaced.empty()) hm::set32(b[0], 4, 0);
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+        hm::set32(b[1 + i], 0, i < faces.size() ? faces[i].face : 0);
+        hm::set32(b[1 + i], 4, i < faces.size() ? faces[i].sense : 0);
     }
     // What the cut left unused goes: the replaced faces (the new ones among them too when a later
     // cut replaced them), their lines and bases that no face uses. The crossings stay for the
@@ -294,7 +352,8 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
                 std::find(used_lines.begin(), used_lines.end(), e) == used_lines.end())
                 hm::erase_element(m, e);
     }
-    return 0;
+    // A skin the cuts left no face is gone.
+    return faces.empty() ? hm::erase_element(m, skin) : 0;
 }
 
 std::optional<int> line_ends(hm::Model& m, int line, int& start, int& end) {

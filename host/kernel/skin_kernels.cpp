@@ -2,6 +2,7 @@
 #include "host/kernel/skin_kernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/kernel/planar_fillet.h"
 #include "host/kernel/planar_skin_cuts.h"
 #include "host/kernel/relimit_marks.h"
 #include "host/lists/handle_lists.h"
@@ -68,6 +70,34 @@ int hand_crossing(int mesh, int* elements, int* sides1, int* sides2, int* ier) {
             if (*l) gusend(l, &ignored), *l = 0;
         return host::kFailed;
     }
+    return host::succeed(ier);
+}
+
+// The radius of a radius list that gives one constant radius: the entry 1, then the radius.
+bool constant_radius(int radii, double& r) {
+    int size = 0, count = 0, ignored = 0;
+    if (radii == 0 || gusinf(&radii, &size, &count, &ignored) || size != 8 || count != 2) return false;
+    unsigned char kind[8] = {}, value[8] = {};
+    const int first = 1, second = 2;
+    if (gusrea(&radii, &first, kind, &ignored) || gusrea(&radii, &second, value, &ignored)) return false;
+    if (host::load_be32(kind) != 1) return false;
+    r = host::load_be_f64(value);
+    return true;
+}
+
+// A computed fillet handed out: the fillet result, and on each skin its contact with the skin's
+// side as its value, so that the relimit keeps the side away from the fillet.
+// No fillet (the skins have no common span for it): no lists at all.
+int hand_fillet(const SkinFillet& f, int side1, int side2, std::array<int*, 5> outs, int* ier) {
+    if (f.fillet == 0) return host::succeed(ier);
+    const std::array<std::vector<int>, 5> lists{std::vector<int>{f.fillet}, {f.contact1}, {side1}, {f.contact2}, {side2}};
+    for (std::size_t k = 0; k < outs.size(); ++k)
+        if (host::model::element_list(lists[k], outs[k], ier)) {
+            int ignored = 0;
+            for (int* l : outs)
+                if (*l) gusend(l, &ignored), *l = 0;
+            return host::kFailed;
+        }
     return host::succeed(ier);
 }
 
@@ -443,8 +473,15 @@ int skgcas(const int* n, const int* element, const int* mode, int* list, int* ie
     *list = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*element, *mode});
+    // The curves (mode 2) of a fillet result that no face is bounded by.
+    if (*mode == 2 && !is_declared("SKGCAS", key))
+        if (const auto curves = fillet_curves(*m, *element)) {
+            if (int e = host::journal::enter("SKGCAS", key)) return host::fail(ier, e);
+            return host::model::element_list(*curves, list, ier) ? host::kFailed : host::succeed(ier);
+        }
     Played p;
-    if (int e = play("SKGCAS", key_of({*element, *mode}), *m, p)) return host::fail(ier, e);
+    if (int e = play("SKGCAS", key, *m, p)) return host::fail(ier, e);
     hand_out(p, {list});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
@@ -458,13 +495,30 @@ int skskgr(const int* skin, int* ier) {
     return host::succeed(ier);
 }
 
-int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2, const int*,
+int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2, const int* radii,
            int* results, int* results1, int* values1, int* results2, int* values2, int* ier) {
     *results = *results1 = *values1 = *results2 = *values2 = 0;
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
+    const std::string key = key_of({*skin1, *side1, *skin2, *side2});
+    if (!is_declared("GSSTSK", key)) {
+        double r = 0;
+        SkinFillet made;
+        const host::model::Snapshot before(*m);
+        const auto code = constant_radius(*radii, r)
+                              ? planar_fillet(*m, *skin1, *side1, *skin2, *side2, r, made)
+                              : std::nullopt;
+        if (code) {
+            if (int e = host::journal::enter("GSSTSK", key)) {
+                if (made.fillet) before.restore(*m);
+                return host::fail(ier, e);
+            }
+            if (*code) return host::model::refuse(ier, *code);
+            return hand_fillet(made, *side1, *side2, {results, results1, values1, results2, values2}, ier);
+        }
+    }
     Played p;
-    if (int e = play("GSSTSK", key_of({*skin1, *side1, *skin2, *side2}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GSSTSK", key, *m, p)) return host::fail(ier, e);
     hand_out(p, {results, results1, values1, results2, values2});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
@@ -496,6 +550,14 @@ int sksski(const int* list, int* skin, int* ier) {
     bool ok = false;
     const std::string key = list_key(*list, ier, ok);
     if (!ok) return host::kFailed;
+    if (!is_declared("SKSSKI", key)) {
+        Model* m = host::model::current_model(ier);
+        std::vector<int> results;
+        if (!m || !items(*list, results, ier)) return host::kFailed;
+        int made = 0;
+        // The results of a fillet grouped: the skin of their faces.
+        if (const auto code = fillet_skin(*m, results, made)) return hand_made("SKSSKI", key, *m, *code, made, skin, ier);
+    }
     return made_skin("SKSSKI", key, skin, ier);
 }
 
@@ -628,6 +690,22 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
         if (const auto met = planar_meeting(*m, *curve, *element)) {
             if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
             return point_on_skin(*m, *curve, *element, *met, status, candidates, crossings, ier);
+        }
+        // A point on a computed fillet's face: on it (status 0) or off (1), with no candidates and
+        // no crossing edges (its ends are free where the skins end), where no answer is declared.
+        const auto on = is_declared("GSWHPB", key_of({*curve, *element})) ? std::nullopt
+                                                                           : point_on_fillet(*m, *curve, *element);
+        if (on) {
+            if (int e = host::journal::enter("GSWHPB", key_of({*curve, *element}))) return host::fail(ier, e);
+            *status = *on ? 0 : 1;
+            if (host::model::element_list({}, candidates, ier)) return host::kFailed;
+            if (host::model::element_list({}, crossings, ier)) {
+                int ignored = 0;
+                gusend(candidates, &ignored);
+                *candidates = 0;
+                return host::kFailed;
+            }
+            return host::succeed(ier);
         }
     }
     Played p;
@@ -806,13 +884,14 @@ int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, 
     if (!is_declared("GSSRSK", key)) {
         std::vector<int> cutters, signs;
         if (!items(*cutting, cutters, ier) || !items(*sides, signs, ier)) return host::kFailed;
-        if (const auto code = planar_relimit(*m, *skin, cutters, signs)) {
+        if (relimit_computed(*m, *skin, cutters, signs)) {
             if (int e = host::journal::enter("GSSRSK", key)) return host::fail(ier, e);
-            if (*code) return host::model::refuse(ier, *code);
-            // The relimited skin is the one piece.
-            if (gusemp(cutting, ier)) return host::kFailed;
+            int piece = 0;
+            const int code = planar_relimit(*m, *skin, cutters, signs, piece).value_or(host::model::err::kModelBroken);
+            if (code) return host::model::refuse(ier, code);
+            // The cutting list becomes the pieces: the relimited skin's, none when it is gone.
             int at = 0;
-            if (host::push_handle(*cutting, *skin, ier, &at)) return host::kFailed;
+            if (gusemp(cutting, ier) || (piece && host::push_handle(*cutting, piece, ier, &at))) return host::kFailed;
             return host::succeed(ier);
         }
     }

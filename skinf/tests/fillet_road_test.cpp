@@ -1,9 +1,13 @@
 // The road of FILLET > SKINSKIN > TRIM ALL through the dialogue monitor, with declared kernel
 // results for two planar skins meeting at an angle.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "host/decl/user_values.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
+#include "host/kernel/curve_forms.h"
 #include "skinf_fixture.h"
 
 namespace {
@@ -148,6 +152,101 @@ TEST_F(SkinfFilletRoad, AnAcceptedResultIsGeneratedAndCutsTheSecondSkinAtTheEndO
     EXPECT_EQ(host::model::next_element(model(), cut_piece, 0), 0);
     EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+}
+
+// Nothing declared: a floor and a wall at a right angle are filleted by the kernels' own answers,
+// and the result step runs to its end: the skins trimmed back to the contact lines, the fillet
+// made a skin of its own, and no mark, result object or point left.
+class SkinfComputedFilletRoad : public SkinfModuleTest {
+  protected:
+    int planar_skin(const std::array<double, 9>& plane, const std::vector<host::kernel::Vec>& corners) {
+        using namespace host::model;
+        int surface = 0, face = 0, skin = 0;
+        EXPECT_EQ(make_planar_surface(model(), plane, &surface), 0);
+        std::vector<int> lines;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            int e = 0;
+            EXPECT_EQ(make_line(model(), corners[i].data(), 1, corners[(i + 1) % corners.size()].data(), 1, &e), 0);
+            lines.push_back(e);
+        }
+        EXPECT_EQ(make_face(model(), surface, lines, &face), 0);
+        const int faces[] = {face}, senses[] = {1};
+        EXPECT_EQ(make_skin(model(), faces, senses, false, &skin), 0);
+        return skin;
+    }
+    // The corners of a skin's only face, along one axis: the least and the most.
+    std::pair<double, double> extent(int skin, std::size_t axis) {
+        std::vector<host::model::SkinFace> faces;
+        EXPECT_TRUE(host::model::skin_faces(model(), skin, faces));
+        EXPECT_EQ(faces.size(), 1u);
+        int basis = 0;
+        std::vector<int> bounds;
+        EXPECT_TRUE(host::model::face_parts(model(), faces.at(0).face, basis, bounds));
+        double lo = 1e9, hi = -1e9;
+        for (int b : bounds)
+            if (const auto seg = host::kernel::segment_of(model(), b))
+                for (const auto& p : {seg->a, seg->b}) lo = std::min(lo, p[axis]), hi = std::max(hi, p[axis]);
+        return {lo, hi};
+    }
+};
+
+TEST_F(SkinfComputedFilletRoad, TheFilletOfTwoPlanarSkinsTrimsThemAndBecomesASkin) {
+    struct Case {
+        const char* mode;
+        const char* second;
+        int cuts;          // relimits of the skins
+        double wall_foot;  // where the wall starts after the road
+        bool erase_curves;  // the curve standard: created curves erased
+    };
+    for (const Case c : {Case{"TRIM ALL", "SKIN2", 2, 2.0, false}, Case{"TRIM EL1", "BIPAR", 1, 0.0, false},
+                         Case{"TRIM ALL", "SKIN2", 2, 2.0, true}}) {
+        SCOPED_TRACE(std::string(c.mode) + (c.erase_curves ? ", curves erased" : ""));
+        TearDown(), SetUp();
+        if (c.erase_curves) {
+            const int four = 4, zero = 0;
+            int ier = 0;
+            ASSERT_EQ(vexput("FORMTOOL", "CRECURVE", &four, &zero, &ier, 8, 8), 0);
+        }
+        // The floor [0, 20] x [0, 10] of z = 0; the wall x = 20, z in [0, 10], its normal -x.
+        const int floor = planar_skin({0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}});
+        const int wall = planar_skin({20, 0, 0, 0, 0, 1, 0, 1, 0}, {{20, 0, 0}, {20, 0, 10}, {20, 10, 10}, {20, 10, 0}});
+        const int last = model().elements();
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_TRUE(play(std::string("menu FILLET\nmenu SKINSKIN\nmenu ") + c.mode + "\npick SKIN1 " +
+                         std::to_string(floor) + "\npick " + c.second + " " + std::to_string(wall) +
+                         "\nanswer KEY_RAD VALST=2.0\nchoose YES_RELI\n"))
+            << message_;
+        for (const auto& l : lines_) ADD_FAILURE() << l;
+        lines_.clear();
+        EXPECT_EQ(host::journal::count("GSSTSK"), 1);
+        EXPECT_EQ(host::journal::count("GSSRSK"), c.cuts);
+        EXPECT_EQ(host::journal::count("SKSSKI"), 1);
+        EXPECT_NEAR(extent(floor, 0).second, 18.0, 1e-9);
+        EXPECT_NEAR(extent(wall, 2).first, c.wall_foot, 1e-9);
+        // The one new skin holds the fillet's face, on the cylinder.
+        std::vector<int> made;
+        for (int e = host::model::next_element(model(), last, host::model::kind::kSkin); e;
+             e = host::model::next_element(model(), e, host::model::kind::kSkin))
+            made.push_back(e);
+        ASSERT_EQ(made.size(), 1u);
+        std::vector<host::model::SkinFace> faces;
+        ASSERT_TRUE(host::model::skin_faces(model(), made[0], faces));
+        ASSERT_EQ(faces.size(), 1u);
+        int basis = 0;
+        std::vector<int> bounds;
+        ASSERT_TRUE(host::model::face_parts(model(), faces[0].face, basis, bounds));
+        EXPECT_TRUE(host::model::is_kind(model(), basis, host::model::kind::kSurface, host::model::kind::kCylinderForm));
+        EXPECT_EQ(host::model::next_element(model(), 0, host::kernel::kFilletMesh), 0);
+        EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+        // Every face is bounded by curves that stand.
+        for (int f = host::model::next_element(model(), 0, host::model::kind::kFace); f;
+             f = host::model::next_element(model(), f, host::model::kind::kFace)) {
+            ASSERT_TRUE(host::model::face_parts(model(), f, basis, bounds));
+            for (int b : bounds) EXPECT_TRUE(live(b)) << "face " << f << ", curve " << b;
+        }
+        EXPECT_EQ(host::model::check(model()), "");
+    }
 }
 
 }  // namespace
