@@ -84,9 +84,9 @@ TEST(DwgBits, Crc) {
     EXPECT_EQ(kit::crc16(one, 0), 0xC0C1);
     const unsigned char page[] = {0x00, 0x02};
     EXPECT_EQ(kit::crc16(page), 0x01D0);
-    // Four bytes at a time and one at a time agree, for every length up to a few words.
+    // Eight bytes at a time and one at a time agree, for every length up to a few words.
     std::vector<unsigned char> data;
-    for (int i = 0; i < 23; ++i) data.push_back(static_cast<unsigned char>(i * 37 + 11));
+    for (int i = 0; i < 41; ++i) data.push_back(static_cast<unsigned char>(i * 37 + 11));
     for (std::size_t n = 0; n <= data.size(); ++n) {
         unsigned crc = 0xC0C1;
         for (std::size_t i = 0; i < n; ++i) {
