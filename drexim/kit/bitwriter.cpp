@@ -47,6 +47,8 @@ void BitWriter::patchRl(std::size_t at, std::uint32_t v) {
     // Through the buffer, the word stored first and taken back after: the bits may lie in both.
     settle();
     const std::size_t byte = at >> 3;
+    // The eight bytes from the patched one may reach past the word's, when the long was last.
+    if (buf_.size() < byte + 8) buf_.resize(byte + 8);
     const int off = int(at & 7);
     std::uint64_t cur;
     std::memcpy(&cur, buf_.data() + byte, 8);
