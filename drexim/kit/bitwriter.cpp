@@ -8,18 +8,18 @@
 namespace kit {
 namespace {
 
-// The CRC's table, and three more that take a byte on by one, two and three bytes further, so
-// that four bytes are taken at a time.
-constexpr std::array<std::array<std::uint16_t, 256>, 4> makeCrcTables() {
-    std::array<std::array<std::uint16_t, 256>, 4> t{};
+// The CRC's table, and seven more that take a byte on by one to seven bytes further, so that
+// eight bytes are taken at a time.
+constexpr std::array<std::array<std::uint16_t, 256>, 8> makeCrcTables() {
+    std::array<std::array<std::uint16_t, 256>, 8> t{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001 : c >> 1;
         t[0][i] = std::uint16_t(c);
     }
-    for (int k = 1; k < 4; ++k)
+    for (std::size_t k = 1; k < 8; ++k)
         for (unsigned i = 0; i < 256; ++i)
-            t[std::size_t(k)][i] = std::uint16_t((t[std::size_t(k) - 1][i] >> 8) ^ t[0][t[std::size_t(k) - 1][i] & 0xFF]);
+            t[k][i] = std::uint16_t((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
     return t;
 }
 constexpr auto kCrc = makeCrcTables();
@@ -33,22 +33,31 @@ std::uint64_t rawDouble(double v) {
 std::uint16_t crc16(std::span<const unsigned char> bytes, std::uint16_t seed) {
     unsigned crc = seed;
     std::size_t i = 0;
-    for (; i + 4 <= bytes.size(); i += 4) {
-        crc ^= unsigned(bytes[i]) | unsigned(bytes[i + 1]) << 8;
-        crc = kCrc[3][crc & 0xFF] ^ kCrc[2][crc >> 8] ^ kCrc[1][bytes[i + 2]] ^ kCrc[0][bytes[i + 3]];
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const unsigned char* b = bytes.data() + i;
+        crc ^= unsigned(b[0]) | unsigned(b[1]) << 8;
+        crc = kCrc[7][crc & 0xFF] ^ kCrc[6][crc >> 8] ^ kCrc[5][b[2]] ^ kCrc[4][b[3]] ^
+              kCrc[3][b[4]] ^ kCrc[2][b[5]] ^ kCrc[1][b[6]] ^ kCrc[0][b[7]];
     }
     for (; i < bytes.size(); ++i) crc = (crc >> 8) ^ kCrc[0][(crc ^ bytes[i]) & 0xFF];
     return std::uint16_t(crc);
 }
 
 void BitWriter::patchRl(std::size_t at, std::uint32_t v) {
+    // Through the buffer, the word stored first and taken back after: the bits may lie in both.
+    settle();
     const std::size_t byte = at >> 3;
+    // The eight bytes from the patched one may reach past the word's, when the long was last.
+    if (buf_.size() < byte + 8) buf_.resize(byte + 8);
     const int off = int(at & 7);
     std::uint64_t cur;
     std::memcpy(&cur, buf_.data() + byte, 8);
     cur &= ~__builtin_bswap64(std::uint64_t(0xFFFFFFFFu) << (32 - off));
     cur |= __builtin_bswap64(swap32(v) << (32 - off));
     std::memcpy(buf_.data() + byte, &cur, 8);
+    std::uint64_t word;
+    std::memcpy(&word, buf_.data() + at_, 8);
+    acc_ = __builtin_bswap64(word);
 }
 
 // Short prefixes are written with what follows them, in one go where the two fit.
@@ -141,29 +150,6 @@ void BitWriter::h(unsigned code, std::uint64_t value) {
     }
     rc((code << 4) | unsigned(n));
     for (int i = n - 1; i >= 0; --i) rc(unsigned(value >> (8 * i)));
-}
-
-void ByteWriter::mc(std::int64_t v) {
-    const bool neg = v < 0;
-    std::uint64_t m = neg ? std::uint64_t(-v) : std::uint64_t(v);
-    while (m >= 0x40) {
-        rc(unsigned(m & 0x7F) | 0x80);
-        m >>= 7;
-    }
-    rc(unsigned(m) | (neg ? 0x40 : 0));
-}
-
-void ByteWriter::umc(std::uint64_t v) {
-    // The last byte keeps bit 6 clear, so that a signed reading gives the same value.
-    mc(std::int64_t(v));
-}
-
-void ByteWriter::ms(std::uint32_t v) {
-    while (v >= 0x8000) {
-        rs(std::uint16_t((v & 0x7FFF) | 0x8000));
-        v >>= 15;
-    }
-    rs(std::uint16_t(v));
 }
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,27 +21,22 @@ class BitWriter {
     // r2000 selects the release 2000 forms of thickness and extrusion.
     explicit BitWriter(bool r2000 = true) : r2000_(r2000) {}
 
-    // Starts again, keeping the room: only the bytes written are zeroed for the next stream.
-    void clear() {
-        if (!buf_.empty()) std::memset(buf_.data(), 0, std::min(buf_.size(), (pos_ + 7) / 8 + 8));
-        pos_ = 0;
-    }
-    std::size_t bitPos() const { return pos_; }
+    // Starts again, keeping the room.
+    void clear() { at_ = 0, acc_ = 0, fill_ = 0; }
+    std::size_t bitPos() const { return at_ * 8 + std::size_t(fill_); }
     // The bytes written, the last one filled with zero bits.
-    std::span<const unsigned char> bytes() const { return {buf_.data(), (pos_ + 7) / 8}; }
+    std::span<const unsigned char> bytes() {
+        settle();
+        return {buf_.data(), at_ + std::size_t(fill_ + 7) / 8};
+    }
 
-    // The low n bits of v (1 <= n <= 57), first bit first. They go into the eight bytes from the
-    // current one at once: the buffer is kept zeroed past what is written, with bytes to spare.
-    void bits(std::uint64_t v, int n) {
-        const std::size_t at = pos_ >> 3;
-        if (buf_.size() < at + 9) grow(at + 9);
-        const int off = int(pos_ & 7);
-        const std::uint64_t word = (v & ((std::uint64_t(1) << n) - 1)) << (64 - n - off);
-        std::uint64_t cur;
-        std::memcpy(&cur, buf_.data() + at, 8);
-        cur |= __builtin_bswap64(word);
-        std::memcpy(buf_.data() + at, &cur, 8);
-        pos_ += std::size_t(n);
+    // The low n bits of v (1 <= n <= 57), first bit first. They gather in a word, whose whole
+    // bytes are stored eight at a time once it is full.
+    [[gnu::always_inline]] void bits(std::uint64_t v, int n) {
+        if (fill_ + n > 64) [[unlikely]]
+            spill();
+        acc_ |= (v & ((std::uint64_t(1) << n) - 1)) << (64 - n - fill_);
+        fill_ += n;
     }
     void b(bool v) { bits(v ? 1 : 0, 1); }
     void bb(unsigned v) { bits(v & 3, 2); }
@@ -72,34 +68,78 @@ class BitWriter {
   private:
     static std::uint64_t swap16(std::uint16_t v) { return std::uint64_t((v >> 8) | ((v & 0xFF) << 8)); }
     static std::uint64_t swap32(std::uint32_t v) { return __builtin_bswap32(v); }
-    void grow(std::size_t need) { buf_.resize(std::max(need, buf_.size() * 2), 0); }
+    // The word's bytes stored at the end of the buffer, with room for eight.
+    void settle() {
+        if (buf_.size() < at_ + 8) [[unlikely]]
+            grow();
+        const std::uint64_t word = __builtin_bswap64(acc_);
+        std::memcpy(buf_.data() + at_, &word, 8);
+    }
+    [[gnu::noinline]] void grow() { buf_.resize(std::max(at_ + 64, buf_.size() * 2)); }
+    // The word's whole bytes into the buffer; fewer than eight bits stay in it (shifted in two
+    // steps, as a shift by the word's width is not defined).
+    void spill() {
+        settle();
+        const int whole = fill_ >> 3;
+        at_ += std::size_t(whole);
+        acc_ = (acc_ << (4 * whole)) << (4 * whole);
+        fill_ &= 7;
+    }
     std::vector<unsigned char> buf_;
-    std::size_t pos_ = 0;
+    std::size_t at_ = 0;     // bytes stored
+    std::uint64_t acc_ = 0;  // the bits after them, from the top
+    int fill_ = 0;           // how many
     bool r2000_;
     bool nonFinite_ = false;
     bool tooLong_ = false;
     void see(std::uint64_t u) { nonFinite_ |= (u & 0x7FF0000000000000ull) == 0x7FF0000000000000ull; }
 };
 
-// Byte-wise output of the file frame, little-endian.
+// Byte-wise output of the file frame, little-endian, onto a vector of bytes or a string.
+template <class Buf>
 struct ByteWriter {
-    std::vector<unsigned char>& out;
+    explicit ByteWriter(Buf& b) : out(b) {}
+    Buf& out;
+    using Byte = typename Buf::value_type;
     void raw(const void* p, std::size_t n) {
         auto c = static_cast<const unsigned char*>(p);
         out.insert(out.end(), c, c + n);
     }
-    void rc(unsigned v) { out.push_back(static_cast<unsigned char>(v)); }
+    void rc(unsigned v) { out.push_back(static_cast<Byte>(v)); }
     void rs(std::uint16_t v) { rc(v & 0xFF), rc(v >> 8); }
     void rsBe(std::uint16_t v) { rc(v >> 8), rc(v & 0xFF); }
     void rl(std::uint32_t v) { rs(std::uint16_t(v)), rs(std::uint16_t(v >> 16)); }
     void rd(double v) { raw(&v, 8); }
     void bytes(std::span<const unsigned char> b) { out.insert(out.end(), b.begin(), b.end()); }
-    void mc(std::int64_t v);   // modular char, signed
-    void umc(std::uint64_t v); // modular char, unsigned (read alike by signed readers)
-    void ms(std::uint32_t v);  // modular short
+    // Modular char, signed.
+    void mc(std::int64_t v) {
+        const bool neg = v < 0;
+        std::uint64_t m = neg ? std::uint64_t(-v) : std::uint64_t(v);
+        while (m >= 0x40) {
+            rc(unsigned(m & 0x7F) | 0x80);
+            m >>= 7;
+        }
+        rc(unsigned(m) | (neg ? 0x40 : 0));
+    }
+    // Modular char, unsigned: the last byte keeps bit 6 clear, so that a signed reading gives
+    // the same value.
+    void umc(std::uint64_t v) { mc(std::int64_t(v)); }
+    // Modular short.
+    void ms(std::uint32_t v) {
+        while (v >= 0x8000) {
+            rs(std::uint16_t((v & 0x7FFF) | 0x8000));
+            v >>= 15;
+        }
+        rs(std::uint16_t(v));
+    }
     void patchRl(std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = static_cast<Byte>(v >> (8 * i));
     }
 };
+
+// The bytes of a string, as the CRC takes them.
+inline std::span<const unsigned char> byteSpan(const std::string& s, std::size_t from, std::size_t n) {
+    return {reinterpret_cast<const unsigned char*>(s.data()) + from, n};
+}
 
 }  // namespace kit

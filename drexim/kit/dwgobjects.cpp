@@ -136,15 +136,14 @@ class Objects {
         w_.h(kHardOwner, xdict.value());
     }
     void finish() {
-        auto bytes = w_.bytes();
-        f_.map.emplace_back(handle_, std::uint32_t(f_.data.size()));
-        const std::size_t start = f_.data.size();
-        ByteWriter out{f_.data};
+        const auto bytes = w_.bytes();
+        std::string& data = f_.data;
+        const std::size_t start = data.size();
+        f_.map.emplace_back(handle_, std::uint32_t(start));
+        ByteWriter out{data};
         out.ms(std::uint32_t(bytes.size()));
-        out.bytes(bytes);
-        const std::uint16_t crc =
-            crc16({f_.data.data() + start, f_.data.size() - start});
-        out.rs(crc);
+        data.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        out.rs(crc16(byteSpan(data, start, data.size() - start)));
     }
 
     void eed(AdBlob xdata) {

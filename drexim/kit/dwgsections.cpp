@@ -249,19 +249,42 @@ class HeaderVars {
 };
 
 // A section of sentinels, size, data and CRC.
-void framedSection(ByteWriter& out, const Sentinel& begin, std::span<const unsigned char> data) {
+void framedSection(ByteWriter<std::string>& out, const Sentinel& begin, std::span<const unsigned char> data) {
     out.raw(begin.data(), begin.size());
     const std::size_t from = out.out.size();
     out.rl(std::uint32_t(data.size()));
     out.bytes(data);
-    out.rs(crc16({out.out.data() + from, out.out.size() - from}));
+    out.rs(crc16(byteSpan(out.out, from, out.out.size() - from)));
     const Sentinel end = endOf(begin);
     out.raw(end.data(), end.size());
 }
 
-void objectMap(ByteWriter& out, std::vector<std::pair<std::uint64_t, std::uint32_t>>& map,
-               std::uint32_t base) {
-    if (!std::is_sorted(map.begin(), map.end())) std::sort(map.begin(), map.end());
+// The objects come in a few ascending runs of handles (the tables, each block's entities, the
+// other objects): the runs are merged, else the whole is sorted.
+void sortByHandle(std::vector<std::pair<std::uint64_t, std::uint32_t>>& map) {
+    constexpr std::size_t kMostRuns = 64;
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < map.size() && runs.size() <= kMostRuns; ++i)
+        if (map[i] < map[i - 1]) runs.push_back(i);
+    if (runs.size() > kMostRuns) {
+        std::sort(map.begin(), map.end());
+        return;
+    }
+    runs.push_back(map.size());
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t i = 2; i < runs.size(); i += 2) {
+            std::inplace_merge(map.begin() + std::ptrdiff_t(runs[i - 2]), map.begin() + std::ptrdiff_t(runs[i - 1]),
+                               map.begin() + std::ptrdiff_t(runs[i]));
+            merged.push_back(runs[i]);
+        }
+        if (runs.size() % 2 == 0) merged.push_back(runs.back());
+        runs = std::move(merged);
+    }
+}
+
+void objectMap(ByteWriter<std::string>& out, std::vector<std::pair<std::uint64_t, std::uint32_t>>& map) {
+    sortByHandle(map);
     std::vector<unsigned char> page;
     ByteWriter p{page};
     auto flush = [&] {
@@ -278,7 +301,7 @@ void objectMap(ByteWriter& out, std::vector<std::pair<std::uint64_t, std::uint32
     std::uint64_t lastHandle = 0;
     std::int64_t lastAddress = 0;
     for (const auto& [h, at] : map) {
-        const std::int64_t address = std::int64_t(base) + at;
+        const std::int64_t address = at;
         // A new page once this one holds more than its bound allows another entry.
         if (page.size() + 2 > kMapPage - 12) {
             flush();
@@ -341,23 +364,27 @@ std::string dwgImage(Drawing& d, int version) {
         f.classByName[own[i].dxfname] = number;
     }
 
+    // The header and the classes are made first, and the objects written after them in the
+    // same buffer; what the objects refuse is reported before what the header does.
+    BitWriter hw(f.r2000);
+    writeHeaderVars(f, hw);
+    BitWriter cw(f.r2000);
+    for (const auto& c : f.classes) {
+        cw.bs(c.number);
+        cw.bs(0);
+        cw.tv(c.cls->appname);
+        cw.tv(c.cls->cppname);
+        cw.tv(c.cls->dxfname);
+        cw.b(false);
+        cw.bs(c.entity ? 0x1F2 : 0x1F3);
+    }
+    const auto headerBytes = hw.bytes(), classBytes = cw.bytes();
+
     std::size_t items = d.objects.size();
     for (const auto& l : d.lists) items += l ? l->items.size() : 0;
-    f.data.reserve(64 * items + 4096);
+    std::string& out = f.data;
+    out.reserve(68 * items + headerBytes.size() + classBytes.size() + 4096);
     f.map.reserve(items + 64);
-    writeObjects(f);
-    if (f.failed) return {};
-    if (f.w.nonFinite()) {
-        setError(kErrBadArgument, "a real of an object is not finite");
-        return {};
-    }
-    if (f.w.tooLong()) {
-        setError(kErrBadArgument, "a text of an object is too long for a DWG file (65535 bytes at most)");
-        return {};
-    }
-
-    std::vector<unsigned char> out;
-    out.reserve(f.data.size() + f.map.size() * 4 + 4096);
     ByteWriter o{out};
     const char* acadver = version == 5 ? "AC1012" : version == 6 ? "AC1014" : "AC1015";
     o.raw(acadver, 6);
@@ -390,8 +417,25 @@ std::string dwgImage(Drawing& d, int version) {
     std::array<Locator, kLocators> loc{};
     for (int i = 0; i < kLocators; ++i) loc[std::size_t(i)].number = i;
 
-    BitWriter hw(f.r2000);
-    writeHeaderVars(f, hw);
+    loc[0].address = std::uint32_t(out.size());
+    framedSection(o, kHeaderBegin, headerBytes);
+    loc[0].size = std::uint32_t(out.size()) - loc[0].address;
+    loc[1].address = std::uint32_t(out.size());
+    framedSection(o, kClassesBegin, classBytes);
+    loc[1].size = std::uint32_t(out.size()) - loc[1].address;
+    o.rl(0x0DCA);
+
+    const std::uint32_t objectsAt = std::uint32_t(out.size());
+    writeObjects(f);
+    if (f.failed) return {};
+    if (f.w.nonFinite()) {
+        setError(kErrBadArgument, "a real of an object is not finite");
+        return {};
+    }
+    if (f.w.tooLong()) {
+        setError(kErrBadArgument, "a text of an object is too long for a DWG file (65535 bytes at most)");
+        return {};
+    }
     if (hw.nonFinite()) {
         setError(kErrBadArgument, "a real of the header is not finite");
         return {};
@@ -400,33 +444,13 @@ std::string dwgImage(Drawing& d, int version) {
         setError(kErrBadArgument, "a text of the header is too long for a DWG file (65535 bytes at most)");
         return {};
     }
-    loc[0].address = std::uint32_t(out.size());
-    framedSection(o, kHeaderBegin, hw.bytes());
-    loc[0].size = std::uint32_t(out.size()) - loc[0].address;
-
-    BitWriter cw(f.r2000);
-    for (const auto& c : f.classes) {
-        cw.bs(c.number);
-        cw.bs(0);
-        cw.tv(c.cls->appname);
-        cw.tv(c.cls->cppname);
-        cw.tv(c.cls->dxfname);
-        cw.b(false);
-        cw.bs(c.entity ? 0x1F2 : 0x1F3);
-    }
     if (cw.tooLong()) {
         setError(kErrBadArgument, "a class name is too long for a DWG file (65535 bytes at most)");
         return {};
     }
-    loc[1].address = std::uint32_t(out.size());
-    framedSection(o, kClassesBegin, cw.bytes());
-    loc[1].size = std::uint32_t(out.size()) - loc[1].address;
-    o.rl(0x0DCA);
 
-    const std::uint32_t objectsAt = std::uint32_t(out.size());
-    o.bytes(f.data);
     loc[2].address = std::uint32_t(out.size());
-    objectMap(o, f.map, objectsAt);
+    objectMap(o, f.map);
     loc[2].size = std::uint32_t(out.size()) - loc[2].address;
     loc[3] = {3, 0, 0};
     if (version < 7) {
@@ -475,7 +499,8 @@ std::string dwgImage(Drawing& d, int version) {
             sw.rc(unsigned(i));
             for (int k = n - 1; k >= 0; --k) sw.rc(unsigned(hs[i] >> (8 * k)));
         }
-        std::vector<unsigned char> body(sw.bytes().begin(), sw.bytes().end());
+        const auto swBytes = sw.bytes();
+        std::vector<unsigned char> body(swBytes.begin(), swBytes.end());
         const std::size_t trailer = version >= 6 ? 8 : 0;
         const std::uint32_t size = std::uint32_t(body.size() + 2 + trailer);
         for (int i = 0; i < 4; ++i) body[std::size_t(i)] = static_cast<unsigned char>(size >> (8 * i));
@@ -496,16 +521,16 @@ std::string dwgImage(Drawing& d, int version) {
     for (int i = 0; i < kLocators; ++i) {
         const Locator& l = loc[std::size_t(i)];
         const std::size_t at = locatorsAt + std::size_t(i) * 9;
-        out[at] = static_cast<unsigned char>(l.number);
+        out[at] = static_cast<char>(l.number);
         for (int k = 0; k < 4; ++k) {
-            out[at + 1 + std::size_t(k)] = static_cast<unsigned char>(l.address >> (8 * k));
-            out[at + 5 + std::size_t(k)] = static_cast<unsigned char>(l.size >> (8 * k));
+            out[at + 1 + std::size_t(k)] = static_cast<char>(l.address >> (8 * k));
+            out[at + 5 + std::size_t(k)] = static_cast<char>(l.size >> (8 * k));
         }
     }
-    const std::uint16_t crc = crc16({out.data(), crcAt});
-    out[crcAt] = static_cast<unsigned char>(crc & 0xFF);
-    out[crcAt + 1] = static_cast<unsigned char>(crc >> 8);
-    return std::string(reinterpret_cast<const char*>(out.data()), out.size());
+    const std::uint16_t crc = crc16(byteSpan(out, 0, crcAt));
+    out[crcAt] = static_cast<char>(crc & 0xFF);
+    out[crcAt + 1] = static_cast<char>(crc >> 8);
+    return std::move(out);
 }
 
 }  // namespace kit

@@ -28,7 +28,7 @@ struct DwgFile {
     int version;  // 5 R13, 6 R14, 7 R2000
     bool r2000, r13;
     BitWriter w;                      // the object being written
-    std::vector<unsigned char> data;  // the objects, back to back
+    std::string data;  // the file as far as it is made: the objects follow the classes
     std::vector<std::pair<std::uint64_t, std::uint32_t>> map;  // handle, offset in data
     std::uint64_t nextHandle = 1;
     std::uint64_t vxControl = 0;  // the one control object the drawing does not hold
@@ -50,7 +50,7 @@ struct DwgFile {
     }
 };
 
-// Every object of the drawing into f.data and f.map (dwgobjects.cpp).
+// Every object of the drawing onto f.data, and into f.map (dwgobjects.cpp).
 void writeObjects(DwgFile& f);
 // The header variables' stream (dwgsections.cpp).
 void writeHeaderVars(DwgFile& f, BitWriter& w);

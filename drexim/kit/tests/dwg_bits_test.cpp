@@ -78,15 +78,71 @@ TEST(DwgBits, ShortFormsAcrossByteBoundaries) {
     }
 }
 
+// Runs of bits of every length from 1 to 57 at every position in a byte and across many words,
+// against the same bits set one by one; the bytes asked for midway, and a stream started again
+// over a longer one, hold only what was written since.
+TEST(DwgBits, BitsOfEveryLengthInALongStream) {
+    std::vector<std::pair<std::uint64_t, int>> runs;
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 600; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        runs.push_back({x, 1 + int(x % 57)});
+    }
+    auto expected = [&](std::size_t count) {
+        std::vector<unsigned char> out;
+        std::size_t bit = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int k = runs[i].second - 1; k >= 0; --k, ++bit) {
+                if (bit % 8 == 0) out.push_back(0);
+                if ((runs[i].first >> k) & 1) out.back() |= static_cast<unsigned char>(0x80 >> (bit % 8));
+            }
+        return out;
+    };
+    kit::BitWriter w;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t count = pass == 0 ? runs.size() : 45;
+        w.clear();
+        std::size_t bits = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            w.bits(runs[i].first, runs[i].second);
+            bits += std::size_t(runs[i].second);
+            if (i % 97 == 0) ASSERT_EQ(hex(w.bytes()), hex(expected(i + 1))) << pass << " " << i;
+        }
+        EXPECT_EQ(w.bitPos(), bits);
+        const std::vector<unsigned char> want = expected(count);
+        EXPECT_EQ(hex(w.bytes()), hex(want)) << pass;
+    }
+}
+
+// A raw long patched in place reads as if written so, wherever it lies: at the start, across
+// bytes, and as the last bits of the stream when the stream fills its room.
+TEST(DwgBits, APatchedRawLongReadsAsWritten) {
+    for (std::size_t before : {0, 3, 8, 61, 480, 483, 1000}) {
+        for (int after : {0, 5, 40}) {
+            kit::BitWriter patched, direct;
+            for (kit::BitWriter* w : {&patched, &direct})
+                for (std::size_t i = 0; i < before; ++i) w->b(i % 3 == 0);
+            const std::size_t at = patched.bitPos();
+            patched.rl(0);
+            direct.rl(0x89ABCDEF);
+            if (after)
+                for (kit::BitWriter* w : {&patched, &direct}) w->bits(0x5A5A5A5A5Aull, after);
+            patched.patchRl(at, 0x89ABCDEF);
+            EXPECT_EQ(hex(patched.bytes()), hex(direct.bytes())) << before << " " << after;
+            EXPECT_EQ(patched.bitPos(), direct.bitPos());
+        }
+    }
+}
+
 // The CRC of the format: its table, and the closing empty page of an object map.
 TEST(DwgBits, Crc) {
     const unsigned char one[] = {1};
     EXPECT_EQ(kit::crc16(one, 0), 0xC0C1);
     const unsigned char page[] = {0x00, 0x02};
     EXPECT_EQ(kit::crc16(page), 0x01D0);
-    // Four bytes at a time and one at a time agree, for every length up to a few words.
+    // Eight bytes at a time and one at a time agree, for every length up to a few words.
     std::vector<unsigned char> data;
-    for (int i = 0; i < 23; ++i) data.push_back(static_cast<unsigned char>(i * 37 + 11));
+    for (int i = 0; i < 41; ++i) data.push_back(static_cast<unsigned char>(i * 37 + 11));
     for (std::size_t n = 0; n <= data.size(); ++n) {
         unsigned crc = 0xC0C1;
         for (std::size_t i = 0; i < n; ++i) {

@@ -837,6 +837,43 @@ TEST_F(DwgRefused, AReleaseNotWrittenLeavesTheFileAlone) {
     adCloseFile(d);
 }
 
+// A drawing that no DWG file can hold in several places is refused for its objects first, then
+// for its header, then for its classes, and leaves no file.
+TEST_F(DwgRefused, TheObjectsAreReportedBeforeTheHeaderAndTheHeaderBeforeTheClasses) {
+    const std::string huge(70000, 'x');
+    auto drawing = [&](bool header, bool classes, bool objects) {
+        std::string s = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n";
+        if (header) s += "9\n$MENU\n1\n" + huge + "\n";
+        s += "0\nENDSEC\n0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nLWPOLYLINE\n2\nAcDbPolyline\n3\n" +
+             (classes ? huge : std::string("ObjectDBX Classes")) + "\n90\n0\n280\n0\n281\n1\n0\nENDSEC\n";
+        s += "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n10\n1\n20\n1\n";
+        if (objects) s += "0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n3\n" + huge + "\n1\nend\n";
+        return s + "0\nENDSEC\n0\nEOF\n";
+    };
+    const struct {
+        bool header, classes, objects;
+        const char* why;
+    } cases[] = {
+        {true, true, true, "a text of an object is too long"},
+        {true, true, false, "a text of the header is too long"},
+        {false, true, false, "a class name is too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string src = path("src.dxf");
+        spit(src, drawing(c.header, c.classes, c.objects));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        const std::string dwg = path("refused.dwg");
+        adErrorClear();
+        EXPECT_FALSE(adSaveFile(d, dwg.c_str(), 0, 6, 0, 6, 1, 1));
+        EXPECT_EQ(adError(), kit::kErrBadArgument);
+        EXPECT_NE(std::string(adErrorStr(adError())).find(c.why), std::string::npos) << adErrorStr(adError());
+        EXPECT_FALSE(fs::exists(dwg));
+        adCloseFile(d);
+    }
+}
+
 // A DWG file whose header no longer matches its CRC is read, and the reading says it is damaged.
 TEST_F(DwgWritten, ADamagedInputIsReadAndSaidToBeDamaged) {
     const std::string src = path("src.dxf");
