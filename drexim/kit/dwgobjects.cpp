@@ -7,6 +7,7 @@
 #include "kit/codec.h"
 #include "kit/dwgwrite.h"
 #include "kit/hatch.h"
+#include "kit/tags.h"
 
 namespace kit {
 namespace {
