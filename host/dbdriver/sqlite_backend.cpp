@@ -117,7 +117,6 @@ public:
         order_.erase(it->second.back());
         it->second.pop_back();
         if (it->second.empty()) idle_.erase(it);
-        --count_;
         return k;
     }
     // A statement made before the store was last emptied may describe what is gone.
@@ -131,7 +130,7 @@ public:
         key_.assign(sql);
         auto& list = idle_[key_];
         list.push_back(order_.insert(order_.end(), {std::move(key_), std::move(k)}));
-        if (++count_ > kMax) drop_oldest();
+        if (order_.size() > kMax) drop_oldest();
     }
     unsigned generation() const { return generation_; }
     void clear() {
@@ -139,7 +138,6 @@ public:
         for (Idle& i : order_) sqlite3_finalize(i.k.s);
         order_.clear();
         idle_.clear();
-        count_ = 0;
     }
     // The connection goes: nothing more is kept.
     void close() {
@@ -161,13 +159,11 @@ private:
         if (it->second.empty()) idle_.erase(it);
         sqlite3_finalize(order_.front().k.s);
         order_.pop_front();
-        --count_;
     }
     sqlite3* db_;
     std::list<Idle> order_;  // the oldest first
     std::unordered_map<std::string, std::vector<std::list<Idle>::iterator>> idle_;
     std::string key_;
-    std::size_t count_ = 0;
     unsigned generation_ = 0;
 };
 

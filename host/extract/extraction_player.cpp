@@ -15,6 +15,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/extract/centre_lines.h"
+#include "host/kernel/curve_forms.h"
 #include "host/lists/lists.h"
 #include "host/drafting/records.h"
 #include "host/model/generated_graphics.h"
@@ -70,16 +71,14 @@ bool play_draw(int model, int point, std::array<double, 2>* xy, int* ier) {
     return false;
 }
 
-using P3 = std::array<double, 3>;
+using P3 = host::kernel::Vec;
 using P2 = std::array<double, 2>;
-
-P3 minus(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-P3 plus(const P3& a, const P3& b, double t) { return {a[0] + t * b[0], a[1] + t * b[1], a[2] + t * b[2]}; }
-double dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-P3 cross(const P3& a, const P3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double norm(const P3& a) { return std::sqrt(dot(a, a)); }
+using host::kernel::add;
+using host::kernel::cross;
+using host::kernel::dot;
+using host::kernel::norm;
+using host::kernel::scale;
+using host::kernel::sub;
 
 // The direction the current view looks along: the normal of its plane (nothing when the model
 // has no current view on a plane).
@@ -90,11 +89,9 @@ bool play_view_normal(int model, P3* n) {
     if (!hm::is_kind(*m, view, hm::kind::kView)) return false;
     const int plane = hm::get32(hm::block(hm::record(*m, view))[0], 0);
     if (!hm::is_kind(*m, plane, hm::kind::kPlane)) return false;
-    const auto b = hm::block(hm::record(*m, plane));
-    if (b.size() < 9) return false;
-    const P3 u{hm::get_real(b[3]), hm::get_real(b[4]), hm::get_real(b[5])},
-        v{hm::get_real(b[6]), hm::get_real(b[7]), hm::get_real(b[8])};
-    *n = cross(u, v);
+    const auto p = host::kernel::plane_form(*m, plane);
+    if (!p) return false;
+    *n = cross(p->u, p->v);
     const double l = norm(*n);
     if (!(l > 0)) return false;
     *n = {(*n)[0] / l, (*n)[1] / l, (*n)[2] / l};
@@ -124,12 +121,12 @@ bool play_line(int model, const P2& a, const P2& b, std::vector<int>* lines, int
 // the axis lies in the view's plane and ellipses when it is tilted out of it.
 bool play_cylinder(int model, const P3& p0, const P3& p1, const P3& p2, const P3& n, std::vector<int>* lines,
                    int* ier) {
-    const P3 a = minus(p1, p0);
+    const P3 a = sub(p1, p0);
     const double len = norm(a);
     if (!(len > 0)) return false;
     const P3 unit{a[0] / len, a[1] / len, a[2] / len};
-    const P3 rim = minus(p2, p0);
-    const double r = norm(plus(rim, unit, -dot(rim, unit)));
+    const P3 rim = sub(p2, p0);
+    const double r = norm(add(rim, scale(unit, -dot(rim, unit))));
     P3 w = cross(unit, n);
     const double tilt = norm(w);  // the sine of the axis's angle to the view direction
     constexpr double kFlat = 1e-9;
@@ -141,7 +138,7 @@ bool play_cylinder(int model, const P3& p0, const P3& p1, const P3& p2, const P3
         P3 across = cross(n, {1, 0, 0});
         if (norm(across) < 0.5) across = cross(n, {0, 1, 0});
         P2 edge{};
-        if (play_draw_at(model, plus(p0, across, r / norm(across)), &edge, ier)) return true;
+        if (play_draw_at(model, add(p0, scale(across, r / norm(across))), &edge, ier)) return true;
         const double radius = std::hypot(edge[0] - c0[0], edge[1] - c0[1]), start = 0, end = 360;
         int circle = 0;
         if (gidcir(&model, c0.data(), &radius, &start, &end, &circle, ier)) return true;
@@ -150,7 +147,7 @@ bool play_cylinder(int model, const P3& p0, const P3& p1, const P3& p2, const P3
     }
     w = {w[0] / tilt, w[1] / tilt, w[2] / tilt};
     P2 q[4]{};
-    const P3 at[4] = {plus(p0, w, r), plus(p1, w, r), plus(p0, w, -r), plus(p1, w, -r)};
+    const P3 at[4] = {add(p0, scale(w, r)), add(p1, scale(w, r)), add(p0, scale(w, -r)), add(p1, scale(w, -r))};
     for (int k = 0; k < 4; ++k)
         if (play_draw_at(model, at[k], &q[k], ier)) return true;
     if (play_draw_at(model, p1, &c1, ier)) return true;

@@ -45,8 +45,7 @@ std::optional<SkinPlane> skin_plane(const hm::Model& m, int skin) {
 // The span [lo, hi] of the line at + t d inside a convex face, or none.
 std::optional<std::array<double, 2>> span_in_face(const PlanarFace& f, const Vec& at, const Vec& d, double tol) {
     const Vec n = f.plane.normal();
-    Vec centre{0, 0, 0};
-    for (const Vec& c : f.corners) centre = add(centre, scale(c, 1.0 / static_cast<double>(f.corners.size())));
+    const Vec centre = corner_centre(f);
     double lo = -HUGE_VAL, hi = HUGE_VAL;
     const std::size_t k = f.corners.size();
     for (std::size_t i = 0; i < k; ++i) {

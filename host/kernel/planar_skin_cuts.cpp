@@ -22,6 +22,11 @@ namespace hm = host::model;
 
 double point_tolerance(const hm::Model& m) { return m.gr(hm::ges::kTolerances + 1); }
 
+// Whether the pieces a-b and p-q have the same ends within tol, either way round.
+bool same_ends(const Vec& a, const Vec& b, const Vec& p, const Vec& q, double tol) {
+    return (norm(sub(a, p)) <= tol && norm(sub(b, q)) <= tol) || (norm(sub(a, q)) <= tol && norm(sub(b, p)) <= tol);
+}
+
 bool convex(const PlanarFace& f, double tol) {
     const Vec n = f.plane.normal();
     double sign = 0;
@@ -62,14 +67,18 @@ std::optional<std::vector<PlanarFace>> planar_faces(const hm::Model& m, int skin
         for (std::size_t k = 0; k < f.lines.size(); ++k) {
             const auto seg = segment_of(m, f.lines[k]);
             const Vec &a = f.corners[k], &b = f.corners[(k + 1) % f.corners.size()];
-            if (!seg || !((norm(sub(seg->a, a)) <= tol && norm(sub(seg->b, b)) <= tol) ||
-                          (norm(sub(seg->a, b)) <= tol && norm(sub(seg->b, a)) <= tol)))
-                return std::nullopt;
+            if (!seg || !same_ends(seg->a, seg->b, a, b, tol)) return std::nullopt;
         }
         if (!convex(f, tol)) return std::nullopt;
         out.push_back(std::move(f));
     }
     return out;
+}
+
+Vec corner_centre(const PlanarFace& f) {
+    Vec centre{0, 0, 0};
+    for (const Vec& c : f.corners) centre = add(centre, scale(c, 1.0 / static_cast<double>(f.corners.size())));
+    return centre;
 }
 
 namespace {
@@ -168,8 +177,7 @@ std::optional<int> planar_crossing(hm::Model& m, int skin, int plane, int& mesh)
     // The pieces face by face, each turned to go on from the end of the one before.
     std::vector<std::array<Vec, 2>> pieces;
     const auto same = [&](const std::array<Vec, 2>& p, const std::array<Vec, 2>& q) {
-        return (norm(sub(p[0], q[0])) <= tol && norm(sub(p[1], q[1])) <= tol) ||
-               (norm(sub(p[0], q[1])) <= tol && norm(sub(p[1], q[0])) <= tol);
+        return same_ends(p[0], p[1], q[0], q[1], tol);
     };
     for (const PlanarFace& f : *faces)
         if (auto x = face_crossing(f, *cut, tol)) {
@@ -297,9 +305,7 @@ std::optional<int> planar_relimit(hm::Model& m, int skin, const std::vector<int>
                 if (g.lines[i] == 0) {
                     // The crossing's own line where it runs along the cut, else a new one.
                     for (int l : used_lines)
-                        if (const auto seg = segment_of(m, l);
-                            seg && ((norm(sub(seg->a, exit)) <= tol && norm(sub(seg->b, entry)) <= tol) ||
-                                    (norm(sub(seg->a, entry)) <= tol && norm(sub(seg->b, exit)) <= tol)))
+                        if (const auto seg = segment_of(m, l); seg && same_ends(seg->a, seg->b, exit, entry, tol))
                             g.lines[i] = l;
                     if (g.lines[i] == 0)
                         if (int code = hm::make_line(m, exit.data(), 1, entry.data(), 1, &g.lines[i]))
@@ -421,8 +427,7 @@ std::optional<int> side_vector(hm::Model& m, int element, int point, int& vector
         normal = cut->n;
     } else if (const auto faces = planar_faces(m, element)) {
         const PlanarFace& f = faces->front();
-        from = {0, 0, 0};
-        for (const Vec& c : f.corners) from = add(from, scale(c, 1.0 / static_cast<double>(f.corners.size())));
+        from = corner_centre(f);
         normal = scale(f.plane.normal(), f.sense);
     } else {
         return std::nullopt;

@@ -24,6 +24,8 @@ struct PlanarFace {
 };
 // The faces of a skin when every one is convex, planar and bounded by lines that lie on its basis.
 std::optional<std::vector<PlanarFace>> planar_faces(const model::Model& m, int skin);
+// The mean of a face's corners.
+Vec corner_centre(const PlanarFace& f);
 
 // A new element of type 130 (a fillet mesh object, or a relimit mark in form 2) of the ints that
 // mesh_ints writes.

@@ -172,7 +172,6 @@ struct Failure {
     std::string what;
 };
 
-
 // The words of one line; a double-quoted word may hold blanks ("" for a quote).
 std::vector<std::string> split(std::string_view s) {
     std::vector<std::string> out;
@@ -317,8 +316,6 @@ class Cursor {
 };
 
 constexpr long long kMaxCount = 32767;
-std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key = true);
-objects::Value attribute_value(const std::string& w);
 
 class Builder {
   public:
@@ -460,7 +457,7 @@ objects::Value attribute_value(const std::string& w) {
 // A name of the object layer: one word, at most room characters; the layer's keys (classes,
 // groups, attributes, relations) are held in capitals, as the layer's routines look them up.
 constexpr std::size_t kKeyRoom = 64;
-std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key) {
+std::string layer_name(const std::string& w, std::size_t room, const char* what, bool key = true) {
     if (w.empty() || w.size() > room)
         throw Failure{std::string(what) + " \"" + w + "\" is empty or longer than " + std::to_string(room) +
                       " characters"};

@@ -36,7 +36,6 @@
 #include "host/extract/extraction_player.h"
 #include "host/extract/framework.h"
 #include "host/extract/plant_model.h"
-#include "host/lists/lists.h"
 #include "host/files.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/frame/module_header.h"

@@ -106,7 +106,9 @@ TEST(DwgBits, BitsOfEveryLengthInALongStream) {
         for (std::size_t i = 0; i < count; ++i) {
             w.bits(runs[i].first, runs[i].second);
             bits += std::size_t(runs[i].second);
-            if (i % 97 == 0) ASSERT_EQ(hex(w.bytes()), hex(expected(i + 1))) << pass << " " << i;
+            if (i % 97 == 0) {
+                ASSERT_EQ(hex(w.bytes()), hex(expected(i + 1))) << pass << " " << i;
+            }
         }
         EXPECT_EQ(w.bitPos(), bits);
         const std::vector<unsigned char> want = expected(count);
