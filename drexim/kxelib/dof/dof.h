@@ -50,6 +50,9 @@ struct DOF_PAGE {
     // Handed out by dof_GetPage: whoever holds it may change the memory at any time until the
     // buffer takes another page, so it is never taken to be on disk.
     bool lent = false;
+    // The aging period (request clock / period) up to which `age` has been halved: the halving of
+    // every buffer each period is carried out when the buffer's age is next looked at.
+    std::int32_t aged = 0;
 };
 
 KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle);

@@ -85,6 +85,11 @@ struct DOF_HANDLE {
     std::int32_t zeroed = 0;
     // The buffer given by the last page request: requests come in runs for one page.
     std::int32_t last = 0;
+    // The buffer that last took each page, by page number (-1 none): a hint, true when that
+    // buffer still holds the page. With `indexed` false (the table could not grow) pages past
+    // its end are looked for among the buffers.
+    std::vector<std::int32_t> holder;
+    bool indexed = true;
     // Pages read from the file in one call after a page read, in file order: the walks of a
     // model read its pages in runs. Pages `ahead_first` on, `ahead_count` of them; a page
     // written to the file leaves them. A page given to a buffer changes places with the
@@ -101,16 +106,25 @@ struct DOF_HANDLE {
 inline constexpr std::int32_t kDofHitAge = 128;
 inline constexpr std::int32_t kDofAgingPeriod = 16;
 
+// A buffer's age now: halved once for every aging period begun since it was last brought up to
+// date, as if every buffer were halved each period.
+inline std::int32_t dof__AgeOf(const DOF_HANDLE* handle, const DOF_PAGE& b) {
+    const std::int32_t halvings = handle->clock / kDofAgingPeriod - b.aged;
+    return halvings >= 31 ? 0 : b.age >> halvings;
+}
+inline void dof__SetAge(const DOF_HANDLE* handle, DOF_PAGE& b, std::int32_t age) {
+    b.age = age;
+    b.aged = handle->clock / kDofAgingPeriod;
+}
+
 // A page request for the page of the buffer given last, counted and aged as dof_GetPage counts
 // and ages a hit; null when the page is not that buffer's, for dof_GetPage to look for.
 inline DOF_PAGE* dof__LastHit(DOF_HANDLE* handle, std::int32_t page) {
     DOF_PAGE* held = &handle->pages[static_cast<std::size_t>(handle->last)];
     if (held->page != page || page < 0 || page >= handle->page_count) return nullptr;
     ++handle->stats.page_requests;
-    if (++handle->clock % kDofAgingPeriod == 0) {
-        for (DOF_PAGE& b : handle->pages) b.age >>= 1;
-    }
-    held->age += kDofHitAge;
+    ++handle->clock;
+    dof__SetAge(handle, *held, dof__AgeOf(handle, *held) + kDofHitAge);
     held->last_use = handle->clock;
     ++handle->stats.page_hits;
     return held;
