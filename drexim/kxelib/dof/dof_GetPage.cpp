@@ -12,6 +12,7 @@
 
 namespace {
 constexpr std::int32_t kDofReadAhead = DOF_HANDLE::kAheadPages;
+constexpr std::int32_t kDofAheadBytes = 65536;
 
 // The buffer holding a page of the file, null when none does.
 DOF_PAGE* dof__Holder(DOF_HANDLE* handle, std::int32_t page) {
@@ -53,7 +54,10 @@ bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
     std::int32_t k = page - handle->ahead_first;
     if (page < handle->ahead_first || k >= handle->ahead_count || !(handle->ahead_held & (1u << k))) {
         handle->ahead_count = 0;
-        const std::int32_t pages = std::min(kDofReadAhead, handle->page_count - page);
+        // A stretch of at most 64 KB: larger pages read fewer pages ahead, since a stretch read
+        // for a page sought alone is mostly not used.
+        const std::int32_t stretch = std::clamp(kDofAheadBytes / handle->page_size, 1, kDofReadAhead);
+        const std::int32_t pages = std::min(stretch, handle->page_count - page);
         if (pages <= 1) return false;
         // Room for the stretch is only a saving: without it the page is read alone.
         if (handle->ahead.empty()) {
@@ -208,17 +212,23 @@ KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
             return 0;
         }
     }
-    // The victim is the least aged buffer that has been idle the longest.
-    DOF_PAGE* victim = &handle->pages[0];
-    std::int32_t limit = 32767;
-    std::int32_t best_idle = 0;
-    for (DOF_PAGE& b : handle->pages) {
-        const std::int32_t idle = handle->clock - b.last_use;
-        if (idle > best_idle) {
-            if (const std::int32_t age = dof__AgeOf(handle, b); age <= limit) {
-                victim = &b;
-                limit = age;
-                best_idle = idle;
+    // The victim is the least aged buffer that has been idle the longest: the first buffer that
+    // never held a page (idle since the clock began, age 0) while there is one.
+    DOF_PAGE* victim = nullptr;
+    if (handle->fresh < handle->buffer_count) {
+        victim = &handle->pages[static_cast<std::size_t>(handle->fresh)];
+    } else {
+        victim = &handle->pages[0];
+        std::int32_t limit = 32767;
+        std::int32_t best_idle = 0;
+        for (DOF_PAGE& b : handle->pages) {
+            const std::int32_t idle = handle->clock - b.last_use;
+            if (idle > best_idle) {
+                if (const std::int32_t age = dof__AgeOf(handle, b); age <= limit) {
+                    victim = &b;
+                    limit = age;
+                    best_idle = idle;
+                }
             }
         }
     }
@@ -257,6 +267,7 @@ KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     victim->last_use = handle->clock;
     victim->page = page;
     handle->last = static_cast<std::int32_t>(victim - handle->pages.data());
+    if (handle->last == handle->fresh) ++handle->fresh;  // a buffer that failed stays fresh
     dof__Hold(handle, page, handle->last);
     *out = victim;
     return 0;

@@ -2,7 +2,9 @@
 // Module data of the paging file.
 #include <array>
 #include <cstring>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,7 +79,14 @@ struct DOF_HANDLE {
     std::int32_t page_size = 0;
     std::vector<DOF_FREELIST> lists;  // size classes, then the general list
     std::vector<DOF_PAGE> pages;
-    std::vector<unsigned char> memory;  // all page memories
+    // All page memories, in one allocation that the system lends page by page as the buffers are
+    // first used: a file asked to keep many buffers costs only those it fills.
+    struct FreeMemory {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char[], FreeMemory> memory;
+    // Buffers from this one on have never held a page.
+    std::int32_t fresh = 0;
     std::string name;
     DOF_COUNTERS stats;
     // Pages of a temporary file up to this one are on disk as zeros, written ahead of the pages
