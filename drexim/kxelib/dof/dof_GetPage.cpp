@@ -62,11 +62,11 @@ bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
         // Room for the stretch is only a saving: without it the page is read alone.
         if (handle->ahead.empty()) {
             try {
-                handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+                handle->ahead.resize(size * static_cast<std::size_t>(stretch));
             } catch (const std::bad_alloc&) {
                 return false;
             }
-            for (std::int32_t s = 0; s < kDofReadAhead; ++s)
+            for (std::int32_t s = 0; s < stretch; ++s)
                 handle->ahead_slots[static_cast<std::size_t>(s)] =
                     handle->ahead.data() + static_cast<std::size_t>(s) * size;
         }
