@@ -157,27 +157,15 @@ KXX_CODE ReadSections() {
     return axtx__InitializeExportParams(ptr, axtx_CfgOutput);
 }
 
-// Page buffers of the three models' paging files: 16 buffers of 16 KB, 256 KB a model. A model
-// of a drawing outgrows any fixed amount of memory (the DXF model of a drawing runs to several
-// times its file's size) and is read in whole passes, in which no number of buffers short of the
-// whole file saves a read; what pays is fewer, larger transfers, in buffers few enough to stay in
-// the processor's cache.
-void PagingSizes(MDA_MODEL_INFO* info) {
-    info->page_buffers = 16;
-    info->page_size = 16384;
-}
-
 KXX_CODE AllocateModels() {
     MDA_MODEL_INFO info{};
     mda_GetModelDefaults(0, &info);
-    PagingSizes(&info);
     dxfi_InitModelInfo(0, &info);
     info.backptrs = 1;
     std::snprintf(info.name, sizeof info.name, "DXF Model");
     mda_AllocateModel(0, &info, &axtx_DXFModel);
     MDA_MODEL_INFO velka{};
     mda_GetModelDefaults(0, &velka);
-    PagingSizes(&velka);
     velka.ddf = &vlkdat_ddf;
     velka.backptrs = 1;
     std::snprintf(velka.name, sizeof velka.name, "VELKA Model");
@@ -186,7 +174,6 @@ KXX_CODE AllocateModels() {
     MDA_MODEL_INFO gdx{};
     mda_GetModelDefaults(0, &gdx);
     if (KXX_CODE code = gdx_InitModelInfo(0, &gdx); code != 0) return code;
-    PagingSizes(&gdx);
     if (KXX_CODE code = mda_AllocateModel(0, &gdx, &axtx_GDXModel); code != 0) return code;
     return gdx_InitTolerances(0, axtx_GDXModel);
 }
