@@ -556,21 +556,29 @@ TEST_F(PagingFile, StatisticsOfAnUnusedFile) {
 // The buffer each page request is given, against the rule carried out step by step: every
 // buffer's age halved each 16 requests, a hit adding 128, the victim taken in one pass over all
 // buffers. Few and many buffers, over files that fit in them and files that outgrow them, with
-// pages asked for in runs and at random.
+// pages asked for in runs and at random, for a buffer and through reads; also with a clock that
+// passes the 32-bit range, and buffers left unused for longer than that.
 TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
     struct Buffer {
-        std::int32_t age = 0, last_use = 0, page = -1;
+        std::int64_t age = 0, last_use = 0;
+        std::int32_t page = -1;
     };
+    constexpr std::int64_t kWrap = std::int64_t{1} << 31;
     const struct {
         int buffers;
         int pages;
         unsigned seed;
-    } cases[] = {{2, 5, 11}, {16, 40, 12}, {300, 200, 13}, {300, 1000, 14}};
+        std::int64_t start;  // the clock before the first request
+    } cases[] = {{2, 5, 11, 0},           {16, 40, 12, 0},           {300, 200, 13, 0},
+                 {300, 1000, 14, 0},      {2, 5, 15, kWrap - 3001},  {16, 40, 16, kWrap - 2990},
+                 {16, 40, 17, 2 * kWrap - 2990}, {300, 1000, 18, kWrap - 3000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
         Open(DOF_FREELISTS | DOF_TEMPORARY, c.buffers, 512);
+        file_->clock = c.start;
         std::vector<Buffer> rule(static_cast<std::size_t>(c.buffers));
-        std::int32_t clock = 0, page_count = 0, hits = 0;
+        std::int64_t clock = c.start;
+        std::int32_t page_count = 0, hits = 0;
         std::mt19937 random(c.seed);
         std::int32_t next = 0;
         for (int step = 0; step < 6000; ++step) {
@@ -580,6 +588,11 @@ TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
             if (what == 1) next = static_cast<std::int32_t>(random() % (c.pages / 5 + 1));
             const std::int32_t page = next;
             next = (next + 1) % c.pages;
+            // Every buffer left idle for longer than the 32-bit range.
+            if (step == 3000 && c.start != 0) {
+                clock += kWrap + 7;
+                file_->clock = clock;
+            }
 
             ++clock;
             if (clock % 16 == 0) {
@@ -596,9 +609,9 @@ TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
                 ++hits;
             } else {
                 given = 0;
-                std::int32_t limit = 32767, best_idle = 0;
+                std::int64_t limit = 32767, best_idle = 0;
                 for (std::size_t i = 0; i < rule.size(); ++i) {
-                    const std::int32_t idle = clock - rule[i].last_use;
+                    const std::int64_t idle = clock - rule[i].last_use;
                     if (rule[i].age <= limit && idle > best_idle) {
                         given = i;
                         limit = rule[i].age;
@@ -611,9 +624,15 @@ TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
             }
             rule[given].last_use = clock;
 
-            DOF_PAGE* buffer = nullptr;
-            ASSERT_EQ(dof_GetPage(file_, page, &buffer), 0);
-            ASSERT_EQ(buffer - file_->pages.data(), static_cast<std::ptrdiff_t>(given)) << step;
+            if (random() % 2 == 0) {
+                DOF_PAGE* buffer = nullptr;
+                ASSERT_EQ(dof_GetPage(file_, page, &buffer), 0);
+                ASSERT_EQ(buffer - file_->pages.data(), static_cast<std::ptrdiff_t>(given)) << step;
+            } else {
+                unsigned char byte = 0;
+                ASSERT_EQ(dof_ReadWrite(0, file_, 1, page * 512 + 100, &byte), 0);
+                ASSERT_EQ(file_->last, static_cast<std::int32_t>(given)) << step;
+            }
         }
         EXPECT_EQ(file_->stats.page_hits, hits);
         EXPECT_EQ(file_->page_count, page_count);
