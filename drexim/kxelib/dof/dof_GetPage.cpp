@@ -220,9 +220,9 @@ KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     } else {
         victim = &handle->pages[0];
         std::int32_t limit = 32767;
-        std::int32_t best_idle = 0;
+        std::int64_t best_idle = 0;
         for (DOF_PAGE& b : handle->pages) {
-            const std::int32_t idle = handle->clock - b.last_use;
+            const std::int64_t idle = handle->clock - b.last_use;
             if (idle > best_idle) {
                 if (const std::int32_t age = dof__AgeOf(handle, b); age <= limit) {
                     victim = &b;

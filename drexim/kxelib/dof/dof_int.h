@@ -70,7 +70,8 @@ struct DOF_COUNTERS {
 struct DOF_HANDLE {
     int fd = -1;
     int options = 0;
-    std::int32_t clock = 0;
+    // Page requests so far: 64 bits, so that idle times and aging periods never wrap.
+    std::int64_t clock = 0;
     std::int64_t position = -1;  // where the last page transfer ended; -1 unknown
     std::int32_t page_count = 0;
     std::int32_t end = 0;
@@ -118,7 +119,7 @@ inline constexpr std::int32_t kDofAgingPeriod = 16;
 // A buffer's age now: halved once for every aging period begun since it was last brought up to
 // date, as if every buffer were halved each period.
 inline std::int32_t dof__AgeOf(const DOF_HANDLE* handle, const DOF_PAGE& b) {
-    const std::int32_t halvings = handle->clock / kDofAgingPeriod - b.aged;
+    const std::int64_t halvings = handle->clock / kDofAgingPeriod - b.aged;
     return halvings >= 31 ? 0 : b.age >> halvings;
 }
 inline void dof__SetAge(const DOF_HANDLE* handle, DOF_PAGE& b, std::int32_t age) {

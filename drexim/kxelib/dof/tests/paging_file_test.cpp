@@ -116,7 +116,7 @@ TEST_F(PagingFile, EachRequestAndEachPageItReachesCountOnce) {
             }
         }
         const DOF_COUNTERS before = file_->stats;
-        const std::int32_t clock = file_->clock;
+        const std::int64_t clock = file_->clock;
         std::vector<unsigned char> data(1000, 0xEE);
         EXPECT_EQ(dof_ReadWrite(c.write, file_, c.count, c.offset, data.data()), c.rc);
         EXPECT_EQ(file_->stats.read_requests - before.read_requests, c.write ? 0 : 1);
@@ -592,6 +592,7 @@ TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
             if (step == 3000 && c.start != 0) {
                 clock += kWrap + 7;
                 file_->clock = clock;
+                for (Buffer& b : rule) b.age = 0;  // halved every 16 requests meanwhile
             }
 
             ++clock;
