@@ -580,14 +580,20 @@ TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
         std::int64_t clock = c.start;
         std::int32_t page_count = 0, hits = 0;
         std::mt19937 random(c.seed);
-        std::int32_t next = 0;
+        std::int32_t next = 0, stay = 0;
         for (int step = 0; step < 6000; ++step) {
-            // Mostly the next page of a run, sometimes a jump; the pages near the start more often.
+            // Mostly the next page of a run, sometimes a jump; the pages near the start more often;
+            // now and then one page over and over, so that its age nears the most it can be.
             const unsigned what = random() % 8;
-            if (what == 0) next = static_cast<std::int32_t>(random() % c.pages);
-            if (what == 1) next = static_cast<std::int32_t>(random() % (c.pages / 5 + 1));
+            if (stay > 0) {
+                --stay;
+            } else {
+                if (what == 0) next = static_cast<std::int32_t>(random() % c.pages);
+                if (what == 1) next = static_cast<std::int32_t>(random() % (c.pages / 5 + 1));
+                if (what == 2 && random() % 8 == 0) stay = static_cast<std::int32_t>(random() % 300);
+            }
             const std::int32_t page = next;
-            next = (next + 1) % c.pages;
+            if (stay == 0) next = (next + 1) % c.pages;
             // Every buffer left idle for longer than the 32-bit range.
             if (step == 3000 && c.start != 0) {
                 clock += kWrap + 7;
