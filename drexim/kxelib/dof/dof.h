@@ -41,8 +41,8 @@ extern const KXX_MESSAGE dof___Message[];
 struct DOF_PAGE {
     bool dirty;
     std::int32_t age;
-    std::int32_t last_use;
-    std::int32_t page;  // -1 none
+    std::int64_t last_use;  // the request clock then
+    std::int32_t page;      // -1 none
     unsigned char* memory;
     // The memory is on disk as it is: its page was read, or written ahead with its neighbours,
     // and nothing changed it since. A write back then counts without a transfer.
@@ -50,6 +50,9 @@ struct DOF_PAGE {
     // Handed out by dof_GetPage: whoever holds it may change the memory at any time until the
     // buffer takes another page, so it is never taken to be on disk.
     bool lent = false;
+    // The aging period (request clock / period) up to which `age` has been halved: the halving of
+    // every buffer each period is carried out when the buffer's age is next looked at.
+    std::int64_t aged = 0;
 };
 
 KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle);

@@ -12,6 +12,40 @@
 
 namespace {
 constexpr std::int32_t kDofReadAhead = DOF_HANDLE::kAheadPages;
+constexpr std::int32_t kDofAheadBytes = 65536;
+
+// The buffer holding a page of the file, null when none does.
+DOF_PAGE* dof__Holder(DOF_HANDLE* handle, std::int32_t page) {
+    if (page < 0) return nullptr;
+    if (static_cast<std::size_t>(page) < handle->holder.size()) {
+        const std::int32_t b = handle->holder[static_cast<std::size_t>(page)];
+        if (b >= 0 && handle->pages[static_cast<std::size_t>(b)].page == page)
+            return &handle->pages[static_cast<std::size_t>(b)];
+        if (handle->indexed) return nullptr;
+    } else if (handle->indexed) {
+        return nullptr;
+    }
+    for (DOF_PAGE& b : handle->pages) {
+        if (b.page == page) return &b;
+    }
+    return nullptr;
+}
+
+// Notes the buffer that now holds a page. The table is only a short cut: where it cannot grow,
+// the buffers are searched from then on.
+void dof__Hold(DOF_HANDLE* handle, std::int32_t page, std::int32_t buffer) {
+    auto& holder = handle->holder;
+    if (static_cast<std::size_t>(page) >= holder.size()) {
+        if (!handle->indexed) return;
+        try {
+            holder.resize(std::max<std::size_t>(static_cast<std::size_t>(page) + 1, 2 * holder.size()), -1);
+        } catch (const std::bad_alloc&) {
+            handle->indexed = false;
+            return;
+        }
+    }
+    holder[static_cast<std::size_t>(page)] = buffer;
+}
 
 // The page from the pages read ahead, reading the stretch from it on when it is not among them;
 // false when not even the page itself could be read whole that way.
@@ -20,16 +54,19 @@ bool dof__ReadAhead(DOF_HANDLE* handle, DOF_PAGE* buffer, std::int32_t page) {
     std::int32_t k = page - handle->ahead_first;
     if (page < handle->ahead_first || k >= handle->ahead_count || !(handle->ahead_held & (1u << k))) {
         handle->ahead_count = 0;
-        const std::int32_t pages = std::min(kDofReadAhead, handle->page_count - page);
+        // A stretch of at most 64 KB: larger pages read fewer pages ahead, since a stretch read
+        // for a page sought alone is mostly not used.
+        const std::int32_t stretch = std::clamp(kDofAheadBytes / handle->page_size, 1, kDofReadAhead);
+        const std::int32_t pages = std::min(stretch, handle->page_count - page);
         if (pages <= 1) return false;
         // Room for the stretch is only a saving: without it the page is read alone.
         if (handle->ahead.empty()) {
             try {
-                handle->ahead.resize(size * static_cast<std::size_t>(kDofReadAhead));
+                handle->ahead.resize(size * static_cast<std::size_t>(stretch));
             } catch (const std::bad_alloc&) {
                 return false;
             }
-            for (std::int32_t s = 0; s < kDofReadAhead; ++s)
+            for (std::int32_t s = 0; s < stretch; ++s)
                 handle->ahead_slots[static_cast<std::size_t>(s)] =
                     handle->ahead.data() + static_cast<std::size_t>(s) * size;
         }
@@ -120,12 +157,12 @@ void dof__WriteRun(DOF_HANDLE* handle, DOF_PAGE* victim) {
     if (!(handle->options & DOF_TEMPORARY) || victim->on_disk || victim->lent) return;
     std::array<DOF_PAGE*, kRun> run{};
     run[0] = victim;
-    for (DOF_PAGE& b : handle->pages) {
-        const std::int64_t k = static_cast<std::int64_t>(b.page) - victim->page;
-        if (k > 0 && k < kRun && b.dirty && !b.on_disk && !b.lent) run[static_cast<std::size_t>(k)] = &b;
-    }
     std::int32_t count = 1;
-    while (count < kRun && run[static_cast<std::size_t>(count)] != nullptr) ++count;
+    while (count < kRun && victim->page + count < handle->page_count) {
+        DOF_PAGE* b = dof__Holder(handle, victim->page + count);
+        if (b == nullptr || !b->dirty || b->on_disk || b->lent) break;
+        run[static_cast<std::size_t>(count++)] = b;
+    }
     if (count == 1) return;
     const auto size = static_cast<std::size_t>(handle->page_size);
     std::array<iovec, kRun> parts;
@@ -162,23 +199,12 @@ KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
 KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     ++handle->stats.page_requests;
     ++handle->clock;
-    if (handle->clock % kDofAgingPeriod == 0) {
-        for (DOF_PAGE& b : handle->pages) b.age >>= 1;
-    }
     if (page < handle->page_count) {
         // No two buffers hold one page: the last one given is tried before the others.
         DOF_PAGE* held = &handle->pages[static_cast<std::size_t>(handle->last)];
-        if (held->page != page || page < 0) {
-            held = nullptr;
-            for (DOF_PAGE& b : handle->pages) {
-                if (b.page == page) {
-                    held = &b;
-                    break;
-                }
-            }
-        }
+        if (held->page != page || page < 0) held = dof__Holder(handle, page);
         if (held != nullptr) {
-            held->age += kDofHitAge;
+            dof__SetAge(handle, *held, dof__AgeOf(handle, *held) + kDofHitAge);
             held->last_use = handle->clock;
             ++handle->stats.page_hits;
             handle->last = static_cast<std::int32_t>(held - handle->pages.data());
@@ -186,16 +212,24 @@ KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
             return 0;
         }
     }
-    // The victim is the least aged buffer that has been idle the longest.
-    DOF_PAGE* victim = &handle->pages[0];
-    std::int32_t limit = 32767;
-    std::int32_t best_idle = 0;
-    for (DOF_PAGE& b : handle->pages) {
-        const std::int32_t idle = handle->clock - b.last_use;
-        if (b.age <= limit && idle > best_idle) {
-            victim = &b;
-            limit = b.age;
-            best_idle = idle;
+    // The victim is the least aged buffer that has been idle the longest: the first buffer that
+    // never held a page (idle since the clock began, age 0) while there is one.
+    DOF_PAGE* victim = nullptr;
+    if (handle->fresh < handle->buffer_count) {
+        victim = &handle->pages[static_cast<std::size_t>(handle->fresh)];
+    } else {
+        victim = &handle->pages[0];
+        std::int32_t limit = 32767;
+        std::int64_t best_idle = 0;
+        for (DOF_PAGE& b : handle->pages) {
+            const std::int64_t idle = handle->clock - b.last_use;
+            if (idle > best_idle) {
+                if (const std::int32_t age = dof__AgeOf(handle, b); age <= limit) {
+                    victim = &b;
+                    limit = age;
+                    best_idle = idle;
+                }
+            }
         }
     }
     if (victim->dirty) {
@@ -229,10 +263,12 @@ KXX_CODE dof__GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** out) {
     }
     // Read from the file, or zeros as the file now holds them.
     victim->on_disk = true;
-    victim->age = kDofHitAge;
+    dof__SetAge(handle, *victim, kDofHitAge);
     victim->last_use = handle->clock;
     victim->page = page;
     handle->last = static_cast<std::int32_t>(victim - handle->pages.data());
+    if (handle->last == handle->fresh) ++handle->fresh;  // a buffer that failed stays fresh
+    dof__Hold(handle, page, handle->last);
     *out = victim;
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -30,8 +31,9 @@ KXX_CODE DofOpenBody(int options, const char* name, int buffers, int page_size, 
     file->page_size = page_size > 0 ? page_size : kDofDefaultPageSize;
     try {
         file->pages.resize(static_cast<std::size_t>(file->buffer_count));
-        file->memory.resize(static_cast<std::size_t>(file->buffer_count) *
-                            static_cast<std::size_t>(file->page_size));
+        file->memory.reset(static_cast<unsigned char*>(
+            std::calloc(static_cast<std::size_t>(file->buffer_count), static_cast<std::size_t>(file->page_size))));
+        if (!file->memory) throw std::bad_alloc();
         if (options & DOF_FREELISTS) {
             file->lists.resize(kDofListCount);
             file->last_list = kDofListCount - 1;
@@ -42,7 +44,7 @@ KXX_CODE DofOpenBody(int options, const char* name, int buffers, int page_size, 
     for (std::int32_t b = 0; b < file->buffer_count; ++b) {
         file->pages[b] =
             DOF_PAGE{false, 0, 0, -1,
-                     file->memory.data() +
+                     file->memory.get() +
                          static_cast<std::size_t>(b) * static_cast<std::size_t>(file->page_size)};
     }
     for (int l = 0; l < static_cast<int>(file->lists.size()); ++l) {

@@ -2,7 +2,9 @@
 // Module data of the paging file.
 #include <array>
 #include <cstring>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,7 +70,8 @@ struct DOF_COUNTERS {
 struct DOF_HANDLE {
     int fd = -1;
     int options = 0;
-    std::int32_t clock = 0;
+    // Page requests so far: 64 bits, so that idle times and aging periods never wrap.
+    std::int64_t clock = 0;
     std::int64_t position = -1;  // where the last page transfer ended; -1 unknown
     std::int32_t page_count = 0;
     std::int32_t end = 0;
@@ -77,7 +80,14 @@ struct DOF_HANDLE {
     std::int32_t page_size = 0;
     std::vector<DOF_FREELIST> lists;  // size classes, then the general list
     std::vector<DOF_PAGE> pages;
-    std::vector<unsigned char> memory;  // all page memories
+    // All page memories, in one allocation that the system lends page by page as the buffers are
+    // first used: a file asked to keep many buffers costs only those it fills.
+    struct FreeMemory {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char[], FreeMemory> memory;
+    // Buffers from this one on have never held a page.
+    std::int32_t fresh = 0;
     std::string name;
     DOF_COUNTERS stats;
     // Pages of a temporary file up to this one are on disk as zeros, written ahead of the pages
@@ -85,6 +95,11 @@ struct DOF_HANDLE {
     std::int32_t zeroed = 0;
     // The buffer given by the last page request: requests come in runs for one page.
     std::int32_t last = 0;
+    // The buffer that last took each page, by page number (-1 none): a hint, true when that
+    // buffer still holds the page. With `indexed` false (the table could not grow) pages past
+    // its end are looked for among the buffers.
+    std::vector<std::int32_t> holder;
+    bool indexed = true;
     // Pages read from the file in one call after a page read, in file order: the walks of a
     // model read its pages in runs. Pages `ahead_first` on, `ahead_count` of them; a page
     // written to the file leaves them. A page given to a buffer changes places with the
@@ -101,16 +116,25 @@ struct DOF_HANDLE {
 inline constexpr std::int32_t kDofHitAge = 128;
 inline constexpr std::int32_t kDofAgingPeriod = 16;
 
+// A buffer's age now: halved once for every aging period begun since it was last brought up to
+// date, as if every buffer were halved each period.
+inline std::int32_t dof__AgeOf(const DOF_HANDLE* handle, const DOF_PAGE& b) {
+    const std::int64_t halvings = handle->clock / kDofAgingPeriod - b.aged;
+    return halvings >= 31 ? 0 : b.age >> halvings;
+}
+inline void dof__SetAge(const DOF_HANDLE* handle, DOF_PAGE& b, std::int32_t age) {
+    b.age = age;
+    b.aged = handle->clock / kDofAgingPeriod;
+}
+
 // A page request for the page of the buffer given last, counted and aged as dof_GetPage counts
 // and ages a hit; null when the page is not that buffer's, for dof_GetPage to look for.
 inline DOF_PAGE* dof__LastHit(DOF_HANDLE* handle, std::int32_t page) {
     DOF_PAGE* held = &handle->pages[static_cast<std::size_t>(handle->last)];
     if (held->page != page || page < 0 || page >= handle->page_count) return nullptr;
     ++handle->stats.page_requests;
-    if (++handle->clock % kDofAgingPeriod == 0) {
-        for (DOF_PAGE& b : handle->pages) b.age >>= 1;
-    }
-    held->age += kDofHitAge;
+    ++handle->clock;
+    dof__SetAge(handle, *held, dof__AgeOf(handle, *held) + kDofHitAge);
     held->last_use = handle->clock;
     ++handle->stats.page_hits;
     return held;

@@ -136,3 +136,24 @@ TEST_F(FreeIndexMemory, PageReadWhileMemoryIsRefusedIsReadAlone) {
         EXPECT_EQ(page->memory[4095], static_cast<char>('a' + p)) << p;
     }
 }
+
+// A page taken while the table of the buffers' pages cannot grow to reach it is still found in
+// its buffer afterwards: asked for again it is a hit there, with what was written to it, and no
+// other buffer takes it.
+TEST_F(FreeIndexMemory, PageBeyondATableThatCannotGrowIsFoundInItsBuffer) {
+    Open(DOF_FREELISTS | DOF_TEMPORARY, 3, 4096);
+    DOF_PAGE* page = nullptr;
+    ASSERT_EQ(dof_GetPage(file_, 0, &page), 0);
+    const KXX_CODE rc = Failing(0, [&] { return dof_GetPage(file_, 5, &page); });
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(page->page, 5);
+    page->memory[9] = 'x';
+    page->dirty = true;
+    const std::int32_t hits = file_->stats.page_hits;
+    for (int p : {0, 5}) ASSERT_EQ(dof_GetPage(file_, p, &page), 0);
+    EXPECT_EQ(file_->stats.page_hits - hits, 2);
+    EXPECT_EQ(page->memory[9], 'x');
+    int holding = 0;
+    for (const DOF_PAGE& b : file_->pages) holding += b.page == 5;
+    EXPECT_EQ(holding, 1);
+}

@@ -116,7 +116,7 @@ TEST_F(PagingFile, EachRequestAndEachPageItReachesCountOnce) {
             }
         }
         const DOF_COUNTERS before = file_->stats;
-        const std::int32_t clock = file_->clock;
+        const std::int64_t clock = file_->clock;
         std::vector<unsigned char> data(1000, 0xEE);
         EXPECT_EQ(dof_ReadWrite(c.write, file_, c.count, c.offset, data.data()), c.rc);
         EXPECT_EQ(file_->stats.read_requests - before.read_requests, c.write ? 0 : 1);
@@ -380,7 +380,9 @@ TEST_F(PagingFile, PagesUsedInRandomOrderReadAsAPlainCopyOfTheFile) {
         int page;
         unsigned seed;
     } cases[] = {{DOF_TEMPORARY, 2, 512, 1},  {DOF_TEMPORARY, 5, 4096, 2}, {DOF_TEMPORARY, 7, 512, 3},
-                 {0, 3, 512, 4},              {0, 6, 4096, 5}};
+                 {0, 3, 512, 4},              {0, 6, 4096, 5},
+                 // Large pages, with buffers for less than the file and for all of it.
+                 {DOF_TEMPORARY, 24, 16384, 6}, {DOF_TEMPORARY, 64, 16384, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
         const std::string name = dir_ + "/kept";
@@ -549,4 +551,99 @@ TEST_F(PagingFile, StatisticsOfAnUnusedFile) {
         out.find(
             "Overflow       0       0     0.0    0.00      32       0      32    0.00    384\n"),
         std::string::npos);
+}
+
+// The buffer each page request is given, against the rule carried out step by step: every
+// buffer's age halved each 16 requests, a hit adding 128, the victim taken in one pass over all
+// buffers. Few and many buffers, over files that fit in them and files that outgrow them, with
+// pages asked for in runs and at random, for a buffer and through reads; also with a clock that
+// passes the 32-bit range, and buffers left unused for longer than that.
+TEST_F(PagingFile, BuffersAreGivenAsTheRuleChoosesThem) {
+    struct Buffer {
+        std::int64_t age = 0, last_use = 0;
+        std::int32_t page = -1;
+    };
+    constexpr std::int64_t kWrap = std::int64_t{1} << 31;
+    const struct {
+        int buffers;
+        int pages;
+        unsigned seed;
+        std::int64_t start;  // the clock before the first request
+    } cases[] = {{2, 5, 11, 0},           {16, 40, 12, 0},           {300, 200, 13, 0},
+                 {300, 1000, 14, 0},      {2, 5, 15, kWrap - 3001},  {16, 40, 16, kWrap - 2990},
+                 {16, 40, 17, 2 * kWrap - 2990}, {300, 1000, 18, kWrap - 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Open(DOF_FREELISTS | DOF_TEMPORARY, c.buffers, 512);
+        file_->clock = c.start;
+        std::vector<Buffer> rule(static_cast<std::size_t>(c.buffers));
+        std::int64_t clock = c.start;
+        std::int32_t page_count = 0, hits = 0;
+        std::mt19937 random(c.seed);
+        std::int32_t next = 0, stay = 0;
+        for (int step = 0; step < 6000; ++step) {
+            // Mostly the next page of a run, sometimes a jump; the pages near the start more often;
+            // now and then one page over and over, so that its age nears the most it can be.
+            const unsigned what = random() % 8;
+            if (stay > 0) {
+                --stay;
+            } else {
+                if (what == 0) next = static_cast<std::int32_t>(random() % c.pages);
+                if (what == 1) next = static_cast<std::int32_t>(random() % (c.pages / 5 + 1));
+                if (what == 2 && random() % 8 == 0) stay = static_cast<std::int32_t>(random() % 300);
+            }
+            const std::int32_t page = next;
+            if (stay == 0) next = (next + 1) % c.pages;
+            // Every buffer left idle for longer than the 32-bit range.
+            if (step == 3000 && c.start != 0) {
+                clock += kWrap + 7;
+                file_->clock = clock;
+                for (Buffer& b : rule) b.age = 0;  // halved every 16 requests meanwhile
+            }
+
+            ++clock;
+            if (clock % 16 == 0) {
+                for (Buffer& b : rule) b.age >>= 1;
+            }
+            std::size_t given = rule.size();
+            if (page < page_count) {
+                for (std::size_t i = 0; i < rule.size(); ++i) {
+                    if (rule[i].page == page) given = i;
+                }
+            }
+            if (given < rule.size()) {
+                rule[given].age += 128;
+                ++hits;
+            } else {
+                given = 0;
+                std::int64_t limit = 32767, best_idle = 0;
+                for (std::size_t i = 0; i < rule.size(); ++i) {
+                    const std::int64_t idle = clock - rule[i].last_use;
+                    if (rule[i].age <= limit && idle > best_idle) {
+                        given = i;
+                        limit = rule[i].age;
+                        best_idle = idle;
+                    }
+                }
+                rule[given].age = 128;
+                rule[given].page = page;
+                page_count = std::max(page_count, page + 1);
+            }
+            rule[given].last_use = clock;
+
+            if (random() % 2 == 0) {
+                DOF_PAGE* buffer = nullptr;
+                ASSERT_EQ(dof_GetPage(file_, page, &buffer), 0);
+                ASSERT_EQ(buffer - file_->pages.data(), static_cast<std::ptrdiff_t>(given)) << step;
+            } else {
+                unsigned char byte = 0;
+                ASSERT_EQ(dof_ReadWrite(0, file_, 1, page * 512 + 100, &byte), 0);
+                ASSERT_EQ(file_->last, static_cast<std::int32_t>(given)) << step;
+            }
+        }
+        EXPECT_EQ(file_->stats.page_hits, hits);
+        EXPECT_EQ(file_->page_count, page_count);
+        ASSERT_EQ(dof_Close(0, file_), 0);
+        file_ = nullptr;
+    }
 }

@@ -29,6 +29,7 @@ TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
     limit.Lift();
     ASSERT_EQ(Write(3 * 4096 + 10, "far"), 0);
     EXPECT_EQ(file_->page_count, 4);
+    EXPECT_EQ(file_->last, 0);  // the buffer that failed held no page: it is still idle the longest
     EXPECT_EQ(Read(3 * 4096 + 10), "far");
 }
 
