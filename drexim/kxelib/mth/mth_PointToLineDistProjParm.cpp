@@ -15,15 +15,33 @@ double mth_PointToLineDistProjParm(std::int32_t form, std::int32_t n, const doub
         for (std::int32_t i = 0; i < n; ++i) foot[i] = a[i];
         return mth_GetDistance(n, a, q);
     }
-    // The unit direction with the axis snap of mth_UnitizeVector, taken component by component.
-    const bool snap = mth__SnapsToAxis(n, dir, length);
-    double proj = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        proj += mth__UnitComponent(dir(i), length, snap) * (q[i] - a[i]);
+    // The unit direction with the axis snap of mth_UnitizeVector, taken component by component;
+    // up to four components are divided once for the snap test and both uses (tessellation asks
+    // this for every point it adds).
+    double small[4];
+    const bool kept = n <= 4;
+    bool snap = false;
+    if (kept) {
+        std::int32_t negligible = 0;
+        for (std::int32_t i = 0; i < n; ++i) {
+            small[i] = dir(i) / length;
+            if (std::fabs(small[i]) < kMthZeroTol) ++negligible;
+        }
+        snap = negligible == n - 1;
+        if (snap)
+            for (std::int32_t i = 0; i < n; ++i)
+                small[i] = std::fabs(small[i]) < kMthZeroTol ? 0.0 : small[i] < 0.0 ? -1.0 : 1.0;
+    } else {
+        snap = mth__SnapsToAxis(n, dir, length);
     }
+    const auto u = [&](std::int32_t i) {
+        return kept ? small[i] : mth__UnitComponent(dir(i), length, snap);
+    };
+    double proj = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) proj += u(i) * (q[i] - a[i]);
     double distance2 = 0.0;
     for (std::int32_t i = 0; i < n; ++i) {
-        const double f = a[i] + proj * mth__UnitComponent(dir(i), length, snap);
+        const double f = a[i] + proj * u(i);
         const double d = f - q[i];
         distance2 += d * d;
         foot[i] = f;
