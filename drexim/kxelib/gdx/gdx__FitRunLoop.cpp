@@ -69,35 +69,40 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
     if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
-    // How far model point i lies from the curve.
-    const auto off = [&](int i, double* d) {
+    // The model curve's and the fit's evaluations each in a run of their own, so that neither
+    // evicts the other's span from the evaluation cache: first how far every model point lies
+    // from the curve, then the surface images of the fit between the points, then the feet.
+    std::vector<double> off(n);
+    for (int i = 0; i < n; ++i) {
         double C[3];
         if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, c[i], 0, C)) return rc;
-        *d = mth_GetDistance(3, C, run->model_pnts + 3 * i);
-        return KXX_CODE{0};
-    };
-    double off_prev = 0.0;
-    if (const KXX_CODE rc = off(0, &off_prev)) return rc;
-    for (int i = 0; i + 1 < n; ++i) {
-        double off_next = 0.0;
-        if (const KXX_CODE rc = off(i + 1, &off_next)) return rc;
-        for (const double a : {0.25, 0.5, 0.75}) {
+        off[i] = mth_GetDistance(3, C, run->model_pnts + 3 * i);
+    }
+    static constexpr double kBetween[3] = {0.25, 0.5, 0.75};
+    std::vector<double> images(9 * (n - 1));
+    for (int i = 0; i + 1 < n; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const double a = kBetween[k];
             const double tm =
                 std::clamp(f[i] + a * (f[i + 1] - f[i]), fit->bounds[0], fit->bounds[1]);
             double uv[3];
             if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
             const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
-            double S[3], t = 0.0, foot[3];
-            if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, S)) return rc;
+            if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, &images[9 * i + 3 * k]))
+                return rc;
+        }
+    for (int i = 0; i + 1 < n; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const double a = kBetween[k];
+            const double* S = &images[9 * i + 3 * k];
+            double t = 0.0, foot[3];
             gdx__ProjectPntCurveNewton(0, curve, closed, range, S, c[i] + a * (c[i + 1] - c[i]),
                                        10, 0.01 * tol, 1e-7, &t, foot);
-            if (mth_GetDistance(3, S, foot) > tol + std::max(off_prev, off_next)) {
+            if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1])) {
                 *holds = false;
                 return 0;
             }
         }
-        off_prev = off_next;
-    }
     return 0;
 }
 }  // namespace

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "kxelib/gdx/gdx_curvegeom_newton.h"
 
 int gdx__ProjectPntCurveNewton(int options, MDA_PTR curve, int closed, const double* range,
@@ -11,16 +13,21 @@ int gdx__ProjectPntCurveNewton(int options, MDA_PTR curve, int closed, const dou
     GdxLock lock;
     const bool locked = lock.lock(0, curve) == 0;
     const void* entity = locked ? lock.get() : nullptr;
+    // The locked NURBS data stays as it is for the search: its span is checked once.
+    const bool nurbs = entity != nullptr && gdx__EntityTF(entity) == GDX_NURB_CURVE_TF;
+    std::optional<GdxNurbCurveRun> run;
+    if (nurbs) run.emplace(static_cast<const gdx_nurb_curve*>(entity));
     const int r = gdx__NewtonFoot(
         [&](double u, double* der) {
             for (int k = 0; k < 9; ++k) der[k] = 0.0;
             if (entity == nullptr) return;
-            if (gdx__EntityTF(entity) == GDX_NURB_CURVE_TF)
+            if (nurbs)
                 gdx__EvalNurbCurveDerivs(0, static_cast<const gdx_nurb_curve*>(entity), u, 2, der);
             else
                 gdx_EvalCurveDerivs(0, curve, u, 2, der);
         },
         point, start, a, b, closed, limit, point_tol, angle_tol, parm, foot);
+    run.reset();
     lock.release();
     if (normalised) {
         double p = (*parm - a) / (b - a);
