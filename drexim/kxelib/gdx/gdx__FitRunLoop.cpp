@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kxelib/gdx/gdx_curvegeom_int.h"
 #include "kxelib/gdx/gdx_parmspace_int.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
@@ -69,13 +70,19 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
     if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
+    // Both entities locked once for the thousands of evaluations below.
+    GdxLock curve_lock, surface_lock;
+    if (const KXX_CODE rc = curve_lock.lock(0, curve)) return rc;
+    if (const KXX_CODE rc = surface_lock.lock(0, surface)) return rc;
+    const void* curve_data = curve_lock.get();
+    const void* surface_data = surface_lock.get();
     // The model curve's and the fit's evaluations each in a run of their own, so that neither
     // evicts the other's span from the evaluation cache: first how far every model point lies
     // from the curve, then the surface images of the fit between the points, then the feet.
     std::vector<double> off(n);
     for (int i = 0; i < n; ++i) {
         double C[3];
-        if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, c[i], 0, C)) return rc;
+        if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, curve_data, c[i], 0, C)) return rc;
         off[i] = mth_GetDistance(3, C, run->model_pnts + 3 * i);
     }
     static constexpr double kBetween[3] = {0.25, 0.5, 0.75};
@@ -88,7 +95,8 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
             double uv[3];
             if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
             const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
-            if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, &images[9 * i + 3 * k]))
+            if (const KXX_CODE rc =
+                    gdx__EvalSurfacePnt(0, surface_data, u, v, &images[9 * i + 3 * k]))
                 return rc;
         }
     for (int i = 0; i + 1 < n; ++i)
@@ -96,14 +104,16 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
             const double a = kBetween[k];
             const double* S = &images[9 * i + 3 * k];
             double t = 0.0, foot[3];
-            gdx__ProjectPntCurveNewton(0, curve, closed, range, S, c[i] + a * (c[i + 1] - c[i]),
-                                       10, 0.01 * tol, 1e-7, &t, foot);
+            gdx__ProjectPntLockedCurveNewton(0, curve, curve_data, closed, range, S,
+                                             c[i] + a * (c[i + 1] - c[i]), 10, 0.01 * tol, 1e-7,
+                                             &t, foot);
             if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1])) {
                 *holds = false;
-                return 0;
+                break;
             }
         }
-    return 0;
+    if (const KXX_CODE rc = surface_lock.release()) return rc;
+    return curve_lock.release();
 }
 }  // namespace
 

@@ -3,7 +3,11 @@
 #include "kxelib/mth/mth_int.h"
 
 KXX_CODE mth_UnitizeVector(std::int32_t n, const double* v, double* out) {
-    const double mag = mth_GetVectorMag(n, v);
+    // mth_GetVectorMag's sum, here without its two calls for the short vectors of geometry.
+    double sum = 0.0;
+    if (n <= 4)
+        for (std::int32_t i = 0; i < n; ++i) sum += v[i] * v[i];
+    const double mag = n <= 4 ? std::sqrt(sum) : mth_GetVectorMag(n, v);
     if (!(mag > kMthZeroTol)) {
         if (out != v && n > 0) std::copy_n(v, n, out);
         return MTH_ZERO_VECTOR;
