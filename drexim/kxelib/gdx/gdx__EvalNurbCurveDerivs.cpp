@@ -186,17 +186,20 @@ void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
 
 }  // namespace
 
-GdxNurbCurveRun::GdxNurbCurveRun(const gdx_nurb_curve* curve) {
+// A run of the curve inside a run of the same curve changes nothing: the outer one holds it
+// unchanged all along, so its span stays checked.
+GdxNurbCurveRun::GdxNurbCurveRun(const gdx_nurb_curve* curve) : curve_(curve) {
     NurbSpanCache* c = ThreadSpanCache();
     if (c == nullptr) return;
     previous_ = c->run_curve;
+    if (previous_ == curve) return;
     c->run_curve = curve;
     c->run_checked = false;
 }
 
 GdxNurbCurveRun::~GdxNurbCurveRun() {
     NurbSpanCache* c = ThreadSpanCache();
-    if (c == nullptr) return;
+    if (c == nullptr || previous_ == curve_) return;
     c->run_curve = previous_;
     c->run_checked = false;
 }

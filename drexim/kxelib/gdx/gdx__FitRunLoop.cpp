@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom_int.h"
@@ -76,44 +77,61 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
     if (const KXX_CODE rc = surface_lock.lock(0, surface)) return rc;
     const void* curve_data = curve_lock.get();
     const void* surface_data = surface_lock.get();
+    const auto* model_nurbs = gdx__EntityTF(curve_data) == GDX_NURB_CURVE_TF
+                                  ? static_cast<const gdx_nurb_curve*>(curve_data)
+                                  : nullptr;
     // The model curve's and the fit's evaluations each in a run of their own, so that neither
     // evicts the other's span from the evaluation cache: first how far every model point lies
     // from the curve, then the surface images of the fit between the points, then the feet.
-    std::vector<double> off(n);
-    for (int i = 0; i < n; ++i) {
-        double C[3];
-        if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, curve_data, c[i], 0, C)) return rc;
-        off[i] = mth_GetDistance(3, C, run->model_pnts + 3 * i);
-    }
+    // Neither curve changes meanwhile, so each run keeps its checked span.
     static constexpr double kBetween[3] = {0.25, 0.5, 0.75};
-    std::vector<double> images(9 * (n - 1));
-    for (int i = 0; i + 1 < n; ++i)
-        for (int k = 0; k < 3; ++k) {
-            const double a = kBetween[k];
-            const double tm =
-                std::clamp(f[i] + a * (f[i + 1] - f[i]), fit->bounds[0], fit->bounds[1]);
-            double uv[3];
-            if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
-            const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
-            if (const KXX_CODE rc =
-                    gdx__EvalSurfacePnt(0, surface_data, u, v, &images[9 * i + 3 * k]))
+    std::vector<double> off(n), images(9 * (n - 1));
+    const auto offsets = [&]() -> KXX_CODE {
+        std::optional<GdxNurbCurveRun> held;
+        if (model_nurbs != nullptr) held.emplace(model_nurbs);
+        for (int i = 0; i < n; ++i) {
+            double C[3];
+            if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, curve_data, c[i], 0, C))
                 return rc;
+            off[i] = mth_GetDistance(3, C, run->model_pnts + 3 * i);
         }
-    for (int i = 0; i + 1 < n; ++i)
-        for (int k = 0; k < 3; ++k) {
-            const double a = kBetween[k];
-            const double* S = &images[9 * i + 3 * k];
-            double t = 0.0, foot[3];
-            gdx__ProjectPntLockedCurveNewton(0, curve, curve_data, closed, range, S,
-                                             c[i] + a * (c[i + 1] - c[i]), 10, 0.01 * tol, 1e-7,
-                                             &t, foot);
-            if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1])) {
-                *holds = false;
-                break;
+        return 0;
+    };
+    const auto between = [&]() -> KXX_CODE {
+        const GdxNurbCurveRun held(fit);
+        for (int i = 0; i + 1 < n; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const double tm = std::clamp(f[i] + kBetween[k] * (f[i + 1] - f[i]),
+                                             fit->bounds[0], fit->bounds[1]);
+                double uv[3];
+                if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
+                const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
+                if (const KXX_CODE rc =
+                        gdx__EvalSurfacePnt(0, surface_data, u, v, &images[9 * i + 3 * k]))
+                    return rc;
             }
-        }
-    if (const KXX_CODE rc = surface_lock.release()) return rc;
-    return curve_lock.release();
+        return 0;
+    };
+    const auto near = [&]() {
+        std::optional<GdxNurbCurveRun> held;
+        if (model_nurbs != nullptr) held.emplace(model_nurbs);
+        for (int i = 0; i + 1 < n; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const double* S = &images[9 * i + 3 * k];
+                double t = 0.0, foot[3];
+                gdx__ProjectPntLockedCurveNewton(0, curve, curve_data, closed, range, S,
+                                                 c[i] + kBetween[k] * (c[i + 1] - c[i]), 10,
+                                                 0.01 * tol, 1e-7, &t, foot);
+                if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1]))
+                    return false;
+            }
+        return true;
+    };
+    KXX_CODE rc = offsets();
+    if (rc == 0) rc = between();
+    if (rc == 0) *holds = near();
+    if (const KXX_CODE gone = surface_lock.release(); gone != 0 && rc == 0) rc = gone;
+    return curve_lock.close(rc);
 }
 }  // namespace
 

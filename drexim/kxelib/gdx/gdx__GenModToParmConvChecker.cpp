@@ -19,6 +19,7 @@ KXX_CODE gdx__GenModToParmConvChecker(int /*options*/, const gdx_nurb_curve* cur
                                 return gdx__EvalSurfacePnt(0, data, u, v, S);
                             });
     double max_d2 = 0.0;
+    const GdxNurbCurveRun held(curve);  // the fit stays as it is while its spans are measured
     return lock.close(gdx__CheckFitSpans(curve, fit_parms, n, 2, 0.0001, tol * tol, false, measure,
                                          span_flags, new_knots, n_add, &max_d2));
 }
