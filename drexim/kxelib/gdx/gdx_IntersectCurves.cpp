@@ -74,28 +74,31 @@ bool IxOverlap(const double* a, const double* b) {
 // halves, the halves' point extents (widened by r, which holds every box of theirs) tested
 // against each other, so that only the few segment pairs near each other get their boxes.
 std::vector<std::pair<int, int>> IxMeetingSegments(const IxPolyline* poly, const double* r) {
-    // Node k of level l holds segments [k 2^l, (k + 1) 2^l) and the extents of their points.
+    // Node k of level l holds segments [k 2^l, (k + 1) 2^l) and the extents of their points;
+    // every entry is written before it is read, so none is cleared first.
     struct Tree {
-        std::vector<std::vector<double>> levels;
-        std::vector<double> boxes;  // each segment's IxBox, made when first needed
+        std::vector<std::unique_ptr<double[]>> levels;
+        std::vector<int> sizes;
+        std::unique_ptr<double[]> boxes;  // each segment's IxBox, made when first needed
         std::vector<char> made;
     } tree[2];
     for (int k = 0; k < 2; ++k) {
         Tree& t = tree[k];
         const int n = poly[k].n() - 1;
-        t.boxes.resize(6 * n);
+        t.boxes.reset(new double[6 * n]);
         t.made.assign(n, 0);
-        std::vector<double> level(6 * n);
+        std::unique_ptr<double[]> level(new double[6 * n]);
         for (int j = 0; j < n; ++j)
             for (int c = 0; c < 3; ++c) {
                 const double u = poly[k].at(j)[c], v = poly[k].at(j + 1)[c];
                 level[6 * j + c] = std::min(u, v), level[6 * j + 3 + c] = std::max(u, v);
             }
         t.levels.push_back(std::move(level));
-        while (t.levels.back().size() > 6) {
-            const std::vector<double>& below = t.levels.back();
-            const int m = static_cast<int>(below.size() / 6);
-            std::vector<double> up(6 * ((m + 1) / 2));
+        t.sizes.push_back(n);
+        while (t.sizes.back() > 1) {
+            const double* below = t.levels.back().get();
+            const int m = t.sizes.back();
+            std::unique_ptr<double[]> up(new double[6 * ((m + 1) / 2)]);
             for (int q = 0; q < m; q += 2) {
                 const double* a = &below[6 * q];
                 const double* b = q + 1 < m ? &below[6 * (q + 1)] : a;
@@ -103,6 +106,7 @@ std::vector<std::pair<int, int>> IxMeetingSegments(const IxPolyline* poly, const
                     up[3 * q + c] = std::min(a[c], b[c]), up[3 * q + 3 + c] = std::max(a[3 + c], b[3 + c]);
             }
             t.levels.push_back(std::move(up));
+            t.sizes.push_back((m + 1) / 2);
         }
     }
     const auto box = [&](int k, int j) {
@@ -136,7 +140,7 @@ std::vector<std::pair<int, int>> IxMeetingSegments(const IxPolyline* poly, const
         // Split the node of the higher level; its children are those of the level below.
         const bool split_a = q.la >= q.lb;
         const int l = (split_a ? q.la : q.lb) - 1, k = 2 * (split_a ? q.ka : q.kb);
-        const int m = static_cast<int>(tree[split_a ? 0 : 1].levels[l].size() / 6);
+        const int m = tree[split_a ? 0 : 1].sizes[l];
         for (int c = std::min(k + 1, m - 1); c >= k; --c)
             stack.push_back(split_a ? Node{l, c, q.lb, q.kb} : Node{q.la, q.ka, l, c});
     }

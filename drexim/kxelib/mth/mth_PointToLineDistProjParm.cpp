@@ -1,10 +1,11 @@
 #include "kxelib/mth/mth_int.h"
 
-// The line is unbounded: foot point and parameter are not clamped to the segment. The parameter is
-// in units of |B - A| (0 at A, 1 at B) or of |D| in the direction form (form 2).
-double mth_PointToLineDistProjParm(std::int32_t form, std::int32_t n, const double* q,
-                                   const double* a, const double* b_or_d, double* foot,
-                                   double* parameter) {
+namespace {
+// The distance in N dimensions (N = 0: n of them), so that the usual two and three unroll.
+template <int N>
+double MthPointToLineIn(std::int32_t form, std::int32_t n_given, const double* q, const double* a,
+                   const double* b_or_d, double* foot, double* parameter) {
+    const std::int32_t n = N > 0 ? N : n_given;
     *parameter = 0.0;
     const bool direction_form = form == 2;
     const auto dir = [&](std::int32_t i) { return direction_form ? b_or_d[i] : b_or_d[i] - a[i]; };
@@ -48,4 +49,15 @@ double mth_PointToLineDistProjParm(std::int32_t form, std::int32_t n, const doub
     }
     *parameter = proj / length;
     return std::sqrt(distance2);
+}
+}  // namespace
+
+// The line is unbounded: foot point and parameter are not clamped to the segment. The parameter is
+// in units of |B - A| (0 at A, 1 at B) or of |D| in the direction form (form 2).
+double mth_PointToLineDistProjParm(std::int32_t form, std::int32_t n, const double* q,
+                                   const double* a, const double* b_or_d, double* foot,
+                                   double* parameter) {
+    if (n == 3) return MthPointToLineIn<3>(form, n, q, a, b_or_d, foot, parameter);
+    if (n == 2) return MthPointToLineIn<2>(form, n, q, a, b_or_d, foot, parameter);
+    return MthPointToLineIn<0>(form, n, q, a, b_or_d, foot, parameter);
 }
