@@ -122,6 +122,54 @@ TEST_F(CurveIntersectionTest, OverlapPointsAndParameters) {
     EXPECT_EQ(P, reinterpret_cast<double*>(0x1));
 }
 
+TEST_F(CurveIntersectionTest, LongWavesCrossWhereTheirOrdinatesDo) {
+    // Two cubic waves of 60 points on one knot vector with the same abscissae: x(t) is one
+    // function for both, so they cross exactly where y_a(t) - y_b(t) changes sign. Their
+    // polylines run to about 2000 segments each, most far from the other curve.
+    constexpr int n = 60;
+    std::vector<double> knots(4, 0.0), pa, pb;
+    for (int i = 1; i < n - 3; ++i) knots.push_back(i);
+    knots.insert(knots.end(), 4, n - 3.0);
+    for (int i = 0; i < n; ++i) {
+        const double x = 20.0 * i / (n - 1);
+        pa.insert(pa.end(), {x, std::sin(0.55 * i), 0, 1});
+        pb.insert(pb.end(), {x, std::sin(0.37 * i + 1.0), 0, 1});
+    }
+    const MDA_PTR a = Nurbs(3, knots, pa), b = Nurbs(3, knots, pb);
+    const auto gap = [&](double t) {
+        double p[3], q[3];
+        EXPECT_EQ(gdx_EvalCurveDerivs(0, a, t, 0, p), 0);
+        EXPECT_EQ(gdx_EvalCurveDerivs(0, b, t, 0, q), 0);
+        return p[1] - q[1];
+    };
+    std::vector<double> want;  // the sign changes, refined by bisection
+    const int samples = 20000;
+    for (int k = 0; k < samples; ++k) {
+        double lo = (n - 3.0) * k / samples, hi = (n - 3.0) * (k + 1) / samples;
+        if ((gap(lo) < 0) == (gap(hi) < 0)) continue;
+        for (int it = 0; it < 60; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            ((gap(mid) < 0) == (gap(lo) < 0) ? lo : hi) = mid;
+        }
+        want.push_back(0.5 * (lo + hi));
+    }
+    ASSERT_GE(want.size(), 10u);
+    double* P = nullptr;
+    double* X = nullptr;
+    int count = 0;
+    ASSERT_EQ(gdx_IntersectCurves(0, a, b, 1e-6, 1e-8, &count, &P, &X), 0);
+    ASSERT_EQ(count, static_cast<int>(want.size()));
+    // Newest first: the crossings come in falling order along the first curve.
+    for (int k = 0; k < count; ++k) {
+        const double w = want[want.size() - 1 - k];
+        EXPECT_NEAR(P[2 * k], w, 1e-7) << k;
+        EXPECT_NEAR(P[2 * k + 1], w, 1e-7) << k;
+        EXPECT_LE(std::hypot(X[6 * k] - X[6 * k + 3], X[6 * k + 1] - X[6 * k + 4]), 5e-10) << k;
+    }
+    std::free(P);
+    std::free(X);
+}
+
 TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
     const MDA_PTR a = Line(0, 0, 4, 0);
     const MDA_PTR b = Line(1, 1, 3, 3);  // nearest a at (1, 0) to (1, 1)
