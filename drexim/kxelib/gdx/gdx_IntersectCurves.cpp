@@ -114,12 +114,11 @@ std::vector<std::pair<int, int>> IxMeetingSegments(const IxPolyline* poly, const
         if (!t.made[j]) IxBox(poly[k].at(j), poly[k].at(j + 1), r[k], &t.boxes[6 * j]), t.made[j] = 1;
         return &t.boxes[6 * j];
     };
-    // A little more than r on both sides, so that rounding never parts two extents whose
-    // segments' boxes meet.
-    const double margin = (r[0] + r[1]) * (1.0 + 1e-9) + 1e-300;
+    // Extents widened by r the way the boxes are by their widths (at most r): rounding is
+    // monotone, so extents that part hold no two segments whose boxes meet.
     const auto near = [&](const double* a, const double* b) {
         for (int c = 0; c < 3; ++c)
-            if (a[3 + c] + margin < b[c] || b[3 + c] + margin < a[c]) return false;
+            if (a[3 + c] + r[0] < b[c] - r[1] || b[3 + c] + r[1] < a[c] - r[0]) return false;
         return true;
     };
     std::vector<std::pair<int, int>> pairs;
