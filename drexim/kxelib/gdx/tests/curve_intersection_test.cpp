@@ -70,6 +70,10 @@ TEST_F(CurveIntersectionTest, CrossingsMatchTheirClosedForms) {
         {"line through a circle", Line(-2, 0, 2, 0), circle, {{-1, 0}, {1, 0}}, 1e-4},
         // Tangency: one crossing within the intersection tolerance of both, near the touch.
         {"line tangent to a circle", Line(-2, 1, 2, 1), circle, {{0, 1}}, 0.32},
+        // Passing the circle within the tolerance counts as meeting it, beyond it not: the
+        // extents of the polylines part by the gap, only the boxes' widening makes them meet.
+        {"line passing a circle within the tolerance", Line(-2, 1.03, 2, 1.03), circle, {{0, 1.03}}, 0.25},
+        {"line passing a circle beyond the tolerance", Line(-2, 1.07, 2, 1.07), circle, {}, 0},
         {"two circles", circle, Arc(1, 0, 0, 1.0, 0.0, 2 * std::numbers::pi), {{0.5, h}, {0.5, -h}}, 1e-4},
         {"parabola and line", parabola, Line(-2, 0.25, 2, 0.25), {{-0.5, 0.25}, {0.5, 0.25}}, 1e-4},
         {"parabola and circle", parabola, circle, {{-g, g * g}, {g, g * g}}, 1e-4},
