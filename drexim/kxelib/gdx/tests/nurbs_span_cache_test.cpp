@@ -154,6 +154,22 @@ TEST_F(NurbsSpanCacheTest, ARunGivesWhatLoneEvaluationsGiveAndEndsItsTrust) {
         }
         ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.3, 0, der), 0);
     }
+    // A run of another curve on the same knots, checked on the same span inside the run of c:
+    // once it ends, c is not served that curve's span.
+    gdx_nurb_curve* twin = RandomCurve(3, 12, true);
+    for (int i = 0; i < 12; ++i) twin->ctrl_pts[4 * i] += twin->ctrl_pts[4 * i + 3];
+    {
+        const GdxNurbCurveRun mark(c);
+        for (double t : {2.1, 2.2}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, der), 0);
+        {
+            const GdxNurbCurveRun inner(twin);
+            for (double t : {2.1, 2.2}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, twin, t, 0, der), 0);
+        }
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.15, 0, der), 0);
+        ByBasis(c, 2.15, 0, want);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(der[i], want[i], 1e-11);
+    }
+    mda_FreeEntity(0, twin);
     const int s = gdx__FindKnot(0, c->knots, c->num_of_knots, c->order, 2.4);
     c->ctrl_pts[4 * (s - 1)] += 0.5;
     ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.4, 0, der), 0);
