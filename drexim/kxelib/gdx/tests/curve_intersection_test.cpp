@@ -1,10 +1,12 @@
 // Crossings of lines, circles and NURBS curves against their closed forms, with tangency,
 // overlap, point-like curves and the local minimum search.
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "curve_fixture.h"
 #include "kxelib/gdx/gdx_curvetools.h"
+#include "kxelib/gdx/gdx_curvetools_int.h"
 
 namespace {
 
@@ -193,6 +195,38 @@ TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
     EXPECT_EQ(gdx__LocMinDistance2Curves(0, a, Line(0, 1, 4, 1), 0.5, 0.5, ranges, 10, 1e-12, 1e-12,
                                          &ua, &ub, pa, pb),
               -3);
+}
+
+// The search on locked curves with the ranges' end points given finds what the search on the
+// entities finds, bit for bit, also where a closed range wraps a step past its end.
+TEST_F(CurveIntersectionTest, LocalMinimumSearchOnLockedCurves) {
+    const double two_pi = 2 * std::numbers::pi;
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, two_pi);
+    const MDA_PTR chord = Line(0.8, -1, 0.8, 1);
+    void* data[2] = {};
+    ASSERT_EQ(mda_LockEntity(0, circle, &data[0]), 0);
+    ASSERT_EQ(mda_LockEntity(0, chord, &data[1]), 0);
+    const double ranges[4] = {0, two_pi, 0, 1};
+    double points[4][3];
+    for (int e = 0; e < 4; ++e)
+        ASSERT_EQ(gdx_EvalCurveDerivs(0, e < 2 ? circle : chord, ranges[e], 0, points[e]), 0);
+    const double* ends[4] = {points[0], points[1], points[2], points[3]};
+    bool wrapped = false;
+    for (const double u0 : {0.05, 0.3, 1.0, 6.2})
+        for (const double v0 : {0.1, 0.25, 0.5, 0.9}) {
+            double want[8] = {}, got[8] = {};
+            const int rw = gdx__LocMinDistance2Curves(0, circle, chord, u0, v0, ranges, 8, 1e-12,
+                                                      1e-12, &want[0], &want[1], &want[2], &want[5]);
+            const int rg = gdx__LocMinDistance2LockedCurves(0, data[0], data[1], u0, v0, ranges, ends,
+                                                            8, 1e-12, 1e-12, &got[0], &got[1],
+                                                            &got[2], &got[5]);
+            EXPECT_EQ(rg, rw) << u0 << " " << v0;
+            EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << u0 << " " << v0;
+            wrapped = wrapped || (u0 < 1 && want[0] > std::numbers::pi);
+        }
+    EXPECT_TRUE(wrapped);  // some start below the crossing at -0.64 reached it past the seam
+    EXPECT_EQ(gdx__Unlock(0, circle), 0);
+    EXPECT_EQ(gdx__Unlock(0, chord), 0);
 }
 
 TEST_F(CurveIntersectionTest, TolerancesThatAreNoNumbersAreRefused) {
