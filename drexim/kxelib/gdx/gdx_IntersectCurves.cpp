@@ -63,6 +63,9 @@ void IxBox(const double* a, const double* b, double r, double* box) {
     }
 }
 
+// Whether a distance is at most the tolerance; a NaN one, from a search that overflowed, is not.
+bool IxWithin(double d, double tol) { return d <= tol; }
+
 bool IxOverlap(const double* a, const double* b) {
     for (int c = 0; c < 3; ++c)
         if (a[3 + c] < b[c] || b[3 + c] < a[c]) return false;
@@ -224,7 +227,7 @@ KXX_CODE IntersectCurvesBody(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
     if (poly[0].n() == 1 || poly[1].n() == 1) {
         IxHit h{};
         if (poly[0].n() == 1 && poly[1].n() == 1) {
-            if (IxDistance(poly[0].at(0), poly[1].at(0)) > itol) return 0;
+            if (!IxWithin(IxDistance(poly[0].at(0), poly[1].at(0)), itol)) return 0;
             h.ta = to_curve(0, poly[0].parms[0]), h.tb = to_curve(1, poly[1].parms[0]);
             for (int c = 0; c < 3; ++c) h.pa[c] = poly[0].at(0)[c], h.pb[c] = poly[1].at(0)[c];
         } else {
@@ -239,7 +242,7 @@ KXX_CODE IntersectCurvesBody(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
             gdx__ProjectPntCurveNewton(GDX_EVAL_NORMALISED, curves[other], closed[other], unit, P,
                                        poly[other].parms[nearest], 8, proj_tol, 1e-05, &u,
                                        &foot[0]);
-            if (IxDistance(P, foot) > itol) return 0;
+            if (!IxWithin(IxDistance(P, foot), itol)) return 0;
             const double ts = to_curve(single, poly[single].parms[0]), to = to_curve(other, u);
             h.ta = single == 0 ? ts : to, h.tb = single == 0 ? to : ts;
             for (int c = 0; c < 3; ++c) {
@@ -276,7 +279,7 @@ KXX_CODE IntersectCurvesBody(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
             gdx__LocMinDistance2Curves(GDX_EVAL_NORMALISED, curve_a, curve_b,
                                        (1 - s) * pa[0] + s * pa[1], (1 - t) * pb[0] + t * pb[1],
                                        ranges, 5, 1e-07, itol, &ua, &ub, h.pa, h.pb);
-            if (IxDistance(h.pa, h.pb) > itol) return 0;
+            if (!IxWithin(IxDistance(h.pa, h.pb), itol)) return 0;
             h.ta = to_curve(0, ua), h.tb = to_curve(1, ub);
             hits.push_back(h);
             return IxDeliver(options, hits, range[0], range[1], count, parms, points);
@@ -324,11 +327,11 @@ KXX_CODE IntersectCurvesBody(int options, MDA_PTR curve_a, MDA_PTR curve_b, doub
                 double ua = 0.0, ub = 0.0;
                 int res = search(sa[x], sb[y], 5, 1e-04, itol, &ua, &ub, h.pa, h.pb);
                 double d = IxDistance(h.pa, h.pb);
-                if (d > cap || ((res == -2 || res == -3) && d > itol)) continue;
+                if (!IxWithin(d, cap) || ((res == -2 || res == -3) && d > itol)) continue;
                 if (d > itol) {
                     search(ua, ub, 6, 1e-07, itol, &ua, &ub, h.pa, h.pb);
                     d = IxDistance(h.pa, h.pb);
-                    if (d > itol) continue;
+                    if (!IxWithin(d, itol)) continue;
                 }
                 if (d > 0.0005 * itol) {
                     IxHit f{};

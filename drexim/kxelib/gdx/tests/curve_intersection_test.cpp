@@ -229,6 +229,23 @@ TEST_F(CurveIntersectionTest, LocalMinimumSearchOnLockedCurves) {
     EXPECT_EQ(gdx__Unlock(0, chord), 0);
 }
 
+TEST_F(CurveIntersectionTest, SearchesThatOverflowReportNoCrossings) {
+    // Coordinates whose squares overflow make the searches' distances NaN, which compare as
+    // neither near nor far: they used to come out as crossings of NaN points.
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
+    for (const double m : {1e160, 1e300}) {
+        const MDA_PTR bent = Nurbs(1, {0, 0, 1, 2, 2}, {-m, 0, 0, 1, 0, 0.5, 0, 1, m, 0, 0, 1});
+        for (const MDA_PTR far : {bent, Line(-m, 0.5, m, 0.5)}) {
+            const Crossings x = Intersect(circle, far);
+            for (int k = 0; k < x.count; ++k)
+                EXPECT_LE(std::hypot(x.points[6 * k] - x.points[6 * k + 3],
+                                     x.points[6 * k + 1] - x.points[6 * k + 4]),
+                          0.05)
+                    << m << " crossing " << k;
+        }
+    }
+}
+
 TEST_F(CurveIntersectionTest, TolerancesThatAreNoNumbersAreRefused) {
     // A NaN intersection tolerance used to accept every segment pair and merge none of them.
     const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
