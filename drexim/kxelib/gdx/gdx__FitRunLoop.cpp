@@ -85,51 +85,65 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
     // from the curve, then the surface images of the fit between the points, then the feet.
     // Neither curve changes meanwhile, so each run keeps its checked span.
     static constexpr double kBetween[3] = {0.25, 0.5, 0.75};
+    // An evaluation that fails ends the check only where the walk from point to point reaches
+    // it: a stray between earlier points is still found first. Point i's offset is needed from
+    // segment i - 1 on; the images are numbered 3 i + k.
     std::vector<double> off(n), images(9 * (n - 1));
-    const auto offsets = [&]() -> KXX_CODE {
+    int offsets_known = n, images_known = 0;
+    KXX_CODE offset_rc = 0, image_rc = 0;
+    const auto offsets = [&]() {
         std::optional<GdxNurbCurveRun> held;
         if (model_nurbs != nullptr) held.emplace(model_nurbs);
         for (int i = 0; i < n; ++i) {
             double C[3];
-            if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, curve_data, c[i], 0, C))
-                return rc;
+            if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, curve_data, c[i], 0, C)) {
+                offsets_known = i, offset_rc = rc;
+                return;
+            }
             off[i] = mth_GetDistance(3, C, run->model_pnts + 3 * i);
         }
-        return 0;
     };
-    const auto between = [&]() -> KXX_CODE {
+    const auto between = [&]() {
         const GdxNurbCurveRun held(fit);
-        for (int i = 0; i + 1 < n; ++i)
+        for (int i = 0; i + 1 < offsets_known; ++i)
             for (int k = 0; k < 3; ++k) {
                 const double tm = std::clamp(f[i] + kBetween[k] * (f[i + 1] - f[i]),
                                              fit->bounds[0], fit->bounds[1]);
                 double uv[3];
-                if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
-                const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
-                if (const KXX_CODE rc =
-                        gdx__EvalSurfacePnt(0, surface_data, u, v, &images[9 * i + 3 * k]))
-                    return rc;
+                KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv);
+                if (rc == 0) {
+                    const double u = std::clamp(uv[0], b[0], b[1]);
+                    const double v = std::clamp(uv[1], b[2], b[3]);
+                    rc = gdx__EvalSurfacePnt(0, surface_data, u, v, &images[9 * i + 3 * k]);
+                }
+                if (rc != 0) {
+                    image_rc = rc;
+                    return;
+                }
+                ++images_known;
             }
-        return 0;
     };
-    const auto near = [&]() {
+    // 0 with *holds, or the failed evaluation's code when the walk reaches it.
+    const auto near = [&]() -> KXX_CODE {
         std::optional<GdxNurbCurveRun> held;
         if (model_nurbs != nullptr) held.emplace(model_nurbs);
-        for (int i = 0; i + 1 < n; ++i)
-            for (int k = 0; k < 3; ++k) {
-                const double* S = &images[9 * i + 3 * k];
-                double t = 0.0, foot[3];
-                gdx__ProjectPntLockedCurveNewton(0, curve, curve_data, closed, range, S,
-                                                 c[i] + kBetween[k] * (c[i + 1] - c[i]), 10,
-                                                 0.01 * tol, 1e-7, &t, foot);
-                if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1]))
-                    return false;
+        for (int q = 0; q < images_known; ++q) {
+            const int i = q / 3, k = q % 3;
+            const double* S = &images[3 * q];
+            double t = 0.0, foot[3];
+            gdx__ProjectPntLockedCurveNewton(0, curve, curve_data, closed, range, S,
+                                             c[i] + kBetween[k] * (c[i + 1] - c[i]), 10,
+                                             0.01 * tol, 1e-7, &t, foot);
+            if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1])) {
+                *holds = false;
+                return 0;
             }
-        return true;
+        }
+        return image_rc != 0 ? image_rc : offset_rc;
     };
-    KXX_CODE rc = offsets();
-    if (rc == 0) rc = between();
-    if (rc == 0) *holds = near();
+    offsets();
+    between();
+    KXX_CODE rc = near();
     if (const KXX_CODE gone = surface_lock.release(); gone != 0 && rc == 0) rc = gone;
     return curve_lock.close(rc);
 }
