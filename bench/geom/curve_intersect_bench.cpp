@@ -1,4 +1,4 @@
-// Crossings of two planar cubic NURBS curves of 60 control points each (about 20 crossings),
+// Crossings of two planar cubic NURBS curves of 60 control points each (11 crossings),
 // against the reference library's 2D curve intersector on the same data.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

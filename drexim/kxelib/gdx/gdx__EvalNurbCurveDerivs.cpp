@@ -186,17 +186,20 @@ void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
 
 }  // namespace
 
-GdxNurbCurveRun::GdxNurbCurveRun(const gdx_nurb_curve* curve) {
+// A run of the curve inside a run of the same curve changes nothing: the outer one holds it
+// unchanged all along, so its span stays checked.
+GdxNurbCurveRun::GdxNurbCurveRun(const gdx_nurb_curve* curve) : curve_(curve) {
     NurbSpanCache* c = ThreadSpanCache();
     if (c == nullptr) return;
     previous_ = c->run_curve;
+    if (previous_ == curve) return;
     c->run_curve = curve;
     c->run_checked = false;
 }
 
 GdxNurbCurveRun::~GdxNurbCurveRun() {
     NurbSpanCache* c = ThreadSpanCache();
-    if (c == nullptr) return;
+    if (c == nullptr || previous_ == curve_) return;
     c->run_curve = previous_;
     c->run_checked = false;
 }
@@ -205,6 +208,26 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
                                   double* der) {
     const int p = curve->degree, nk = curve->num_of_knots;
     const double* U = curve->knots;
+    // Inside a run of the curve, strictly within the span found to be its own: no range check,
+    // knot search or key comparison could change anything, so straight to the span's sums.
+    if (const NurbSpanCache* c = g_nurb_span_cache_ptr;
+        c != nullptr && c->run_curve == curve && c->curve == curve && c->run_checked &&
+        c->run_fill == c->fills && c->degree == p && p >= 1 && p <= kCacheMaxDeg && nder <= p &&
+        (options & (GDX_EVAL_NORMALISED | GDX_EVAL_SNAP)) == 0 && c->span >= p &&
+        c->span < nk - p - 1 && U[c->span] < t && t < U[c->span + 1]) {
+        double w[GDX_MAX_ORDER + 1];
+        if (p == 3)
+            EvalCachedSpan<3>(*c, t, nder, der, w);
+        else
+            WithCachedDegree(p, [&](auto P) {
+                EvalCachedSpan<P()>(*c, t, nder, der, w);
+                return true;
+            });
+        if (curve->xy_planar)
+            for (int k = 0; k <= nder; ++k) der[3 * k + 2] = 0.0;
+        if (curve->rational) gdx__NurbCurvRatDerivs(der, w, nder, curve->xy_planar, der);
+        return 0;
+    }
     if (nder > GDX_MAX_DEG || p > GDX_MAX_DEG) return mpm__SetError(0, GDX_BADDATA, MPM_ERROR);
     if (const KXX_CODE rc = gdx__CheckParmRange(options, &t, U[p], U[nk - curve->order])) return rc;
     if (options & GDX_EVAL_NORMALISED)

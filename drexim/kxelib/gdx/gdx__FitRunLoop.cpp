@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "kxelib/gdx/gdx_curvegeom_int.h"
 #include "kxelib/gdx/gdx_parmspace_int.h"
 #include "kxelib/gdx/gdx_surface_int.h"
 
@@ -69,36 +71,81 @@ KXX_CODE gdx__FitHoldsBetweenPoints(MDA_PTR curve, MDA_PTR surface, const gdx_pa
     if (const KXX_CODE rc = gdx_GetCurvePBounds(0, curve, range)) return rc;
     if (const KXX_CODE rc = gdx_GetCurveClosure(0, curve, &closed)) return rc;
     if (const KXX_CODE rc = gdx_GetSurfPBounds(0, surface, b)) return rc;
-    // How far model point i lies from the curve.
-    const auto off = [&](int i, double* d) {
-        double C[3];
-        if (const KXX_CODE rc = gdx_EvalCurveDerivs(0, curve, c[i], 0, C)) return rc;
-        *d = mth_GetDistance(3, C, run->model_pnts + 3 * i);
-        return KXX_CODE{0};
+    // Both entities locked once for the thousands of evaluations below.
+    GdxLock curve_lock, surface_lock;
+    if (const KXX_CODE rc = curve_lock.lock(0, curve)) return rc;
+    if (const KXX_CODE rc = surface_lock.lock(0, surface)) return rc;
+    const void* curve_data = curve_lock.get();
+    const void* surface_data = surface_lock.get();
+    const auto* model_nurbs = gdx__EntityTF(curve_data) == GDX_NURB_CURVE_TF
+                                  ? static_cast<const gdx_nurb_curve*>(curve_data)
+                                  : nullptr;
+    // The model curve's and the fit's evaluations each in a run of their own, so that neither
+    // evicts the other's span from the evaluation cache: first how far every model point lies
+    // from the curve, then the surface images of the fit between the points, then the feet.
+    // Neither curve changes meanwhile, so each run keeps its checked span.
+    static constexpr double kBetween[3] = {0.25, 0.5, 0.75};
+    // An evaluation that fails ends the check only where the walk from point to point reaches
+    // it: a stray between earlier points is still found first. Point i's offset is needed from
+    // segment i - 1 on; the images are numbered 3 i + k.
+    std::vector<double> off(n), images(9 * (n - 1));
+    int offsets_known = n, images_known = 0;
+    KXX_CODE offset_rc = 0, image_rc = 0;
+    const auto offsets = [&]() {
+        std::optional<GdxNurbCurveRun> held;
+        if (model_nurbs != nullptr) held.emplace(model_nurbs);
+        for (int i = 0; i < n; ++i) {
+            double C[3];
+            if (const KXX_CODE rc = gdx__EvalLockedCurveDerivs(0, curve_data, c[i], 0, C)) {
+                offsets_known = i, offset_rc = rc;
+                return;
+            }
+            off[i] = mth_GetDistance(3, C, run->model_pnts + 3 * i);
+        }
     };
-    double off_prev = 0.0;
-    if (const KXX_CODE rc = off(0, &off_prev)) return rc;
-    for (int i = 0; i + 1 < n; ++i) {
-        double off_next = 0.0;
-        if (const KXX_CODE rc = off(i + 1, &off_next)) return rc;
-        for (const double a : {0.25, 0.5, 0.75}) {
-            const double tm =
-                std::clamp(f[i] + a * (f[i + 1] - f[i]), fit->bounds[0], fit->bounds[1]);
-            double uv[3];
-            if (const KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv)) return rc;
-            const double u = std::clamp(uv[0], b[0], b[1]), v = std::clamp(uv[1], b[2], b[3]);
-            double S[3], t = 0.0, foot[3];
-            if (const KXX_CODE rc = gdx_EvalSurfacePnt(0, surface, u, v, S)) return rc;
-            gdx__ProjectPntCurveNewton(0, curve, closed, range, S, c[i] + a * (c[i + 1] - c[i]),
-                                       10, 0.01 * tol, 1e-7, &t, foot);
-            if (mth_GetDistance(3, S, foot) > tol + std::max(off_prev, off_next)) {
+    const auto between = [&]() {
+        const GdxNurbCurveRun held(fit);
+        for (int i = 0; i + 1 < offsets_known; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const double tm = std::clamp(f[i] + kBetween[k] * (f[i + 1] - f[i]),
+                                             fit->bounds[0], fit->bounds[1]);
+                double uv[3];
+                KXX_CODE rc = gdx__EvalNurbCurveDerivs(0, fit, tm, 0, uv);
+                if (rc == 0) {
+                    const double u = std::clamp(uv[0], b[0], b[1]);
+                    const double v = std::clamp(uv[1], b[2], b[3]);
+                    rc = gdx__EvalSurfacePnt(0, surface_data, u, v, &images[9 * i + 3 * k]);
+                }
+                if (rc != 0) {
+                    image_rc = rc;
+                    return;
+                }
+                ++images_known;
+            }
+    };
+    // 0 with *holds, or the failed evaluation's code when the walk reaches it.
+    const auto near = [&]() -> KXX_CODE {
+        std::optional<GdxNurbCurveRun> held;
+        if (model_nurbs != nullptr) held.emplace(model_nurbs);
+        for (int q = 0; q < images_known; ++q) {
+            const int i = q / 3, k = q % 3;
+            const double* S = &images[3 * q];
+            double t = 0.0, foot[3];
+            gdx__ProjectPntLockedCurveNewton(0, curve, curve_data, closed, range, S,
+                                             c[i] + kBetween[k] * (c[i + 1] - c[i]), 10,
+                                             0.01 * tol, 1e-7, &t, foot);
+            if (mth_GetDistance(3, S, foot) > tol + std::max(off[i], off[i + 1])) {
                 *holds = false;
                 return 0;
             }
         }
-        off_prev = off_next;
-    }
-    return 0;
+        return image_rc != 0 ? image_rc : offset_rc;
+    };
+    offsets();
+    between();
+    KXX_CODE rc = near();
+    if (const KXX_CODE gone = surface_lock.release(); gone != 0 && rc == 0) rc = gone;
+    return curve_lock.close(rc);
 }
 }  // namespace
 

@@ -15,6 +15,12 @@ inline int gdx__SweepSegments(double sweep) {
     return sweep <= q ? 1 : sweep <= 2 * q ? 2 : sweep <= 3 * q ? 3 : 4;
 }
 
+// gdx__ProjectPntCurveNewton on the curve's locked data (entity; null: every evaluation gives
+// zeros), for a caller that projects many points onto one curve under one lock.
+int gdx__ProjectPntLockedCurveNewton(int options, MDA_PTR curve, const void* entity, int closed,
+                                     const double* range, const double* point, double start,
+                                     int limit, double point_tol, double angle_tol, double* parm,
+                                     double* foot);
 // A new degree-2 curve of n Bezier segments in memory: knots 0,0,0, j/n twice, 1,1,1, bounds
 // [0, 1], planar, normal (0, 0, 1); its control points left for the caller.
 KXX_CODE gdx__NewBezierChain(int model, int n, gdx_nurb_curve** curve);

@@ -20,6 +20,15 @@ inline KXX_CODE gdx__HandOutDoubles(const std::vector<double>& values, double** 
     return 0;
 }
 
+// gdx__LocMinDistance2Curves on locked curve data, with the points at the ends of both ranges
+// given (ends: the first curve's at its low and high end, then the second's; null for one that
+// could not be evaluated), for a caller that searches one pair of ranges from many starts.
+int gdx__LocMinDistance2LockedCurves(int options, const void* curve_a, const void* curve_b,
+                                     double ua, double ub, const double* ranges,
+                                     const double* const* ends, int limit, double converge,
+                                     double dist_tol, double* out_a, double* out_b,
+                                     double* point_a, double* point_b);
+
 // Newton search for a local minimum of |A(ta) - B(tb)| (see gdx__LocMinDistance2Curves). eval(k,
 // t, der) gives point, first and second derivative of curve k; `growths` rises in a row end the
 // search with -2; a closed range wraps, an open one clamps.

@@ -107,7 +107,8 @@ class GdxNurbCurveRun {
     GdxNurbCurveRun& operator=(const GdxNurbCurveRun&) = delete;
 
   private:
-    const void* previous_;
+    const void* curve_;
+    const void* previous_ = nullptr;
 };
 KXX_CODE gdx__EvalParmSplDerivs(int options, const gdx_spline_curve* spline, double t, int nder,
                                 double* der);

@@ -12,14 +12,15 @@ inline constexpr double kGdxTwoPi = 6.283185307179586;
 inline constexpr double kGdxPi = 3.141592653589793;
 inline constexpr double kGdxHalfPi = 1.5707963267948966;
 
+// Y = unit(Z x X), the third axis of a frame (the last one asked for is kept).
+void gdx__FrameSide(const double* Z, const double* X, double* Y);
 // Frame of an analytic surface: X = ref_vec and Z = axis_vec as stored, Y = unit(Z x X).
 struct GdxFrame {
     const double *C, *X, *Z;
     double Y[3];
     template <class S>
     explicit GdxFrame(const S* s) : C(s->center), X(s->ref_vec), Z(s->axis_vec) {
-        mth_CrossVector(Z, X, Y);
-        mth_UnitizeVector(3, Y, Y);
+        gdx__FrameSide(Z, X, Y);
     }
 };
 

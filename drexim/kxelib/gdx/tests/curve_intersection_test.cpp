@@ -1,10 +1,12 @@
 // Crossings of lines, circles and NURBS curves against their closed forms, with tangency,
 // overlap, point-like curves and the local minimum search.
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "curve_fixture.h"
 #include "kxelib/gdx/gdx_curvetools.h"
+#include "kxelib/gdx/gdx_curvetools_int.h"
 
 namespace {
 
@@ -70,6 +72,10 @@ TEST_F(CurveIntersectionTest, CrossingsMatchTheirClosedForms) {
         {"line through a circle", Line(-2, 0, 2, 0), circle, {{-1, 0}, {1, 0}}, 1e-4},
         // Tangency: one crossing within the intersection tolerance of both, near the touch.
         {"line tangent to a circle", Line(-2, 1, 2, 1), circle, {{0, 1}}, 0.32},
+        // Passing the circle within the tolerance counts as meeting it, beyond it not: the
+        // extents of the polylines part by the gap, only the boxes' widening makes them meet.
+        {"line passing a circle within the tolerance", Line(-2, 1.03, 2, 1.03), circle, {{0, 1.03}}, 0.25},
+        {"line passing a circle beyond the tolerance", Line(-2, 1.07, 2, 1.07), circle, {}, 0},
         {"two circles", circle, Arc(1, 0, 0, 1.0, 0.0, 2 * std::numbers::pi), {{0.5, h}, {0.5, -h}}, 1e-4},
         {"parabola and line", parabola, Line(-2, 0.25, 2, 0.25), {{-0.5, 0.25}, {0.5, 0.25}}, 1e-4},
         {"parabola and circle", parabola, circle, {{-g, g * g}, {g, g * g}}, 1e-4},
@@ -122,6 +128,54 @@ TEST_F(CurveIntersectionTest, OverlapPointsAndParameters) {
     EXPECT_EQ(P, reinterpret_cast<double*>(0x1));
 }
 
+TEST_F(CurveIntersectionTest, LongWavesCrossWhereTheirOrdinatesDo) {
+    // Two cubic waves of 60 points on one knot vector with the same abscissae: x(t) is one
+    // function for both, so they cross exactly where y_a(t) - y_b(t) changes sign. Their
+    // polylines run to about 2000 segments each, most far from the other curve.
+    constexpr int n = 60;
+    std::vector<double> knots(4, 0.0), pa, pb;
+    for (int i = 1; i < n - 3; ++i) knots.push_back(i);
+    knots.insert(knots.end(), 4, n - 3.0);
+    for (int i = 0; i < n; ++i) {
+        const double x = 20.0 * i / (n - 1);
+        pa.insert(pa.end(), {x, std::sin(0.55 * i), 0, 1});
+        pb.insert(pb.end(), {x, std::sin(0.37 * i + 1.0), 0, 1});
+    }
+    const MDA_PTR a = Nurbs(3, knots, pa), b = Nurbs(3, knots, pb);
+    const auto gap = [&](double t) {
+        double p[3], q[3];
+        EXPECT_EQ(gdx_EvalCurveDerivs(0, a, t, 0, p), 0);
+        EXPECT_EQ(gdx_EvalCurveDerivs(0, b, t, 0, q), 0);
+        return p[1] - q[1];
+    };
+    std::vector<double> want;  // the sign changes, refined by bisection
+    const int samples = 20000;
+    for (int k = 0; k < samples; ++k) {
+        double lo = (n - 3.0) * k / samples, hi = (n - 3.0) * (k + 1) / samples;
+        if ((gap(lo) < 0) == (gap(hi) < 0)) continue;
+        for (int it = 0; it < 60; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            ((gap(mid) < 0) == (gap(lo) < 0) ? lo : hi) = mid;
+        }
+        want.push_back(0.5 * (lo + hi));
+    }
+    ASSERT_GE(want.size(), 10u);
+    double* P = nullptr;
+    double* X = nullptr;
+    int count = 0;
+    ASSERT_EQ(gdx_IntersectCurves(0, a, b, 1e-6, 1e-8, &count, &P, &X), 0);
+    ASSERT_EQ(count, static_cast<int>(want.size()));
+    // Newest first: the crossings come in falling order along the first curve.
+    for (int k = 0; k < count; ++k) {
+        const double w = want[want.size() - 1 - k];
+        EXPECT_NEAR(P[2 * k], w, 1e-7) << k;
+        EXPECT_NEAR(P[2 * k + 1], w, 1e-7) << k;
+        EXPECT_LE(std::hypot(X[6 * k] - X[6 * k + 3], X[6 * k + 1] - X[6 * k + 4]), 5e-10) << k;
+    }
+    std::free(P);
+    std::free(X);
+}
+
 TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
     const MDA_PTR a = Line(0, 0, 4, 0);
     const MDA_PTR b = Line(1, 1, 3, 3);  // nearest a at (1, 0) to (1, 1)
@@ -141,6 +195,55 @@ TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
     EXPECT_EQ(gdx__LocMinDistance2Curves(0, a, Line(0, 1, 4, 1), 0.5, 0.5, ranges, 10, 1e-12, 1e-12,
                                          &ua, &ub, pa, pb),
               -3);
+}
+
+// The search on locked curves with the ranges' end points given finds what the search on the
+// entities finds, bit for bit, also where a closed range wraps a step past its end.
+TEST_F(CurveIntersectionTest, LocalMinimumSearchOnLockedCurves) {
+    const double two_pi = 2 * std::numbers::pi;
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, two_pi);
+    const MDA_PTR chord = Line(0.8, -1, 0.8, 1);
+    void* data[2] = {};
+    ASSERT_EQ(mda_LockEntity(0, circle, &data[0]), 0);
+    ASSERT_EQ(mda_LockEntity(0, chord, &data[1]), 0);
+    const double ranges[4] = {0, two_pi, 0, 1};
+    double points[4][3];
+    for (int e = 0; e < 4; ++e)
+        ASSERT_EQ(gdx_EvalCurveDerivs(0, e < 2 ? circle : chord, ranges[e], 0, points[e]), 0);
+    const double* ends[4] = {points[0], points[1], points[2], points[3]};
+    bool wrapped = false;
+    for (const double u0 : {0.05, 0.3, 1.0, 6.2})
+        for (const double v0 : {0.1, 0.25, 0.5, 0.9}) {
+            double want[8] = {}, got[8] = {};
+            const int rw = gdx__LocMinDistance2Curves(0, circle, chord, u0, v0, ranges, 8, 1e-12,
+                                                      1e-12, &want[0], &want[1], &want[2], &want[5]);
+            const int rg = gdx__LocMinDistance2LockedCurves(0, data[0], data[1], u0, v0, ranges, ends,
+                                                            8, 1e-12, 1e-12, &got[0], &got[1],
+                                                            &got[2], &got[5]);
+            EXPECT_EQ(rg, rw) << u0 << " " << v0;
+            EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << u0 << " " << v0;
+            wrapped = wrapped || (u0 < 1 && want[0] > std::numbers::pi);
+        }
+    EXPECT_TRUE(wrapped);  // some start below the crossing at -0.64 reached it past the seam
+    EXPECT_EQ(gdx__Unlock(0, circle), 0);
+    EXPECT_EQ(gdx__Unlock(0, chord), 0);
+}
+
+TEST_F(CurveIntersectionTest, SearchesThatOverflowReportNoCrossings) {
+    // Coordinates whose squares overflow make the searches' distances NaN, which compare as
+    // neither near nor far: they used to come out as crossings of NaN points.
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
+    for (const double m : {1e160, 1e300}) {
+        const MDA_PTR bent = Nurbs(1, {0, 0, 1, 2, 2}, {-m, 0, 0, 1, 0, 0.5, 0, 1, m, 0, 0, 1});
+        for (const MDA_PTR far : {bent, Line(-m, 0.5, m, 0.5)}) {
+            const Crossings x = Intersect(circle, far);
+            for (int k = 0; k < x.count; ++k)
+                EXPECT_LE(std::hypot(x.points[6 * k] - x.points[6 * k + 3],
+                                     x.points[6 * k + 1] - x.points[6 * k + 4]),
+                          0.05)
+                    << m << " crossing " << k;
+        }
+    }
 }
 
 TEST_F(CurveIntersectionTest, TolerancesThatAreNoNumbersAreRefused) {

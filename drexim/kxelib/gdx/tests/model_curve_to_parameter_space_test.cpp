@@ -3,6 +3,7 @@
 #include <numbers>
 #include <vector>
 
+#include "kxelib/gdx/gdx_parmspace_int.h"
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
@@ -151,5 +152,48 @@ TEST_F(ModelCurveTest, TheImageHoldsBetweenTheRunPointsAtEveryDegree) {
                 EXPECT_LT(Gap(r, cylinder, c.curve), tol)
                     << c.name << ", degree " << degree << ", tolerance " << tol;
             }
+}
+}  // namespace
+
+namespace {
+// A fit that strays between the run's points is found so before a point further on whose model
+// curve parameter lies outside the curve: the loop gives up on the fit, as at any other stray,
+// instead of failing on that point.
+TEST_F(ModelCurveTest, AStrayBetweenPointsIsFoundBeforeAPointFurtherOn) {
+    const MDA_PTR plane = Plane(20, 20);  // S(u, v) = (1 + u, 1 + v, 1)
+    // The model curve zigzags between the run's points: y = 6 at whole t, 6.5 at halves.
+    std::vector<double> knots{0, 0}, net;
+    for (int k = 0; k <= 16; ++k) {
+        net.insert(net.end(), {1 + 0.5 * k, k % 2 ? 6.5 : 6.0, 1, 1});
+        if (k > 0 && k < 16) knots.push_back(0.5 * k);
+    }
+    knots.insert(knots.end(), {8, 8});
+    const MDA_PTR curve = Nurbs(1, knots, net);
+    constexpr int n = 9;
+    gdx_parm_run* raw = nullptr;
+    ASSERT_EQ(gdx__NewParmRun(n, &raw), 0);
+    const RunPtr run(raw);
+    run->num_of_pnts = n;
+    for (int i = 0; i < n; ++i) {
+        run->uv_pnts[2 * i] = i, run->uv_pnts[2 * i + 1] = 5;
+        run->crv_parms[i] = i, run->fit_parms[i] = i / 8.0;
+        run->model_pnts[3 * i] = 1 + i, run->model_pnts[3 * i + 1] = 6, run->model_pnts[3 * i + 2] = 1;
+    }
+    run->crv_parms[n - 1] = 9;  // beyond the curve's end
+    GdxRunFitOps ops;
+    ops.curve = curve, ops.surface = plane, ops.max_iter = 1;
+    ops.check = [](const gdx_nurb_curve*, int**, double**, int* n_add) {
+        *n_add = 0;
+        return KXX_CODE{0};
+    };
+    bool resampled = false;
+    ops.resample = [&](const double*, int) {
+        resampled = true;
+        return KXX_CODE{0};
+    };
+    gdx_nurb_curve* fit = nullptr;
+    EXPECT_EQ(gdx__FitRunLoop(ops, model_, run.get(), 3, 1e-3, &fit), GDX_NOCONVERGE_FIT);
+    EXPECT_EQ(fit, nullptr);
+    EXPECT_FALSE(resampled);  // one fit allowed
 }
 }  // namespace

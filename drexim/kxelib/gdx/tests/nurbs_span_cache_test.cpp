@@ -122,26 +122,54 @@ TEST_F(NurbsSpanCacheTest, ARunGivesWhatLoneEvaluationsGiveAndEndsItsTrust) {
         if (i % 37 == 0) calls.push_back({d, d->bounds[0] + (d->bounds[1] - d->bounds[0]) * i / 400});
         if (i % 53 == 0) calls.push_back({c, c->knots[c->degree + i % 7]});  // on a knot
     }
-    const auto run = [&](bool marked) {
+    // Marked 0: no run; 1: one run of c; 2: that run with runs of c and of d opened and closed
+    // inside it every few calls.
+    const auto run = [&](int marked) {
         double scratch[3];
         for (double t : {0.1, 0.2}) gdx__EvalNurbCurveDerivs(0, other, t, 0, scratch);
-        std::optional<GdxNurbCurveRun> mark;
-        if (marked) mark.emplace(c);
+        std::optional<GdxNurbCurveRun> mark, inner;
+        if (marked > 0) mark.emplace(c);
         std::vector<double> out(3 * calls.size());
-        for (std::size_t i = 0; i < calls.size(); ++i)
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (marked == 2 && i % 5 == 0) {
+                inner.reset();
+                inner.emplace(i % 15 == 0 ? d : c);
+            }
             EXPECT_EQ(gdx__EvalNurbCurveDerivs(i % 2 ? GDX_EVAL_LEFT : 0, calls[i].first,
                                                calls[i].second, 0, &out[3 * i]),
                       0);
+        }
         return out;
     };
-    const std::vector<double> lone = run(false), in_run = run(true);
+    const std::vector<double> lone = run(0), in_run = run(1), nested = run(2);
     ASSERT_EQ(std::memcmp(lone.data(), in_run.data(), sizeof(double) * lone.size()), 0);
+    ASSERT_EQ(std::memcmp(lone.data(), nested.data(), sizeof(double) * lone.size()), 0);
 
     double der[3], want[3];
     {
         const GdxNurbCurveRun mark(c);
-        for (double t : {2.1, 2.2, 2.3}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, der), 0);
+        {
+            const GdxNurbCurveRun again(c);  // a run of the same curve inside ends nothing
+            for (double t : {2.1, 2.2}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, der), 0);
+        }
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.3, 0, der), 0);
     }
+    // A run of another curve on the same knots, checked on the same span inside the run of c:
+    // once it ends, c is not served that curve's span.
+    gdx_nurb_curve* twin = RandomCurve(3, 12, true);
+    for (int i = 0; i < 12; ++i) twin->ctrl_pts[4 * i] += twin->ctrl_pts[4 * i + 3];
+    {
+        const GdxNurbCurveRun mark(c);
+        for (double t : {2.1, 2.2}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, 0, der), 0);
+        {
+            const GdxNurbCurveRun inner(twin);
+            for (double t : {2.1, 2.2}) ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, twin, t, 0, der), 0);
+        }
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.15, 0, der), 0);
+        ByBasis(c, 2.15, 0, want);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(der[i], want[i], 1e-11);
+    }
+    mda_FreeEntity(0, twin);
     const int s = gdx__FindKnot(0, c->knots, c->num_of_knots, c->order, 2.4);
     c->ctrl_pts[4 * (s - 1)] += 0.5;
     ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, 2.4, 0, der), 0);

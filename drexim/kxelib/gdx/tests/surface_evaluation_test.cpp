@@ -78,6 +78,30 @@ TEST_F(SurfaceTest, AnalyticPointsOfKnownGeometry) {
     for (int j = 0; j <= 4; ++j) ExpectVec(gdx_SurfDeriv(d.data(), 4 - j, j), {0, 0, 0}, 0);
 }
 
+TEST_F(SurfaceTest, FramesOfOtherOrChangedSurfacesAreNotTakenFromTheLastOne) {
+    // The side axis Z x X of the last frame is kept: surfaces taken in turn, and a surface whose
+    // reference axis changes in place, each get their own.
+    const double hp = std::numbers::pi / 2;
+    const MDA_PTR up = Cylinder(2, 6);
+    auto* d = Analytic<gdx_cylinder>(GDX_CYLINDER_TF, {0, 0, 0}, {0, 0, -1}, {1, 0, 0});
+    d->radius = 2, d->top_parm = 6;
+    const MDA_PTR down = Enter(d);
+    double p[3];
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(gdx_EvalSurfacePnt(0, up, hp, 3, p), 0);
+        ExpectVec(p, {0, 2, 3}, 1e-15);
+        ASSERT_EQ(gdx_EvalSurfacePnt(0, down, hp, 3, p), 0);
+        ExpectVec(p, {0, -2, -3}, 1e-15);
+    }
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, up, &e), 0);
+    auto* c = static_cast<gdx_cylinder*>(e);
+    c->ref_vec[0] = 0, c->ref_vec[1] = 1;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, up), 0);
+    ASSERT_EQ(gdx_EvalSurfacePnt(0, up, hp, 3, p), 0);
+    ExpectVec(p, {-2, 0, 3}, 1e-15);
+}
+
 TEST_F(SurfaceTest, RangeTestClampsWithinToleranceAndRefusesBeyond) {
     const MDA_PTR sphere = Sphere(1), cyl = Cylinder(1, 10), open = Cylinder(1, -1),
                   plane = Plane(-1, -1);

@@ -143,6 +143,17 @@ TEST(MthFoot, DistanceToAnUnboundedLine) {
               std::sqrt(25.0 + 9 + 16));
     EXPECT_EQ(t, 0.0);
     EXPECT_EQ(foot[0], 0.0);
+    // A direction off an axis by less than the zero tolerance is that axis exactly, in every
+    // dimension: the foot lies on the axis and the distance is exact.
+    for (const int n : {2, 3, 5}) {
+        const double origin[5] = {}, skew[5] = {2, 1e-14, 1e-14, 1e-14, 1e-14};
+        const double off[5] = {5, 3, 0, 0, 0};
+        double f[5];
+        EXPECT_EQ(mth_PointToLineDistProjParm(1, n, off, origin, skew, f, &t), 3.0) << n;
+        EXPECT_EQ(f[0], 5.0) << n;
+        for (int i = 1; i < n; ++i) EXPECT_EQ(f[i], 0.0) << n << " " << i;
+        EXPECT_EQ(t, 2.5) << n;
+    }
     // Four dimensions.
     const double a4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 3}, q4[4] = {1, 0, 0, 6};
     double foot4[4];
