@@ -443,7 +443,12 @@ class Builder {
 
 // A value of an object's attribute: a whole number, a real or a double-quoted text.
 objects::Value attribute_value(const std::string& w) {
-    if (w.starts_with('"')) return w.substr(1);
+    if (w.starts_with('"')) {
+        // The model file keeps no longer one: its objects would not be read back.
+        if (w.size() - 1 > objects::kTextRoom)
+            throw Failure{"a text of more than " + std::to_string(objects::kTextRoom) + " characters"};
+        return w.substr(1);
+    }
     std::int64_t i = 0;
     if (auto r = std::from_chars(w.data(), w.data() + w.size(), i); r.ec == std::errc{} && r.ptr == w.data() + w.size())
         return i;

@@ -568,8 +568,6 @@ constexpr char kMagicWithClasses[] = "VLKOBJ02";
 using Writer = ByteWriter;
 using Reader = ByteReader;
 
-constexpr std::size_t kTextRoom = 4096;
-
 }  // namespace
 
 namespace {

@@ -39,6 +39,8 @@ inline constexpr int kDeletedObject = 3;        // I1 the object: it was deleted
 inline constexpr std::size_t kClassLen = 8;
 inline constexpr std::size_t kNameLen = 16;
 inline constexpr std::size_t kIdentifierLen = 72;
+// The longest text the layer keeps of a mark, a key or a value: its image reads no longer one.
+inline constexpr std::size_t kTextRoom = 4096;
 
 // ---- Declarations ------------------------------------------------------------------------------
 

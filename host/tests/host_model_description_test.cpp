@@ -80,6 +80,11 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"point 1 2 3\nvalue 2 G A 1", "line 2: element 2 is not an object"},
         {"class DSCB\nobject DSCB\nvalue 2 G A x", "line 3: \"x\" is no number and no text in quotes"},
         {"class DSCB\nobject DSCB\nvalue 2 G A 1 occurrence=3", "line 3: occurrence 3 of G: the next is 1"},
+        // A text the model file's object section could not read back.
+        {"class DSCB\nobject DSCB\nvalue 2 G A \"" + std::string(4097, 'X') + "\"",
+         "line 3: a text of more than 4096 characters"},
+        {"class DSCB\nobject DSCB\nextraction 2 T A \"" + std::string(4097, 'X') + "\"",
+         "line 3: a text of more than 4096 characters"},
         {"class DSCB\nobject DSCB id=P1\nobject DSCB id=P1", "line 3: identifier P1 is the object 2's"},
         {"class DSCB\nobject DSCB element=9", "line 2: element 9 does not exist"},
         {"class DSCB\nobject DSCB\nlink 2 HAS LOG_LINK 3", "line 3: element 3 is not an object"},
