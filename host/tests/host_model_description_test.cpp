@@ -54,6 +54,8 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nface 3", "line 3: face takes its basis and its boundary curves"},
         {"set S\nplane 0 0 0 1 0 0 0 1 0\nskin -3", "line 3: element 3 is not a face"},
         {"skin closed", "line 1: skin takes its faces"},
+        // A face's readers take its basis from its first word.
+        {"element 6:1", "line 1: data block too short"},
         {"cylinder 0 0 0 0 0 1 1 0 0 5", "line 1: cylinder takes 11 values, 10 given"},
         {"cylinder 0 0 0 0 0 1 0 0 3 5 10",
          "line 1: a cylinder needs an axis, a reference direction across it, and a radius and a height above 0"},
