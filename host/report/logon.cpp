@@ -158,8 +158,9 @@ HashLimits interactive_limits() {
 
 bool add_logon(const std::string& folder, std::string_view group, std::string_view user,
                std::string_view password, const HashLimits& limits, std::string& why) {
-    if (!name_fits(group) || !name_fits(user)) {
-        why = "a group and a user are 1 to 8 characters, without blanks";
+    // A line that begins with '#' is a comment to the logon: such a group could never log on.
+    if (!name_fits(group) || !name_fits(user) || group.front() == '#') {
+        why = "a group and a user are 1 to 8 characters, without blanks, and a group does not begin with #";
         return false;
     }
     // The reporter reads at most 8 characters of a password and takes the blanks off its ends.
