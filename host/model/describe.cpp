@@ -446,7 +446,8 @@ objects::Value attribute_value(const std::string& w) {
     if (w.starts_with('"')) {
         // The model file keeps no longer one: its objects would not be read back.
         if (w.size() - 1 > objects::kTextRoom)
-            throw Failure{"a text of more than " + std::to_string(objects::kTextRoom) + " characters"};
+            throw Failure{"a text of more than " + std::to_string(objects::kTextRoom) +
+                          " characters"};
         return w.substr(1);
     }
     std::int64_t i = 0;

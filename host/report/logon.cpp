@@ -160,7 +160,9 @@ bool add_logon(const std::string& folder, std::string_view group, std::string_vi
                std::string_view password, const HashLimits& limits, std::string& why) {
     // A line that begins with '#' is a comment to the logon: such a group could never log on.
     if (!name_fits(group) || !name_fits(user) || group.front() == '#') {
-        why = "a group and a user are 1 to 8 characters, without blanks, and a group does not begin with #";
+        why =
+            "a group and a user are 1 to 8 characters, without blanks, and a group does not begin "
+            "with #";
         return false;
     }
     // The reporter reads at most 8 characters of a password and takes the blanks off its ends.

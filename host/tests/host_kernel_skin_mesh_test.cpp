@@ -263,13 +263,17 @@ TEST_F(HostSkinMesh, FaceSamplesBeyondTheirLimitAreRefused) {
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) p.poles.push_back({10.0 * i, 10.0 * j, 0.0});
     int surface = 0, face = 0;
-    ASSERT_EQ(host::kernel::make_patch_surface(model(), host::kernel::patch_record(1, 1, std::vector<host::kernel::Patch>{p}), &surface), 0);
+    ASSERT_EQ(host::kernel::make_patch_surface(
+                  model(), host::kernel::patch_record(1, 1, std::vector<host::kernel::Patch>{p}),
+                  &surface),
+              0);
     ASSERT_EQ(host::model::make_face(model(), surface, {}, &face), 0);
     const int one = 1, mode = 33, descriptor[4] = {1, face, 0, 1};
     const double sag = 0.2;
     for (const double limit : {199.0, 200.0}) {
         int table = -1, count = -1, ier = 0;
-        const int failed = yszrvi(&face, &one, descriptor, &mode, &sag, &limit, &table, &count, &ier);
+        const int failed =
+            yszrvi(&face, &one, descriptor, &mode, &sag, &limit, &table, &count, &ier);
         if (limit < 200) {
             EXPECT_EQ(failed, 1);
             EXPECT_EQ(ier, host::kernel::kNotComputed);

@@ -143,9 +143,9 @@ TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
     struct Case {
         const char *group, *user, *password;
     };
-    const Case cases[] = {{"G", "U", ""},          {"G", "U", "ninechars"}, {"G", "U", " lead"},
-                          {"G", "U", "trail "},    {"", "U", "pw"},         {"G", "NINECHARS", "pw"},
-                          {"G", "A B", "pw"},      {"G\n", "U", "pw"},     {"#G", "U", "pw"}};
+    const Case cases[] = {{"G", "U", ""},       {"G", "U", "ninechars"}, {"G", "U", " lead"},
+                          {"G", "U", "trail "}, {"", "U", "pw"},         {"G", "NINECHARS", "pw"},
+                          {"G", "A B", "pw"},   {"G\n", "U", "pw"},      {"#G", "U", "pw"}};
     for (const Case& c : cases) {
         std::string why;
         EXPECT_FALSE(rp::add_logon(root.string(), c.group, c.user, c.password, kQuick, why)) << c.user;
