@@ -1528,7 +1528,9 @@ bool read_password(const char* prompt, std::string& out) {
     }
     out.clear();
     int c;
-    while ((c = std::getchar()) != EOF && c != '\n' && out.size() < 256) out.push_back(char(c));
+    // The whole line is read; one past any password's length is kept to be refused as too long.
+    while ((c = std::getchar()) != EOF && c != '\n')
+        if (out.size() <= 256) out.push_back(char(c));
     if (tty) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
         std::fputc('\n', stderr);
