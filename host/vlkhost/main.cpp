@@ -1269,7 +1269,10 @@ int db_commands(const char* file) {
     std::string commands;
     for (std::string_view rest = text; !rest.empty();) {
         const std::size_t nl = rest.find('\n');
-        const std::string_view line = host::trim(rest.substr(0, nl));
+        std::string_view line = rest.substr(0, nl);
+        // A file written with CRLF line ends reads as one with LF ones.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = host::trim(line);
         if (!line.empty() && line.front() != '#') commands += std::string(line) + " ";
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
     }
