@@ -50,8 +50,11 @@ bool project_lines(const std::string& path, std::vector<std::vector<std::string>
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t nl = std::min(text.find('\n', at), text.size());
-        const std::string_view line = trim(std::string_view(text).substr(at, nl - at));
+        std::string_view line = std::string_view(text).substr(at, nl - at);
         at = nl + 1;
+        // A file edited where lines end in CRLF reads as one with LF ends.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = trim(line);
         if (line.empty() || line.front() == '#') continue;
         std::vector<std::string> words;
         std::size_t i = 0;
