@@ -1091,6 +1091,8 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
             if (!s.args[i].starts_with('"')) throw Failure{"the texts are written in double quotes"};
             texts.push_back(s.args[i].substr(1));
         }
+        if (!tolerance && texts[0].size() > 0 && (texts[0].size() > 1 || texts[0][0] < 'A' || texts[0][0] > 'K'))
+            throw Failure{"the code letter is one of A to K"};
         int e = 0, code = 0;
         if (tolerance)
             code = make_tolerance(m, x, y, angle, static_cast<int>(integer(s.args[3], 1, 21)), texts, &e);

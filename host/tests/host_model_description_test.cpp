@@ -125,6 +125,8 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
          "line 1: roughness takes a point, an angle, a code letter and four texts"},
         {"roughness 0 0 0 \"\" \"1\" \"2\" \"3\" \"4\"",
          "line 1: an empty code letter or a text over 132 characters"},
+        {"roughness 0 0 0 \"Z\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
+        {"roughness 0 0 0 \"AB\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
         {"tolerance 0 0 0 12 \"" + std::string(256, 'X') + "\"",
          "line 1: no tolerance symbol of that code, or a value over 255 characters"},
         {"draft A\nbplane 0 0 0 1 0 0 0 1 0\ntext 0 0 0 \"N\"\nleader 4 0 0 1e6 0",
