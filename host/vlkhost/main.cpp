@@ -277,9 +277,11 @@ struct TypedArg {
     std::vector<unsigned char> bytes;
 };
 
-// The handle of the object a name gives in the model of slot 1 (only one may bear it).
+// The handle of the object a name gives in the model of slot 1 (only one may bear it): the name
+// as written, else in capitals, as piping projects hold their names.
 bool object_handle(std::string_view name, int* handle) {
-    const std::vector<int> found = host::objects::by_name(1, host::upper(name));
+    std::vector<int> found = host::objects::by_name(1, name);
+    if (found.empty()) found = host::objects::by_name(1, host::upper(name));
     if (found.size() != 1) {
         std::fprintf(stderr, "vlkhost: %s objects named %.*s in the model of slot 1\n",
                      found.empty() ? "no" : "more than one", int(name.size()), name.data());
