@@ -41,6 +41,7 @@ struct Store {
     std::map<int, std::vector<std::string>> work_setups;
     std::vector<Entry> journal;  // since the last checkpoint, oldest first
     std::set<Ref> removed;       // objects deleted, as the layer still knows them
+    std::set<int> untaken;       // models whose object section the layer could not take
 };
 
 Schema& schema() {
@@ -668,8 +669,11 @@ struct Parsed {
     std::vector<std::pair<std::string, std::string>> classes;  // class, parent
 };
 
-// Reads an image for a model (nullptr: without checking its elements); "" or what is wrong.
-std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out) {
+// Reads an image for a model (nullptr: without checking its elements); "" or what is wrong. A
+// value of another kind than the session declares is refused unless `any_kind`: a model the read
+// accepted keeps its values, which the attribute reads refuse then.
+std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out,
+                  bool any_kind = false) {
     if (bytes.size() < 8 ||
         (std::memcmp(bytes.data(), kMagic, 8) != 0 && std::memcmp(bytes.data(), kMagicWithClasses, 8) != 0))
         return "not an object image";
@@ -714,7 +718,8 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
                     else
                         r.bad = true;
                     // A value the declarations give another type or width is no value of this layer.
-                    if (const AttributeDef* d = attribute_def(g_name, name); !r.bad && d && !fits(*d, occ[name]))
+                    if (const AttributeDef* d = attribute_def(g_name, name);
+                        !any_kind && !r.bad && d && !fits(*d, occ[name]))
                         r.bad = true;
                 }
             }
@@ -768,8 +773,13 @@ void install(int model, Parsed p) {
 [[maybe_unused]] const bool kHooked = [] {
     model::SectionHooks h;
     h.save = [](const model::Model& m) {
+        // A section the layer did not take is written as it came while the model has no objects.
         for (int n = 1; n <= model::kSlots; ++n)
-            if (model::slot(n) == &m) return objects_of(n).empty() ? std::vector<unsigned char>{} : image(n);
+            if (model::slot(n) == &m)
+                return !objects_of(n).empty() ? image(n)
+                       : store().untaken.count(n)
+                           ? m.kept[static_cast<std::size_t>(model::Section::kObjects)]
+                           : std::vector<unsigned char>{};
         return m.kept[static_cast<std::size_t>(model::Section::kObjects)];
     };
     h.check = [](const model::Model& m, std::span<const unsigned char> bytes) {
@@ -783,10 +793,15 @@ void install(int model, Parsed p) {
         // The next model in the slot is opened for work afresh.
         store().open.erase(n);
         store().work_setups.erase(n);
+        store().untaken.erase(n);
         Parsed p;
         if (!m) return;
         const auto& kept = m->kept[static_cast<std::size_t>(model::Section::kObjects)];
-        if (!kept.empty() && parse(kept, m, p).empty()) install(n, std::move(p));
+        if (kept.empty()) return;
+        if (parse(kept, m, p, true).empty())
+            install(n, std::move(p));
+        else
+            store().untaken.insert(n);
     };
     model::set_section_hooks(model::Section::kObjects, std::move(h));
     return true;

@@ -441,6 +441,49 @@ TEST_F(ObjectLayer, ObjectsTravelWithTheirModelInItsFile) {
     EXPECT_NE(why.find("objects"), std::string::npos) << why;
 }
 
+// The read judges a model's objects: a model it accepted keeps them when it is put into a slot,
+// whatever the session declared since, and the save writes them again.
+TEST_F(ObjectLayer, AModelReadKeepsItsObjectsWhenPlacedAfterADeclaration) {
+    const int a = make("PLATE");
+    int occ = 0;
+    objects::add_group({1, a}, "DIMS", &occ);
+    objects::set_attribute({1, a}, "DIMS", occ, "COUNT", std::int64_t{5});
+    const auto section = objects::image(1);
+    std::string why;
+    auto back = host::model::read_image(host::model::image(*host::model::slot(1)), &why);
+    ASSERT_TRUE(back) << why;
+    objects::define_group("DIMS", {{"COUNT", objects::Type::kText, 8}});
+    host::model::put(2, std::move(back));
+    ASSERT_NE(objects::find({2, a}), nullptr);
+    EXPECT_EQ(objects::image(2), section);
+    // The value of the old kind is refused when read, not taken for the new one.
+    const int two = 2;
+    char value[8], type[8];
+    int exists = -1, ier = 0;
+    EXPECT_EQ(
+        gj0ari(&two, &a, "PLATE   ", "DIMS", &occ, "COUNT", value, &exists, type, &ier, 8, 4, 5, 8),
+        1);
+    EXPECT_EQ(ier, objects::err::kBadValue);
+}
+
+// An object section the layer cannot take when its model is put into a slot is written back as
+// it came, not as a model without objects.
+TEST_F(ObjectLayer, AnObjectSectionNotTakenIsSavedAsItCame) {
+    make("PLATE");
+    std::string why;
+    auto back = host::model::read_image(host::model::image(*host::model::slot(1)), &why);
+    ASSERT_TRUE(back) << why;
+    auto& kept = back->kept[static_cast<std::size_t>(host::model::Section::kObjects)];
+    kept.pop_back();
+    const auto as_read = kept;
+    host::model::put(2, std::move(back));
+    EXPECT_TRUE(objects::objects_of(2).empty());
+    const auto file = host::model::image(*host::model::slot(2));
+    EXPECT_NE(std::search(file.begin(), file.end(), as_read.begin(), as_read.end()), file.end());
+    EXPECT_FALSE(host::model::read_image(file, &why)) << "still refused on the next read";
+    EXPECT_NE(why.find("objects"), std::string::npos) << why;
+}
+
 }  // namespace
 
 namespace {
