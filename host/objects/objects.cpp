@@ -66,6 +66,12 @@ Object* live(Ref r) {
 
 int no_object(Ref r) { return post_error(err::kNoSuchObject, {}, {r.object, r.model}); }
 
+// A model keeping an object section the layer did not take gets no objects: its save writes
+// that section as it came, which new objects would replace.
+int refuse_untaken(int model) {
+    return store().untaken.count(model) ? post_error(err::kUnreadObjects, {}, {model}) : 0;
+}
+
 // The element of an object and those it owns: erased when its creation is undone or its
 // deletion accepted. One already erased is passed by.
 void erase_object_element(Ref r, const std::vector<int>& owned = {}) {
@@ -173,6 +179,7 @@ int create(int model, std::string_view cls, int* ier, std::string_view type, std
         *ier = post_error(err::kNoModel, {}, {model});
         return 0;
     }
+    if ((*ier = refuse_untaken(model))) return 0;
     int handle = 0;
     if (int e = model::add_element(*m, kObjectType, 1, {}, &handle)) {
         *ier = e;
@@ -201,6 +208,7 @@ int adopt(Ref r, std::string_view cls) {
     if (!class_known(cls)) return post_error(err::kNoSuchClass, {trim(cls)});
     const model::Model* m = model::slot(r.model);
     if (!m) return post_error(err::kNoModel, {}, {r.model});
+    if (int e = refuse_untaken(r.model)) return e;
     if (!model::record(*m, r.object) || live(r)) return no_object(r);
     Object o;
     o.cls = key(cls);
@@ -810,6 +818,7 @@ void install(int model, Parsed p) {
 }  // namespace
 
 std::string read_image(int model, const std::vector<unsigned char>& bytes) {
+    if (store().untaken.count(model)) return "the model keeps an object section not taken";
     Parsed p;
     if (std::string bad = parse(bytes, model::slot(model), p); !bad.empty()) return bad;
     install(model, std::move(p));

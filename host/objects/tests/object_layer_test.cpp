@@ -467,7 +467,7 @@ TEST_F(ObjectLayer, AModelReadKeepsItsObjectsWhenPlacedAfterADeclaration) {
 }
 
 // An object section the layer cannot take when its model is put into a slot is written back as
-// it came, not as a model without objects.
+// it came, not as a model without objects; the model takes no objects that would replace it.
 TEST_F(ObjectLayer, AnObjectSectionNotTakenIsSavedAsItCame) {
     make("PLATE");
     std::string why;
@@ -478,10 +478,23 @@ TEST_F(ObjectLayer, AnObjectSectionNotTakenIsSavedAsItCame) {
     const auto as_read = kept;
     host::model::put(2, std::move(back));
     EXPECT_TRUE(objects::objects_of(2).empty());
+    int ier = 0;
+    EXPECT_EQ(objects::create(2, "PLATE", &ier), 0);
+    EXPECT_EQ(ier, objects::err::kUnreadObjects);
+    EXPECT_EQ(host::error_message(ier), "Model 2 keeps objects this session could not read: it takes no new ones");
+    int element = 0;
+    ASSERT_EQ(host::model::add_element(*host::model::slot(2), 1, 1, {}, &element), 0);
+    EXPECT_EQ(objects::adopt({2, element}, "PLATE"), objects::err::kUnreadObjects);
+    EXPECT_FALSE(objects::read_image(2, objects::image(1)).empty());
+    EXPECT_TRUE(objects::objects_of(2).empty());
     const auto file = host::model::image(*host::model::slot(2));
     EXPECT_NE(std::search(file.begin(), file.end(), as_read.begin(), as_read.end()), file.end());
     EXPECT_FALSE(host::model::read_image(file, &why)) << "still refused on the next read";
     EXPECT_NE(why.find("objects"), std::string::npos) << why;
+    // Another model in the slot takes objects again.
+    host::model::put(2, host::model::make_model(1e5, 1.0));
+    EXPECT_NE(objects::create(2, "PLATE", &ier), 0);
+    EXPECT_EQ(ier, 0);
 }
 
 }  // namespace
