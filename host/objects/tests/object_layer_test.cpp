@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/objects/representation.h"
 #include "host/objects/routines.h"
 
 namespace objects = host::objects;
@@ -593,6 +595,50 @@ TEST_F(ObjectLayer, TheWorkSetupsLeaveWithTheirModel) {
     EXPECT_EQ(gj0slc(&model_, "USER", "        ", &list, "        ", &ier, 4, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kNoModel);
     EXPECT_EQ(list, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A model described before the display state group was declared may keep texts there: every
+// switch and read of the state refuses them as values of another kind and changes nothing.
+TEST_F(ObjectLayer, ADisplayStateOfAnotherKindIsRefused) {
+    objects::define_group("GRPSTATE", {});  // not declared with its attributes, whatever ran before
+    std::string why;
+    auto m = host::model::build("model 100000 10\nclass REP\nobject REP\n"
+                                "value 2 GRPSTATE LINEMODE \"DASHED\"\nvalue 2 GRPSTATE REPFLAG \"ON\"\n",
+                                &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    const int rep = 2, one = 1;
+    ASSERT_NE(objects::find({1, rep}), nullptr);
+    int ier = 0, value = -1;
+    EXPECT_EQ(gj2grv(&model_, &rep, "REP     ", &value, &ier, 8), 0) << "no state while undeclared";
+    EXPECT_EQ(value, 0);
+    const auto before = objects::print();
+    struct Call {
+        const char* routine;
+        std::function<int()> call;
+        const char* attribute;  // the text refused
+    };
+    const Call calls[] = {
+        {"gj2gmv", [&] { return gj2gmv(&model_, &rep, "REP     ", &one, &ier, 8); }, "REPFLAG"},
+        {"gj0gag", [&] { return gj0gag(&model_, &rep, "REP     ", &one, &ier, 8); }, "LINEMODE"},
+        {"gj2grv", [&] { return gj2grv(&model_, &rep, "REP     ", &value, &ier, 8); }, "LINEMODE"},
+        {"gj0grg", [&] { return gj0grg(&model_, &rep, "REP     ", &value, &ier, 8); }, "REPFLAG"},
+    };
+    for (const Call& c : calls) {
+        ier = 0;
+        EXPECT_EQ(c.call(), 1) << c.routine;
+        EXPECT_EQ(ier, objects::err::kBadValue) << c.routine;
+        EXPECT_EQ(host::error_message(ier),
+                  std::string("The value of attribute ") + c.attribute + " is of the wrong type or too long")
+            << c.routine;
+        EXPECT_EQ(objects::print(), before) << c.routine;
+    }
+    EXPECT_EQ(objects::line_mode(1, rep), 0);
+    EXPECT_EQ(objects::representation_flag(1, rep), 0);
 }
 
 }  // namespace
