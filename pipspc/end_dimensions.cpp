@@ -1,9 +1,12 @@
 // Dimensions and bolting of a part end from its standard's end-dimension table (PTBEDIM).
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "host/errors/errors.h"
 #include "host/extract/standard_tables.h"
+#include "host/objects/objects.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
 #include "pipspc/pipspc.h"
@@ -67,17 +70,30 @@ int ptbedim(const int* mode, const char* standard, const char* end_type, const c
         }
     }
     const Code8 table("ENDDIM");
-    const auto read = [&](const char* column, void* value) {
+    // Read into room for a column of any type: one of another type than the value wanted would be
+    // written over the value's smaller area, and is refused.
+    const auto read = [&](const char* column, std::string_view want, void* value,
+                          std::size_t size) {
         const Code8 col(column);
         Code8 type;
         int exists = 0;
-        return gj0ari(&one, &object, cls.data(), table.data(), &rows.front(), col.data(), value, &exists,
-                      type.data(), ier, cls.size(), table.size(), col.size(), type.size());
+        alignas(double) std::array<unsigned char, 1024> area{};
+        if (gj0ari(&one, &object, cls.data(), table.data(), &rows.front(), col.data(), area.data(),
+                   &exists, type.data(), ier, cls.size(), table.size(), col.size(), type.size()))
+            return host::kFailed;
+        if (exists && type.text() != want)
+            return host::fail(ier, host::post_error(host::objects::err::kBadValue, {column}));
+        std::memcpy(value, area.data(), size);
+        return host::kOk;
     };
     double values[5] = {};
     int count = 0;
-    if (read("END_DIAM", &values[0]) || read("END_THK", &values[1]) || read("END_OFF", &values[2]) ||
-        read("BLT_CNT", &count) || read("BLT_LEN", &values[3]) || read("BLT_DIAM", &values[4]))
+    const auto real = [&](const char* column, double* value) {
+        return read(column, "DOUBLE", value, sizeof *value);
+    };
+    if (real("END_DIAM", &values[0]) || real("END_THK", &values[1]) ||
+        real("END_OFF", &values[2]) || read("BLT_CNT", "INTEGER", &count, sizeof count) ||
+        real("BLT_LEN", &values[3]) || real("BLT_DIAM", &values[4]))
         return host::kFailed;
     if (setup.close(ier)) return host::kFailed;
     *diameter = values[0];

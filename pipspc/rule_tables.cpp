@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/attribute_tables.h"
+#include "host/objects/objects.h"
 #include "host/piping/piping.h"
 #include "pipspc/pipspc.h"
 #include "pipspc/table_access.h"
@@ -205,14 +207,30 @@ int ptbtini(const int* keep, const char* table, const char* name, int* ier, std:
         if (gtbrae(&one, &object, att.data(), col.data(), columns[c].out(), ier, att.size(), col.size()))
             return host::kFailed;
     }
-    int n = 0;
-    if (pipspc::list_count(columns[0].get(), &n, ier) || setup.close(ier)) return host::kFailed;
-
     const auto column_of = [&](const char* name) -> const OwnedList& {
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (std::string_view(kind->columns[c]) == name) return columns[c];
         return columns[0];
     };
+    // A column of another type than the area keeps would go in as its bytes: refused. The types
+    // are those of the class prepared above; a column the table lacks gives no list.
+    const auto check_type = [&](const char* name, char want) {
+        if (!kind->cls || column_of(name).get() == 0) return host::kOk;
+        const Code8 col(name);
+        Code8 type;
+        int count = 0;
+        if (gj0art(att.data(), col.data(), type.data(), &count, ier, att.size(), col.size(),
+                   type.size()))
+            return host::kFailed;
+        if (type.raw().front() == want) return host::kOk;
+        return host::fail(ier, host::post_error(host::objects::err::kBadValue, {col.text()}));
+    };
+    for (const char* name : kind->texts)
+        if (check_type(name, 'C')) return host::kFailed;
+    for (const char* name : kind->reals)
+        if (check_type(name, 'R')) return host::kFailed;
+    int n = 0;
+    if (pipspc::list_count(columns[0].get(), &n, ier) || setup.close(ier)) return host::kFailed;
     RuleArray rows;
     if (rows.allocate(n * (kind->row_words / 10), ier)) return host::kFailed;
     int element = 0;

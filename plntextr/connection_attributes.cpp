@@ -1,6 +1,7 @@
 // Attributes of ship connections by connection kind, the offset of a connection for the part it
 // attaches, and the structural father of an object.
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "host/callconv.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int kNoOtherObject = 12399;
 constexpr int kNotTheFather = 4;
 constexpr int kNotOneFather = 12399;
+// Room for a value of any kind: a table's longest text column takes 999 characters.
+constexpr std::size_t kValueRoom = 1024;
 
 // The connection kinds: per class the number of attributes it carries and the row of their names.
 constexpr std::array<std::string_view, 13> kConnectionKinds{"F2CXBOUN", "F2CXBOUS", "F2CXATTD", "F2CXLOCR", "F2CXLOCP",
@@ -90,11 +93,20 @@ int read_attribute(const int* model, const int* connection, const char* cls, con
         int exists = 0;
         if (gj0ati(model, connection, attribute.data(), &exists, ier, attribute.size())) return host::kFailed;
         if (exists == 0) return host::kOk;
+        // Read into room for a value of any kind: a text or an integer would be written over the
+        // double, and is refused.
+        alignas(double) std::array<unsigned char, kValueRoom> area{};
         const int first = 1;
         int found = 0;
-        char type[8];
-        return gj0ari(model, connection, cls, attribute.data(), &first, attribute.data(), value, &found, type, ier, 8,
-                      attribute.size(), attribute.size(), sizeof type);
+        host::Name8 type;
+        if (gj0ari(model, connection, cls, attribute.data(), &first, attribute.data(), area.data(),
+                   &found, type.data(), ier, 8, attribute.size(), attribute.size(), type.size()))
+            return host::kFailed;
+        if (found && type.text() != "DOUBLE")
+            return host::fail(ier,
+                              host::post_error(host::objects::err::kBadValue, {attribute.text()}));
+        if (found) std::memcpy(value, area.data(), sizeof *value);
+        return host::kOk;
     }
     if (*other == 0) {
         host::gmacer().set_int_at(host::gm::kSoftError, 2);

@@ -187,6 +187,7 @@ constexpr Message kMessages[] = {
     {11208, "Name %T1 is longer than %I1 characters"},
     {11209, "Model %I1 is not loaded"},
     {11210, "Class %T1 is none of the classes asked"},
+    {11211, "Model %I1 keeps objects this session could not read: it takes no new ones"},
     {12541, "Object %I1 is held by a local connection"},
     {9820, "Descriptor kind %I1 is neither new (1) nor update (2)"},
     {9821, "Library %T1 is not the one the library catalogue names"},

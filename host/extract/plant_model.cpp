@@ -45,6 +45,19 @@ const std::vector<Occurrence>* group(const ob::Object& o, const char* name) {
     return it == o.groups.end() ? nullptr : &it->second;
 }
 
+// The kinds the extraction reads its settings in ('i' an integer, 'r' a real, 'c' 8 characters):
+// a value of another kind would be written over an area of another size.
+char setting_kind(std::string_view attribute) {
+    static const std::map<std::string_view, char> kinds = {
+        {"O6XTRACT", 'i'}, {"RTPINSUL", 'i'}, {"RTPSMLPI", 'i'}, {"O6HIDMOD", 'i'},
+        {"O6LABMOD", 'i'}, {"O6CTLMOD", 'i'}, {"O6CTLEXT", 'i'}, {"O6CLIP", 'i'},
+        {"RTPSMLSZ", 'r'}, {"RTPTVANG", 'r'}, {"RTCTLEXD", 'r'}, {"RTPHALOW", 'r'},
+        {"RTRGRRTP", 'c'}, {"RTPGRRTP", 'c'}, {"RTEGRRTP", 'c'}, {"RTCGRRTP", 'c'},
+        {"RTPANNOT", 'c'}};
+    const auto it = kinds.find(host::rtrim(attribute));
+    return it == kinds.end() ? 0 : it->second;
+}
+
 // Node handles of their own, apart from the objects' and the connection points'.
 constexpr int kFirstNode = 90001;
 
@@ -124,10 +137,32 @@ int load_plant(int model, std::string* why) {
                 const auto type = text(occ, "TYPE"), attribute = text(occ, "ATTRIBUTE");
                 const auto it = occ.find("VALUE");
                 if (!type || !attribute || it == occ.end()) return bad(h, kPatternGroup);
+                const char kind = setting_kind(*attribute);
                 PatternValue v;
-                if (const auto* i = std::get_if<std::int64_t>(&it->second)) v = int(*i);
-                else if (const auto* d = std::get_if<double>(&it->second)) v = *d;
-                else v = std::get<std::string>(it->second);
+                if (const auto* i = std::get_if<std::int64_t>(&it->second)) {
+                    // One beyond an integer's range is refused as a real would be.
+                    if (kind != 'r' && *i >= INT_MIN && *i <= INT_MAX)
+                        v = int(*i);
+                    else if (kind == 0)
+                        return bad(h, kPatternGroup);
+                    else
+                        v = double(*i);
+                } else if (const auto* d = std::get_if<double>(&it->second)) {
+                    v = *d;
+                } else {
+                    v = std::get<std::string>(it->second);
+                }
+                const auto* t = std::get_if<std::string>(&v);
+                if ((kind == 'i' && !std::holds_alternative<int>(v)) ||
+                    (kind == 'r' && !std::holds_alternative<double>(v)) ||
+                    (kind == 'c' && (!t || t->size() > 8))) {
+                    *why = "object " + std::to_string(h) + ": the setting " + *attribute + " of " +
+                           *type + " takes " +
+                           (kind == 'i'   ? "an integer"
+                            : kind == 'r' ? "a real"
+                                          : "a text of 8 characters");
+                    return 0;
+                }
                 declare_pattern(*type, *attribute, v);
             }
         if (const auto* g = group(*o, kDisciplineGroup)) {

@@ -7,8 +7,9 @@
 
 #include "host/drafting/record_tables.h"
 #include "host/journal/journal.h"
-#include "host/kernel/face_sampling.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/face_sampling.h"
+#include "host/kernel/skin_mesh.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -658,8 +659,8 @@ int ynucvc(const int* count, const double* first, const double* second, const do
     return host::succeed(ier);
 }
 
-int yszrvi(const int* face, const int*, const int*, const int*, const double*, const double*, int* table, int* count,
-           int* ier) {
+int yszrvi(const int* face, const int*, const int*, const int*, const double*, const double* limit,
+           int* table, int* count, int* ier) {
     *table = 0;
     *count = 0;
     if (int e = host::journal::enter("YSZRVI", host::kernel::key_of({*face}))) return host::fail(ier, e);
@@ -673,6 +674,13 @@ int yszrvi(const int* face, const int*, const int*, const int*, const double*, c
         out.insert(out.end(), {sp.p[0], sp.p[1], sp.p[2], n[0], n[1], n[2], u, v});
     };
     auto spread = [](int n, int i) { return n <= 1 ? 0.5 : double(i) / double(n - 1); };
+    // Counted before anything is made: the patches' sample counts could ask for far more.
+    double total = s.planar ? 9 : 0;
+    for (const PatchView& pv : s.patches)
+        total += double(std::max(pv.samples_u, 1)) * double(std::max(pv.samples_v, 1));
+    if (!(total <= *limit))
+        return host::model::refuse(ier, host::kernel::kNotComputed,
+                                   {"YSZRVI", "more samples than their limit"});
     if (s.planar) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {

@@ -443,7 +443,13 @@ class Builder {
 
 // A value of an object's attribute: a whole number, a real or a double-quoted text.
 objects::Value attribute_value(const std::string& w) {
-    if (w.starts_with('"')) return w.substr(1);
+    if (w.starts_with('"')) {
+        // The model file keeps no longer one: its objects would not be read back.
+        if (w.size() - 1 > objects::kTextRoom)
+            throw Failure{"a text of more than " + std::to_string(objects::kTextRoom) +
+                          " characters"};
+        return w.substr(1);
+    }
     std::int64_t i = 0;
     if (auto r = std::from_chars(w.data(), w.data() + w.size(), i); r.ec == std::errc{} && r.ptr == w.data() + w.size())
         return i;
@@ -1085,6 +1091,8 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
             if (!s.args[i].starts_with('"')) throw Failure{"the texts are written in double quotes"};
             texts.push_back(s.args[i].substr(1));
         }
+        if (!tolerance && texts[0].size() > 0 && (texts[0].size() > 1 || texts[0][0] < 'A' || texts[0][0] > 'K'))
+            throw Failure{"the code letter is one of A to K"};
         int e = 0, code = 0;
         if (tolerance)
             code = make_tolerance(m, x, y, angle, static_cast<int>(integer(s.args[3], 1, 21)), texts, &e);

@@ -14,6 +14,7 @@
 #include "host/model/curve_data.h"
 #include "host/model/indexes.h"
 #include "host/model/model.h"
+#include "host/model/skins.h"
 
 namespace host::model {
 
@@ -231,6 +232,7 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
                              : h.type == kind::kIdentifier                         ? kIdentifierWords
                              : h.type == kind::kWorkspace                          ? 3
                              : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
+                             : h.type == kind::kFace                               ? 1
                                                                                    : 0;
     if (b.size() < need) return "data block too short";
     if (h.type == kind::kAnnotation && h.form == kind::kDimensionSetForm) {

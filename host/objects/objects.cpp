@@ -41,6 +41,7 @@ struct Store {
     std::map<int, std::vector<std::string>> work_setups;
     std::vector<Entry> journal;  // since the last checkpoint, oldest first
     std::set<Ref> removed;       // objects deleted, as the layer still knows them
+    std::set<int> untaken;       // models whose object section the layer could not take
 };
 
 Schema& schema() {
@@ -64,6 +65,12 @@ Object* live(Ref r) {
 }
 
 int no_object(Ref r) { return post_error(err::kNoSuchObject, {}, {r.object, r.model}); }
+
+// A model keeping an object section the layer did not take gets no objects: its save writes
+// that section as it came, which new objects would replace.
+int refuse_untaken(int model) {
+    return store().untaken.count(model) ? post_error(err::kUnreadObjects, {}, {model}) : 0;
+}
 
 // The element of an object and those it owns: erased when its creation is undone or its
 // deletion accepted. One already erased is passed by.
@@ -172,6 +179,7 @@ int create(int model, std::string_view cls, int* ier, std::string_view type, std
         *ier = post_error(err::kNoModel, {}, {model});
         return 0;
     }
+    if ((*ier = refuse_untaken(model))) return 0;
     int handle = 0;
     if (int e = model::add_element(*m, kObjectType, 1, {}, &handle)) {
         *ier = e;
@@ -200,6 +208,7 @@ int adopt(Ref r, std::string_view cls) {
     if (!class_known(cls)) return post_error(err::kNoSuchClass, {trim(cls)});
     const model::Model* m = model::slot(r.model);
     if (!m) return post_error(err::kNoModel, {}, {r.model});
+    if (int e = refuse_untaken(r.model)) return e;
     if (!model::record(*m, r.object) || live(r)) return no_object(r);
     Object o;
     o.cls = key(cls);
@@ -568,8 +577,6 @@ constexpr char kMagicWithClasses[] = "VLKOBJ02";
 using Writer = ByteWriter;
 using Reader = ByteReader;
 
-constexpr std::size_t kTextRoom = 4096;
-
 }  // namespace
 
 namespace {
@@ -670,8 +677,11 @@ struct Parsed {
     std::vector<std::pair<std::string, std::string>> classes;  // class, parent
 };
 
-// Reads an image for a model (nullptr: without checking its elements); "" or what is wrong.
-std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out) {
+// Reads an image for a model (nullptr: without checking its elements); "" or what is wrong. A
+// value of another kind than the session declares is refused unless `any_kind`: a model the read
+// accepted keeps its values, which the attribute reads refuse then.
+std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out,
+                  bool any_kind = false) {
     if (bytes.size() < 8 ||
         (std::memcmp(bytes.data(), kMagic, 8) != 0 && std::memcmp(bytes.data(), kMagicWithClasses, 8) != 0))
         return "not an object image";
@@ -716,7 +726,8 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
                     else
                         r.bad = true;
                     // A value the declarations give another type or width is no value of this layer.
-                    if (const AttributeDef* d = attribute_def(g_name, name); !r.bad && d && !fits(*d, occ[name]))
+                    if (const AttributeDef* d = attribute_def(g_name, name);
+                        !any_kind && !r.bad && d && !fits(*d, occ[name]))
                         r.bad = true;
                 }
             }
@@ -770,8 +781,13 @@ void install(int model, Parsed p) {
 [[maybe_unused]] const bool kHooked = [] {
     model::SectionHooks h;
     h.save = [](const model::Model& m) {
+        // A section the layer did not take is written as it came while the model has no objects.
         for (int n = 1; n <= model::kSlots; ++n)
-            if (model::slot(n) == &m) return objects_of(n).empty() ? std::vector<unsigned char>{} : image(n);
+            if (model::slot(n) == &m)
+                return !objects_of(n).empty() ? image(n)
+                       : store().untaken.count(n)
+                           ? m.kept[static_cast<std::size_t>(model::Section::kObjects)]
+                           : std::vector<unsigned char>{};
         return m.kept[static_cast<std::size_t>(model::Section::kObjects)];
     };
     h.check = [](const model::Model& m, std::span<const unsigned char> bytes) {
@@ -785,10 +801,15 @@ void install(int model, Parsed p) {
         // The next model in the slot is opened for work afresh.
         store().open.erase(n);
         store().work_setups.erase(n);
+        store().untaken.erase(n);
         Parsed p;
         if (!m) return;
         const auto& kept = m->kept[static_cast<std::size_t>(model::Section::kObjects)];
-        if (!kept.empty() && parse(kept, m, p).empty()) install(n, std::move(p));
+        if (kept.empty()) return;
+        if (parse(kept, m, p, true).empty())
+            install(n, std::move(p));
+        else
+            store().untaken.insert(n);
     };
     model::set_section_hooks(model::Section::kObjects, std::move(h));
     return true;
@@ -797,6 +818,7 @@ void install(int model, Parsed p) {
 }  // namespace
 
 std::string read_image(int model, const std::vector<unsigned char>& bytes) {
+    if (store().untaken.count(model)) return "the model keeps an object section not taken";
     Parsed p;
     if (std::string bad = parse(bytes, model::slot(model), p); !bad.empty()) return bad;
     install(model, std::move(p));

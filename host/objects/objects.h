@@ -31,6 +31,7 @@ inline constexpr int kNameTaken = 11207;        // T1 the identifier, already th
 inline constexpr int kTooLong = 11208;          // T1 the name cut, I1 its room
 inline constexpr int kNoModel = 11209;          // I1 the model slot, empty
 inline constexpr int kNotInList = 11210;        // the class is none of the list's (ibipvo)
+inline constexpr int kUnreadObjects = 11211;    // I1 the model slot: its object section was not taken
 inline constexpr int kStillLinked = 12541;      // I1 the object: links of local connections hold it
 inline constexpr int kDeletedObject = 3;        // I1 the object: it was deleted
 }  // namespace err
@@ -39,6 +40,8 @@ inline constexpr int kDeletedObject = 3;        // I1 the object: it was deleted
 inline constexpr std::size_t kClassLen = 8;
 inline constexpr std::size_t kNameLen = 16;
 inline constexpr std::size_t kIdentifierLen = 72;
+// The longest text the layer keeps of a mark, a key or a value: its image reads no longer one.
+inline constexpr std::size_t kTextRoom = 4096;
 
 // ---- Declarations ------------------------------------------------------------------------------
 
@@ -99,6 +102,8 @@ struct Link {
 };
 
 // Creates an object of a known class in a model (its type-40 element); gives it or 0 (ier set).
+// A model whose object section the layer could not take keeps it for its file, and takes no new
+// objects (kUnreadObjects): the file would have room for only one of the two.
 int create(int model, std::string_view cls, int* ier, std::string_view type = {}, std::string_view name = {},
            std::string_view identifier = {}, int element = 0);
 // Makes an existing element of a model an object of a known class, as the host links graphic
@@ -194,7 +199,8 @@ std::vector<unsigned char> image(int model);
 // The image of objects held apart from the store, by their handles, and of links between them
 // (model 0 in a link's ends: the same model): how a model's description keeps what it declares.
 std::vector<unsigned char> image_of(const std::map<int, Object>& objects, const std::vector<Link>& links);
-// Replaces the objects of a model by those of an image; gives "" or what is wrong (nothing changed).
+// Replaces the objects of a model by those of an image; gives "" or what is wrong (nothing changed),
+// as for a model keeping an object section the layer did not take.
 std::string read_image(int model, const std::vector<unsigned char>& bytes);
 
 }  // namespace host::objects

@@ -50,8 +50,11 @@ bool project_lines(const std::string& path, std::vector<std::vector<std::string>
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t nl = std::min(text.find('\n', at), text.size());
-        const std::string_view line = trim(std::string_view(text).substr(at, nl - at));
+        std::string_view line = std::string_view(text).substr(at, nl - at);
         at = nl + 1;
+        // A file edited where lines end in CRLF reads as one with LF ends.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = trim(line);
         if (line.empty() || line.front() == '#') continue;
         std::vector<std::string> words;
         std::size_t i = 0;
@@ -158,8 +161,11 @@ HashLimits interactive_limits() {
 
 bool add_logon(const std::string& folder, std::string_view group, std::string_view user,
                std::string_view password, const HashLimits& limits, std::string& why) {
-    if (!name_fits(group) || !name_fits(user)) {
-        why = "a group and a user are 1 to 8 characters, without blanks";
+    // A line that begins with '#' is a comment to the logon: such a group could never log on.
+    if (!name_fits(group) || !name_fits(user) || group.front() == '#') {
+        why =
+            "a group and a user are 1 to 8 characters, without blanks, and a group does not begin "
+            "with #";
         return false;
     }
     // The reporter reads at most 8 characters of a password and takes the blanks off its ends.

@@ -9,6 +9,7 @@
 
 #include "host/drafting/record_tables.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/face_sampling.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/kernel/skin_mesh.h"
 #include "host/lists/lists.h"
@@ -251,6 +252,41 @@ TEST_F(HostSkinMesh, CurvatureWithinTheSecondToleranceIsNone) {
     ASSERT_EQ(ynucvc(&count, first.data(), second.data(), &tol1, &tol2, k.data(), &ier), 0) << ier;
     const std::array<double, 2 * count> want{0, 0, 0, 0, 0, 0, 1.1e-5, 0, 0, -1.1e-5};
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(k[i], want[i], 1e-20) << i;
+}
+
+// The samples of a face are bounded by the limit the sampler is given, counted before any is
+// made: a patch's sample counts could ask for a thousand million of them.
+TEST_F(HostSkinMesh, FaceSamplesBeyondTheirLimitAreRefused) {
+    host::kernel::Patch p;
+    p.per_row = p.rows = 2;
+    p.samples_u = 20, p.samples_v = 10;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) p.poles.push_back({10.0 * i, 10.0 * j, 0.0});
+    int surface = 0, face = 0;
+    ASSERT_EQ(host::kernel::make_patch_surface(
+                  model(), host::kernel::patch_record(1, 1, std::vector<host::kernel::Patch>{p}),
+                  &surface),
+              0);
+    ASSERT_EQ(host::model::make_face(model(), surface, {}, &face), 0);
+    const int one = 1, mode = 33, descriptor[4] = {1, face, 0, 1};
+    const double sag = 0.2;
+    for (const double limit : {199.0, 200.0}) {
+        int table = -1, count = -1, ier = 0;
+        const int failed =
+            yszrvi(&face, &one, descriptor, &mode, &sag, &limit, &table, &count, &ier);
+        if (limit < 200) {
+            EXPECT_EQ(failed, 1);
+            EXPECT_EQ(ier, host::kernel::kNotComputed);
+            EXPECT_EQ(table, 0);
+            EXPECT_EQ(count, 0);
+            guerjo();
+        } else {
+            ASSERT_EQ(failed, 0) << ier;
+            EXPECT_EQ(count, 200);
+            int e = 0;
+            yutend(&table, &e);
+        }
+    }
 }
 
 }  // namespace

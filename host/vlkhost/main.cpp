@@ -277,9 +277,11 @@ struct TypedArg {
     std::vector<unsigned char> bytes;
 };
 
-// The handle of the object a name gives in the model of slot 1 (only one may bear it).
+// The handle of the object a name gives in the model of slot 1 (only one may bear it): the name
+// as written, else in capitals, as piping projects hold their names.
 bool object_handle(std::string_view name, int* handle) {
-    const std::vector<int> found = host::objects::by_name(1, host::upper(name));
+    std::vector<int> found = host::objects::by_name(1, name);
+    if (found.empty()) found = host::objects::by_name(1, host::upper(name));
     if (found.size() != 1) {
         std::fprintf(stderr, "vlkhost: %s objects named %.*s in the model of slot 1\n",
                      found.empty() ? "no" : "more than one", int(name.size()), name.data());
@@ -1269,7 +1271,10 @@ int db_commands(const char* file) {
     std::string commands;
     for (std::string_view rest = text; !rest.empty();) {
         const std::size_t nl = rest.find('\n');
-        const std::string_view line = host::trim(rest.substr(0, nl));
+        std::string_view line = rest.substr(0, nl);
+        // A file written with CRLF line ends reads as one with LF ones.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = host::trim(line);
         if (!line.empty() && line.front() != '#') commands += std::string(line) + " ";
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
     }
@@ -1528,7 +1533,9 @@ bool read_password(const char* prompt, std::string& out) {
     }
     out.clear();
     int c;
-    while ((c = std::getchar()) != EOF && c != '\n' && out.size() < 256) out.push_back(char(c));
+    // The whole line is read; one past any password's length is kept to be refused as too long.
+    while ((c = std::getchar()) != EOF && c != '\n')
+        if (out.size() <= 256) out.push_back(char(c));
     if (tty) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
         std::fputc('\n', stderr);

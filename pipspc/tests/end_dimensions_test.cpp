@@ -67,6 +67,26 @@ TEST_F(EndDimensions, TheFirstRowOfTheThreeKeysGivesTheValues) {
     }
 }
 
+// A column of the table in another type than the value it gives is refused, not written over the
+// value's smaller area.
+TEST_F(EndDimensions, AColumnOfAnotherTypeIsRefused) {
+    const std::pair<host::objects::TableColumn, host::objects::TableColumn> cases[] = {
+        {texts("BLT_CNT", {"FOUR", "ONE", "EIGHT", ""}), integers("BLT_CNT", {4, 1, 8, 0})},
+        {integers("END_DIAM", {1, 2, 3, 4}), reals("END_DIAM", {165, 999, 190, 10})}};
+    for (const auto& [bad, good] : cases) {
+        SCOPED_TRACE(bad.name);
+        host::objects::set_table_column(kDocument, p_.stda, "ENDDIM", bad);
+        const End e = lookup(1, "FL", "R300", "S050");
+        EXPECT_EQ(e.result, 1);
+        EXPECT_EQ(e.ier, host::objects::err::kBadValue);
+        EXPECT_EQ(e.values, (std::array<double, 5>{0, 0, 0, 0, 0}));
+        EXPECT_EQ(e.bolts, 0);
+        guerjo();
+        host::objects::set_table_column(kDocument, p_.stda, "ENDDIM", good);
+        EXPECT_EQ(lookup(1, "FL", "R300", "S050").bolts, 8);
+    }
+}
+
 TEST_F(EndDimensions, FailingServicesLeaveZerosAndTheirCode) {
     for (const char* routine : {"PSUSSM", "GTBSUI", "GTBSAE", "GJ0ARI", "GUSREA"}) {
         host::journal::reset();

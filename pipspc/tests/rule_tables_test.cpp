@@ -175,7 +175,8 @@ TEST_F(RuleTables, LoadingKeepsOrReplacesTheArea) {
 }
 
 TEST_F(RuleTables, FailuresWhileLoadingLeaveNoAreaAndPutTheDocumentBack) {
-    for (const char* routine : {"PSUSSM", "GJ0ESX", "GJ0PIG", "GTBRAE", "GIALCN", "PU3XXAA"}) {
+    for (const char* routine :
+         {"PSUSSM", "GJ0ESX", "GJ0PIG", "GTBRAE", "GJ0ART", "GIALCN", "PU3XXAA"}) {
         host::journal::fail(routine, 444, routine == std::string("PU3XXAA") ? 5 : 1);
         EXPECT_EQ(load(2, "PRJWRULS", "WELD-RULES"), 1444) << routine;
         EXPECT_FALSE(host::piping::area_exists("RF0_WELD")) << routine;
@@ -193,6 +194,30 @@ TEST_F(RuleTables, FailuresWhileLoadingLeaveNoAreaAndPutTheDocumentBack) {
     w = weld(1, "BW", "BW", 3, 3);
     EXPECT_EQ(w.result, 1);
     EXPECT_EQ(w.ier, 447);
+}
+
+// A column of the project's rules in another type than the area keeps is refused with the load:
+// an integer weld type was taken into the weld type as its bytes.
+TEST_F(RuleTables, AColumnOfAnotherTypeIsRefusedWithTheLoad) {
+    const std::pair<host::objects::TableColumn, host::objects::TableColumn> cases[] = {
+        {integers("WELDTYPE", {1, 2, 3}), texts("WELDTYPE", {"BUTT", "SOCKET", "FIELD-SOCKET"})},
+        {texts("WALL2", {"10", "5", "10"}), reals("WALL2", {10.0, 5.0, 10.0})}};
+    for (const auto& [bad, good] : cases) {
+        SCOPED_TRACE(bad.name);
+        host::objects::set_table_column(kDocument, p_.weld, "PRJWRULS", bad);
+        EXPECT_EQ(load(2, "PRJWRULS", "WELD-RULES"), 1000 + host::objects::err::kBadValue);
+        EXPECT_FALSE(host::piping::area_exists("RF0_WELD"));
+        EXPECT_EQ(current(), kOtherDocument);
+        guerjo();
+        // Inside a lookup a failed load is a miss.
+        const Weld w = weld(1, "BW", "BW", 3, 3);
+        EXPECT_EQ(w.result, 0);
+        EXPECT_EQ(w.ier, -1);
+        EXPECT_EQ(w.type, "");
+        guerjo();
+        host::objects::set_table_column(kDocument, p_.weld, "PRJWRULS", good);
+        EXPECT_EQ(weld(1, "BW", "BW", 3, 3).type, "BUTT");
+    }
 }
 
 TEST_F(RuleTables, ShopFabricationRange) {

@@ -88,6 +88,31 @@ TEST_F(ConnectionAttributes, APlateLimitConnectionIsReadOnTheConnectionItself) {
     guerjo();
 }
 
+// A plate limit connection's attribute of another kind than a double is refused, not written over
+// the value's area.
+TEST_F(ConnectionAttributes, APlateLimitAttributeOfAnotherKindIsRefused) {
+    const std::pair<host::objects::AttributeDef, host::objects::Value> cases[] = {
+        {{"F2LOPOOF", host::objects::Type::kText, 40}, std::string(40, 'X')},
+        {{"F2LOPOOF", host::objects::Type::kInt, 0}, std::int64_t{7}},
+        {{"F2LOPOOF", host::objects::Type::kReal, 0}, 2.5},
+    };
+    for (const auto& [def, value] : cases) {
+        SCOPED_TRACE(static_cast<int>(def.type));
+        host::objects::define_group("F2LOPOOF", {def});
+        const int connection = make("F2CXLPLA");
+        int occurrence = 0;
+        ASSERT_EQ(host::objects::add_group({1, connection}, "F2LOPOOF", &occurrence), 0);
+        ASSERT_EQ(host::objects::set_attribute({1, connection}, "F2LOPOOF", occurrence, "F2LOPOOF",
+                                               value),
+                  0);
+        const Read r = attribute(connection, "F2CXLPLA", 0, "F2LOPOOF");
+        EXPECT_EQ(r.failed, 1);
+        EXPECT_EQ(r.ier, host::objects::err::kBadValue);
+        EXPECT_EQ(r.value, 0.0);
+        guerjo();
+    }
+}
+
 TEST_F(ConnectionAttributes, AFailedValueReadFailsTheAttributeAndLeavesNoList) {
     const int connection = make("F2CXBOUN");
     host::ship::set_connection_values(1, connection, s_.p, {1.0});

@@ -186,6 +186,44 @@ TEST_F(PlantModel, AWholeNumberOutOfRangeIsNamed) {
     }
 }
 
+// The extraction reads each of its settings into an area of the setting's kind: a value of
+// another kind (or a text longer than 8) is refused by name, a whole number for a real setting
+// reads as that real.
+TEST_F(PlantModel, ASettingOfAnotherKindIsNamed) {
+    for (const auto& [line, why] : std::vector<std::pair<std::string, std::string>>{
+             {"extraction 9 SEGMNTST O6XTRACT \"x\"",
+              "the setting O6XTRACT of SEGMNTST takes an integer"},
+             {"extraction 9 SEGMNTST O6CTLMOD 1.5",
+              "the setting O6CTLMOD of SEGMNTST takes an integer"},
+             {"extraction 9 SEGMNTST O6CTLMOD 99999999999",
+              "the setting O6CTLMOD of SEGMNTST takes an integer"},
+             {"extraction 9 SEGMNTST O6OTHER 99999999999", "group O6PATTRN is incomplete"},
+             {"extraction 9 RTPIPING RTPTVANG \"x\"",
+              "the setting RTPTVANG of RTPIPING takes a real"},
+             {"extraction 9 SEGMNTST RTPGRRTP 5",
+              "the setting RTPGRRTP of SEGMNTST takes a text of 8 characters"},
+             {"extraction 9 SEGMNTST RTPGRRTP \"DOUBLE3DX\"",
+              "the setting RTPGRRTP of SEGMNTST takes a text of 8 characters"}}) {
+        SCOPED_TRACE(line);
+        host::objects::clear();
+        extract::reset();
+        put(1, std::string(kPlant) + line + "\n");
+        std::string got;
+        EXPECT_EQ(extract::load_plant(n_, &got), 0);
+        EXPECT_EQ(got, "object 9: " + why);
+    }
+    host::objects::clear();
+    extract::reset();
+    put(1, std::string(kPlant) + "extraction 9 RTPIPING RTPTVANG 3\n");
+    std::string got;
+    EXPECT_EQ(extract::load_plant(n_, &got), 9);
+    int patterns = 0, ier = 0;
+    double angle = 0;
+    EXPECT_EQ(rtadpat(&n_, &patterns, "RTPIPING", "RTPTVANG", &angle, &ier, 8, 8), 0);
+    EXPECT_EQ(angle, 3.0);
+    if (patterns) gusend(&patterns, &ier);
+}
+
 // A model file's object layer may hold a group without occurrences.
 TEST_F(PlantModel, AGroupWithoutOccurrencesIsNamed) {
     std::map<int, host::objects::Object> objects;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/objects/representation.h"
 #include "host/objects/routines.h"
 
 namespace objects = host::objects;
@@ -441,6 +443,62 @@ TEST_F(ObjectLayer, ObjectsTravelWithTheirModelInItsFile) {
     EXPECT_NE(why.find("objects"), std::string::npos) << why;
 }
 
+// The read judges a model's objects: a model it accepted keeps them when it is put into a slot,
+// whatever the session declared since, and the save writes them again.
+TEST_F(ObjectLayer, AModelReadKeepsItsObjectsWhenPlacedAfterADeclaration) {
+    const int a = make("PLATE");
+    int occ = 0;
+    objects::add_group({1, a}, "DIMS", &occ);
+    objects::set_attribute({1, a}, "DIMS", occ, "COUNT", std::int64_t{5});
+    const auto section = objects::image(1);
+    std::string why;
+    auto back = host::model::read_image(host::model::image(*host::model::slot(1)), &why);
+    ASSERT_TRUE(back) << why;
+    objects::define_group("DIMS", {{"COUNT", objects::Type::kText, 8}});
+    host::model::put(2, std::move(back));
+    ASSERT_NE(objects::find({2, a}), nullptr);
+    EXPECT_EQ(objects::image(2), section);
+    // The value of the old kind is refused when read, not taken for the new one.
+    const int two = 2;
+    char value[8], type[8];
+    int exists = -1, ier = 0;
+    EXPECT_EQ(
+        gj0ari(&two, &a, "PLATE   ", "DIMS", &occ, "COUNT", value, &exists, type, &ier, 8, 4, 5, 8),
+        1);
+    EXPECT_EQ(ier, objects::err::kBadValue);
+}
+
+// An object section the layer cannot take when its model is put into a slot is written back as
+// it came, not as a model without objects; the model takes no objects that would replace it.
+TEST_F(ObjectLayer, AnObjectSectionNotTakenIsSavedAsItCame) {
+    make("PLATE");
+    std::string why;
+    auto back = host::model::read_image(host::model::image(*host::model::slot(1)), &why);
+    ASSERT_TRUE(back) << why;
+    auto& kept = back->kept[static_cast<std::size_t>(host::model::Section::kObjects)];
+    kept.pop_back();
+    const auto as_read = kept;
+    host::model::put(2, std::move(back));
+    EXPECT_TRUE(objects::objects_of(2).empty());
+    int ier = 0;
+    EXPECT_EQ(objects::create(2, "PLATE", &ier), 0);
+    EXPECT_EQ(ier, objects::err::kUnreadObjects);
+    EXPECT_EQ(host::error_message(ier), "Model 2 keeps objects this session could not read: it takes no new ones");
+    int element = 0;
+    ASSERT_EQ(host::model::add_element(*host::model::slot(2), 1, 1, {}, &element), 0);
+    EXPECT_EQ(objects::adopt({2, element}, "PLATE"), objects::err::kUnreadObjects);
+    EXPECT_FALSE(objects::read_image(2, objects::image(1)).empty());
+    EXPECT_TRUE(objects::objects_of(2).empty());
+    const auto file = host::model::image(*host::model::slot(2));
+    EXPECT_NE(std::search(file.begin(), file.end(), as_read.begin(), as_read.end()), file.end());
+    EXPECT_FALSE(host::model::read_image(file, &why)) << "still refused on the next read";
+    EXPECT_NE(why.find("objects"), std::string::npos) << why;
+    // Another model in the slot takes objects again.
+    host::model::put(2, host::model::make_model(1e5, 1.0));
+    EXPECT_NE(objects::create(2, "PLATE", &ier), 0);
+    EXPECT_EQ(ier, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -537,6 +595,50 @@ TEST_F(ObjectLayer, TheWorkSetupsLeaveWithTheirModel) {
     EXPECT_EQ(gj0slc(&model_, "USER", "        ", &list, "        ", &ier, 4, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kNoModel);
     EXPECT_EQ(list, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A model described before the display state group was declared may keep texts there: every
+// switch and read of the state refuses them as values of another kind and changes nothing.
+TEST_F(ObjectLayer, ADisplayStateOfAnotherKindIsRefused) {
+    objects::define_group("GRPSTATE", {});  // not declared with its attributes, whatever ran before
+    std::string why;
+    auto m = host::model::build("model 100000 10\nclass REP\nobject REP\n"
+                                "value 2 GRPSTATE LINEMODE \"DASHED\"\nvalue 2 GRPSTATE REPFLAG \"ON\"\n",
+                                &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    const int rep = 2, one = 1;
+    ASSERT_NE(objects::find({1, rep}), nullptr);
+    int ier = 0, value = -1;
+    EXPECT_EQ(gj2grv(&model_, &rep, "REP     ", &value, &ier, 8), 0) << "no state while undeclared";
+    EXPECT_EQ(value, 0);
+    const auto before = objects::print();
+    struct Call {
+        const char* routine;
+        std::function<int()> call;
+        const char* attribute;  // the text refused
+    };
+    const Call calls[] = {
+        {"gj2gmv", [&] { return gj2gmv(&model_, &rep, "REP     ", &one, &ier, 8); }, "REPFLAG"},
+        {"gj0gag", [&] { return gj0gag(&model_, &rep, "REP     ", &one, &ier, 8); }, "LINEMODE"},
+        {"gj2grv", [&] { return gj2grv(&model_, &rep, "REP     ", &value, &ier, 8); }, "LINEMODE"},
+        {"gj0grg", [&] { return gj0grg(&model_, &rep, "REP     ", &value, &ier, 8); }, "REPFLAG"},
+    };
+    for (const Call& c : calls) {
+        ier = 0;
+        EXPECT_EQ(c.call(), 1) << c.routine;
+        EXPECT_EQ(ier, objects::err::kBadValue) << c.routine;
+        EXPECT_EQ(host::error_message(ier),
+                  std::string("The value of attribute ") + c.attribute + " is of the wrong type or too long")
+            << c.routine;
+        EXPECT_EQ(objects::print(), before) << c.routine;
+    }
+    EXPECT_EQ(objects::line_mode(1, rep), 0);
+    EXPECT_EQ(objects::representation_flag(1, rep), 0);
 }
 
 }  // namespace

@@ -121,6 +121,20 @@ TEST_F(ProjectLibraries, TheLogonChecksGroupUserAndPassword) {
     EXPECT_EQ(logon("", "G", "U", "secret"), rp::kNoProject);
 }
 
+// Project files edited where lines end in CRLF read as those ending in LF.
+TEST_F(ProjectLibraries, FilesWithCrlfLineEndsReadAsWithLfOnes) {
+    std::string text = file_text(root / "logons");
+    text.insert(text.size() - 1, "\r");
+    std::ofstream(root / "logons") << text;
+    std::ofstream(root / "libraries") << "TXTUSER TXT txt\r\n";
+    rp::reset();
+    ASSERT_EQ(logon("P", "G", "U", "secret"), 0);
+    char dsn[44];
+    int ier = 0, w1 = 0, w2 = 0;
+    ASSERT_EQ(ddlib("TXTUSER ", "TXT     ", dsn, nullptr, 8, 8, sizeof dsn, 0), 0);
+    EXPECT_EQ(ficall("TXT     ", dsn, "SHR", &ier, &w1, &w2, 8, sizeof dsn, 3), 0) << ier;
+}
+
 TEST_F(ProjectLibraries, AnEntryIsAnInteractiveArgon2idHashThatReplacesTheUsersOldOne) {
     std::string why;
     ASSERT_TRUE(rp::add_logon(root.string(), "H", "V", "other", kQuick, why)) << why;
@@ -143,9 +157,9 @@ TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
     struct Case {
         const char *group, *user, *password;
     };
-    const Case cases[] = {{"G", "U", ""},          {"G", "U", "ninechars"}, {"G", "U", " lead"},
-                          {"G", "U", "trail "},    {"", "U", "pw"},         {"G", "NINECHARS", "pw"},
-                          {"G", "A B", "pw"},      {"G\n", "U", "pw"}};
+    const Case cases[] = {{"G", "U", ""},       {"G", "U", "ninechars"}, {"G", "U", " lead"},
+                          {"G", "U", "trail "}, {"", "U", "pw"},         {"G", "NINECHARS", "pw"},
+                          {"G", "A B", "pw"},   {"G\n", "U", "pw"},      {"#G", "U", "pw"}};
     for (const Case& c : cases) {
         std::string why;
         EXPECT_FALSE(rp::add_logon(root.string(), c.group, c.user, c.password, kQuick, why)) << c.user;
