@@ -145,32 +145,31 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// Plain decimals of up to 15 digits, at most 22 of them after the point, are read in one
+// Plain decimals of up to 15 significant digits, at most 19 digits in all, are read in one
 // division of two numbers that are both exact: the nearest double, as the full conversion gives
-// it. Any other form is left to that conversion.
+// it. Any other form is left to that conversion. Past 19 digits the number could overflow, so
+// the digits are gathered without a check and their count and value looked at once at the end.
 bool shortDecimal(std::string_view s, double& v) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     const char* p = s.data();
     const char* const end = p + s.size();
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     std::uint64_t digits = 0;
-    int significant = 0, whole = 0, decimals = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++whole) {
-        digits = digits * 10 + std::uint64_t(*p - '0');
-        if (digits != 0) ++significant;
-    }
+    const char* const wholeStart = p;
+    for (unsigned d; p < end && (d = unsigned(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+    const std::ptrdiff_t whole = p - wholeStart;
     if (whole == 0) return false;
+    std::ptrdiff_t decimals = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++decimals) {
-            digits = digits * 10 + std::uint64_t(*p - '0');
-            if (digits != 0) ++significant;
-        }
+        const char* const decimalStart = ++p;
+        for (unsigned d; p < end && (d = unsigned(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+        decimals = p - decimalStart;
         if (decimals == 0) return false;
     }
-    if (p != end || significant > 15 || decimals > 22) return false;
+    // Without overflow, the digits past the leading zeros are those of the number gathered.
+    if (p != end || whole + decimals > 19 || digits >= 1000000000000000u) return false;
     const double value = double(digits) / kTens[decimals];
     v = negative ? -value : value;
     return true;
