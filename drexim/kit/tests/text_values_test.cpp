@@ -130,6 +130,48 @@ TEST(TextValues, WhatIsNoRealIsRefused) {
     }
 }
 
+// What the full conversion makes of an integer's value line: the integer, or a real where one
+// stands, taken to its whole part; false when refused.
+bool fullIntegerConversion(std::string s, std::int64_t& v) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    if (!s.empty() && s.front() == '+') s.erase(0, 1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return true;
+    double d = 0;
+    auto rd = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (rd.ec != std::errc() || rd.ptr != s.data() + s.size() || !std::isfinite(d) ||
+        d < -9.2e18 || d > 9.2e18)
+        return false;
+    v = std::int64_t(d);
+    return true;
+}
+
+TEST(TextValues, IntegersAreReadAsTheFullConversionReadsThem) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "0", "-0", "1", "-1", "     1", "    -1", "\t7", " 7 ", "7 ", "+5", "-+5", "--5", "-",
+        "", " ", "12a", "1.0", "1.5", "-2.5", "1e3", "123456789012345678",
+        "-123456789012345678", "1234567890123456789", "9223372036854775807",
+        "-9223372036854775808", "9223372036854775808", "000000000000000000000042", "1\0"s,
+        "\0"s, "\xff", "٣"};
+    for (const int code : {70, 90, 160, 290}) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(testing::PrintToString(text) + " in group " + std::to_string(code));
+            const std::string data = std::to_string(code) + "\n" + text + "\n";
+            kit::TagReader in(data, false);
+            kit::Tag t;
+            std::int64_t want = 0;
+            const bool read = in.next(t);
+            ASSERT_EQ(read, fullIntegerConversion(text, want));
+            if (read) {
+                EXPECT_EQ(t.code, code);
+                EXPECT_EQ(t.i, want);
+            }
+        }
+    }
+}
+
 TEST(TextValues, GroupCodesInEveryForm) {
     const struct {
         const char* line;
