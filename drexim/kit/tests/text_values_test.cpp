@@ -180,6 +180,7 @@ struct ValueReading {
     int code = 0;
     std::uint64_t realBits = 0;
     std::int64_t integer = 0;
+    std::string text;
     std::size_t line = 0, unread = 0, nextLine = 0;
     bool next = false;
     std::string nextText;
@@ -198,6 +199,7 @@ ValueReading readValue(const std::string& codeLine, const std::string& value,
         r.code = t.code;
         r.realBits = std::bit_cast<std::uint64_t>(t.r);
         r.integer = t.i;
+        r.text = std::string(t.s);
         r.line = t.line;
         r.unread = in.unreadReals();
         r.next = in.next(t);
@@ -212,13 +214,14 @@ ValueReading readValue(const std::string& codeLine, const std::string& value,
 std::string printed(const ValueReading& r) {
     return "read " + std::to_string(r.read) + " failed " + std::to_string(r.failed) + " code " +
            std::to_string(r.code) + " bits " + std::to_string(r.realBits) + " int " +
-           std::to_string(r.integer) + " line " + std::to_string(r.line) + " unread " +
+           std::to_string(r.integer) + " text " + testing::PrintToString(r.text) + " line " + std::to_string(r.line) + " unread " +
            std::to_string(r.unread) + " next " + std::to_string(r.next) + " " + r.nextText + " " +
            std::to_string(r.nextLine);
 }
 
 // A code of five digits is never the usual tag, so that its value goes the general way: every
-// number text, in every line-end form and at the file's end, reads the same in both.
+// number text, in every line-end form and at the file's end, reads the same in both, in groups
+// of numbers and in those of a handle or of bytes, whose digits are no number.
 TEST(TextValues, NumbersReadTheSameTheQuickAndTheGeneralWay) {
     using namespace std::string_literals;
     std::vector<std::string> texts = {"0", "-0", "-0.0", "+0", "0.", ".5", "-.5", "5.", "-5.",
@@ -268,7 +271,7 @@ TEST(TextValues, NumbersReadTheSameTheQuickAndTheGeneralWay) {
         if (random() % 8 == 0) t += before[random() % std::size(before)];
         texts.push_back(t);
     }
-    for (const int code : {10, 1042, 70, 1071}) {
+    for (const int code : {10, 1042, 70, 1071, 5, 310, 1004}) {
         const std::string quick = std::to_string(code), general = "0000" + quick;
         for (const std::string& text : texts) {
             for (const std::string end : {"\n", "\r\n", "\n\r", "\r", ""}) {
@@ -279,10 +282,13 @@ TEST(TextValues, NumbersReadTheSameTheQuickAndTheGeneralWay) {
                                      << printed(got) << " against " << printed(want);
             }
             // Both are the conversion of the text alone.
-            if (text.find('\n') != std::string::npos) continue;
+            const kit::VType type = kit::valueType(code);
+            if (text.find('\n') != std::string::npos || type == kit::VType::Handle ||
+                type == kit::VType::Bytes)
+                continue;
             const ValueReading r = readValue(quick, text, "\n");
             SCOPED_TRACE(testing::PrintToString(text) + " in group " + quick + ": " + printed(r));
-            if (kit::valueType(code) == kit::VType::Real) {
+            if (type == kit::VType::Real) {
                 double v = 0;
                 ASSERT_TRUE(r.read);
                 ASSERT_EQ(r.unread == 0, fullConversionAccepts(text, v));
