@@ -145,33 +145,32 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// Plain decimals of up to 15 digits, at most 22 of them after the point, are read in one
+// Plain decimals of up to 15 significant digits, at most 19 digits in all, are read in one
 // division of two numbers that are both exact: the nearest double, as the full conversion gives
-// it. Any other form is left to that conversion.
+// it. Any other form is left to that conversion. Past 19 digits the number could overflow, so
+// the digits are gathered without a check and their count and value looked at once at the end.
+constexpr double kShortTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 bool shortDecimal(std::string_view s, double& v) {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = s.data();
     const char* const end = p + s.size();
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     std::uint64_t digits = 0;
-    int significant = 0, whole = 0, decimals = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++whole) {
-        digits = digits * 10 + std::uint64_t(*p - '0');
-        if (digits != 0) ++significant;
-    }
+    const char* const wholeStart = p;
+    for (unsigned d; p < end && (d = unsigned(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+    const std::ptrdiff_t whole = p - wholeStart;
     if (whole == 0) return false;
+    std::ptrdiff_t decimals = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++decimals) {
-            digits = digits * 10 + std::uint64_t(*p - '0');
-            if (digits != 0) ++significant;
-        }
+        const char* const decimalStart = ++p;
+        for (unsigned d; p < end && (d = unsigned(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+        decimals = p - decimalStart;
         if (decimals == 0) return false;
     }
-    if (p != end || significant > 15 || decimals > 22) return false;
-    const double value = double(digits) / kTens[decimals];
+    // Without overflow, the digits past the leading zeros are those of the number gathered.
+    if (p != end || whole + decimals > 19 || digits >= 1000000000000000u) return false;
+    const double value = double(digits) / kShortTens[decimals];
     v = negative ? -value : value;
     return true;
 }
@@ -385,6 +384,44 @@ constexpr std::array<VType, 1072> kCodeTypes = [] {
 // The usual tag of a text file, a code of up to four digits and a value that reads, taken in
 // one pass over its two lines. Anything else, and any fault, is left to the full reading, which
 // then starts from the same place: nothing is taken here unless the tag is.
+namespace {
+// A number of the usual form read as its line is found, in one pass: an integer of at most 18
+// digits, blanks before it, or a real as shortDecimal takes it, then LF. p comes back past the
+// line's end. Any other form is left to the general reading, which gives the same value.
+bool quickNumber(Tag& t, VType type, const char*& p, const char* const end) {
+    const char* q = p;
+    const bool real = type == VType::Real;
+    if (!real)
+        while (q < end && blank(*q)) ++q;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    std::uint64_t digits = 0;
+    const char* const wholeStart = q;
+    for (unsigned d; q < end && (d = unsigned(*q - '0')) < 10; ++q) digits = digits * 10 + d;
+    const std::ptrdiff_t whole = q - wholeStart;
+    if (whole == 0 || whole > 18) return false;
+    if (real) {
+        std::ptrdiff_t decimals = 0;
+        if (q < end && *q == '.') {
+            const char* const decimalStart = ++q;
+            for (unsigned d; q < end && (d = unsigned(*q - '0')) < 10; ++q)
+                digits = digits * 10 + d;
+            decimals = q - decimalStart;
+            if (decimals == 0) return false;
+        }
+        if (q >= end || *q != '\n' || whole + decimals > 19 || digits >= 1000000000000000u)
+            return false;
+        const double value = double(digits) / kShortTens[decimals];
+        t.r = negative ? -value : value;
+    } else {
+        if (q >= end || *q != '\n') return false;
+        t.i = negative ? -std::int64_t(digits) : std::int64_t(digits);
+    }
+    p = pastLineEnd(q, end);
+    return true;
+}
+}  // namespace
+
 bool TagReader::quickText(Tag& t) {
     const char* const end = data_.data() + data_.size();
     const char* p = data_.data() + pos_;
@@ -411,9 +448,18 @@ bool TagReader::quickText(Tag& t) {
     p = pastLineEnd(p, end);
     if (p >= end) return false;
     const char* const v = p;
+    const VType type = kCodeTypes[std::size_t(code)];
+    if (type != VType::Text && type != VType::Handle && type != VType::Bytes &&
+        quickNumber(t, type, p, end)) {
+        t.code = code;
+        t.type = type;
+        t.line = line_ + 1;
+        line_ += 2;
+        pos_ = std::size_t(p - data_.data());
+        return true;
+    }
     p = findLineEnd<true>(p, end);
     const std::string_view value(v, std::size_t(p - v));
-    const VType type = kCodeTypes[std::size_t(code)];
     switch (type) {
         case VType::Real:
             // A value with nothing around its digits needs no trimming.

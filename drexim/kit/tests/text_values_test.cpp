@@ -2,6 +2,7 @@
 // to its decimal text, every group code in each of its forms, and what is no value refused.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,181 @@ TEST(TextValues, WhatIsNoRealIsRefused) {
         SCOPED_TRACE(text);
         double got = 0;
         EXPECT_FALSE(readReal(text, got));
+    }
+}
+
+// What the full conversion makes of an integer's value line: the integer, or a real where one
+// stands, taken to its whole part; false when refused.
+bool fullIntegerConversion(std::string s, std::int64_t& v) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    if (!s.empty() && s.front() == '+') s.erase(0, 1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return true;
+    double d = 0;
+    auto rd = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (rd.ec != std::errc() || rd.ptr != s.data() + s.size() || !std::isfinite(d) ||
+        d < -9.2e18 || d > 9.2e18)
+        return false;
+    v = std::int64_t(d);
+    return true;
+}
+
+TEST(TextValues, IntegersAreReadAsTheFullConversionReadsThem) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "0", "-0", "1", "-1", "     1", "    -1", "\t7", " 7 ", "7 ", "+5", "-+5", "--5", "-",
+        "", " ", "12a", "1.0", "1.5", "-2.5", "1e3", "123456789012345678",
+        "-123456789012345678", "1234567890123456789", "9223372036854775807",
+        "-9223372036854775808", "9223372036854775808", "000000000000000000000042", "1\0"s,
+        "\0"s, "\xff", "٣"};
+    for (const int code : {70, 90, 160, 290}) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(testing::PrintToString(text) + " in group " + std::to_string(code));
+            const std::string data = std::to_string(code) + "\n" + text + "\n";
+            kit::TagReader in(data, false);
+            kit::Tag t;
+            std::int64_t want = 0;
+            const bool read = in.next(t);
+            ASSERT_EQ(read, fullIntegerConversion(text, want));
+            if (read) {
+                EXPECT_EQ(t.code, code);
+                EXPECT_EQ(t.i, want);
+            }
+        }
+    }
+}
+
+// What a reading of one value line gives: every field the tag and the reader keep, the real by
+// its bits, and the tag after it.
+struct ValueReading {
+    bool read = false, failed = false;
+    int code = 0;
+    std::uint64_t realBits = 0;
+    std::int64_t integer = 0;
+    std::string text;
+    std::size_t line = 0, unread = 0, nextLine = 0;
+    bool next = false;
+    std::string nextText;
+    bool operator==(const ValueReading&) const = default;
+};
+
+ValueReading readValue(const std::string& codeLine, const std::string& value,
+                       const std::string& end) {
+    const std::string data = codeLine + end + value + (end.empty() ? "" : end + "  0" + end + "EOF");
+    kit::TagReader in(data, false);
+    kit::Tag t;
+    ValueReading r;
+    r.read = in.next(t);
+    r.failed = in.failed();
+    if (r.read) {
+        r.code = t.code;
+        r.realBits = std::bit_cast<std::uint64_t>(t.r);
+        r.integer = t.i;
+        r.text = std::string(t.s);
+        r.line = t.line;
+        r.unread = in.unreadReals();
+        r.next = in.next(t);
+        if (r.next) {
+            r.nextText = std::string(t.s);
+            r.nextLine = t.line;
+        }
+    }
+    return r;
+}
+
+std::string printed(const ValueReading& r) {
+    return "read " + std::to_string(r.read) + " failed " + std::to_string(r.failed) + " code " +
+           std::to_string(r.code) + " bits " + std::to_string(r.realBits) + " int " +
+           std::to_string(r.integer) + " text " + testing::PrintToString(r.text) + " line " + std::to_string(r.line) + " unread " +
+           std::to_string(r.unread) + " next " + std::to_string(r.next) + " " + r.nextText + " " +
+           std::to_string(r.nextLine);
+}
+
+// A code of five digits is never the usual tag, so that its value goes the general way: every
+// number text, in every line-end form and at the file's end, reads the same in both, in groups
+// of numbers and in those of a handle or of bytes, whose digits are no number.
+TEST(TextValues, NumbersReadTheSameTheQuickAndTheGeneralWay) {
+    using namespace std::string_literals;
+    std::vector<std::string> texts = {"0", "-0", "-0.0", "+0", "0.", ".5", "-.5", "5.", "-5.",
+                                      "1e5", "1E-5", "-1e+5", "1e400", "1e-400", "4.9e-324",
+                                      "2.2250738585072011e-308", "1.7976931348623157e308",
+                                      "123456789012345678", "-123456789012345678",
+                                      "999999999999999999", "1000000000000000000",
+                                      "9223372036854775807", "-9223372036854775808",
+                                      "9223372036854775808", "18446744073709551616",
+                                      "32767", "32768", "-32769", "2147483648", "4294967296",
+                                      "1\0"s, "1\0\n"s, "1.5\0"s, "\0"s, "-", "", " ", "\t",
+                                      "1 ", " 1", "\t-1", "- 1", "--1", "+-1", "1-", "0x10",
+                                      "1.5.5", "1..5", "\x80", "١"};
+    // Every digit count about the limits, the point at every place; 2^64 and past it, which
+    // gathered in 64 bits come back as small numbers.
+    std::vector<std::string> digitRuns = {"18446744073709551616", "18446744073709552616",
+                                          "184467440737095516160", "18446744073709551616123"};
+    for (int n = 1; n <= 22; ++n) {
+        digitRuns.push_back("1" + std::string(std::size_t(n - 1), '0'));
+        digitRuns.push_back(std::string(std::size_t(n), '9'));
+        digitRuns.push_back(std::string(std::size_t(n), '0'));
+    }
+    for (const std::string& digits : digitRuns) {
+        for (std::size_t point = 0; point <= digits.size(); ++point) {
+            const std::string t = point == digits.size()
+                                      ? digits
+                                      : digits.substr(0, point) + "." + digits.substr(point);
+            texts.push_back(t);
+            texts.push_back("-" + t);
+            texts.push_back("00" + t);
+        }
+    }
+    std::mt19937_64 random(20261231);
+    const char* const before[] = {"", "", "", "", " ", "  ", "\t", " \t"};
+    const char* const signs[] = {"", "", "", "-", "-", "+"};
+    const std::string after[] = {"", "", "", "", "", " ", "\t", "x", "e", "e5", "E-2", "\0"s};
+    for (int k = 0; k < 10000; ++k) {
+        std::string t = before[random() % std::size(before)];
+        t += signs[random() % std::size(signs)];
+        for (int z = int(random() % 4); z > 0 && random() % 2 == 0; --z) t += '0';
+        for (int d = int(random() % 21); d > 0; --d) t += char('0' + random() % 10);
+        if (random() % 3 != 0) {
+            t += '.';
+            for (int d = int(random() % 23); d > 0; --d) t += char('0' + random() % 10);
+        }
+        t += after[random() % std::size(after)];
+        if (random() % 8 == 0) t += before[random() % std::size(before)];
+        texts.push_back(t);
+    }
+    for (const int code : {10, 1042, 70, 1071, 5, 310, 1004}) {
+        const std::string quick = std::to_string(code), general = "0000" + quick;
+        for (const std::string& text : texts) {
+            for (const std::string end : {"\n", "\r\n", "\n\r", "\r", ""}) {
+                const ValueReading got = readValue(quick, text, end);
+                const ValueReading want = readValue(general, text, end);
+                ASSERT_EQ(got, want) << testing::PrintToString(text) << " in group " << code
+                                     << " ending " << testing::PrintToString(end) << ": "
+                                     << printed(got) << " against " << printed(want);
+            }
+            // Both are the conversion of the text alone.
+            const kit::VType type = kit::valueType(code);
+            if (text.find('\n') != std::string::npos || type == kit::VType::Handle ||
+                type == kit::VType::Bytes)
+                continue;
+            const ValueReading r = readValue(quick, text, "\n");
+            SCOPED_TRACE(testing::PrintToString(text) + " in group " + quick + ": " + printed(r));
+            if (type == kit::VType::Real) {
+                double v = 0;
+                ASSERT_TRUE(r.read);
+                ASSERT_EQ(r.unread == 0, fullConversionAccepts(text, v));
+                if (r.unread == 0) {
+                    EXPECT_EQ(r.realBits, std::bit_cast<std::uint64_t>(v));
+                }
+            } else {
+                std::int64_t v = 0;
+                ASSERT_EQ(r.read, fullIntegerConversion(text, v));
+                if (r.read) {
+                    EXPECT_EQ(r.integer, v);
+                }
+            }
+        }
     }
 }
 

@@ -52,10 +52,17 @@ long Issued(const std::initializer_list<KXX_CODE> codes) {
 // message, an array of more copies than the model holds, or the host refusing an element for a
 // full model or a point beyond its dimension.
 struct LossSigns {
+    LossSigns()
+        : copies(Issued({AIMP_ARRAY_TOO_LARGE})),
+          refusals(Issued({AICR_VLKGEO_GENERIC_ERROR, AIMP_VLKGEO_GENERIC_ERROR,
+                           AITX_VLKGEO_GENERIC_ERROR})) {}
+    // The counts of an earlier look that nothing has issued since: each is a search of the
+    // message tree, and a list's entities are looked at before and after each.
+    explicit LossSigns(const LossSigns& earlier, bool)
+        : copies(earlier.copies), refusals(earlier.refusals) {}
     int fatal = Issued(MPM_FATAL);
-    long copies = Issued({AIMP_ARRAY_TOO_LARGE});
-    long refusals = Issued({AICR_VLKGEO_GENERIC_ERROR, AIMP_VLKGEO_GENERIC_ERROR,
-                            AITX_VLKGEO_GENERIC_ERROR});
+    long copies;
+    long refusals;
     bool Since(const LossSigns& before) const {
         const int host = host::pending_error();
         return fatal != before.fatal || copies != before.copies ||
@@ -189,13 +196,20 @@ KXX_CODE aitx_DispatchEntity(MDA_PTR ptr, OLM_LIST* map_info) {
     }
 }
 
-KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
+namespace {
+
+// aitx__DispatchOrLeftOut, the counts before taken from `carried` when given (those after the
+// entity before, with nothing dispatched or issued in between but that entity's own left-out
+// message, of another code); those after are left in `left` when given.
+KXX_CODE DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info, const LossSigns* carried,
+                           LossSigns* left) {
     const long made = aimp__VelkaEntitiesMade, lost = aitx_EntitiesLost;
     const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
-    const LossSigns before;
+    const LossSigns before = carried != nullptr ? LossSigns(*carried, true) : LossSigns();
     aimp__InsertDitto = 0;
     const KXX_CODE status = aitx_DispatchEntity(ptr, map_info);
     const LossSigns after;
+    if (left != nullptr) *left = after;
     int type = 0, form = 0;
     mda_ReadTypeForm(ptr, &type, &form);
     // An insert that placed its block for the first time has made the block's detail: it is
@@ -209,6 +223,12 @@ KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
     const bool array = after.copies != before.copies && aitx_EntitiesLost == lost;
     if (nothing || array) aitx__LeftOut(ptr, after.Since(before));
     return status;
+}
+
+}  // namespace
+
+KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
+    return DispatchOrLeftOut(ptr, map_info, nullptr, nullptr);
 }
 
 KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view) {
@@ -242,10 +262,11 @@ KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int*
                       : list == axtx_ModelEntityList || list == axtx_ModelLeaderList ? 0
                                                                                       : -1;
     KXX_CODE status = 0;
+    LossSigns signs;
     for (void* item = olm_CycleList(0, list); item != nullptr; item = olm_CycleList(0, list)) {
         const MDA_PTR ptr = *static_cast<MDA_PTR*>(item);
         if (space >= 0) axtx_ListedSpace = {ptr, space};
-        status = aitx__DispatchOrLeftOut(ptr, map_info);
+        status = DispatchOrLeftOut(ptr, map_info, &signs, &signs);
         axtx_ListedSpace = {};
     }
     if (plane) gicbpl(&model, &remembered, &ier);

@@ -9,8 +9,8 @@ Usage: dxf_losses.py KIND PATH
         far: one line inside the model's dimension and three beyond it;
         in-block: an inserted block holding a line, an image, an arc of radius 0 and a line
               beyond the model's dimension; PATH.handles as for left-out;
-        minsert: a line and an array insert of more copies than a model holds, its handle
-              in PATH.handles;
+        minsert: a line, an array insert of more copies than a model holds and a line after
+              it, the insert's handle in PATH.handles;
         far-inserts: a line, and beyond the model's dimension the first insert of a block and
               two of another, the second of them the block's second placement; PATH.handles
               names them INSERT1 to INSERT3;
@@ -92,6 +92,8 @@ def minsert(path):
     msp.add_line((0, 0), (1, 1))
     array = msp.add_blockref("B", (5, 0))
     array.grid(size=(1000, 1000), spacing=(2, 2))
+    # What follows the array is not lost with it.
+    msp.add_line((0, 2), (1, 3))
     doc.saveas(path)
     with open(path + ".handles", "w") as out:
         out.write("INSERT %s\n" % array.dxf.handle)
