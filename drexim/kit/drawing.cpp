@@ -176,7 +176,7 @@ void EntityList::add(EntItem&& item) {
     const bool hasEnd = !items.empty() && items.back().hdr.enttype == kEntEndblk;
     if (items.size() == items.capacity()) reserve(1);
     // The room ahead is mapped a stretch at a time, as the items come, for the same reason.
-    if (constexpr std::size_t stretch = 256; items.size() % stretch == 0)
+    if (constexpr std::size_t stretch = 2048; items.size() % stretch == 0)
         mapForWriting(items.data() + items.size(),
                       std::min(stretch, items.capacity() - items.size()) * sizeof(EntItem));
     if (item.hdr.enttype == kEntBlock) {
