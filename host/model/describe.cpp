@@ -272,34 +272,34 @@ class Attributes {
   public:
     using Entry = std::pair<std::string, std::string>;
     using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
     iterator begin() { return items_.begin(); }
     iterator end() { return items_.end(); }
-    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
     bool empty() const { return items_.empty(); }
-    iterator find(std::string_view key) {
-        const auto it = lower(key);
-        return it != items_.end() && it->first == key ? it : items_.end();
-    }
-    std::size_t count(std::string_view key) const {
-        return const_cast<Attributes*>(this)->find(key) != items_.end() ? 1 : 0;
-    }
+    iterator find(std::string_view key) { return items_.begin() + (held(key) - items_.cbegin()); }
+    std::size_t count(std::string_view key) const { return held(key) != items_.end() ? 1 : 0; }
     const std::string& at(std::string_view key) const {
-        const auto it = const_cast<Attributes*>(this)->find(key);
+        const auto it = held(key);
         if (it == items_.end()) throw std::out_of_range("attribute");
         return it->second;
     }
     std::pair<iterator, bool> emplace(std::string key, std::string value) {
-        const auto it = lower(key);
+        const auto it = items_.begin() + (lower(key) - items_.cbegin());
         if (it != items_.end() && it->first == key) return {it, false};
         return {items_.emplace(it, std::move(key), std::move(value)), true};
     }
     void erase(iterator it) { items_.erase(it); }
 
   private:
-    iterator lower(std::string_view key) {
+    const_iterator lower(std::string_view key) const {
         return std::lower_bound(items_.begin(), items_.end(), key,
                                 [](const Entry& e, std::string_view k) { return e.first < k; });
+    }
+    const_iterator held(std::string_view key) const {
+        const auto it = lower(key);
+        return it != items_.end() && it->first == key ? it : items_.end();
     }
     std::vector<Entry> items_;
 };
