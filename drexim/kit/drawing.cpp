@@ -275,7 +275,11 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
     PackIn in{packedAt_[k]};
     AdEntHdr& h = it.hdr;
     h = AdEntHdr{};
-    it.ent = AdEnt{};
+    // The record's properties keep their room: a writer reading entity after entity into one
+    // record allocates nothing for most.
+    it.ent.kitflags = 0;
+    it.ent.count = 0;
+    it.ent.blob = {};
     h.enttype = in.get<std::int16_t>();
     const unsigned mask = in.get<std::uint8_t>();
     in.raw(h.handle.b.data(), 8);
@@ -296,6 +300,9 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
         p.code = in.get<std::int16_t>();
         p.type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
         p.dims = in.get<std::uint8_t>();
+        p.p = {};
+        p.i = 0;
+        p.s.clear();
         switch (p.type) {
             case AdProp::Real:
                 p.p.x = in.get<double>();
