@@ -215,9 +215,13 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
     }
     if (bytes > kChunk / 4) return false;
     try {
-        if (chunkUsed_ + bytes > kChunk) {
-            chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kChunk));
+        if (chunkUsed_ + bytes > chunkRoom_) {
+            const std::size_t room = std::max(
+                bytes, chunks_.empty() ? kFirstChunk : std::min(kChunk, 2 * chunkRoom_));
+            chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room));
+            chunkRoom_ = room;
             chunkUsed_ = 0;
+            room_ += room;
         }
         packedAt_.push_back(chunks_.back().get() + chunkUsed_);
     } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
@@ -331,7 +335,7 @@ void EntityList::unpack() {
     packedAt_.clear();
     packedAt_.shrink_to_fit();
     chunks_.clear();
-    chunkUsed_ = kChunk;
+    chunkRoom_ = chunkUsed_ = room_ = 0;
     packedEnd_ = false;
 }
 

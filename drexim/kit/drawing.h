@@ -190,6 +190,7 @@ struct EntityList {
     // of plain values) and the list does not end with an ENDBLK; false, and nothing done, when not.
     bool pack(const AdEntHdr& hdr, const AdEnt& ent);
     std::size_t packedCount() const noexcept { return packedAt_.size(); }
+    std::size_t packedRoom() const noexcept { return room_; }  // bytes held for them
     std::size_t size() const noexcept { return items.size() + packedAt_.size(); }
     void unpacked(std::size_t k, EntItem& out) const;  // the packed entity k, as a record
     void unpack();  // every packed entity moved into the items, in order
@@ -199,11 +200,16 @@ struct EntityList {
     }
 
   private:
+    // A list's first chunk holds a few entities, each next one twice the last up to a cap: a
+    // block of a few entities takes little, a long list few allocations.
+    static constexpr std::size_t kFirstChunk = 512;
     static constexpr std::size_t kChunk = std::size_t(1) << 20;
     std::vector<std::unique_ptr<unsigned char[]>> chunks_;
-    std::size_t chunkUsed_ = kChunk;                // bytes used of the last chunk
+    std::size_t chunkRoom_ = 0;                   // bytes of the last chunk
+    std::size_t chunkUsed_ = 0;                   // bytes used of the last chunk
+    std::size_t room_ = 0;                        // bytes of all chunks
     std::vector<const unsigned char*> packedAt_;  // where each packed entity starts
-    bool packedEnd_ = false;                        // the last packed entity is an ENDBLK
+    bool packedEnd_ = false;                      // the last packed entity is an ENDBLK
 };
 
 struct Table {

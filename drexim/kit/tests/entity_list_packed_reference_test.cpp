@@ -359,3 +359,40 @@ TEST_F(PackedAgainstRecords, FilesAndAuditAlike) {
 }
 
 }  // namespace against_records
+
+namespace against_records {
+
+// A drawing of many small blocks (one for each dimension, say) holds their packed entities in
+// room in proportion to them, not in a large stretch for each list.
+TEST(PackedEntities, TakeRoomInProportionToThem) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_NE(d, nullptr);
+    auto fill = [&](AdEntityList l, int lines) {
+        for (int k = 0; k < lines; ++k) {
+            Made m;
+            m.hdr.enttype = kEntLine;
+            adSetEntityDefaults(d, &m.hdr, &m.ent);
+            m.ent.props.setPoint(10, {double(k), 0, 0});
+            m.ent.props.setPoint(11, {double(k), 1, 0});
+            ASSERT_EQ(adAddEntityToList(d, l, &m.hdr, &m.ent), 1);
+        }
+    };
+    AdTableRec blk;
+    adSetDefaultBlockheader(&blk);
+    blk.name = "*D1";
+    adAddBlockheader(d, &blk);
+    AdEntityList small = adEntityList(d, &blk.handle);
+    fill(small, 3);
+    ASSERT_EQ(small->packedCount(), 3u);
+    EXPECT_LE(small->packedRoom(), 1024u);
+    AdHandle ms;
+    adGetBlockHandle(d, &ms, 1);
+    AdEntityList model = adEntityList(d, &ms);
+    fill(model, 30000);
+    ASSERT_EQ(model->packedCount(), 30000u);
+    // A line packs in less than a hundred bytes; the room at most doubles what is used.
+    EXPECT_LE(model->packedRoom(), 2u * 100u * 30000u);
+    adCloseFile(d);
+}
+
+}  // namespace against_records
