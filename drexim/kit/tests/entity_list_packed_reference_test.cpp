@@ -121,6 +121,8 @@ Made entity(AdDrawing d, int n) {
     const double x = n * 0.25 - 7;
     switch (c) {
         case 0:
+            // Of a layer the drawing lacks, which the audit names.
+            if (n % 2) m.hdr.layer = AdHandle::of(0x7FFF0000u + std::uint64_t(n));
             p.setPoint(10, {x, -0.0, 1e-310});
             p.setPoint(11, {std::numeric_limits<double>::max(), x, 0});
             break;
@@ -159,6 +161,7 @@ Made entity(AdDrawing d, int n) {
             m.hdr.extrusion = {0, 0, -1};
             m.hdr.color = std::int16_t(-7);
             m.hdr.xdict = AdHandle::of(0xFFFFFFFFFFFFFFF0u);
+            m.hdr.ltype = AdHandle::of(0x7FFE0000u + std::uint64_t(n));
             m.hdr.flags = kEntInvisible;
             break;
         case 6:
@@ -307,6 +310,17 @@ TEST_F(PackedAgainstRecords, EveryRoutineAnswersAlike) {
     for (int n = 80; n < 84; ++n) add(1, n);
     seekAll();
     walkAll();
+
+    // Handles run out: the free ones are sought among all the entities, packed ones too.
+    for (int n = 84; n < 90; ++n) add(0, n);
+    Made ha = entity(a.d, 0), hb = entity(b.d, 0);
+    ha.hdr.handle = hb.hdr.handle = AdHandle::of(kit::Drawing::kHandleLimit - 1);
+    ASSERT_EQ(adAddEntityToList(a.d, a.model, &ha.hdr, &ha.ent), 1);
+    ASSERT_EQ(adAddEntityToList(b.d, b.model, &hb.hdr, &hb.ent), 1);
+    b.settle();
+    for (int n = 90; n < 130; ++n) add(n % 3, n);
+    seekAll();
+    walkAll();
 }
 
 TEST_F(PackedAgainstRecords, FilesAndAuditAlike) {
@@ -324,6 +338,7 @@ TEST_F(PackedAgainstRecords, FilesAndAuditAlike) {
     const int na = adAudit(a.d, 0, 2, hook);
     into = &audits[1];
     const int nb = adAudit(b.d, 0, 2, hook);
+    EXPECT_GT(na, 0);
     EXPECT_EQ(na, nb);
     EXPECT_EQ(audits[0], audits[1]);
     for (int n = 64; n < 70; ++n) add(n % 3, n);
