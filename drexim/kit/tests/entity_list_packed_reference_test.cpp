@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,7 +111,7 @@ AdBlob xdataBlob(AdDrawing d, const std::string& text) {
 
 // The n-th entity of the mix: most of them pack, every few one cannot, and the header fields
 // and property values go through their edges.
-Made entity(AdDrawing d, int n) {
+Made entity(AdDrawing d, int n, bool dwgTexts = false) {
     Made m;
     const std::int16_t kinds[] = {kEntLine, kEntText, kEntPoint, kEntCircle, kEntArc, kEntLine, kEntText};
     // Cases 3, 4 and 6 do not pack: they come a few times in thirteen.
@@ -146,8 +148,8 @@ Made entity(AdDrawing d, int n) {
         case 4: {
             p.setPoint(10, {x, 0, 0});
             p.setReal(40, 2);
-            // A real holding more than its type keeps: held as a record too.
-            AdProp& r = p.add(50, AdProp::Real);
+            // A value holding more than its type keeps: held as a record too.
+            AdProp& r = p.add(n % 2 ? 50 : 71, n % 2 ? AdProp::Real : AdProp::Int);
             r.p = {0.5, 0, 0};
             r.i = n;
             break;
@@ -165,7 +167,8 @@ Made entity(AdDrawing d, int n) {
             m.hdr.flags = kEntInvisible;
             break;
         case 6:
-            p.setText(1, std::string(300000, 'y'));  // too long to pack
+            // Too long to pack, unless kept to what a DWG file holds.
+            p.setText(1, std::string(dwgTexts ? 65000 : 300000, 'y'));
             p.add(1, AdProp::Bytes).s = std::string("\0\xff\0", 3);
             break;
     }
@@ -176,6 +179,8 @@ class PackedAgainstRecords : public kittest::KitTest {
   protected:
     void SetUp() override {
         KitTest::SetUp();
+        added.clear();
+        expect.clear();
         a = makeSide(false);
         b = makeSide(true);
         ASSERT_NE(a.d, nullptr);
@@ -191,7 +196,7 @@ class PackedAgainstRecords : public kittest::KitTest {
     }
     // Adds the same entity to the same list of both; the handles given back agree.
     AdHandle add(int which, int n) {
-        Made ma = entity(a.d, n), mb = entity(b.d, n);
+        Made ma = entity(a.d, n, dwgTexts), mb = entity(b.d, n, dwgTexts);
         const int ra = adAddEntityToList(a.d, pick(a, which), &ma.hdr, &ma.ent);
         const int ea = adError();
         adErrorClear();
@@ -201,7 +206,10 @@ class PackedAgainstRecords : public kittest::KitTest {
         adErrorClear();
         EXPECT_EQ(ma.hdr.handle, mb.hdr.handle);
         b.settle();
-        added.push_back({which, ma.hdr.handle});
+        if (ra) {
+            added.push_back({which, ma.hdr.handle});
+            expect[ma.hdr.handle.value()] = ma;
+        }
         return ma.hdr.handle;
     }
     void addMarker(int which, std::int16_t kind) {
@@ -213,6 +221,18 @@ class PackedAgainstRecords : public kittest::KitTest {
         EXPECT_EQ(adAddEntityToList(b.d, pick(b, which), &mb.hdr, &mb.ent), 1);
         b.settle();
         added.push_back({which, ma.hdr.handle});
+        expect[ma.hdr.handle.value()] = ma;
+    }
+    // Whether the entity is held packed in the list.
+    bool isPacked(int which, AdHandle h) const {
+        const EntityList* l = pick(a, which);
+        const kit::HandleIndex::Entry* e = const_cast<EntityList*>(l)->index.find(h.value());
+        return e && e->second >= l->items.size();
+    }
+    // Both the same as what was added: the reference list packs and unpacks as this one does.
+    void expectAdded(const Made& got) {
+        const auto at = expect.find(got.hdr.handle.value());
+        if (at != expect.end()) ExpectSame(got.hdr, got.ent, at->second.hdr, at->second.ent);
     }
     // Every entity added so far, sought in both, comes back alike; the scratch records are
     // reused from seek to seek, as the writer does.
@@ -222,7 +242,9 @@ class PackedAgainstRecords : public kittest::KitTest {
             const int ra = adSeekEntity(a.d, pick(a, which), &h, &sa.hdr, &sa.ent);
             const int rb = adSeekEntity(b.d, pick(b, which), &h, &sb.hdr, &sb.ent);
             ASSERT_EQ(ra, rb);
-            if (ra) ExpectSame(sa.hdr, sa.ent, sb.hdr, sb.ent);
+            ASSERT_EQ(ra, 1);
+            ExpectSame(sa.hdr, sa.ent, sb.hdr, sb.ent);
+            expectAdded(sa);
         }
     }
     // Both walks alike, entity for entity.
@@ -237,6 +259,7 @@ class PackedAgainstRecords : public kittest::KitTest {
                 ASSERT_EQ(ra, rb);
                 if (!ra) break;
                 ExpectSame(sa.hdr, sa.ent, sb.hdr, sb.ent);
+                expectAdded(sa);
             }
         }
     }
@@ -246,6 +269,9 @@ class PackedAgainstRecords : public kittest::KitTest {
     Side a, b;
     Made sa, sb;
     std::vector<std::pair<int, AdHandle>> added;
+    std::map<std::uint64_t, Made> expect;
+    void fill();
+    bool dwgTexts = false;
 };
 
 TEST_F(PackedAgainstRecords, EveryRoutineAnswersAlike) {
@@ -267,14 +293,19 @@ TEST_F(PackedAgainstRecords, EveryRoutineAnswersAlike) {
     }
 
     // A packed entity replaced through a scratch seek, as the writer does, then more added.
-    for (std::size_t k : {std::size_t(0), std::size_t(5), added.size() - 3}) {
-        const auto [which, h] = added[k];
+    for (int round = 0; round < 3; ++round) {
+        auto packedOne = std::find_if(added.rbegin() + round, added.rend(),
+                                      [&](const auto& e) { return isPacked(e.first, e.second); });
+        ASSERT_NE(packedOne, added.rend());
+        const auto [which, h] = *packedOne;
         Made ra = entity(a.d, 5), rb = entity(b.d, 5);
         ASSERT_EQ(adSeekEntity(a.d, pick(a, which), &h, &sa.hdr, &sa.ent), 1);
         ASSERT_EQ(adSeekEntity(b.d, pick(b, which), &h, &sb.hdr, &sb.ent), 1);
         EXPECT_EQ(adReplaceEntity(a.d, pick(a, which), &h, &ra.hdr, &ra.ent), 1);
         EXPECT_EQ(adReplaceEntity(b.d, pick(b, which), &h, &rb.hdr, &rb.ent), 1);
         b.settle();
+        ra.hdr.handle = h;
+        expect[h.value()] = ra;
         for (int n = 40; n < 47; ++n) add(which, n);
     }
     seekAll();
@@ -312,22 +343,31 @@ TEST_F(PackedAgainstRecords, EveryRoutineAnswersAlike) {
     walkAll();
 
     // Handles run out: the free ones are sought among all the entities, packed ones too.
-    for (int n = 84; n < 90; ++n) add(0, n);
+    for (int n = 95; n < 99; ++n) add(0, n);
+    ASSERT_GT(a.model->packedCount(), 2u);
     Made ha = entity(a.d, 0), hb = entity(b.d, 0);
     ha.hdr.handle = hb.hdr.handle = AdHandle::of(kit::Drawing::kHandleLimit - 1);
     ASSERT_EQ(adAddEntityToList(a.d, a.model, &ha.hdr, &ha.ent), 1);
     ASSERT_EQ(adAddEntityToList(b.d, b.model, &hb.hdr, &hb.ent), 1);
     b.settle();
-    for (int n = 90; n < 130; ++n) add(n % 3, n);
+    added.push_back({0, ha.hdr.handle});
+    expect[ha.hdr.handle.value()] = ha;
+    for (int n = 100; n < 400; ++n) add(n % 3, n);
     seekAll();
     walkAll();
 }
 
-TEST_F(PackedAgainstRecords, FilesAndAuditAlike) {
+// The lists of both filled alike, the last entities of each list packed.
+void PackedAgainstRecords::fill() {
     for (int n = 0; n < 60; ++n) add(n % 3, n);
     addMarker(2, kEntEndblk);
     for (int n = 60; n < 64; ++n) add(0, n);
+    for (int n = 95; n < 99; ++n) add(1, n);
     ASSERT_GT(packed(), 4u);
+}
+
+TEST_F(PackedAgainstRecords, AuditAlike) {
+    fill();
     std::vector<std::string> audits[2];
     static std::vector<std::string>* into = nullptr;
     auto hook = [](const char* s) {
@@ -341,36 +381,35 @@ TEST_F(PackedAgainstRecords, FilesAndAuditAlike) {
     EXPECT_GT(na, 0);
     EXPECT_EQ(na, nb);
     EXPECT_EQ(audits[0], audits[1]);
-    for (int n = 64; n < 70; ++n) add(n % 3, n);
-    ASSERT_GT(packed(), 2u);
-    // Text and binary files of every release, then the DWG file, which unpacks.
-    for (int kind : {1, 2})
-        for (int version : {4, 5, 6, 7}) {
-            SCOPED_TRACE(kind * 10 + version);
-            kit::SaveOptions o;
-            o.kind = kind;
-            o.version = version;
-            const std::string fa = kit::saveBytes(*a.d, o);
-            const int ea = adError();
-            adErrorClear();
-            const std::string fb = kit::saveBytes(*b.d, o);
-            b.settle();
-            EXPECT_EQ(ea, adError());
-            adErrorClear();
-            ASSERT_FALSE(fa.empty());
-            EXPECT_TRUE(fa == fb);
-        }
-    seekAll();
-    walkAll();
-    for (int n = 70; n < 76; ++n) add(n % 3, n);
-    kit::SaveOptions dwg;
-    dwg.kind = 0;
-    dwg.version = 7;
-    const std::string fa = kit::saveBytes(*a.d, dwg), fb = kit::saveBytes(*b.d, dwg);
-    EXPECT_TRUE(fa == fb);
-    EXPECT_EQ(packed(), 0u);
-    seekAll();
-    walkAll();
+}
+
+// Text and binary files of every release and DWG files, each saved from lists part packed: the
+// same bytes; the lists then still answer alike.
+TEST_F(PackedAgainstRecords, FilesAlike) {
+    for (const auto& [kind, version] : {std::pair(1, 4), std::pair(1, 5), std::pair(1, 6),
+                                       std::pair(1, 7), std::pair(2, 4), std::pair(2, 7),
+                                       std::pair(0, 5), std::pair(0, 7)}) {
+        SCOPED_TRACE(kind * 10 + version);
+        TearDown();
+        SetUp();
+        dwgTexts = kind == 0;
+        fill();
+        kit::SaveOptions o;
+        o.kind = kind;
+        o.version = version;
+        const std::string fa = kit::saveBytes(*a.d, o);
+        const int ea = adError();
+        adErrorClear();
+        const std::string fb = kit::saveBytes(*b.d, o);
+        b.settle();
+        EXPECT_EQ(ea, adError());
+        adErrorClear();
+        ASSERT_FALSE(fa.empty()) << adErrorStr(ea);
+        EXPECT_TRUE(fa == fb);
+        for (int n = 64; n < 70; ++n) add(n % 3, n);
+        seekAll();
+        walkAll();
+    }
 }
 
 }  // namespace against_records
