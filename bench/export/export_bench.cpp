@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
@@ -37,15 +39,40 @@ constexpr int kColumns = 1000;
 double GridX(int k) { return (k % kColumns - kColumns / 2) * 10.0; }
 double GridY(int k) { return (k / kColumns - kColumns / 2) * 10.0; }
 
+// Numbers appended in their shortest exact form: the description is made inside the timer, and
+// printf's formatting of a million lines would outweigh much of what it times.
+void Put(std::string& text, double v) {
+    char buf[32];
+    text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+void Put(std::string& text, int v) {
+    char buf[16];
+    text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+void Put(std::string& text, std::string_view word) { text += word; }
+template <class... T>
+void Words(std::string& text, const T&... v) {
+    ((text += ' ', Put(text, v)), ...);
+}
+void Attributes(std::string& text, int k) {
+    text += " colour=";
+    Put(text, 1 + k % 15);
+    text += " linetype=";
+    Put(text, 1 + k % 8);
+    text += " layer=";
+    Put(text, k % 20);
+    text += '\n';
+}
+
 // Lines of a grid on a few layers, colours and line types.
 std::string Lines(int count) {
     std::string text = kHead;
-    char line[160];
+    text.reserve(text.size() + 72 * std::size_t(count));
     for (int k = 0; k < count; ++k) {
         const double x = GridX(k), y = GridY(k);
-        std::snprintf(line, sizeof line, "dline %g %g %g %g colour=%d linetype=%d layer=%d\n", x, y,
-                      x + 7.5, y + 2.5, 1 + k % 15, 1 + k % 8, k % 20);
-        text += line;
+        text += "dline";
+        Words(text, x, y, x + 7.5, y + 2.5);
+        Attributes(text, k);
     }
     return text;
 }
@@ -56,40 +83,41 @@ std::string Mixed(int count) {
     std::string text = std::string("model 100000 10\ndetail CELL\nbplane 0 0 0 1 0 0 0 1 0\n"
                                    "dline 0 0 2 1\ndcircle 1 1 0.5 0 360\nmaster\n") +
                        (kHead + std::strlen("model 100000 10\n"));
+    text.reserve(text.size() + 120 * std::size_t(count));
     constexpr int kDetail = 2;
-    char line[240];
     for (int k = 0; k < count; ++k) {
         const double x = GridX(k), y = GridY(k);
-        const int colour = 1 + k % 15, linetype = 1 + k % 8, layer = k % 20;
         switch (k % 6) {
             case 0:
-                std::snprintf(line, sizeof line, "dline %g %g %g %g", x, y, x + 7.5, y + 2.5);
+                text += "dline";
+                Words(text, x, y, x + 7.5, y + 2.5);
                 break;
             case 1:
-                std::snprintf(line, sizeof line, "dcircle %g %g 3 20 160", x + 4, y + 4);
+                text += "dcircle";
+                Words(text, x + 4, y + 4, 3, 20, 160);
                 break;
             case 2:
-                std::snprintf(line, sizeof line, "dcircle %g %g 2.5 0 360", x + 4, y + 4);
+                text += "dcircle";
+                Words(text, x + 4, y + 4, 2.5, 0, 360);
                 break;
             case 3:
-                std::snprintf(line, sizeof line, "linestring %g %g %g %g %g %g %g %g", x, y, x + 6, y,
-                              x + 6, y + 4, x, y + 6);
+                text += "linestring";
+                Words(text, x, y, x + 6, y, x + 6, y + 4, x, y + 6);
                 break;
             case 4:
-                std::snprintf(line, sizeof line,
-                              "dcurve 1 2 0 1 arc 0 0 %g %g 4 6 0 -3 vol 0 0 0 0 arc 0 0 %g %g 4 -2 0 1 vol 0 0 0 0",
-                              x, y, x + 4, y + 3);
+                text += "dcurve 1 2 0 1 arc 0 0";
+                Words(text, x, y, 4, 6, 0, -3, "vol 0 0 0 0 arc 0 0", x + 4, y + 3, 4, -2, 0, 1,
+                      "vol 0 0 0 0");
                 break;
             default: {
                 const double turn = (15 * (k % 24)) * 3.14159265358979323846 / 180;
-                std::snprintf(line, sizeof line, "element 90:1 i:%d,0 1 1 %.17g %.17g %.17g %.17g %g %g",
-                              kDetail, std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn),
-                              x + 1, y + 1);
+                text += "element 90:1 i:";
+                Put(text, kDetail);
+                text += ",0 1 1";
+                Words(text, std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), x + 1, y + 1);
             }
         }
-        text += line;
-        std::snprintf(line, sizeof line, " colour=%d linetype=%d layer=%d\n", colour, linetype, layer);
-        text += line;
+        Attributes(text, k);
     }
     return text;
 }

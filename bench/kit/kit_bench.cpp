@@ -1,8 +1,10 @@
 // The kit reading and writing a text DXF of 100,000 LINE and 10,000 LWPOLYLINE entities (and
 // saving the same drawing as DWG), and
-// dxflib reading the same file; the kit reading block markers out of place at growing sizes. The
-// file is made once, at the path in KIT_BENCH_FILE.
+// dxflib reading the same file; the kit reading block markers out of place at growing sizes; the
+// kit building a drawing of many small blocks. The file is made once, at the path in
+// KIT_BENCH_FILE.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +139,46 @@ BENCHMARK(BM_KitReadBlockMarkers)
     ->Range(1 << 10, 1 << 16)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// Memory in use, in MB, as the allocator counts it: what a drawing holds, whatever the allocator
+// kept from before.
+double inUseMb() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1e6;
+}
+
+// A drawing of 60,000 blocks of three lines each (as many dimensions make), built through the
+// kit's routines and closed: the time, and the memory the drawing holds (MB counter).
+void BM_KitAddSmallBlocks(benchmark::State& state) {
+    short status;
+    adInitAd2(nullptr, 1, &status);
+    double held = 0;
+    for (auto _ : state) {
+        const double before = inUseMb();
+        AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+        AdEntHdr h;
+        AdEnt e;
+        for (int b = 0; b < 60000; ++b) {
+            AdTableRec blk;
+            adSetDefaultBlockheader(&blk);
+            blk.name = "*D" + std::to_string(b);
+            adAddBlockheader(d, &blk);
+            AdEntityList l = adEntityList(d, &blk.handle);
+            for (int k = 0; k < 3; ++k) {
+                h.enttype = kEntLine;
+                adSetEntityDefaults(d, &h, &e);
+                e.props.setPoint(10, {double(k), 0, 0});
+                e.props.setPoint(11, {double(k), 1, 0});
+                adAddEntityToList(d, l, &h, &e);
+            }
+        }
+        held = inUseMb() - before;
+        adCloseFile(d);
+    }
+    state.counters["MB"] = held;
+    adCloseAd2();
+}
+BENCHMARK(BM_KitAddSmallBlocks)->Unit(benchmark::kMillisecond);
 
 #ifdef KIT_BENCH_DXFLIB
 // Keeps what a reader keeps: every line and every polyline vertex.

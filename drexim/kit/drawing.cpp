@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include <sys/mman.h>
@@ -116,7 +118,244 @@ bool HandleIndex::operator==(const HandleIndex& o) const noexcept {
     return true;
 }
 
+namespace {
+
+// A packed entity: kind, a byte of which header fields differ from a new entity's, the handles,
+// flags and those fields; then the properties, each with its code, type, dimensions and value.
+// Doubles are compared bit for bit, so that a record comes back exactly as it went in.
+enum : unsigned {
+    kPkOwner = 1,  // an owner other than the list's block
+    kPkXdict = 2,
+    kPkThickness = 4,
+    kPkLtscale = 8,
+    kPkLineweight = 16,
+    kPkExtrusion = 32,
+    kPkColor = 64,
+};
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool zeroBits(const AdPoint& p) {
+    return sameBits(p.x, 0) && sameBits(p.y, 0) && sameBits(p.z, 0);
+}
+
+// The bytes the property takes packed; 0 when it holds more than its type keeps.
+std::size_t packedSize(const AdProp& p) {
+    constexpr std::size_t head = 4;
+    switch (p.type) {
+        case AdProp::Real:
+            return sameBits(p.p.y, 0) && sameBits(p.p.z, 0) && p.i == 0 && p.s.empty() ? head + 8 : 0;
+        case AdProp::Point:
+            return p.i == 0 && p.s.empty() ? head + 24 : 0;
+        case AdProp::Int:
+        case AdProp::Handle:
+            return zeroBits(p.p) && p.s.empty() ? head + 8 : 0;
+        case AdProp::Text:
+        case AdProp::Bytes:
+            return zeroBits(p.p) && p.i == 0 ? head + 4 + p.s.size() : 0;
+    }
+    return 0;
+}
+
+struct PackOut {
+    unsigned char* at;
+    void raw(const void* p, std::size_t n) {
+        std::memcpy(at, p, n);
+        at += n;
+    }
+    template <class T>
+    void put(T v) {
+        raw(&v, sizeof v);
+    }
+};
+struct PackIn {
+    const unsigned char* at;
+    void raw(void* p, std::size_t n) {
+        std::memcpy(p, at, n);
+        at += n;
+    }
+    template <class T>
+    T get() {
+        T v;
+        raw(&v, sizeof v);
+        return v;
+    }
+};
+
+}  // namespace
+
+bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
+    if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype >= kFirstClassKind ||
+        h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.kitflags != 0 ||
+        e.count != 0 || e.props.items.size() > 0xFFFF)
+        return false;
+    for (AdBlob b : e.blob)
+        if (b) return false;
+    if (endsWithEndblk()) return false;
+    const AdEntHdr fresh;
+    unsigned mask = 0;
+    if (!(h.owner == block)) mask |= kPkOwner;
+    if (!h.xdict.null()) mask |= kPkXdict;
+    if (!sameBits(h.thickness, fresh.thickness)) mask |= kPkThickness;
+    if (!sameBits(h.ltscale, fresh.ltscale)) mask |= kPkLtscale;
+    if (h.lineweight != fresh.lineweight) mask |= kPkLineweight;
+    if (!sameBits(h.extrusion.x, fresh.extrusion.x) || !sameBits(h.extrusion.y, fresh.extrusion.y) ||
+        !sameBits(h.extrusion.z, fresh.extrusion.z))
+        mask |= kPkExtrusion;
+    if (h.color != fresh.color) mask |= kPkColor;
+    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2;
+    bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
+             (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
+             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
+    for (const AdProp& p : e.props.items) {
+        const std::size_t n = packedSize(p);
+        if (n == 0) return false;
+        bytes += n;
+    }
+    if (bytes > kChunk / 4) return false;
+    try {
+        if (chunkUsed_ + bytes > chunkRoom_) {
+            const std::size_t room = std::max(
+                bytes, chunks_.empty() ? kFirstChunk : std::min(kChunk, 2 * chunkRoom_));
+            chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room));
+            chunkRoom_ = room;
+            chunkUsed_ = 0;
+            room_ += room;
+        }
+        packedAt_.push_back(chunks_.back().get() + chunkUsed_);
+    } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
+        return false;
+    }
+    try {
+        index[h.handle.value()] = items.size() + packedAt_.size() - 1;
+    } catch (const std::exception&) {
+        packedAt_.pop_back();
+        return false;
+    }
+    PackOut out{chunks_.back().get() + chunkUsed_};
+    chunkUsed_ += bytes;
+    out.put(h.enttype);
+    out.put(static_cast<std::uint8_t>(mask));
+    out.raw(h.handle.b.data(), 8);
+    out.raw(h.layer.b.data(), 8);
+    out.raw(h.ltype.b.data(), 8);
+    out.put(h.flags);
+    if (mask & kPkOwner) out.raw(h.owner.b.data(), 8);
+    if (mask & kPkXdict) out.raw(h.xdict.b.data(), 8);
+    if (mask & kPkThickness) out.put(h.thickness);
+    if (mask & kPkLtscale) out.put(h.ltscale);
+    if (mask & kPkLineweight) out.put(h.lineweight);
+    if (mask & kPkExtrusion) out.raw(&h.extrusion, 24);
+    if (mask & kPkColor) out.put(h.color);
+    out.put(static_cast<std::uint16_t>(e.props.items.size()));
+    for (const AdProp& p : e.props.items) {
+        out.put(p.code);
+        out.put(static_cast<std::uint8_t>(p.type));
+        out.put(p.dims);
+        switch (p.type) {
+            case AdProp::Real:
+                out.put(p.p.x);
+                break;
+            case AdProp::Point:
+                out.raw(&p.p, 24);
+                break;
+            case AdProp::Int:
+            case AdProp::Handle:
+                out.put(p.i);
+                break;
+            case AdProp::Text:
+            case AdProp::Bytes:
+                out.put(static_cast<std::uint32_t>(p.s.size()));
+                out.raw(p.s.data(), p.s.size());
+                break;
+        }
+    }
+    packedEnd_ = h.enttype == kEntEndblk;
+    return true;
+}
+
+void EntityList::unpacked(std::size_t k, EntItem& it) const {
+    PackIn in{packedAt_[k]};
+    AdEntHdr& h = it.hdr;
+    h = AdEntHdr{};
+    // The record's properties keep their room: a writer reading entity after entity into one
+    // record allocates nothing for most.
+    it.ent.kitflags = 0;
+    it.ent.count = 0;
+    it.ent.blob = {};
+    h.enttype = in.get<std::int16_t>();
+    const unsigned mask = in.get<std::uint8_t>();
+    in.raw(h.handle.b.data(), 8);
+    in.raw(h.layer.b.data(), 8);
+    in.raw(h.ltype.b.data(), 8);
+    h.flags = in.get<std::uint8_t>();
+    h.owner = block;
+    if (mask & kPkOwner) in.raw(h.owner.b.data(), 8);
+    if (mask & kPkXdict) in.raw(h.xdict.b.data(), 8);
+    if (mask & kPkThickness) h.thickness = in.get<double>();
+    if (mask & kPkLtscale) h.ltscale = in.get<double>();
+    if (mask & kPkLineweight) h.lineweight = in.get<std::int16_t>();
+    if (mask & kPkExtrusion) in.raw(&h.extrusion, 24);
+    if (mask & kPkColor) h.color = in.get<std::int16_t>();
+    std::vector<AdProp>& props = it.ent.props.items;
+    props.resize(in.get<std::uint16_t>());
+    for (AdProp& p : props) {
+        p.code = in.get<std::int16_t>();
+        p.type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
+        p.dims = in.get<std::uint8_t>();
+        p.p = {};
+        p.i = 0;
+        p.s.clear();
+        switch (p.type) {
+            case AdProp::Real:
+                p.p.x = in.get<double>();
+                break;
+            case AdProp::Point:
+                in.raw(&p.p, 24);
+                break;
+            case AdProp::Int:
+            case AdProp::Handle:
+                p.i = in.get<std::int64_t>();
+                break;
+            case AdProp::Text:
+            case AdProp::Bytes:
+                p.s.resize(in.get<std::uint32_t>());
+                in.raw(p.s.data(), p.s.size());
+                break;
+        }
+    }
+}
+
+void EntityList::unpack() {
+    if (packedAt_.empty()) return;
+    reserve(packedAt_.size());
+    // The items are made in place, so that the list takes the room of its records once only.
+    for (std::size_t k = 0; k < packedAt_.size(); ++k) unpacked(k, items.emplace_back());
+    packedAt_.clear();
+    packedAt_.shrink_to_fit();
+    chunks_.clear();
+    chunkRoom_ = chunkUsed_ = room_ = 0;
+    packedEnd_ = false;
+}
+
+bool EntityList::copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent) {
+    const HandleIndex::Entry* at = index.find(h.value());
+    if (!at) return false;
+    if (at->second < items.size()) {
+        if (hdr) *hdr = items[at->second].hdr;
+        if (ent) *ent = items[at->second].ent;
+        return true;
+    }
+    EntItem it;
+    unpacked(at->second - items.size(), it);
+    if (hdr) *hdr = it.hdr;
+    if (ent) *ent = std::move(it.ent);
+    return true;
+}
+
 void EntityList::reindex() {
+    unpack();
     index.clear();
     index.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -125,6 +364,11 @@ void EntityList::reindex() {
 
 EntItem* EntityList::find(AdHandle h) {
     const HandleIndex::Entry* it = index.find(h.value());
+    if (it && it->second >= items.size()) {
+        const std::size_t at = it->second;
+        unpack();
+        return &items[at];
+    }
     return it ? &items[it->second] : nullptr;
 }
 
@@ -173,10 +417,16 @@ void EntityList::add(EntItem&& item) {
         items[i] = std::move(item);
         indexAt(i);
     };
+    // A BLOCK goes in front of packed entities as of any; an ENDBLK after them packs too. Any
+    // other item has them unpacked first.
+    if (!packedAt_.empty() && item.hdr.enttype != kEntBlock &&
+        !(item.hdr.enttype == kEntEndblk && !packedEnd_ && pack(item.hdr, item.ent)))
+        unpack();
+    if (!packedAt_.empty() && item.hdr.enttype == kEntEndblk) return;
     const bool hasEnd = !items.empty() && items.back().hdr.enttype == kEntEndblk;
     if (items.size() == items.capacity()) reserve(1);
     // The room ahead is mapped a stretch at a time, as the items come, for the same reason.
-    if (constexpr std::size_t stretch = 256; items.size() % stretch == 0)
+    if (constexpr std::size_t stretch = 2048; items.size() % stretch == 0)
         mapForWriting(items.data() + items.size(),
                       std::min(stretch, items.capacity() - items.size()) * sizeof(EntItem));
     if (item.hdr.enttype == kEntBlock) {
@@ -337,6 +587,7 @@ bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
 }
 
 bool Drawing::uniqueHandles() {
+    unpackAll();
     {
         // Most drawings have none to change: a sorted copy of the handles says so quickly.
         std::vector<std::uint64_t> all;
@@ -526,6 +777,7 @@ void Drawing::followMoved(const std::vector<Moved<EntItem>>& ents,
 
 AdHandle Drawing::freeHandle() {
     if (held.empty()) {
+        unpackAll();
         held.push_back(0);
         for (const auto& t : tables) {
             held.push_back(t.control.value());

@@ -168,16 +168,48 @@ class HandleIndex {
     int shift_ = 0;  // 64 less the bits of a place, set with the places
 };
 
+// An entity list: the items as records, then, in order after them, the entities added through
+// the kit's routine that are held packed (a drawing of a million lines held as records takes
+// several times its file). Whatever works on `items` has the list unpacked first; the text
+// writer and a seek read packed entities one at a time.
 struct EntityList {
     AdHandle block;
     std::vector<EntItem> items;
     HandleIndex index;
     std::size_t cursor = 0;
     void reindex();
-    EntItem* find(AdHandle h);
+    EntItem* find(AdHandle h);  // unpacks the list when the entity is packed
+    bool holds(AdHandle h) { return index.find(h.value()) != nullptr; }
+    // A copy of the entity of that handle, packed or not; false when the list holds none.
+    bool copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent);
     void add(EntItem&& item);  // BLOCK to the front, others before a closing ENDBLK
     // Room for that many more items; without the memory, the list grows as it is added to.
     void reserve(std::size_t more) noexcept;
+
+    // Packs the entity after the others when it is one that packs (no data streams, properties
+    // of plain values) and the list does not end with an ENDBLK; false, and nothing done, when not.
+    bool pack(const AdEntHdr& hdr, const AdEnt& ent);
+    std::size_t packedCount() const noexcept { return packedAt_.size(); }
+    std::size_t packedRoom() const noexcept { return room_; }  // bytes held for them
+    std::size_t size() const noexcept { return items.size() + packedAt_.size(); }
+    void unpacked(std::size_t k, EntItem& out) const;  // the packed entity k, as a record
+    void unpack();  // every packed entity moved into the items, in order
+    bool endsWithEndblk() const noexcept {
+        return packedAt_.empty() ? !items.empty() && items.back().hdr.enttype == kEntEndblk
+                                 : packedEnd_;
+    }
+
+  private:
+    // A list's first chunk holds a few entities, each next one twice the last up to a cap: a
+    // block of a few entities takes little, a long list few allocations.
+    static constexpr std::size_t kFirstChunk = 512;
+    static constexpr std::size_t kChunk = std::size_t(1) << 20;
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    std::size_t chunkRoom_ = 0;                   // bytes of the last chunk
+    std::size_t chunkUsed_ = 0;                   // bytes used of the last chunk
+    std::size_t room_ = 0;                        // bytes of all chunks
+    std::vector<const unsigned char*> packedAt_;  // where each packed entity starts
+    bool packedEnd_ = false;                      // the last packed entity is an ENDBLK
 };
 
 struct Table {
@@ -247,6 +279,10 @@ struct Drawing {
         if (usable(h) && h.value() >= nextHandle) nextHandle = h.value() + 1;
     }
     Table& table(int t) { return tables[std::size_t(t)]; }
+    void unpackAll() {
+        for (auto& l : lists)
+            if (l) l->unpack();
+    }
     EntityList* listOf(AdHandle blockhdr);
     EntityList* modelSpace();
     EntityList* paperSpace();

@@ -13,10 +13,13 @@ AdEntityList adEntityList(AdDrawing d, const AdHandle* blockhdr) {
 }
 
 void adStartEntityGet(AdEntityList l) {
-    if (l) l->cursor = 0;
+    if (!l) return;
+    l->unpack();
+    l->cursor = 0;
 }
 
 int adGetEntity(AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
+    if (l) l->unpack();
     if (!l || l->cursor >= l->items.size()) return 0;
     const EntItem& it = l->items[l->cursor++];
     *hdr = it.hdr;
@@ -25,13 +28,10 @@ int adGetEntity(AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
 }
 
 int adSeekEntity(AdDrawing, AdEntityList l, const AdHandle* h, AdEntHdr* hdr, AdEnt* ent) {
-    EntItem* it = l && h ? l->find(*h) : nullptr;
-    if (!it) {
+    if (!l || !h || !l->copyOf(*h, hdr, ent)) {
         h ? setError(kErrNotFound, "entity ", h->value()) : setError(kErrNotFound, std::string());
         return 0;
     }
-    if (hdr) *hdr = it->hdr;
-    if (ent) *ent = it->ent;
     return 1;
 }
 
@@ -40,14 +40,15 @@ int adAddEntityToList(AdDrawing d, AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
     if (!acceptEntity(*d, *hdr, *ent)) return 0;
     if (hdr->handle.null()) hdr->handle = d->newHandle();
     if (!acceptHandle(hdr->handle)) return 0;
-    if (l->find(hdr->handle)) {
+    if (l->holds(hdr->handle)) {
         setError(kErrDuplicate, "entity " + handleText(hdr->handle.value()));
         return 0;
     }
     d->useHandle(hdr->handle);
     if (hdr->owner.null()) hdr->owner = l->block;
     if (!(hdr->extrusion == AdPoint{0, 0, 1})) hdr->flags |= kEntExtruded;
-    l->add(EntItem{*hdr, *ent});
+    // Held packed where it can be: the drawing then takes little more than its file will.
+    if (!l->pack(*hdr, *ent)) l->add(EntItem{*hdr, *ent});
     return 1;
 }
 

@@ -129,6 +129,7 @@ int adAudit(AdDrawing d, int, int, int (*hook)(const char*)) {
         ++found;
         if (hook) hook(s.c_str());
     };
+    d->unpackAll();
     for (auto& l : d->lists)
         for (auto& it : l->items) {
             if (!d->table(kTblLayer).find(it.hdr.layer))

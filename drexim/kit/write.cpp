@@ -107,7 +107,7 @@ class Writer {
     std::size_t roomForAll() const {
         std::size_t items = d_.objects.size();
         for (const auto& l : d_.lists)
-            if (l) items += l->items.size();
+            if (l) items += l->size();
         return 64 * 1024 + 256 * items;
     }
 
@@ -429,7 +429,13 @@ class Writer {
             if (!bp.has(10)) bp.setPoint(10, {});
             if (space) {
                 entity(l.items.front(), l);
-                entity(l.items.back(), l);
+                if (l.packedCount() == 0) {
+                    entity(l.items.back(), l);
+                } else {
+                    EntItem last;
+                    l.unpacked(l.packedCount() - 1, last);
+                    entity(last, l);
+                }
             } else {
                 list(l, true);
             }
@@ -437,15 +443,21 @@ class Writer {
     }
 
     void list(EntityList& l, bool withMarkers) {
-        for (std::size_t i = 0; i < l.items.size(); ++i) {
-            EntItem& it = l.items[i];
+        auto one = [&](EntItem& it) {
             if (!withMarkers && (it.hdr.enttype == kEntBlock || it.hdr.enttype == kEntEndblk))
-                continue;
+                return;
             if (!r13_ && !fitsR12(it)) {
                 // A sequence of a dropped head goes with it.
-                continue;
+                return;
             }
             entity(it, l);
+        };
+        for (std::size_t i = 0; i < l.items.size(); ++i) one(l.items[i]);
+        // The packed ones after them, each made a record in turn in one place.
+        EntItem it;
+        for (std::size_t k = 0; k < l.packedCount(); ++k) {
+            l.unpacked(k, it);
+            one(it);
         }
     }
 
@@ -931,7 +943,7 @@ void addBlockEnds(Drawing& d, bool r13) {
         if (isSpace(tb.recs[i]) && !r13) continue;
         EntityList& l = *d.lists[i];
         const bool hasBegin = !l.items.empty() && l.items.front().hdr.enttype == kEntBlock;
-        const bool hasEnd = !l.items.empty() && l.items.back().hdr.enttype == kEntEndblk;
+        const bool hasEnd = l.endsWithEndblk();
         if (!hasBegin) {
             EntItem b;
             b.hdr.enttype = kEntBlock;
@@ -952,6 +964,7 @@ void addBlockEnds(Drawing& d, bool r13) {
 std::string saveBytes(Drawing& d, const SaveOptions& o) {
     if (o.kind == 0) {
         if (!dwgWritable(o.version)) return dwgImage(d, o.version);  // refused, with the reason
+        d.unpackAll();  // the DWG writer works on the records
         addStock(d);
         addBlockEnds(d, true);
         return dwgImage(d, o.version);

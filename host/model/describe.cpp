@@ -132,6 +132,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -175,12 +179,13 @@ struct Failure {
 // The words of one line; a double-quoted word may hold blanks ("" for a quote).
 std::vector<std::string> split(std::string_view s) {
     std::vector<std::string> out;
+    out.reserve(12);  // most statements have fewer words: one allocation a line
     std::size_t i = 0;
     while (true) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
         if (i >= s.size() || s[i] == '#') return out;
-        std::string w;
         if (s[i] == '"') {
+            std::string w;
             w += '"';
             ++i;
             for (;; ++i) {
@@ -196,10 +201,12 @@ std::vector<std::string> split(std::string_view s) {
                 }
                 w += s[i];
             }
+            out.push_back(std::move(w));
         } else {
-            while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') w += s[i++];
+            const std::size_t b = i;
+            while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
+            out.emplace_back(s.substr(b, i - b));
         }
-        out.push_back(std::move(w));
     }
 }
 
@@ -258,13 +265,52 @@ Word data_word(const std::string& w) {
 }
 
 // The statement's positional words and its name=value attributes.
+// The attributes by name, in name order: a statement has a few, and a sorted array of them costs
+// no allocation of a node for each.
+class Attributes {
+  public:
+    using Entry = std::pair<std::string, std::string>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    bool empty() const { return items_.empty(); }
+    iterator find(std::string_view key) { return items_.begin() + (held(key) - items_.cbegin()); }
+    std::size_t count(std::string_view key) const { return held(key) != items_.end() ? 1 : 0; }
+    const std::string& at(std::string_view key) const {
+        const auto it = held(key);
+        if (it == items_.end()) throw std::out_of_range("attribute");
+        return it->second;
+    }
+    std::pair<iterator, bool> emplace(std::string key, std::string value) {
+        const auto it = items_.begin() + (lower(key) - items_.cbegin());
+        if (it != items_.end() && it->first == key) return {it, false};
+        return {items_.emplace(it, std::move(key), std::move(value)), true};
+    }
+    void erase(iterator it) { items_.erase(it); }
+
+  private:
+    const_iterator lower(std::string_view key) const {
+        return std::lower_bound(items_.begin(), items_.end(), key,
+                                [](const Entry& e, std::string_view k) { return e.first < k; });
+    }
+    const_iterator held(std::string_view key) const {
+        const auto it = lower(key);
+        return it != items_.end() && it->first == key ? it : items_.end();
+    }
+    std::vector<Entry> items_;
+};
+
 struct Statement {
     std::vector<std::string> args;
-    std::map<std::string, std::string> attrs;
+    Attributes attrs;
 };
 
 Statement parse(std::vector<std::string> words) {
     Statement s;
+    s.args.reserve(words.size());
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::size_t eq = words[i].find('=');
         if (eq != std::string::npos && words[i][0] != '"') {
@@ -330,13 +376,14 @@ class Builder {
     void statement(const std::string& verb, Statement& s, bool first);
 
   private:
-    void count(const Statement& s, std::size_t n, const std::string& verb) const {
+    void count(const Statement& s, std::size_t n, std::string_view verb) const {
         if (s.args.size() != n)
-            throw Failure{verb + " takes " + std::to_string(n) + " values, " +
+            throw Failure{std::string(verb) + " takes " + std::to_string(n) + " values, " +
                           std::to_string(s.args.size()) + " given"};
     }
     std::vector<double> reals(const Statement& s) const {
         std::vector<double> v;
+        v.reserve(s.args.size());
         for (const auto& a : s.args) v.push_back(real(a));
         return v;
     }
@@ -676,7 +723,9 @@ void Builder::patches_statement(Statement& s) {
     add(kind::kSurface, kernel::kPatchForm, kernel::patch_record(nu, nv, patches), s);
 }
 
-void Builder::statement(const std::string& verb, Statement& s, bool first) {
+void Builder::statement(const std::string& word, Statement& s, bool first) {
+    // Compared as a view: a literal of another length is passed over at once.
+    const std::string_view verb = word;
     Model& m = *m_;
     if (verb == "model") {
         if (!first) throw Failure{"model must be the first statement"};
@@ -1065,10 +1114,10 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
     } else if (verb == "patches") {
         patches_statement(s);
     } else if (verb == "class" || verb == "object" || verb == "value" || verb == "link") {
-        object_statement(verb, s);
+        object_statement(word, s);
     } else if (verb == "graphic" || verb == "segment" || verb == "connection" || verb == "sizes" ||
                verb == "represent" || verb == "extraction" || verb == "discipline") {
-        plant_statement(verb, s);
+        plant_statement(word, s);
     } else if (verb == "leader") {
         if (s.args.size() < 5 || s.args.size() % 2 == 0)
             throw Failure{"leader takes a text and two or more points"};
@@ -1165,7 +1214,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
                 add(f.type, 1, b, s);
                 return;
             }
-        throw Failure{"unknown statement \"" + verb + "\""};
+        throw Failure{"unknown statement \"" + word + "\""};
     }
 }
 

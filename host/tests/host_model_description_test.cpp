@@ -25,6 +25,9 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"point 1 2 x", "line 1: \"x\" is not a number"},
         {"point 1 2 3 layer=256", "line 1: \"256\" is outside 0 to 255"},
         {"point 1 2 3 weight=2", "line 1: unknown attribute weight"},
+        // Of two unknown attributes, the first by name is named, wherever it stands.
+        {"point 1 2 3 zone=1 colour=2 weight=2", "line 1: unknown attribute weight"},
+        {"point 1 2 3 weight=2 alpha=1", "line 1: unknown attribute alpha"},
         {"point 1 2 3 colour=2 colour=3", "line 1: attribute colour given twice"},
         {"point 1 2 3 show=0 4", "line 1: \"4\" after the attributes"},
         {"point 1e300 0 0", "line 1: a coordinate lies outside the model dimension"},

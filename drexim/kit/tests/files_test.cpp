@@ -237,6 +237,7 @@ TEST_F(Files, ARefusedDrawingIsReportedBeforeWhatIsWrongWithTheFile) {
     };
     // Entities are checked as they are added: the value is put in place behind the kit's back.
     // Saving may add entities of its own: the value goes to the last line.
+    modelSpace(d)->unpack();  // the records themselves, not packed copies
     const std::uint64_t last = modelSpace(d)->items.back().hdr.handle.value();
     auto setThickness = [&](double v) {
         for (auto& it : modelSpace(d)->items)

@@ -1,0 +1,164 @@
+// Entities added through the kit's routine are held packed: each comes back from a seek and from
+// the walk of its list exactly as it was added, header and properties, and the list keeps its
+// order when a BLOCK, an ENDBLK or an entity after the ENDBLK comes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kit/drawing.h"
+
+namespace {
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool samePoint(const AdPoint& a, const AdPoint& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+void ExpectSame(const AdEntHdr& a, const AdEnt& e, const AdEntHdr& b, const AdEnt& f) {
+    EXPECT_EQ(a.enttype, b.enttype);
+    EXPECT_EQ(a.handle, b.handle);
+    EXPECT_EQ(a.owner, b.owner);
+    EXPECT_EQ(a.layer, b.layer);
+    EXPECT_EQ(a.ltype, b.ltype);
+    EXPECT_EQ(a.xdict, b.xdict);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_TRUE(sameBits(a.thickness, b.thickness));
+    EXPECT_TRUE(sameBits(a.ltscale, b.ltscale));
+    EXPECT_EQ(a.lineweight, b.lineweight);
+    EXPECT_TRUE(samePoint(a.extrusion, b.extrusion));
+    EXPECT_EQ(a.flags, b.flags);
+    EXPECT_EQ(a.xdata, b.xdata);
+    EXPECT_EQ(e.kitflags, f.kitflags);
+    EXPECT_EQ(e.count, f.count);
+    EXPECT_EQ(e.blob, f.blob);
+    ASSERT_EQ(e.props.items.size(), f.props.items.size());
+    for (std::size_t i = 0; i < e.props.items.size(); ++i) {
+        const AdProp &p = e.props.items[i], &q = f.props.items[i];
+        SCOPED_TRACE(p.code);
+        EXPECT_EQ(p.code, q.code);
+        EXPECT_EQ(p.type, q.type);
+        EXPECT_EQ(p.dims, q.dims);
+        EXPECT_TRUE(samePoint(p.p, q.p));
+        EXPECT_EQ(p.i, q.i);
+        EXPECT_EQ(p.s, q.s);
+    }
+}
+
+AdEntityList ModelSpace(AdDrawing d) {
+    AdHandle h;
+    adFindBlockheaderByName(d, "*MODEL_SPACE", &h);
+    return adEntityList(d, &h);
+}
+
+struct Made {
+    AdEntHdr hdr;
+    AdEnt ent;
+};
+
+Made Entity(AdDrawing d, std::int16_t kind) {
+    Made m;
+    m.hdr.enttype = kind;
+    adSetEntityDefaults(d, &m.hdr, &m.ent);
+    return m;
+}
+
+TEST(PackedEntities, ComeBackAsTheyWereAdded) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_NE(d, nullptr);
+    AdEntityList ms = ModelSpace(d);
+    std::vector<Made> added;
+    auto add = [&](Made m) {
+        ASSERT_EQ(adAddEntityToList(d, ms, &m.hdr, &m.ent), 1) << adErrorStr(adError());
+        added.push_back(m);
+    };
+    Made line = Entity(d, kEntLine);
+    line.ent.props.setPoint(10, {1, 2, 0});
+    line.ent.props.setPoint(11, {-0.0, 1e300, 3.5});
+    add(line);
+    // Every header field away from a new entity's.
+    Made odd = line;
+    odd.hdr.handle = AdHandle{};
+    odd.hdr.owner = AdHandle::of(0x7777);
+    odd.hdr.xdict = AdHandle::of(0x1234);
+    odd.hdr.thickness = -0.0;
+    odd.hdr.ltscale = 2.5;
+    odd.hdr.lineweight = 25;
+    odd.hdr.extrusion = {0, 0, -1};
+    odd.hdr.color = 3;
+    odd.hdr.ltype = AdHandle::of(0x16);
+    odd.hdr.flags = kEntPaperSpace | kEntInvisible;
+    add(odd);
+    // Properties of every type, a point of two coordinates and an empty text.
+    Made text = Entity(d, kEntText);
+    text.ent.props.setText(1, "a text with \"quotes\" and more than a few characters");
+    text.ent.props.setText(7, "");
+    text.ent.props.setInt(72, -4);
+    text.ent.props.setReal(50, std::numeric_limits<double>::denorm_min());
+    text.ent.props.setHandle(340, AdHandle::of(0xABCDEF0123u));
+    text.ent.props.add(1011, AdProp::Point).p = {4, 5, 0};
+    text.ent.props.items.back().dims = 2;
+    add(text);
+    // A property holding more than its type keeps is held as a record, and comes back too.
+    Made extra = Entity(d, kEntPoint);
+    AdProp& r = extra.ent.props.add(39, AdProp::Real);
+    r.p = {1, 2, 3};
+    r.s = "kept";
+    add(extra);
+    add(line);  // a second one of new handle after the records
+    for (const Made& m : added) {
+        SCOPED_TRACE(m.hdr.handle.value());
+        Made back;
+        ASSERT_EQ(adSeekEntity(d, ms, &m.hdr.handle, &back.hdr, &back.ent), 1);
+        ExpectSame(m.hdr, m.ent, back.hdr, back.ent);
+    }
+    adStartEntityGet(ms);
+    for (const Made& m : added) {
+        SCOPED_TRACE(m.hdr.handle.value());
+        Made back;
+        ASSERT_EQ(adGetEntity(ms, &back.hdr, &back.ent), 1);
+        ExpectSame(m.hdr, m.ent, back.hdr, back.ent);
+    }
+    Made none;
+    EXPECT_EQ(adGetEntity(ms, &none.hdr, &none.ent), 0);
+    adCloseFile(d);
+}
+
+TEST(PackedEntities, KeepTheirPlaceBetweenBlockAndEndblk) {
+    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_NE(d, nullptr);
+    AdEntityList ms = ModelSpace(d);
+    auto add = [&](std::int16_t kind, double x) {
+        Made m = Entity(d, kind);
+        if (kind == kEntLine) {
+            m.ent.props.setPoint(10, {x, 0, 0});
+            m.ent.props.setPoint(11, {x, 1, 0});
+        }
+        EXPECT_EQ(adAddEntityToList(d, ms, &m.hdr, &m.ent), 1) << adErrorStr(adError());
+        return m.hdr.handle;
+    };
+    const AdHandle a = add(kEntLine, 1), b = add(kEntLine, 2), end = add(kEntEndblk, 0);
+    // Found while still packed, and a handle held refused.
+    Made seen;
+    ASSERT_EQ(adSeekEntity(d, ms, &b, &seen.hdr, &seen.ent), 1);
+    EXPECT_TRUE(samePoint(seen.ent.props.point(10), {2, 0, 0}));
+    Made again = seen;
+    EXPECT_EQ(adAddEntityToList(d, ms, &again.hdr, &again.ent), 0);
+    adErrorClear();
+    const AdHandle c = add(kEntLine, 3), begin = add(kEntBlock, 0);
+    const AdHandle order[] = {begin, a, b, c, end};
+    adStartEntityGet(ms);
+    for (const AdHandle& h : order) {
+        Made m;
+        ASSERT_EQ(adGetEntity(ms, &m.hdr, &m.ent), 1);
+        EXPECT_EQ(m.hdr.handle, h);
+    }
+    for (const AdHandle& h : order) EXPECT_EQ(adSeekEntity(d, ms, &h, nullptr, nullptr), 1);
+    adCloseFile(d);
+}
+
+}  // namespace
