@@ -288,26 +288,26 @@ KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST*
     if (KXX_CODE code = dgdx_GetDXFData(0, arc, axtx_DXFModel, &temporary); code != 0) return code;
     void* from = nullptr;
     void* to = nullptr;
+    bool project = false;
     KXX_CODE code = mda_LockEntity(0, entity, &from);
     if (code == 0) {
         code = mda_LockEntity(0, temporary, &to);
         if (code == 0) {
             StandIn(dxfi__Entity(from), dxfi__Entity(to));
+            // A drafting arc onto the XY plane: one already parallel to it only loses its
+            // height. A space arc keeps its plane. Both changes are written back at once.
+            if (!(options & 1)) {
+                auto* a = static_cast<dxf_arc*>(to);
+                double n[3] = {a->dxfhdr.extrusion[0], a->dxfhdr.extrusion[1],
+                               std::fabs(a->dxfhdr.extrusion[2])};
+                project = axtx__IsXYPlanar(n) == 0;
+                if (!project) a->xyzloc[2] = 0.0;
+            }
             mda_UnlockEntity(MDA_UNLOCK_MODIFIED, temporary);
         }
         mda_UnlockEntity(0, entity);
     }
-    // A drafting arc onto the XY plane: one already parallel to it only loses its height. A space
-    // arc keeps its plane.
-    if (code == 0 && !(options & 1) && mda_LockEntity(0, temporary, &to) == 0) {
-        auto* a = static_cast<dxf_arc*>(to);
-        double n[3] = {a->dxfhdr.extrusion[0], a->dxfhdr.extrusion[1],
-                       std::fabs(a->dxfhdr.extrusion[2])};
-        const bool flat = axtx__IsXYPlanar(n) != 0;
-        if (flat) a->xyzloc[2] = 0.0;
-        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, temporary);
-        if (!flat) code = aimp__ProjectDXFToXYPlane(temporary);
-    }
+    if (code == 0 && project) code = aimp__ProjectDXFToXYPlane(temporary);
     if (code == 0) code = aitx_DispatchEntity(temporary, map_info);
     if (mda_LockEntity(0, temporary, &to) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, temporary);
     return code;

@@ -52,9 +52,11 @@ KXX_CODE Curve(int options, void* address, AIMP_MADE* made, MDA_PTR entity) {
     if ((code = mda_LockEntity(0, nurbs, &n)) != 0) return code;
     auto* curve = static_cast<gdx_nurb_curve*>(n);
     double extrusion[3] = {h.extrusion[0], h.extrusion[1], h.extrusion[2]};
-    if ((options & 2) && !axtx__IsXYPlanar(extrusion)) Flatten(curve);
+    const bool flatten = (options & 2) && !axtx__IsXYPlanar(extrusion);
+    if (flatten) Flatten(curve);
     const int degree = curve->degree;
-    if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, nurbs) != 0) return Cleanup(__LINE__);
+    // A curve left as it was is not written back.
+    if (mda_UnlockEntity(flatten ? MDA_UNLOCK_MODIFIED : 0, nurbs) != 0) return Cleanup(__LINE__);
     // Both stay in the geometry model until the run ends.
     GDX_OUT out{};
     code = gdx_ApproxNurbCurveAsParmSpl(GDX_CONVERT_ENTER, nurbs, axtx__GetGDXModel(), degree,
