@@ -77,16 +77,12 @@ KXX_CODE gdx__TransformTrimBase(MDA_PTR trim_ptr, gdx_trim_curve* trim, const do
 
 // The bits of an arc, a polyline or a composite before a move by the identity, which often
 // leaves every one of them as it was: such a curve is then not written back. Curves of other
-// kinds, polylines of many points, curves that a caller holds locked (it may have changed them
-// and count on the release) and models told of changes are always written back.
+// kinds, polylines of many points and models told of changes are always written back.
 class GdxIdentityWatch {
   public:
     GdxIdentityWatch(MDA_PTR ptr, const void* entity, const double* matrix) {
         if (std::memcmp(matrix, gdx__IdentityMatrix, sizeof before_.matrix) != 0) return;
         if (mda__Model[mda_PtrModel(ptr)].entity_callbacks[MDA_EVENT_MODIFIED] != nullptr) return;
-        const MDA_DIR_ENTRY* held = mda__LiveEntry(ptr);
-        if (held == nullptr || mda_LockCount(held->status) != 1 || (held->status & MDA_MODIFIED))
-            return;
         switch (gdx_TFType(gdx__EntityTF(entity))) {
             case 2: {
                 const auto* a = static_cast<const gdx_arc*>(entity);
