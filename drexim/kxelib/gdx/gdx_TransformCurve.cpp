@@ -1,8 +1,6 @@
 #include <cmath>
-#include <cstring>
 
 #include "kxelib/gdx/gdx_int.h"
-#include "kxelib/mda/mda_int.h"
 
 namespace {
 constexpr const char* kGdxTransformCurve = "gdx_TransformCurve";
@@ -75,78 +73,6 @@ KXX_CODE gdx__TransformTrimBase(MDA_PTR trim_ptr, gdx_trim_curve* trim, const do
     return rc;
 }
 
-// The bits of an arc, a polyline or a composite before a move by the identity, which often
-// leaves every one of them as it was: such a curve is then not written back. Curves of other
-// kinds, polylines of many points and models told of changes are always written back.
-class GdxIdentityWatch {
-  public:
-    GdxIdentityWatch(MDA_PTR ptr, const void* entity, const double* matrix) {
-        if (std::memcmp(matrix, gdx__IdentityMatrix, sizeof before_.matrix) != 0) return;
-        if (mda__Model[mda_PtrModel(ptr)].entity_callbacks[MDA_EVENT_MODIFIED] != nullptr) return;
-        switch (gdx_TFType(gdx__EntityTF(entity))) {
-            case 2: {
-                const auto* a = static_cast<const gdx_arc*>(entity);
-                std::memcpy(&before_.arc, a, sizeof before_.arc);
-                if (a->matrix != nullptr)
-                    std::memcpy(before_.matrix, a->matrix, sizeof before_.matrix);
-                kind_ = Kind::kArc;
-                break;
-            }
-            case 4: {
-                const auto* p = static_cast<const gdx_polyline*>(entity);
-                if (p->num_of_pnts < 0 || p->num_of_pnts > kPoints ||
-                    (p->num_of_pnts > 0 && p->points == nullptr))
-                    return;
-                std::memcpy(&before_.polyline, p, sizeof before_.polyline);
-                if (p->num_of_pnts > 0)
-                    std::memcpy(points_, p->points, 3 * sizeof(double) * p->num_of_pnts);
-                kind_ = Kind::kPolyline;
-                break;
-            }
-            case 5:
-                std::memcpy(&before_.comp, entity, sizeof before_.comp);
-                kind_ = Kind::kComp;
-                break;
-            default:
-                break;
-        }
-    }
-    // Whether the entity's own fields still hold every bit they held (its members have their
-    // own watch).
-    bool Unchanged(const void* entity) const {
-        switch (kind_) {
-            case Kind::kArc: {
-                const auto* a = static_cast<const gdx_arc*>(entity);
-                return std::memcmp(&before_.arc, a, sizeof before_.arc) == 0 &&
-                       (a->matrix == nullptr ||
-                        std::memcmp(before_.matrix, a->matrix, sizeof before_.matrix) == 0);
-            }
-            case Kind::kPolyline: {
-                const auto* p = static_cast<const gdx_polyline*>(entity);
-                return std::memcmp(&before_.polyline, p, sizeof before_.polyline) == 0 &&
-                       (p->num_of_pnts == 0 ||
-                        std::memcmp(points_, p->points, 3 * sizeof(double) * p->num_of_pnts) == 0);
-            }
-            case Kind::kComp:
-                return std::memcmp(&before_.comp, entity, sizeof before_.comp) == 0;
-            default:
-                return false;
-        }
-    }
-
-  private:
-    static constexpr int kPoints = 16;
-    enum class Kind { kNone, kArc, kPolyline, kComp };
-    Kind kind_ = Kind::kNone;
-    struct {
-        gdx_arc arc;
-        gdx_polyline polyline;
-        gdx_comp_curve comp;
-        double matrix[12];
-    } before_;
-    double points_[3 * kPoints];
-};
-
 KXX_CODE gdx__TransformNonNull(MDA_PTR ptr, const double* matrix, bool vertex) {
     if (ptr == 0) return 0;
     return vertex ? gdx_TransformVertex(0, ptr, matrix) : gdx_TransformCurve(0, ptr, matrix);
@@ -158,7 +84,6 @@ KXX_CODE gdx_TransformCurve(int /*options*/, MDA_PTR ptr, const double* matrix) 
     if (const KXX_CODE rc = mda_LockEntity(0, ptr, &entity)) return rc;
     KXX_CODE rc = 0;
     bool changed = true;
-    const GdxIdentityWatch watch(ptr, entity, matrix);
     switch (gdx_TFType(gdx__EntityTF(entity))) {
         case 0: {
             auto* conic = static_cast<gdx_conic*>(entity);
@@ -225,6 +150,5 @@ KXX_CODE gdx_TransformCurve(int /*options*/, MDA_PTR ptr, const double* matrix) 
             rc = mpm__SetError(0, GDX_ENTITYNOTCURVE, MPM_ERROR);
             break;
     }
-    if (changed && rc == 0 && watch.Unchanged(entity)) changed = false;
     return gdx__Release(ptr, changed, rc, kGdxTransformCurve, __LINE__);
 }

@@ -1,11 +1,8 @@
 // Moving entities by a transformation matrix.
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <numbers>
 
 #include "kxelib/gdx/gdx_int.h"
-#include "kxelib/mda/mda.h"
 #include "kxelib/gdx/tests/gdx_model_fixture.h"
 
 namespace {
@@ -66,50 +63,6 @@ TEST_F(EntityTransformTest, MirroredCompositeIsNotXYPlanar) {
     EXPECT_EQ(k.plane_normal[2], -1.0);
     EXPECT_EQ(k.xy_planar, 0);
     EXPECT_EQ(Read<gdx_polyline>(l1).xy_planar, 1);  // members move with it
-}
-
-// Under the identity a curve whose bits stay is not written back; every change it does make
-// (a matrix given or dropped, a negative zero made positive, a normal made a unit vector) must
-// still reach the paging file, read back once the cache is emptied.
-TEST_F(EntityTransformTest, ChangesUnderTheIdentityReachThePagingFile) {
-    const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    const double pts[9] = {1.5, -0.0, 0.0, 2.0, 1.0, -0.0, -0.0, 3.0, 0.0};
-    const MDA_PTR kept = Polyline({1, 2, 0, 3, 4, 0, 5, 7, 0});
-    const MDA_PTR zeros = Polyline(std::vector<double>(pts, pts + 9));
-    With<gdx_polyline>(zeros, [](gdx_polyline* p) { p->plane_normal[2] = 2.0; });
-    const MDA_PTR bare = Arc(1.0, 0.0, 1.0);
-    const MDA_PTR placed = Arc(1.0, 0.0, 1.0, identity);
-    const MDA_PTR member = Polyline({0, 0, -0.0, 1, 0, 0});
-    const MDA_PTR cc = Composite({member, Line(pts + 3, pts)});
-    const auto points = [](MDA_PTR p) {
-        void* e = nullptr;
-        EXPECT_EQ(mda_LockEntity(0, p, &e), 0);
-        const auto* l = static_cast<const gdx_polyline*>(e);
-        std::vector<double> v(l->points, l->points + 3 * l->num_of_pnts);
-        v.insert(v.end(), l->plane_normal, l->plane_normal + 3);
-        v.push_back(l->xy_planar);
-        mda_UnlockEntity(0, p);
-        return v;
-    };
-    const auto bits = [](const std::vector<double>& v) {
-        std::vector<std::uint64_t> b(v.size());
-        std::memcpy(b.data(), v.data(), 8 * v.size());
-        return b;
-    };
-    for (const MDA_PTR c : {kept, zeros, bare, placed, cc})
-        ASSERT_EQ(gdx_TransformCurve(0, c, gdx__IdentityMatrix), 0);
-    const std::vector<MDA_PTR> lines = {kept, zeros, member};
-    std::vector<std::vector<std::uint64_t>> moved;
-    for (const MDA_PTR l : lines) moved.push_back(bits(points(l)));
-    EXPECT_EQ(Read<gdx_polyline>(zeros).plane_normal[2], 1.0);
-    EXPECT_NE(Read<gdx_arc>(bare).matrix, nullptr);
-    EXPECT_EQ(Read<gdx_arc>(placed).matrix, nullptr);
-    ASSERT_EQ(mda__FlushCache(model_), 0);
-    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(bits(points(lines[k])), moved[k]) << k;
-    EXPECT_FALSE(std::signbit(points(zeros)[1]));
-    EXPECT_EQ(Read<gdx_polyline>(zeros).plane_normal[2], 1.0);
-    EXPECT_NE(Read<gdx_arc>(bare).matrix, nullptr);
-    EXPECT_EQ(Read<gdx_arc>(placed).matrix, nullptr);
 }
 
 TEST_F(EntityTransformTest, NurbCurveControlPointsKeepTheirWeights) {
