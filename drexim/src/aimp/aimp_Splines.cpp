@@ -65,10 +65,13 @@ KXX_CODE Curve(int options, void* address, AIMP_MADE* made, MDA_PTR entity) {
     if (code != 0) return code;
     auto* spline = static_cast<gdx_spline_curve*>(out.entity);
     UnitPieces(spline);
-    if ((code = mda_CreateEntity(MDA_CREATE_LOCKED, spline, &out.db_ptr)) != 0) {
+    // The handle has a word of its own: the out word still holds the spline's address, and a
+    // creation that fails before it issues a handle leaves its argument as it was.
+    MDA_PTR entered = 0;
+    if ((code = mda_CreateEntity(MDA_CREATE_LOCKED, spline, &entered)) != 0) {
         // Once it has a handle the store owns it.
-        if (out.db_ptr != 0)
-            mda__FreePtr(0, out.db_ptr);
+        if (entered != 0)
+            mda__FreePtr(0, entered);
         else
             mda_FreeEntity(0, spline);
         return code;
@@ -92,7 +95,7 @@ KXX_CODE Curve(int options, void* address, AIMP_MADE* made, MDA_PTR entity) {
         code = aicr_DrawCurve(spline->nsegs, spline->order, spline->xyz_coefs, model, h.lineweight,
                               &made->element);
     }
-    if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, out.db_ptr) != 0 && code == 0) {
+    if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, entered) != 0 && code == 0) {
         code = Cleanup(__LINE__);
     }
     return code;

@@ -31,6 +31,8 @@
 #include "kxelib/gcr/gcr.h"
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_kernel.h"
+#include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mda/mda_dir_int.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/mth/mth.h"
@@ -444,6 +446,31 @@ TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
 }
 
 
+
+// A geometry model that has no number left for the parametric spline: the import fails with the
+// store's own message, and the spline, never entered, is freed (the sanitizer build sees a leak).
+TEST_F(ImportCurvesTest, SplineTheGeometryModelCannotNumberIsFreedAndReported) {
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    const double points[12] = {0, 0, 0, 1, 2, 0, 3, 2, 0, 4, 0, 0};
+    MDA_PTR spline = 0;
+    ASSERT_EQ(dxcr_Spline(0, 0, 3, 0, 8, 4, knots, points, nullptr, axtx_DXFModel, &spline), 0);
+    // Every number of the model issued, but one: the NURBS curve of the entity takes it.
+    const double line[6] = {0, 0, 0, 1, 0, 0};
+    MDA_PTR spare = 0;
+    ASSERT_EQ(gcr_Polyline2(0, 0, 2, line, axtx_GDXModel, &spare), 0);
+    ASSERT_EQ(mda__ReserveUpTo(axtx_GDXModel, std::uint32_t{kMdaFirstLevelMax} * kMdaDirBlock), 0);
+    ASSERT_EQ(mda__FreePtr(0, spare), 0);
+    mpm__LastError = 0;
+    EXPECT_EQ(aimp_DXFSplineToCurve(2, spline, axtx_MapInfo), MDA_NO_MORE_PTR) << g_import_said;
+    EXPECT_EQ(mpm__LastError, MDA_NO_MORE_PTR);
+    // The NURBS curve of the entity is there under the spare number; nothing else came in.
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, spare, &e), 0);
+    EXPECT_EQ(static_cast<const MDA_ENTITY_HEADER*>(e)->TF, GDX_NURB_CURVE_TF);
+    mda_UnlockEntity(0, spare);
+    EXPECT_EQ(Count(VLK_TF_CURVE_2D), 0);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, axtx_GDXModel), 0);
+}
 
 TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
     // A quarter of radius 2 around (1, 1, 5) in a plane tilted about X by 60 degrees: seen from
