@@ -447,6 +447,43 @@ TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
 
 
 
+// The NURBS curve of a drafting SPLINE off the XY plane is flattened where it is kept: read back
+// from the paging file, past the cache, it lies in the XY plane. One in the XY plane is kept as it
+// came.
+TEST_F(ImportCurvesTest, NurbsCurveOfASplineIsKeptAsTheImportLeftIt) {
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    const double points[12] = {0, 0, 1, 1, 2, 2, 3, 2, 3, 4, 0, 4};
+    for (const bool tilted : {true, false}) {
+        SCOPED_TRACE(tilted ? "tilted" : "flat");
+        MDA_PTR spline = 0;
+        ASSERT_EQ(dxcr_Spline(0, 0, 3, 0, 8, 4, knots, points, nullptr, axtx_DXFModel, &spline), 0);
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, spline, &e), 0);
+        double* z = dxfi__Entity(e)->dxfhdr.extrusion;
+        z[0] = 0, z[1] = tilted ? 1 : 0, z[2] = tilted ? 0 : 1;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, spline);
+        static std::vector<MDA_PTR> curves;
+        curves.clear();
+        ASSERT_EQ(aimp_DXFSplineToCurve(2, spline, axtx_MapInfo), 0) << g_import_said;
+        ASSERT_EQ(mda__FlushCache(axtx_GDXModel), 0);
+        ASSERT_EQ(mda_TraverseModel(0, axtx_GDXModel, [](MDA_PTR p) {
+                      int type = 0, form = 0;
+                      mda_ReadTypeForm(p, &type, &form);
+                      if (ddf_MakeTF(type, form) == GDX_NURB_CURVE_TF) curves.push_back(p);
+                      return 0;
+                  }),
+                  0);
+        ASSERT_EQ(curves.size(), 1u);
+        ASSERT_EQ(mda_LockEntity(0, curves[0], &e), 0);
+        const auto* n = static_cast<const gdx_nurb_curve*>(e);
+        ASSERT_EQ(n->num_of_ctrl_pts, 4);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(n->ctrl_pts[4 * k + 2], tilted ? 0.0 : points[3 * k + 2]) << k;
+        EXPECT_EQ(n->xy_planar, tilted ? 1 : 0);
+        mda_UnlockEntity(0, curves[0]);
+        ASSERT_EQ(gdx_DeleteEntity(0, curves[0]), 0);
+    }
+}
+
 // A geometry model that has no number left for the parametric spline: the import fails with the
 // store's own message, and the spline, never entered, is freed (the sanitizer build sees a leak).
 TEST_F(ImportCurvesTest, SplineTheGeometryModelCannotNumberIsFreedAndReported) {
