@@ -55,10 +55,8 @@ KXX_CODE gcr_CompCurve(int options, MDA_PTR orig, const double* tolerances, int 
     if ((rc = gcr__Enter(MDA_CREATE_BACKPTRS, cc, orig, kName, out)) != 0) return rc;
 
     // From here on the composite stays in the model whatever happens.
-    // Locked for reading and unlocked as modified: the composite keeps its cache slot for the
-    // caller, who reads it next.
     void* memory = nullptr;
-    if ((rc = mda_LockEntity(0, *out, &memory)) != 0) return rc;
+    if ((rc = mda_LockEntity(MDA_LOCK_WRITE, *out, &memory)) != 0) return rc;
     // The flags' work arrays come from the heap: running out is a failure like the others, so
     // that the composite is released.
     try {

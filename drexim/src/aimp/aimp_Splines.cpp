@@ -57,25 +57,15 @@ KXX_CODE Curve(int options, void* address, AIMP_MADE* made, MDA_PTR entity) {
     const int degree = curve->degree;
     // A curve left as it was is not written back.
     if (mda_UnlockEntity(flatten ? MDA_UNLOCK_MODIFIED : 0, nurbs) != 0) return Cleanup(__LINE__);
-    // Both stay in the geometry model until the run ends. The spline is re-parametrised before
-    // it is entered, and entered locked: it is written to the paging file once, as it stays.
+    // Both stay in the geometry model until the run ends.
     GDX_OUT out{};
-    code = gdx_ApproxNurbCurveAsParmSpl(0, nurbs, axtx__GetGDXModel(), degree, axtx_TOLCV, 5,
-                                        &out);
+    code = gdx_ApproxNurbCurveAsParmSpl(GDX_CONVERT_ENTER, nurbs, axtx__GetGDXModel(), degree,
+                                        axtx_TOLCV, 5, &out);
     if (code != 0) return code;
-    auto* spline = static_cast<gdx_spline_curve*>(out.entity);
+    void* a = nullptr;
+    if ((code = mda_LockEntity(0, out.db_ptr, &a)) != 0) return code;
+    auto* spline = static_cast<gdx_spline_curve*>(a);
     UnitPieces(spline);
-    // The handle has a word of its own: the out word still holds the spline's address, and a
-    // creation that fails before it issues a handle leaves its argument as it was.
-    MDA_PTR entered = 0;
-    if ((code = mda_CreateEntity(MDA_CREATE_LOCKED, spline, &entered)) != 0) {
-        // Once it has a handle the store owns it.
-        if (entered != 0)
-            mda__FreePtr(0, entered);
-        else
-            mda_FreeEntity(0, spline);
-        return code;
-    }
     const int model = axtx__GetVlkModel();
     if (options & 1) {
         made->kind = VLK_TF_CURVE;
@@ -95,7 +85,7 @@ KXX_CODE Curve(int options, void* address, AIMP_MADE* made, MDA_PTR entity) {
         code = aicr_DrawCurve(spline->nsegs, spline->order, spline->xyz_coefs, model, h.lineweight,
                               &made->element);
     }
-    if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, entered) != 0 && code == 0) {
+    if (mda_UnlockEntity(MDA_UNLOCK_MODIFIED, out.db_ptr) != 0 && code == 0) {
         code = Cleanup(__LINE__);
     }
     return code;
