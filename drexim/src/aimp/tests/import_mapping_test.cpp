@@ -447,6 +447,36 @@ TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
 
 
 
+// A flat neutral arc in a drafting import with no entity kept in memory between uses: what the
+// temporary ARC was given, the entity's header and the height dropped, is read back from the
+// paging file, and the host arc carries the entity's layer.
+TEST_F(ImportCurvesTest, NeutralArcTakesTheEntitysHeaderWithoutTheCache) {
+    const double raised[12] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 5};
+    const double origin[2] = {0, 0};
+    MDA_PTR arc = 0;
+    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, raised, axtx_GDXModel, &arc),
+              0)
+        << g_import_said;
+    const MDA_PTR line = Line(5, "17", 0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, line, &e), 0);
+    dxfi__Entity(e)->dxfhdr.space = 1;  // paper space: a drafting element
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
+    MDA_MODEL& dxf = mda__Model[axtx_DXFModel];
+    ASSERT_EQ(mda__FlushCache(axtx_DXFModel), 0);
+    const std::int32_t slots = dxf.cache_size;
+    dxf.cache_size = 0;
+    const KXX_CODE code = aimp_GDXArcToCircle(2, arc, line, axtx_MapInfo);
+    dxf.cache_size = slots;
+    ASSERT_EQ(code, 0) << g_import_said;
+    int type = 0;
+    const auto v = LastReals(&type);
+    ASSERT_EQ(type, 82) << g_import_said;
+    ExpectNear(v, {1, 1, 2, 0, 90}, 1e-9);
+    EXPECT_EQ(HeaderOf(host::model::slot(1)->elements()).layer, 17);
+    EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 1);
+}
+
 // The NURBS curve of a drafting SPLINE off the XY plane is flattened where it is kept: read back
 // from the paging file, past the cache, it lies in the XY plane. One in the XY plane is kept as it
 // came.
