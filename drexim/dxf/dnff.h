@@ -63,15 +63,7 @@ struct DNFF_STATE {
 };
 extern DNFF_STATE dnff_g;
 
-// A node of the entity-handle tree: an entity handle and the text of its kit handle.
-struct DNFF_PTR_NODE {
-    MDA_PTR ptr;
-    char text[kDnfpHandleText];
-};
-static_assert(sizeof(DNFF_PTR_NODE) == 24);
-
 enum : int { DNFF_TABLES, DNFF_BLOCKS, DNFF_DRAWABLE, DNFF_OBJECTS, DNFF_INSERTS, DNFF_LISTS };
-extern OTM_TREE* dnff__EntHandleTree;
 extern AdHandle dnff__ZeroHandle;
 extern MDA_ENTITY_LIST* dnff__EntityList;
 extern DXFI_ENTITY_FUNC dnff__Link;
@@ -81,7 +73,6 @@ extern int dnff__processing_blocks;
 extern int dnff__default_viewport_created;
 extern int dnff__HeaderCount;
 
-int dnff__CompPtrs(const void* key, const void* node);
 KXX_CODE dnff__CreateLists(MDA_PTR ptr);
 KXX_CODE dnff__DispatchEntries();
 KXX_CODE dnff__FormatEntityData(MDA_PTR ptr);
@@ -90,11 +81,12 @@ KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 // Common entity data.
 // `fresh`, when given, tells whether the handle was made by this call (no item holds it yet).
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh = nullptr);
-// Forgets the handles kept beside the entity-handle tree, with the tree.
+// Forgets every handle of the entity-handle index, for the next write.
 void dnff__ForgetHandles();
-// Enters an entity's kit handle into the entity-handle tree, in place of any it had, and beside
-// it.
+// Enters an entity's kit handle into the entity-handle index, in place of any it had.
 void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h);
+// The handle the index holds for an entity, without making one: false when it holds none.
+bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle);
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);

@@ -1,6 +1,7 @@
 // One kit handle per neutral entity for the whole write, given out at its first use.
 #include <algorithm>
 #include <array>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +17,10 @@ struct Kept {
 };
 std::array<Kept, 64> g_kept{};
 Kept& Slot(MDA_PTR ptr) { return g_kept[(ptr * 2654435761u) >> 26]; }
-// Every node of the entity-handle tree, by entity handle: an entity met for the first time is
-// told from one met before without a search of the tree, which grows by one node per entity.
-// The entities of one model are numbered from 1 on, as many as its directory has room for: theirs
-// are kept by number, those of any other model by handle. A node's handle is never null.
+// The entity-handle index, by entity handle. The entities of one model are numbered from 1 on,
+// as many as its directory has room for: theirs are kept by number (8 bytes an entity, no search
+// and no node per entity), those of any other model by handle. A kept handle is never null. The
+// handle itself is kept, not its text: the text converts back to the same handle.
 struct Entered {
     int model = -1;
     std::vector<AdHandle> by_number;
@@ -33,15 +34,19 @@ struct Entered {
         const auto it = others.find(ptr);
         return it != others.end() ? &it->second : nullptr;
     }
-    void put(MDA_PTR ptr, const AdHandle& h) {
+    // False when the memory for it cannot be had.
+    bool put(MDA_PTR ptr, const AdHandle& h) noexcept try {
         if (model < 0) model = mda_PtrModel(ptr);
         if (mda_PtrModel(ptr) != model) {
             others.insert_or_assign(ptr, h);
-            return;
+            return true;
         }
         const std::uint32_t n = mda_PtrNumber(ptr);
         if (n >= by_number.size()) by_number.resize(std::max<std::size_t>(n + 1, 2 * by_number.size()));
         by_number[n] = h;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 };
 Entered g_entered;
@@ -53,15 +58,14 @@ void dnff__ForgetHandles() {
 }
 
 void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h) {
-    DNFF_PTR_NODE node{};
-    node.ptr = ptr;
-    adBinaryObjhandleToAscii(&h, node.text);
-    if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(1, dnff__EntHandleTree, &node)))
-        *found = node;
-    else if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
-        return;
-    g_entered.put(ptr, h);
+    if (!g_entered.put(ptr, h)) return;
     if (Kept& kept = Slot(ptr); kept.ptr == ptr) kept = Kept{};
+}
+
+bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle) {
+    const AdHandle* found = g_entered.find(ptr);
+    if (found != nullptr) *handle = *found;
+    return found != nullptr;
 }
 
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
@@ -81,14 +85,9 @@ KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
         kept = Kept{ptr, *handle};
         return 0;
     }
-    DNFF_PTR_NODE node{};
-    node.ptr = ptr;
     adGenerateObjhandle(dnff_g.dwg, handle);
     dnfp__CheckKit();
-    adBinaryObjhandleToAscii(handle, node.text);
-    if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
-        return mpm__SetError(0, DNFF_TREE_ERR, MPM_ERROR);
-    g_entered.put(ptr, *handle);
+    if (!g_entered.put(ptr, *handle)) return mpm__SetError(0, DNFF_TREE_ERR, MPM_ERROR);
     if (fresh != nullptr) *fresh = true;
     return 0;
 }
