@@ -63,7 +63,17 @@ struct DNFF_STATE {
 };
 extern DNFF_STATE dnff_g;
 
+// A node of the entity-handle tree: an entity handle and the text of its kit handle.
+struct DNFF_PTR_NODE {
+    MDA_PTR ptr;
+    char text[kDnfpHandleText];
+};
+static_assert(sizeof(DNFF_PTR_NODE) == 24);
+
 enum : int { DNFF_TABLES, DNFF_BLOCKS, DNFF_DRAWABLE, DNFF_OBJECTS, DNFF_INSERTS, DNFF_LISTS };
+// The entities of other models than the one written; those of that model are kept beside it
+// by number (dnff__GetObjhandleFromPtr).
+extern OTM_TREE* dnff__EntHandleTree;
 extern AdHandle dnff__ZeroHandle;
 extern MDA_ENTITY_LIST* dnff__EntityList;
 extern DXFI_ENTITY_FUNC dnff__Link;
@@ -73,6 +83,7 @@ extern int dnff__processing_blocks;
 extern int dnff__default_viewport_created;
 extern int dnff__HeaderCount;
 
+int dnff__CompPtrs(const void* key, const void* node);
 KXX_CODE dnff__CreateLists(MDA_PTR ptr);
 KXX_CODE dnff__DispatchEntries();
 KXX_CODE dnff__FormatEntityData(MDA_PTR ptr);
@@ -81,11 +92,11 @@ KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 // Common entity data.
 // `fresh`, when given, tells whether the handle was made by this call (no item holds it yet).
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh = nullptr);
-// Forgets every handle of the entity-handle index, for the next write.
+// Forgets the handles kept beside the entity-handle tree (the tree goes with its write).
 void dnff__ForgetHandles();
-// Enters an entity's kit handle into the entity-handle index, in place of any it had.
+// Enters an entity's kit handle, in place of any it had.
 void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h);
-// The handle the index holds for an entity, without making one: false when it holds none.
+// The handle held for an entity, without making one: false when none is held.
 bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle);
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);

@@ -40,6 +40,8 @@ void Free(T*& p) {
 }
 
 void FreeState() {
+    if (dnff__EntHandleTree != nullptr) otm_DeleteTree(0, dnff__EntHandleTree);
+    dnff__EntHandleTree = nullptr;
     dnff__ForgetHandles();
     if (dnff__EntityList != nullptr) mda_FreeEntityList(dnff__EntityList);
     dnff__EntityList = nullptr;
@@ -77,6 +79,8 @@ KXX_CODE Write(int options, const char* file) {
         *list = adEntityList(dnff_g.dwg, &h);
         dnfp__CheckKit();
     }
+    dnff__EntHandleTree = otm_CreateTree(0, sizeof(DNFF_PTR_NODE), dnff__CompPtrs, nullptr);
+    if (dnff__EntHandleTree == nullptr) return DNFF_MALLOC_ERR;
     dnff__ForgetHandles();
     dnff__ZeroHandle = AdHandle{};
     if (KXX_CODE rc = mda_AllocateAppData2(MDA_APPDATA_ZERO, 4, dnff_g.model, &dnff_g.written); rc != 0)

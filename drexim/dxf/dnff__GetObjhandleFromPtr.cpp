@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "dxf/dnff.h"
 #include "kxelib/mpm/mpm.h"
+#include "kxelib/otm/otm.h"
 
 namespace {
 // The handles of the entities asked for again and again (layers, line types, blocks of the
@@ -17,36 +17,51 @@ struct Kept {
 };
 std::array<Kept, 64> g_kept{};
 Kept& Slot(MDA_PTR ptr) { return g_kept[(ptr * 2654435761u) >> 26]; }
-// The entity-handle index, by entity handle. The entities of one model are numbered from 1 on,
-// as many as its directory has room for: theirs are kept by number (8 bytes an entity, no search
-// and no node per entity), those of any other model by handle. A kept handle is never null. The
-// handle itself is kept, not its text: the text converts back to the same handle.
+// The entities of one model are numbered from 1 on, as many as its directory has room for: the
+// handles of the first model met, the one written, are kept by number (8 bytes an entity, no search and no node of
+// the tree per entity), those of any other model in the entity-handle tree. A handle kept by
+// number is never null; it is kept itself, its text converting back to the same handle.
 struct Entered {
     int model = -1;
     std::vector<AdHandle> by_number;
-    std::unordered_map<MDA_PTR, AdHandle> others;
 
-    const AdHandle* find(MDA_PTR ptr) const {
+    bool find(MDA_PTR ptr, AdHandle* out) const {
         if (mda_PtrModel(ptr) == model) {
             const std::uint32_t n = mda_PtrNumber(ptr);
-            return n < by_number.size() && !by_number[n].null() ? &by_number[n] : nullptr;
-        }
-        const auto it = others.find(ptr);
-        return it != others.end() ? &it->second : nullptr;
-    }
-    // False when the memory for it cannot be had.
-    bool put(MDA_PTR ptr, const AdHandle& h) noexcept try {
-        if (model < 0) model = mda_PtrModel(ptr);
-        if (mda_PtrModel(ptr) != model) {
-            others.insert_or_assign(ptr, h);
+            if (n >= by_number.size() || by_number[n].null()) return false;
+            *out = by_number[n];
             return true;
         }
-        const std::uint32_t n = mda_PtrNumber(ptr);
-        if (n >= by_number.size()) by_number.resize(std::max<std::size_t>(n + 1, 2 * by_number.size()));
-        by_number[n] = h;
+        if (dnff__EntHandleTree == nullptr) return false;
+        DNFF_PTR_NODE node{};
+        node.ptr = ptr;
+        const auto* found = static_cast<const DNFF_PTR_NODE*>(otm_GetObject(OTM_QUIET, dnff__EntHandleTree, &node));
+        if (found == nullptr) return false;
+        adAsciiObjhandleToBinary(found->text, out);
         return true;
-    } catch (const std::bad_alloc&) {
-        return false;
+    }
+    // False when the memory for it cannot be had.
+    bool put(MDA_PTR ptr, const AdHandle& h) noexcept {
+        if (model < 0) model = mda_PtrModel(ptr);
+        if (mda_PtrModel(ptr) != model) {
+            if (dnff__EntHandleTree == nullptr) return false;
+            DNFF_PTR_NODE node{};
+            node.ptr = ptr;
+            adBinaryObjhandleToAscii(&h, node.text);
+            if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(OTM_QUIET, dnff__EntHandleTree, &node))) {
+                *found = node;
+                return true;
+            }
+            return otm_AddObject(0, dnff__EntHandleTree, &node) != nullptr;
+        }
+        try {
+            const std::uint32_t n = mda_PtrNumber(ptr);
+            if (n >= by_number.size()) by_number.resize(std::max<std::size_t>(n + 1, 2 * by_number.size()));
+            by_number[n] = h;
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
 };
 Entered g_entered;
@@ -62,11 +77,7 @@ void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h) {
     if (Kept& kept = Slot(ptr); kept.ptr == ptr) kept = Kept{};
 }
 
-bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle) {
-    const AdHandle* found = g_entered.find(ptr);
-    if (found != nullptr) *handle = *found;
-    return found != nullptr;
-}
+bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle) { return g_entered.find(ptr, handle); }
 
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
     *handle = AdHandle{};
@@ -80,8 +91,7 @@ KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
         *handle = kept.handle;
         return 0;
     }
-    if (const AdHandle* found = g_entered.find(ptr)) {
-        *handle = *found;
+    if (g_entered.find(ptr, handle)) {
         kept = Kept{ptr, *handle};
         return 0;
     }

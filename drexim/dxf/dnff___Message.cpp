@@ -50,6 +50,7 @@ extern const KXX_MESSAGE dnff___Message[] = {
 extern const KXX_MODULE dnff = kxx_Catalogue(DNFF_ID, "DNFF", dnff___Text, dnff___Message);
 
 DNFF_STATE dnff_g{};
+OTM_TREE* dnff__EntHandleTree = nullptr;
 AdHandle dnff__ZeroHandle{};
 MDA_ENTITY_LIST* dnff__EntityList = nullptr;
 DXFI_ENTITY_FUNC dnff__Link = nullptr;

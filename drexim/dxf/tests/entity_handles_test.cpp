@@ -4,6 +4,7 @@
 
 #include "dxf/dnff.h"
 #include "dxf/tests/dxf_model_fixture.h"
+#include "kxelib/otm/otm.h"
 
 namespace {
 
@@ -21,9 +22,13 @@ class EntityHandles : public DxfModelTest {
     void Begin() {
         dnff_g.dwg = adNewFile(nullptr, nullptr, 0, 7);
         ASSERT_NE(dnff_g.dwg, nullptr);
+        dnff__EntHandleTree = otm_CreateTree(0, sizeof(DNFF_PTR_NODE), dnff__CompPtrs, nullptr);
+        ASSERT_NE(dnff__EntHandleTree, nullptr);
         dnff__ForgetHandles();
     }
     void End() {
+        if (dnff__EntHandleTree != nullptr) otm_DeleteTree(0, dnff__EntHandleTree);
+        dnff__EntHandleTree = nullptr;
         dnff__ForgetHandles();
         if (dnff_g.dwg != nullptr) adCloseFile(dnff_g.dwg);
         dnff_g.dwg = nullptr;
@@ -33,7 +38,7 @@ class EntityHandles : public DxfModelTest {
         EXPECT_EQ(dnff__GetObjhandleFromPtr(ptr, &h), 0);
         return h.value();
     }
-    // The handle the entity-handle index holds for an entity, 0 when none.
+    // The handle held for an entity, 0 when none.
     static std::uint64_t Indexed(MDA_PTR ptr) {
         AdHandle h;
         return dnff__FindHandle(ptr, &h) ? h.value() : 0;
