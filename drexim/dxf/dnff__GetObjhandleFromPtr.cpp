@@ -1,6 +1,6 @@
 // One kit handle per neutral entity for the whole write, given out at its first use.
-#include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -22,14 +22,19 @@ Kept& Slot(MDA_PTR ptr) { return g_kept[(ptr * 2654435761u) >> 26]; }
 // the tree per entity), those of any other model in the entity-handle tree. A handle kept by
 // number is never null; it is kept itself, its text converting back to the same handle.
 struct Entered {
+    // Pages of handles by number, each made at its first use: the room follows the numbers met,
+    // not twice the highest of them.
+    static constexpr std::uint32_t kPage = 4096;
     int model = -1;
-    std::vector<AdHandle> by_number;
+    std::vector<std::unique_ptr<AdHandle[]>> pages;
 
     bool find(MDA_PTR ptr, AdHandle* out) const {
         if (mda_PtrModel(ptr) == model) {
             const std::uint32_t n = mda_PtrNumber(ptr);
-            if (n >= by_number.size() || by_number[n].null()) return false;
-            *out = by_number[n];
+            if (n / kPage >= pages.size() || !pages[n / kPage]) return false;
+            const AdHandle& h = pages[n / kPage][n % kPage];
+            if (h.null()) return false;
+            *out = h;
             return true;
         }
         if (dnff__EntHandleTree == nullptr) return false;
@@ -56,8 +61,9 @@ struct Entered {
         }
         try {
             const std::uint32_t n = mda_PtrNumber(ptr);
-            if (n >= by_number.size()) by_number.resize(std::max<std::size_t>(n + 1, 2 * by_number.size()));
-            by_number[n] = h;
+            if (n / kPage >= pages.size()) pages.resize(n / kPage + 1);
+            if (!pages[n / kPage]) pages[n / kPage] = std::make_unique<AdHandle[]>(kPage);
+            pages[n / kPage][n % kPage] = h;
             return true;
         } catch (const std::bad_alloc&) {
             return false;
