@@ -228,9 +228,19 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
         return false;
     }
     try {
-        index[h.handle.value()] = items.size() + packedAt_.size() - 1;
+        const std::uint64_t key = h.handle.value();
+        if (packedKeyed_ && (packedKeys_.empty() || key > packedKeys_.back())) {
+            packedKeys_.push_back(key);
+        } else {
+            if (packedKeyed_) indexPackedKeys();
+            index[key] = items.size() + packedAt_.size() - 1;
+        }
     } catch (const std::exception&) {
         packedAt_.pop_back();
+        if (packedAt_.empty()) {  // as before it came: nothing packed, nothing indexed
+            packedKeys_.clear();
+            packedKeyed_ = true;
+        }
         return false;
     }
     PackOut out{chunks_.back().get() + chunkUsed_};
@@ -330,6 +340,9 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
 void EntityList::unpack() {
     if (packedAt_.empty()) return;
     reserve(packedAt_.size());
+    // The packed entities become items at the places they had: their handles join the index.
+    if (packedKeyed_) indexPackedKeys();
+    packedKeyed_ = true;
     // The items are made in place, so that the list takes the room of its records once only.
     for (std::size_t k = 0; k < packedAt_.size(); ++k) unpacked(k, items.emplace_back());
     packedAt_.clear();
@@ -339,16 +352,37 @@ void EntityList::unpack() {
     packedEnd_ = false;
 }
 
+void EntityList::indexPackedKeys() {
+    // Room first: a failure leaves the keys where they were.
+    index.reserve(index.size() + packedKeys_.size());
+    for (std::size_t k = 0; k < packedKeys_.size(); ++k) index[packedKeys_[k]] = items.size() + k;
+    packedKeys_.clear();
+    packedKeys_.shrink_to_fit();
+    packedKeyed_ = false;
+}
+
+std::optional<std::size_t> EntityList::locate(AdHandle h) {
+    const std::uint64_t key = h.value();
+    if (key == 0) return std::nullopt;
+    // A packed entity comes after every item: of two of one handle, it is the later.
+    if (packedKeyed_ && !packedKeys_.empty() && key <= packedKeys_.back()) {
+        const auto it = std::lower_bound(packedKeys_.begin(), packedKeys_.end(), key);
+        if (*it == key) return items.size() + std::size_t(it - packedKeys_.begin());
+    }
+    if (const HandleIndex::Entry* at = index.find(key)) return at->second;
+    return std::nullopt;
+}
+
 bool EntityList::copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent) {
-    const HandleIndex::Entry* at = index.find(h.value());
+    const std::optional<std::size_t> at = locate(h);
     if (!at) return false;
-    if (at->second < items.size()) {
-        if (hdr) *hdr = items[at->second].hdr;
-        if (ent) *ent = items[at->second].ent;
+    if (*at < items.size()) {
+        if (hdr) *hdr = items[*at].hdr;
+        if (ent) *ent = items[*at].ent;
         return true;
     }
     EntItem it;
-    unpacked(at->second - items.size(), it);
+    unpacked(*at - items.size(), it);
     if (hdr) *hdr = it.hdr;
     if (ent) *ent = std::move(it.ent);
     return true;
@@ -363,13 +397,9 @@ void EntityList::reindex() {
 }
 
 EntItem* EntityList::find(AdHandle h) {
-    const HandleIndex::Entry* it = index.find(h.value());
-    if (it && it->second >= items.size()) {
-        const std::size_t at = it->second;
-        unpack();
-        return &items[at];
-    }
-    return it ? &items[it->second] : nullptr;
+    const std::optional<std::size_t> at = locate(h);
+    if (at && *at >= items.size()) unpack();
+    return at ? &items[*at] : nullptr;
 }
 
 void EntityList::reserve(std::size_t more) noexcept {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -179,7 +180,10 @@ struct EntityList {
     std::size_t cursor = 0;
     void reindex();
     EntItem* find(AdHandle h);  // unpacks the list when the entity is packed
-    bool holds(AdHandle h) { return index.find(h.value()) != nullptr; }
+    bool holds(AdHandle h) { return locate(h).has_value(); }
+    // The position of the entity of that handle, packed or not (of two of one handle, the
+    // later); none when the list holds none.
+    std::optional<std::size_t> locate(AdHandle h);
     // A copy of the entity of that handle, packed or not; false when the list holds none.
     bool copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent);
     void add(EntItem&& item);  // BLOCK to the front, others before a closing ENDBLK
@@ -210,6 +214,12 @@ struct EntityList {
     std::size_t room_ = 0;                        // bytes of all chunks
     std::vector<const unsigned char*> packedAt_;  // where each packed entity starts
     bool packedEnd_ = false;                      // the last packed entity is an ENDBLK
+    // The handles of the packed entities, in order, while each is above the one before (as the
+    // kit gives them out): found by a search of these, they take 8 bytes each instead of the
+    // index's 32. Once one is not, they go into the index, and so do those that follow.
+    std::vector<std::uint64_t> packedKeys_;
+    bool packedKeyed_ = true;
+    void indexPackedKeys();  // the handles above moved into the index
 };
 
 struct Table {

@@ -187,8 +187,8 @@ class PackedAgainstRecords : public kittest::KitTest {
     // Whether the entity is held packed in the list.
     bool isPacked(int which, AdHandle h) const {
         const EntityList* l = pick(a, which);
-        const kit::HandleIndex::Entry* e = const_cast<EntityList*>(l)->index.find(h.value());
-        return e && e->second >= l->items.size();
+        const std::optional<std::size_t> at = const_cast<EntityList*>(l)->locate(h);
+        return at && *at >= l->items.size();
     }
     // Both the same as what was added: the reference list packs and unpacks as this one does.
     void expectAdded(const Made& got) {
@@ -315,6 +315,36 @@ TEST_F(PackedAgainstRecords, EveryRoutineAnswersAlike) {
     expect[ha.hdr.handle.value()] = ha;
     for (int n = 100; n < 400; ++n) add(n % 3, n);
     seekAll();
+    walkAll();
+}
+
+// Handles given by the caller, above and below those before, on a block's list that then gets
+// its BLOCK in front: every entity is found at its place, however its handle was kept.
+TEST_F(PackedAgainstRecords, HandlesOutOfOrderAnswerAlike) {
+    const std::uint64_t handles[] = {0x500, 0x600, 0x601, 0x580, 0x700, 0x100, 0x800, 0x900};
+    const int kinds[] = {0, 1, 2, 4, 5, 6, 7, 9};  // of those that pack
+    for (std::size_t n = 0; n < std::size(handles); ++n) {
+        Made ma = entity(a.d, kinds[n]), mb = entity(b.d, kinds[n]);
+        ma.hdr.handle = mb.hdr.handle = AdHandle::of(handles[n]);
+        ASSERT_EQ(adAddEntityToList(a.d, a.part, &ma.hdr, &ma.ent), 1) << n;
+        ASSERT_EQ(adAddEntityToList(b.d, b.part, &mb.hdr, &mb.ent), 1) << n;
+        b.settle();
+        added.push_back({2, ma.hdr.handle});
+        expect[handles[n]] = ma;
+        if (n == 2) {
+            seekAll();
+            addMarker(2, kEntBlock);
+        }
+    }
+    ASSERT_EQ(a.part->packedCount(), std::size(handles));
+    seekAll();
+    // One held already is refused, whichever way it is kept.
+    for (std::uint64_t h : {0x601, 0x100}) {
+        Made ma = entity(a.d, 0);
+        ma.hdr.handle = AdHandle::of(h);
+        EXPECT_EQ(adAddEntityToList(a.d, a.part, &ma.hdr, &ma.ent), 0) << h;
+        adErrorClear();
+    }
     walkAll();
 }
 
