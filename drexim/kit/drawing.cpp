@@ -131,6 +131,7 @@ enum : unsigned {
     kPkLineweight = 16,
     kPkExtrusion = 32,
     kPkColor = 64,
+    kPkRecord = 128,  // none of the above: the entity is the list's record of the number that follows
 };
 
 bool sameBits(double a, double b) {
@@ -185,6 +186,61 @@ struct PackIn {
 
 }  // namespace
 
+unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
+    try {
+        if (chunkUsed_ + bytes > chunkRoom_) {
+            const std::size_t room = std::max(
+                bytes, chunks_.empty() ? kFirstChunk : std::min(kChunk, 2 * chunkRoom_));
+            chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room));
+            chunkRoom_ = room;
+            chunkUsed_ = 0;
+            room_ += room;
+        }
+        packedAt_.push_back(chunks_.back().get() + chunkUsed_);
+    } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
+        return nullptr;
+    }
+    try {
+        if (packedKeyed_ && (packedKeys_.empty() || key > packedKeys_.back())) {
+            packedKeys_.push_back(key);
+        } else {
+            if (packedKeyed_) indexPackedKeys();
+            if (key != 0) index[key] = items.size() + packedAt_.size() - 1;
+        }
+    } catch (const std::exception&) {
+        packedAt_.pop_back();
+        if (packedAt_.empty()) {  // as before it came: nothing packed, nothing indexed
+            packedKeys_.clear();
+            packedKeyed_ = true;
+        }
+        return nullptr;
+    }
+    unsigned char* at = chunks_.back().get() + chunkUsed_;
+    chunkUsed_ += bytes;
+    return at;
+}
+
+bool EntityList::packRecord(EntItem&& item) {
+    if (packedAt_.empty() || packedEnd_ || item.hdr.enttype == kEntBlock ||
+        item.hdr.enttype == kEntEndblk || records_.size() >= 0xFFFFFFFFu)
+        return false;
+    // Room for the record first: once the place is claimed, nothing can fail.
+    try {
+        if (records_.size() == records_.capacity())
+            records_.reserve(std::max<std::size_t>(16, 2 * records_.capacity()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    unsigned char* at = claim(kRecordBytes, item.hdr.handle.value());
+    if (!at) return false;
+    PackOut out{at};
+    out.put(item.hdr.enttype);
+    out.put(static_cast<std::uint8_t>(kPkRecord));
+    out.put(static_cast<std::uint32_t>(records_.size()));
+    records_.push_back(std::move(item));
+    return true;
+}
+
 bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
     if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype >= kFirstClassKind ||
         h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.kitflags != 0 ||
@@ -214,37 +270,9 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
         bytes += n;
     }
     if (bytes > kChunk / 4) return false;
-    try {
-        if (chunkUsed_ + bytes > chunkRoom_) {
-            const std::size_t room = std::max(
-                bytes, chunks_.empty() ? kFirstChunk : std::min(kChunk, 2 * chunkRoom_));
-            chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room));
-            chunkRoom_ = room;
-            chunkUsed_ = 0;
-            room_ += room;
-        }
-        packedAt_.push_back(chunks_.back().get() + chunkUsed_);
-    } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
-        return false;
-    }
-    try {
-        const std::uint64_t key = h.handle.value();
-        if (packedKeyed_ && (packedKeys_.empty() || key > packedKeys_.back())) {
-            packedKeys_.push_back(key);
-        } else {
-            if (packedKeyed_) indexPackedKeys();
-            index[key] = items.size() + packedAt_.size() - 1;
-        }
-    } catch (const std::exception&) {
-        packedAt_.pop_back();
-        if (packedAt_.empty()) {  // as before it came: nothing packed, nothing indexed
-            packedKeys_.clear();
-            packedKeyed_ = true;
-        }
-        return false;
-    }
-    PackOut out{chunks_.back().get() + chunkUsed_};
-    chunkUsed_ += bytes;
+    unsigned char* at = claim(bytes, h.handle.value());
+    if (!at) return false;
+    PackOut out{at};
     out.put(h.enttype);
     out.put(static_cast<std::uint8_t>(mask));
     out.raw(h.handle.b.data(), 8);
@@ -287,6 +315,11 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
 
 void EntityList::unpacked(std::size_t k, EntItem& it) const {
     PackIn in{packedAt_[k]};
+    if (in.at[2] == kPkRecord) {
+        in.at += 3;
+        it = records_[in.get<std::uint32_t>()];
+        return;
+    }
     AdEntHdr& h = it.hdr;
     h = AdEntHdr{};
     // The record's properties keep their room: a writer reading entity after entity into one
@@ -344,7 +377,16 @@ void EntityList::unpack() {
     if (packedKeyed_) indexPackedKeys();
     packedKeyed_ = true;
     // The items are made in place, so that the list takes the room of its records once only.
-    for (std::size_t k = 0; k < packedAt_.size(); ++k) unpacked(k, items.emplace_back());
+    for (std::size_t k = 0; k < packedAt_.size(); ++k) {
+        if (packedAt_[k][2] == kPkRecord) {
+            PackIn in{packedAt_[k] + 3};
+            items.push_back(std::move(records_[in.get<std::uint32_t>()]));
+        } else {
+            unpacked(k, items.emplace_back());
+        }
+    }
+    records_.clear();
+    records_.shrink_to_fit();
     packedAt_.clear();
     packedAt_.shrink_to_fit();
     chunks_.clear();
@@ -449,6 +491,8 @@ void EntityList::add(EntItem&& item) {
     };
     // A BLOCK goes in front of packed entities as of any; an ENDBLK after them packs too. Any
     // other item has them unpacked first.
+    // One that does not pack follows packed ones as a record of its own, the list left packed.
+    if (packRecord(std::move(item))) return;
     if (!packedAt_.empty() && item.hdr.enttype != kEntBlock &&
         !(item.hdr.enttype == kEntEndblk && !packedEnd_ && pack(item.hdr, item.ent)))
         unpack();

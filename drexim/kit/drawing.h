@@ -220,6 +220,14 @@ struct EntityList {
     std::vector<std::uint64_t> packedKeys_;
     bool packedKeyed_ = true;
     void indexPackedKeys();  // the handles above moved into the index
+    // Entities that do not pack, added after packed ones: each held as a record here, behind a
+    // packed entry of its kind and number, so that the list stays packed.
+    std::vector<EntItem> records_;
+    static constexpr std::size_t kRecordBytes = 2 + 1 + 4;
+    // The place of a new packed entity of that size and handle; null, and nothing done, without
+    // the memory.
+    unsigned char* claim(std::size_t bytes, std::uint64_t key);
+    bool packRecord(EntItem&& item);  // false, and the item left, when it is not taken
 };
 
 struct Table {

@@ -348,6 +348,17 @@ TEST_F(PackedAgainstRecords, HandlesOutOfOrderAnswerAlike) {
     walkAll();
 }
 
+// Entities that do not pack, after packed ones, leave them packed: the list is not made records
+// whole for each, and still answers as the reference list does.
+TEST_F(PackedAgainstRecords, RecordsAfterPackedOnesLeaveThemPacked) {
+    for (int n : {0, 1, 3, 2, 8, 4, 11, 5}) add(0, n);  // 3, 8 and 11 do not pack
+    EXPECT_EQ(a.model->packedCount(), 8u);
+    EXPECT_TRUE(a.model->items.empty());
+    seekAll();
+    EXPECT_EQ(a.model->packedCount(), 8u) << "a seek leaves the list packed";
+    walkAll();
+}
+
 // The lists of both filled alike, the last entities of each list packed.
 void PackedAgainstRecords::fill() {
     for (int n = 0; n < 60; ++n) add(n % 3, n);
