@@ -131,8 +131,11 @@ enum : unsigned {
     kPkLineweight = 16,
     kPkExtrusion = 32,
     kPkColor = 64,
-    kPkRecord = 128,  // none of the above: the entity is the list's record of the number that follows
+    kPkStreams = 128,  // its flags, count and data streams (the streams are the session's)
 };
+// A packed entry of kind 0, which no packed entity has, stands for the list's record of the
+// number that follows.
+constexpr std::int16_t kPkRecordKind = 0;
 
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -234,8 +237,7 @@ bool EntityList::packRecord(EntItem&& item) {
     unsigned char* at = claim(kRecordBytes, item.hdr.handle.value());
     if (!at) return false;
     PackOut out{at};
-    out.put(item.hdr.enttype);
-    out.put(static_cast<std::uint8_t>(kPkRecord));
+    out.put(kPkRecordKind);
     out.put(static_cast<std::uint32_t>(records_.size()));
     records_.push_back(std::move(item));
     return true;
@@ -243,12 +245,11 @@ bool EntityList::packRecord(EntItem&& item) {
 
 bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
     if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype >= kFirstClassKind ||
-        h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.kitflags != 0 ||
-        e.count != 0 || e.props.items.size() > 0xFFFF)
+        h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF)
         return false;
-    for (AdBlob b : e.blob)
-        if (b) return false;
     if (endsWithEndblk()) return false;
+    bool streams = e.kitflags != 0 || e.count != 0;
+    for (AdBlob b : e.blob) streams = streams || b != nullptr;
     const AdEntHdr fresh;
     unsigned mask = 0;
     if (!(h.owner == block)) mask |= kPkOwner;
@@ -260,7 +261,8 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
         !sameBits(h.extrusion.z, fresh.extrusion.z))
         mask |= kPkExtrusion;
     if (h.color != fresh.color) mask |= kPkColor;
-    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2;
+    if (streams) mask |= kPkStreams;
+    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2 + (streams ? 2 * 8 + sizeof e.blob : 0);
     bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
              (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
@@ -286,6 +288,11 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
     if (mask & kPkLineweight) out.put(h.lineweight);
     if (mask & kPkExtrusion) out.raw(&h.extrusion, 24);
     if (mask & kPkColor) out.put(h.color);
+    if (mask & kPkStreams) {
+        out.put(static_cast<std::int64_t>(e.kitflags));
+        out.put(static_cast<std::int64_t>(e.count));
+        out.raw(e.blob.data(), sizeof e.blob);
+    }
     out.put(static_cast<std::uint16_t>(e.props.items.size()));
     for (const AdProp& p : e.props.items) {
         out.put(p.code);
@@ -315,11 +322,11 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
 
 void EntityList::unpacked(std::size_t k, EntItem& it) const {
     PackIn in{packedAt_[k]};
-    if (in.at[2] == kPkRecord) {
-        in.at += 3;
+    if (in.get<std::int16_t>() == kPkRecordKind) {
         it = records_[in.get<std::uint32_t>()];
         return;
     }
+    in.at = packedAt_[k];
     AdEntHdr& h = it.hdr;
     h = AdEntHdr{};
     // The record's properties keep their room: a writer reading entity after entity into one
@@ -341,6 +348,11 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
     if (mask & kPkLineweight) h.lineweight = in.get<std::int16_t>();
     if (mask & kPkExtrusion) in.raw(&h.extrusion, 24);
     if (mask & kPkColor) h.color = in.get<std::int16_t>();
+    if (mask & kPkStreams) {
+        it.ent.kitflags = static_cast<long>(in.get<std::int64_t>());
+        it.ent.count = static_cast<long>(in.get<std::int64_t>());
+        in.raw(it.ent.blob.data(), sizeof it.ent.blob);
+    }
     std::vector<AdProp>& props = it.ent.props.items;
     props.resize(in.get<std::uint16_t>());
     for (AdProp& p : props) {
@@ -378,8 +390,7 @@ void EntityList::unpack() {
     packedKeyed_ = true;
     // The items are made in place, so that the list takes the room of its records once only.
     for (std::size_t k = 0; k < packedAt_.size(); ++k) {
-        if (packedAt_[k][2] == kPkRecord) {
-            PackIn in{packedAt_[k] + 3};
+        if (PackIn in{packedAt_[k]}; in.get<std::int16_t>() == kPkRecordKind) {
             items.push_back(std::move(records_[in.get<std::uint32_t>()]));
         } else {
             unpacked(k, items.emplace_back());

@@ -190,8 +190,9 @@ struct EntityList {
     // Room for that many more items; without the memory, the list grows as it is added to.
     void reserve(std::size_t more) noexcept;
 
-    // Packs the entity after the others when it is one that packs (no data streams, properties
-    // of plain values) and the list does not end with an ENDBLK; false, and nothing done, when not.
+    // Packs the entity after the others when it is one that packs (a fixed kind without extended
+    // data or reactors, properties of plain values; its data streams stay the session's) and the
+    // list does not end with an ENDBLK; false, and nothing done, when not.
     bool pack(const AdEntHdr& hdr, const AdEnt& ent);
     std::size_t packedCount() const noexcept { return packedAt_.size(); }
     std::size_t packedRoom() const noexcept { return room_; }  // bytes held for them
@@ -223,7 +224,7 @@ struct EntityList {
     // Entities that do not pack, added after packed ones: each held as a record here, behind a
     // packed entry of its kind and number, so that the list stays packed.
     std::vector<EntItem> records_;
-    static constexpr std::size_t kRecordBytes = 2 + 1 + 4;
+    static constexpr std::size_t kRecordBytes = 2 + 4;
     // The place of a new packed entity of that size and handle; null, and nothing done, without
     // the memory.
     unsigned char* claim(std::size_t bytes, std::uint64_t key);

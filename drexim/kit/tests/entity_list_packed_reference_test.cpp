@@ -359,6 +359,29 @@ TEST_F(PackedAgainstRecords, RecordsAfterPackedOnesLeaveThemPacked) {
     walkAll();
 }
 
+// Entities with data streams, a count and kit flags pack too, and come back with them.
+TEST_F(PackedAgainstRecords, EntitiesWithDataStreamsPack) {
+    add(0, 0);
+    for (int n = 0; n < 4; ++n) {
+        Made ma = entity(a.d, 0), mb = entity(b.d, 0);
+        for (Made* m : {&ma, &mb}) {
+            m->ent.blob[n % 4] = adCreateBlobEx(16);
+            m->ent.blob[n % 4]->bytes.assign(std::size_t(n + 1), static_cast<unsigned char>(0xA0 + n));
+            m->ent.count = n + 1;
+            m->ent.kitflags = n == 2 ? 0x40 : 0;
+        }
+        ASSERT_EQ(adAddEntityToList(a.d, a.model, &ma.hdr, &ma.ent), 1);
+        ASSERT_EQ(adAddEntityToList(b.d, b.model, &mb.hdr, &mb.ent), 1);
+        b.settle();
+        added.push_back({0, ma.hdr.handle});
+        expect[ma.hdr.handle.value()] = ma;
+    }
+    EXPECT_EQ(a.model->packedCount(), 5u);
+    EXPECT_TRUE(a.model->items.empty());
+    seekAll();
+    walkAll();
+}
+
 // The lists of both filled alike, the last entities of each list packed.
 void PackedAgainstRecords::fill() {
     for (int n = 0; n < 60; ++n) add(n % 3, n);
