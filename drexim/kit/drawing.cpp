@@ -244,8 +244,7 @@ bool EntityList::packRecord(EntItem&& item) {
 }
 
 bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
-    if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype >= kFirstClassKind ||
-        h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF)
+    if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF)
         return false;
     if (endsWithEndblk()) return false;
     bool streams = e.kitflags != 0 || e.count != 0;

@@ -190,9 +190,10 @@ struct EntityList {
     // Room for that many more items; without the memory, the list grows as it is added to.
     void reserve(std::size_t more) noexcept;
 
-    // Packs the entity after the others when it is one that packs (a fixed kind without extended
-    // data or reactors, properties of plain values; its data streams stay the session's) and the
-    // list does not end with an ENDBLK; false, and nothing done, when not.
+    // Packs the entity after the others when it is one that packs (no BLOCK nor VIEWPORT, without
+    // extended data or reactors, properties of plain values; its data streams stay the session's;
+    // a kind of the drawing's numbering keeps its number) and the list does not end with an
+    // ENDBLK; false, and nothing done, when not.
     bool pack(const AdEntHdr& hdr, const AdEnt& ent);
     std::size_t packedCount() const noexcept { return packedAt_.size(); }
     std::size_t packedRoom() const noexcept { return room_; }  // bytes held for them

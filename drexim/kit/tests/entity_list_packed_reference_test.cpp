@@ -359,11 +359,17 @@ TEST_F(PackedAgainstRecords, RecordsAfterPackedOnesLeaveThemPacked) {
     walkAll();
 }
 
-// Entities with data streams, a count and kit flags pack too, and come back with them.
+// Entities with data streams, a count and kit flags pack too, and come back with them; so do
+// those of a kind of the drawing's own numbering.
 TEST_F(PackedAgainstRecords, EntitiesWithDataStreamsPack) {
     add(0, 0);
     for (int n = 0; n < 4; ++n) {
         Made ma = entity(a.d, 0), mb = entity(b.d, 0);
+        if (n == 3) {
+            ma.hdr.enttype = adLwplineEnttype(a.d);
+            mb.hdr.enttype = adLwplineEnttype(b.d);
+            ASSERT_GE(ma.hdr.enttype, kFirstClassKind);
+        }
         for (Made* m : {&ma, &mb}) {
             m->ent.blob[n % 4] = adCreateBlobEx(16);
             m->ent.blob[n % 4]->bytes.assign(std::size_t(n + 1), static_cast<unsigned char>(0xA0 + n));
