@@ -388,6 +388,51 @@ TEST_F(PackedAgainstRecords, EntitiesWithDataStreamsPack) {
     walkAll();
 }
 
+// A packed entity without data streams, written after one with them, is written without them:
+// the writer reads the packed entities one after another into one record.
+TEST_F(PackedAgainstRecords, EntitiesAfterOnesWithStreamsAreWrittenWithoutThem) {
+    for (Side* s : {&a, &b}) {
+        auto put = [&](Made& m) {
+            ASSERT_EQ(adAddEntityToList(s->d, s->model, &m.hdr, &m.ent), 1);
+            s->settle();
+        };
+        Made poly;
+        poly.hdr.enttype = adLwplineEnttype(s->d);
+        adSetEntityDefaults(s->d, &poly.hdr, &poly.ent);
+        poly.ent.kitflags = kLwplBulges;
+        poly.ent.count = 2;
+        poly.ent.blob[0] = adCreateBlobEx(48);
+        AdBlobCursor w = adStartBlobWrite(poly.ent.blob[0]);
+        for (double v : {0.0, 0.0, 0.5, 4.0, 1.0, 0.0}) adWriteBlobDouble(w, &v);
+        adEndBlobWrite(w);
+        put(poly);
+        Made line = entity(s->d, 0);
+        put(line);
+        Made text;
+        text.hdr.enttype = kEntMtext;
+        adSetEntityDefaults(s->d, &text.hdr, &text.ent);
+        text.ent.props.setPoint(10, {1, 2, 0});
+        text.ent.props.setReal(40, 0.5);
+        text.ent.props.setText(1, "note");
+        put(text);
+    }
+    ASSERT_EQ(a.model->packedCount(), 3u);
+    for (const auto& [kind, version] : {std::pair(1, 7), std::pair(1, 4), std::pair(2, 7), std::pair(0, 7)}) {
+        SCOPED_TRACE(kind * 10 + version);
+        kit::SaveOptions o;
+        o.kind = kind;
+        o.version = version;
+        const std::string fa = kit::saveBytes(*a.d, o);
+        const std::string fb = kit::saveBytes(*b.d, o);
+        b.settle();
+        ASSERT_FALSE(fa.empty()) << adErrorStr(adError());
+        EXPECT_TRUE(fa == fb);
+        if (kind == 1 && version == 7) {
+            EXPECT_NE(fa.find("\nnote\n"), std::string::npos);
+        }
+    }
+}
+
 // The lists of both filled alike, the last entities of each list packed.
 void PackedAgainstRecords::fill() {
     for (int n = 0; n < 60; ++n) add(n % 3, n);
