@@ -71,6 +71,8 @@ struct DNFF_PTR_NODE {
 static_assert(sizeof(DNFF_PTR_NODE) == 24);
 
 enum : int { DNFF_TABLES, DNFF_BLOCKS, DNFF_DRAWABLE, DNFF_OBJECTS, DNFF_INSERTS, DNFF_LISTS };
+// The entities of other models than the one written; those of that model are kept beside it
+// by number (dnff__GetObjhandleFromPtr).
 extern OTM_TREE* dnff__EntHandleTree;
 extern AdHandle dnff__ZeroHandle;
 extern MDA_ENTITY_LIST* dnff__EntityList;
@@ -90,11 +92,12 @@ KXX_CODE dnff__RemoveEntry(int list, MDA_PTR ptr);
 // Common entity data.
 // `fresh`, when given, tells whether the handle was made by this call (no item holds it yet).
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh = nullptr);
-// Forgets the handles kept beside the entity-handle tree, with the tree.
+// Forgets the handles kept beside the entity-handle tree (the tree goes with its write).
 void dnff__ForgetHandles();
-// Enters an entity's kit handle into the entity-handle tree, in place of any it had, and beside
-// it.
+// Enters an entity's kit handle, in place of any it had.
 void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h);
+// The handle held for an entity, without making one: false when none is held.
+bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle);
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);

@@ -1,11 +1,12 @@
 // One kit handle per neutral entity for the whole write, given out at its first use.
-#include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "dxf/dnff.h"
 #include "kxelib/mpm/mpm.h"
+#include "kxelib/otm/otm.h"
 
 namespace {
 // The handles of the entities asked for again and again (layers, line types, blocks of the
@@ -16,32 +17,57 @@ struct Kept {
 };
 std::array<Kept, 64> g_kept{};
 Kept& Slot(MDA_PTR ptr) { return g_kept[(ptr * 2654435761u) >> 26]; }
-// Every node of the entity-handle tree, by entity handle: an entity met for the first time is
-// told from one met before without a search of the tree, which grows by one node per entity.
-// The entities of one model are numbered from 1 on, as many as its directory has room for: theirs
-// are kept by number, those of any other model by handle. A node's handle is never null.
+// The entities of one model are numbered from 1 on, as many as its directory has room for: the
+// handles of the first model met, the one written, are kept by number (8 bytes an entity, no search and no node of
+// the tree per entity), those of any other model in the entity-handle tree. A handle kept by
+// number is never null; it is kept itself, its text converting back to the same handle.
 struct Entered {
+    // Pages of handles by number, each made at its first use: the room follows the numbers met,
+    // not twice the highest of them.
+    static constexpr std::uint32_t kPage = 4096;
     int model = -1;
-    std::vector<AdHandle> by_number;
-    std::unordered_map<MDA_PTR, AdHandle> others;
+    std::vector<std::unique_ptr<AdHandle[]>> pages;
 
-    const AdHandle* find(MDA_PTR ptr) const {
+    bool find(MDA_PTR ptr, AdHandle* out) const {
         if (mda_PtrModel(ptr) == model) {
             const std::uint32_t n = mda_PtrNumber(ptr);
-            return n < by_number.size() && !by_number[n].null() ? &by_number[n] : nullptr;
+            if (n / kPage >= pages.size() || !pages[n / kPage]) return false;
+            const AdHandle& h = pages[n / kPage][n % kPage];
+            if (h.null()) return false;
+            *out = h;
+            return true;
         }
-        const auto it = others.find(ptr);
-        return it != others.end() ? &it->second : nullptr;
+        if (dnff__EntHandleTree == nullptr) return false;
+        DNFF_PTR_NODE node{};
+        node.ptr = ptr;
+        const auto* found = static_cast<const DNFF_PTR_NODE*>(otm_GetObject(OTM_QUIET, dnff__EntHandleTree, &node));
+        if (found == nullptr) return false;
+        adAsciiObjhandleToBinary(found->text, out);
+        return true;
     }
-    void put(MDA_PTR ptr, const AdHandle& h) {
+    // False when the memory for it cannot be had.
+    bool put(MDA_PTR ptr, const AdHandle& h) noexcept {
         if (model < 0) model = mda_PtrModel(ptr);
         if (mda_PtrModel(ptr) != model) {
-            others.insert_or_assign(ptr, h);
-            return;
+            if (dnff__EntHandleTree == nullptr) return false;
+            DNFF_PTR_NODE node{};
+            node.ptr = ptr;
+            adBinaryObjhandleToAscii(&h, node.text);
+            if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(OTM_QUIET, dnff__EntHandleTree, &node))) {
+                *found = node;
+                return true;
+            }
+            return otm_AddObject(0, dnff__EntHandleTree, &node) != nullptr;
         }
-        const std::uint32_t n = mda_PtrNumber(ptr);
-        if (n >= by_number.size()) by_number.resize(std::max<std::size_t>(n + 1, 2 * by_number.size()));
-        by_number[n] = h;
+        try {
+            const std::uint32_t n = mda_PtrNumber(ptr);
+            if (n / kPage >= pages.size()) pages.resize(n / kPage + 1);
+            if (!pages[n / kPage]) pages[n / kPage] = std::make_unique<AdHandle[]>(kPage);
+            pages[n / kPage][n % kPage] = h;
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
 };
 Entered g_entered;
@@ -53,16 +79,11 @@ void dnff__ForgetHandles() {
 }
 
 void dnff__EnterHandle(MDA_PTR ptr, const AdHandle& h) {
-    DNFF_PTR_NODE node{};
-    node.ptr = ptr;
-    adBinaryObjhandleToAscii(&h, node.text);
-    if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(1, dnff__EntHandleTree, &node)))
-        *found = node;
-    else if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
-        return;
-    g_entered.put(ptr, h);
+    if (!g_entered.put(ptr, h)) return;
     if (Kept& kept = Slot(ptr); kept.ptr == ptr) kept = Kept{};
 }
+
+bool dnff__FindHandle(MDA_PTR ptr, AdHandle* handle) { return g_entered.find(ptr, handle); }
 
 KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
     *handle = AdHandle{};
@@ -76,19 +97,13 @@ KXX_CODE dnff__GetObjhandleFromPtr(MDA_PTR ptr, AdHandle* handle, bool* fresh) {
         *handle = kept.handle;
         return 0;
     }
-    if (const AdHandle* found = g_entered.find(ptr)) {
-        *handle = *found;
+    if (g_entered.find(ptr, handle)) {
         kept = Kept{ptr, *handle};
         return 0;
     }
-    DNFF_PTR_NODE node{};
-    node.ptr = ptr;
     adGenerateObjhandle(dnff_g.dwg, handle);
     dnfp__CheckKit();
-    adBinaryObjhandleToAscii(handle, node.text);
-    if (otm_AddObject(0, dnff__EntHandleTree, &node) == nullptr)
-        return mpm__SetError(0, DNFF_TREE_ERR, MPM_ERROR);
-    g_entered.put(ptr, *handle);
+    if (!g_entered.put(ptr, *handle)) return mpm__SetError(0, DNFF_TREE_ERR, MPM_ERROR);
     if (fresh != nullptr) *fresh = true;
     return 0;
 }

@@ -131,7 +131,11 @@ enum : unsigned {
     kPkLineweight = 16,
     kPkExtrusion = 32,
     kPkColor = 64,
+    kPkStreams = 128,  // its flags, count and data streams (the streams are the session's)
 };
+// A packed entry of kind 0, which no packed entity has, stands for the list's record of the
+// number that follows.
+constexpr std::int16_t kPkRecordKind = 0;
 
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -185,35 +189,7 @@ struct PackIn {
 
 }  // namespace
 
-bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
-    if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype >= kFirstClassKind ||
-        h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.kitflags != 0 ||
-        e.count != 0 || e.props.items.size() > 0xFFFF)
-        return false;
-    for (AdBlob b : e.blob)
-        if (b) return false;
-    if (endsWithEndblk()) return false;
-    const AdEntHdr fresh;
-    unsigned mask = 0;
-    if (!(h.owner == block)) mask |= kPkOwner;
-    if (!h.xdict.null()) mask |= kPkXdict;
-    if (!sameBits(h.thickness, fresh.thickness)) mask |= kPkThickness;
-    if (!sameBits(h.ltscale, fresh.ltscale)) mask |= kPkLtscale;
-    if (h.lineweight != fresh.lineweight) mask |= kPkLineweight;
-    if (!sameBits(h.extrusion.x, fresh.extrusion.x) || !sameBits(h.extrusion.y, fresh.extrusion.y) ||
-        !sameBits(h.extrusion.z, fresh.extrusion.z))
-        mask |= kPkExtrusion;
-    if (h.color != fresh.color) mask |= kPkColor;
-    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2;
-    bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
-             (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
-             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
-    for (const AdProp& p : e.props.items) {
-        const std::size_t n = packedSize(p);
-        if (n == 0) return false;
-        bytes += n;
-    }
-    if (bytes > kChunk / 4) return false;
+unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
     try {
         if (chunkUsed_ + bytes > chunkRoom_) {
             const std::size_t room = std::max(
@@ -225,16 +201,79 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
         }
         packedAt_.push_back(chunks_.back().get() + chunkUsed_);
     } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
-        return false;
+        return nullptr;
     }
     try {
-        index[h.handle.value()] = items.size() + packedAt_.size() - 1;
+        if (packedKeyed_ && (packedKeys_.empty() || key > packedKeys_.back())) {
+            packedKeys_.push_back(key);
+        } else {
+            if (packedKeyed_) indexPackedKeys();
+            if (key != 0) index[key] = items.size() + packedAt_.size() - 1;
+        }
     } catch (const std::exception&) {
         packedAt_.pop_back();
+        if (packedAt_.empty()) {  // as before it came: nothing packed, nothing indexed
+            packedKeys_.clear();
+            packedKeyed_ = true;
+        }
+        return nullptr;
+    }
+    unsigned char* at = chunks_.back().get() + chunkUsed_;
+    chunkUsed_ += bytes;
+    return at;
+}
+
+bool EntityList::packRecord(EntItem&& item) {
+    if (packedAt_.empty() || packedEnd_ || item.hdr.enttype == kEntBlock ||
+        item.hdr.enttype == kEntEndblk || records_.size() >= 0xFFFFFFFFu)
+        return false;
+    // Room for the record first: once the place is claimed, nothing can fail.
+    try {
+        if (records_.size() == records_.capacity())
+            records_.reserve(std::max<std::size_t>(16, 2 * records_.capacity()));
+    } catch (const std::exception&) {
         return false;
     }
-    PackOut out{chunks_.back().get() + chunkUsed_};
-    chunkUsed_ += bytes;
+    unsigned char* at = claim(kRecordBytes, item.hdr.handle.value());
+    if (!at) return false;
+    PackOut out{at};
+    out.put(kPkRecordKind);
+    out.put(static_cast<std::uint32_t>(records_.size()));
+    records_.push_back(std::move(item));
+    return true;
+}
+
+bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
+    if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF)
+        return false;
+    if (endsWithEndblk()) return false;
+    bool streams = e.kitflags != 0 || e.count != 0;
+    for (AdBlob b : e.blob) streams = streams || b != nullptr;
+    const AdEntHdr fresh;
+    unsigned mask = 0;
+    if (!(h.owner == block)) mask |= kPkOwner;
+    if (!h.xdict.null()) mask |= kPkXdict;
+    if (!sameBits(h.thickness, fresh.thickness)) mask |= kPkThickness;
+    if (!sameBits(h.ltscale, fresh.ltscale)) mask |= kPkLtscale;
+    if (h.lineweight != fresh.lineweight) mask |= kPkLineweight;
+    if (!sameBits(h.extrusion.x, fresh.extrusion.x) || !sameBits(h.extrusion.y, fresh.extrusion.y) ||
+        !sameBits(h.extrusion.z, fresh.extrusion.z))
+        mask |= kPkExtrusion;
+    if (h.color != fresh.color) mask |= kPkColor;
+    if (streams) mask |= kPkStreams;
+    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2 + (streams ? 2 * 8 + sizeof e.blob : 0);
+    bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
+             (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
+             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
+    for (const AdProp& p : e.props.items) {
+        const std::size_t n = packedSize(p);
+        if (n == 0) return false;
+        bytes += n;
+    }
+    if (bytes > kChunk / 4) return false;
+    unsigned char* at = claim(bytes, h.handle.value());
+    if (!at) return false;
+    PackOut out{at};
     out.put(h.enttype);
     out.put(static_cast<std::uint8_t>(mask));
     out.raw(h.handle.b.data(), 8);
@@ -248,6 +287,11 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
     if (mask & kPkLineweight) out.put(h.lineweight);
     if (mask & kPkExtrusion) out.raw(&h.extrusion, 24);
     if (mask & kPkColor) out.put(h.color);
+    if (mask & kPkStreams) {
+        out.put(static_cast<std::int64_t>(e.kitflags));
+        out.put(static_cast<std::int64_t>(e.count));
+        out.raw(e.blob.data(), sizeof e.blob);
+    }
     out.put(static_cast<std::uint16_t>(e.props.items.size()));
     for (const AdProp& p : e.props.items) {
         out.put(p.code);
@@ -277,6 +321,11 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
 
 void EntityList::unpacked(std::size_t k, EntItem& it) const {
     PackIn in{packedAt_[k]};
+    if (in.get<std::int16_t>() == kPkRecordKind) {
+        it = records_[in.get<std::uint32_t>()];
+        return;
+    }
+    in.at = packedAt_[k];
     AdEntHdr& h = it.hdr;
     h = AdEntHdr{};
     // The record's properties keep their room: a writer reading entity after entity into one
@@ -298,6 +347,11 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
     if (mask & kPkLineweight) h.lineweight = in.get<std::int16_t>();
     if (mask & kPkExtrusion) in.raw(&h.extrusion, 24);
     if (mask & kPkColor) h.color = in.get<std::int16_t>();
+    if (mask & kPkStreams) {
+        it.ent.kitflags = static_cast<long>(in.get<std::int64_t>());
+        it.ent.count = static_cast<long>(in.get<std::int64_t>());
+        in.raw(it.ent.blob.data(), sizeof it.ent.blob);
+    }
     std::vector<AdProp>& props = it.ent.props.items;
     props.resize(in.get<std::uint16_t>());
     for (AdProp& p : props) {
@@ -330,8 +384,19 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
 void EntityList::unpack() {
     if (packedAt_.empty()) return;
     reserve(packedAt_.size());
+    // The packed entities become items at the places they had: their handles join the index.
+    if (packedKeyed_) indexPackedKeys();
+    packedKeyed_ = true;
     // The items are made in place, so that the list takes the room of its records once only.
-    for (std::size_t k = 0; k < packedAt_.size(); ++k) unpacked(k, items.emplace_back());
+    for (std::size_t k = 0; k < packedAt_.size(); ++k) {
+        if (PackIn in{packedAt_[k]}; in.get<std::int16_t>() == kPkRecordKind) {
+            items.push_back(std::move(records_[in.get<std::uint32_t>()]));
+        } else {
+            unpacked(k, items.emplace_back());
+        }
+    }
+    records_.clear();
+    records_.shrink_to_fit();
     packedAt_.clear();
     packedAt_.shrink_to_fit();
     chunks_.clear();
@@ -339,16 +404,37 @@ void EntityList::unpack() {
     packedEnd_ = false;
 }
 
+void EntityList::indexPackedKeys() {
+    // Room first: a failure leaves the keys where they were.
+    index.reserve(index.size() + packedKeys_.size());
+    for (std::size_t k = 0; k < packedKeys_.size(); ++k) index[packedKeys_[k]] = items.size() + k;
+    packedKeys_.clear();
+    packedKeys_.shrink_to_fit();
+    packedKeyed_ = false;
+}
+
+std::optional<std::size_t> EntityList::locate(AdHandle h) {
+    const std::uint64_t key = h.value();
+    if (key == 0) return std::nullopt;
+    // A packed entity comes after every item: of two of one handle, it is the later.
+    if (packedKeyed_ && !packedKeys_.empty() && key <= packedKeys_.back()) {
+        const auto it = std::lower_bound(packedKeys_.begin(), packedKeys_.end(), key);
+        if (*it == key) return items.size() + std::size_t(it - packedKeys_.begin());
+    }
+    if (const HandleIndex::Entry* at = index.find(key)) return at->second;
+    return std::nullopt;
+}
+
 bool EntityList::copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent) {
-    const HandleIndex::Entry* at = index.find(h.value());
+    const std::optional<std::size_t> at = locate(h);
     if (!at) return false;
-    if (at->second < items.size()) {
-        if (hdr) *hdr = items[at->second].hdr;
-        if (ent) *ent = items[at->second].ent;
+    if (*at < items.size()) {
+        if (hdr) *hdr = items[*at].hdr;
+        if (ent) *ent = items[*at].ent;
         return true;
     }
     EntItem it;
-    unpacked(at->second - items.size(), it);
+    unpacked(*at - items.size(), it);
     if (hdr) *hdr = it.hdr;
     if (ent) *ent = std::move(it.ent);
     return true;
@@ -363,13 +449,9 @@ void EntityList::reindex() {
 }
 
 EntItem* EntityList::find(AdHandle h) {
-    const HandleIndex::Entry* it = index.find(h.value());
-    if (it && it->second >= items.size()) {
-        const std::size_t at = it->second;
-        unpack();
-        return &items[at];
-    }
-    return it ? &items[it->second] : nullptr;
+    const std::optional<std::size_t> at = locate(h);
+    if (at && *at >= items.size()) unpack();
+    return at ? &items[*at] : nullptr;
 }
 
 void EntityList::reserve(std::size_t more) noexcept {
@@ -419,6 +501,8 @@ void EntityList::add(EntItem&& item) {
     };
     // A BLOCK goes in front of packed entities as of any; an ENDBLK after them packs too. Any
     // other item has them unpacked first.
+    // One that does not pack follows packed ones as a record of its own, the list left packed.
+    if (packRecord(std::move(item))) return;
     if (!packedAt_.empty() && item.hdr.enttype != kEntBlock &&
         !(item.hdr.enttype == kEntEndblk && !packedEnd_ && pack(item.hdr, item.ent)))
         unpack();

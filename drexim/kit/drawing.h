@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -179,15 +180,20 @@ struct EntityList {
     std::size_t cursor = 0;
     void reindex();
     EntItem* find(AdHandle h);  // unpacks the list when the entity is packed
-    bool holds(AdHandle h) { return index.find(h.value()) != nullptr; }
+    bool holds(AdHandle h) { return locate(h).has_value(); }
+    // The position of the entity of that handle, packed or not (of two of one handle, the
+    // later); none when the list holds none.
+    std::optional<std::size_t> locate(AdHandle h);
     // A copy of the entity of that handle, packed or not; false when the list holds none.
     bool copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent);
     void add(EntItem&& item);  // BLOCK to the front, others before a closing ENDBLK
     // Room for that many more items; without the memory, the list grows as it is added to.
     void reserve(std::size_t more) noexcept;
 
-    // Packs the entity after the others when it is one that packs (no data streams, properties
-    // of plain values) and the list does not end with an ENDBLK; false, and nothing done, when not.
+    // Packs the entity after the others when it is one that packs (no BLOCK nor VIEWPORT, without
+    // extended data or reactors, properties of plain values; its data streams stay the session's;
+    // a kind of the drawing's numbering keeps its number) and the list does not end with an
+    // ENDBLK; false, and nothing done, when not.
     bool pack(const AdEntHdr& hdr, const AdEnt& ent);
     std::size_t packedCount() const noexcept { return packedAt_.size(); }
     std::size_t packedRoom() const noexcept { return room_; }  // bytes held for them
@@ -210,6 +216,20 @@ struct EntityList {
     std::size_t room_ = 0;                        // bytes of all chunks
     std::vector<const unsigned char*> packedAt_;  // where each packed entity starts
     bool packedEnd_ = false;                      // the last packed entity is an ENDBLK
+    // The handles of the packed entities, in order, while each is above the one before (as the
+    // kit gives them out): found by a search of these, they take 8 bytes each instead of the
+    // index's 32. Once one is not, they go into the index, and so do those that follow.
+    std::vector<std::uint64_t> packedKeys_;
+    bool packedKeyed_ = true;
+    void indexPackedKeys();  // the handles above moved into the index
+    // Entities that do not pack, added after packed ones: each held as a record here, behind a
+    // packed entry of its kind and number, so that the list stays packed.
+    std::vector<EntItem> records_;
+    static constexpr std::size_t kRecordBytes = 2 + 4;
+    // The place of a new packed entity of that size and handle; null, and nothing done, without
+    // the memory.
+    unsigned char* claim(std::size_t bytes, std::uint64_t key);
+    bool packRecord(EntItem&& item);  // false, and the item left, when it is not taken
 };
 
 struct Table {

@@ -38,15 +38,10 @@ class EntityHandles : public DxfModelTest {
         EXPECT_EQ(dnff__GetObjhandleFromPtr(ptr, &h), 0);
         return h.value();
     }
-    // The handle the entity-handle tree holds for an entity, 0 when none.
-    static std::uint64_t InTree(MDA_PTR ptr) {
-        DNFF_PTR_NODE node{};
-        node.ptr = ptr;
-        const auto* found = static_cast<const DNFF_PTR_NODE*>(otm_GetObject(OTM_QUIET, dnff__EntHandleTree, &node));
-        if (found == nullptr) return 0;
+    // The handle held for an entity, 0 when none.
+    static std::uint64_t Indexed(MDA_PTR ptr) {
         AdHandle h;
-        adAsciiObjhandleToBinary(found->text, &h);
-        return h.value();
+        return dnff__FindHandle(ptr, &h) ? h.value() : 0;
     }
 };
 
@@ -60,7 +55,7 @@ TEST_F(EntityHandles, OnePerEntityOfEveryModelAndNumber) {
     for (MDA_PTR p : ptrs) first.push_back(Handle(p));
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_NE(first[i], 0u) << i;
-        EXPECT_EQ(InTree(ptrs[i]), first[i]) << i;
+        EXPECT_EQ(Indexed(ptrs[i]), first[i]) << i;
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << i << " " << j;
     }
     for (int round = 0; round < 2; ++round)
@@ -76,7 +71,7 @@ TEST_F(EntityHandles, AnEnteredHandleReplacesTheOneGivenOut) {
         EXPECT_EQ(Handle(p), 0x10u);
         dnff__EnterHandle(p, AdHandle::of(0x2A));
         EXPECT_EQ(Handle(p), 0x2Au);
-        EXPECT_EQ(InTree(p), 0x2Au);
+        EXPECT_EQ(Indexed(p), 0x2Au);
     }
     // One entered before any is given out for it is the one given out.
     const MDA_PTR fresh = mda_MakePtr(2, 9);
@@ -93,10 +88,10 @@ TEST_F(EntityHandles, NoneLeftOverForTheNextWrite) {
     EXPECT_EQ(Handle(b), 0xABCDFu);
     End();
     Begin();
-    EXPECT_EQ(InTree(a), 0u);
+    EXPECT_EQ(Indexed(a), 0u);
     EXPECT_NE(Handle(a), 0xABCDEu);
     EXPECT_NE(Handle(b), 0xABCDFu);
-    EXPECT_EQ(InTree(a), Handle(a));
+    EXPECT_EQ(Indexed(a), Handle(a));
 }
 
 }  // namespace

@@ -40,8 +40,12 @@ inline AdBlob doublesBlob(const std::vector<double>& v) {
     return b;
 }
 
-// At most `limit` entities, so that an input's cost stays in proportion to its size.
-inline AdDrawing drawingFromBytes(const std::uint8_t* data, std::size_t size, int limit = 200) {
+// At most `limit` entities, so that an input's cost stays in proportion to its size. `mixed`
+// also makes some of the notes lines with extended data (which stay records behind packed
+// entities) under handles of the input's choosing, out of order and at times held already, and
+// has a BLOCK put in front of a block's list that holds entities.
+inline AdDrawing drawingFromBytes(const std::uint8_t* data, std::size_t size, int limit = 200,
+                                  bool mixed = false) {
     AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
     if (!d) return nullptr;
     Bytes in(data, size);
@@ -221,6 +225,35 @@ inline AdDrawing drawingFromBytes(const std::uint8_t* data, std::size_t size, in
                 break;
             }
             default: {
+                if (mixed && (op & 0x40)) {
+                    start(kEntLine);
+                    e.props.setPoint(10, in.point());
+                    e.props.setPoint(11, in.point());
+                    h.handle = AdHandle::of(0x100 + (in.byte() | (in.byte() << 8)));
+                    if (op & 0x20) {
+                        AdHandle app;
+                        adFindRegappByName(d, "ACAD", &app);
+                        h.xdata = adCreateBlobEx(32);
+                        AdBlobCursor c = adStartBlobWrite(h.xdata);
+                        AdXdata x;
+                        x.code = 1001;
+                        x.i = std::int64_t(app.value());
+                        adWriteExtendeddata(c, &x);
+                        x = AdXdata{};
+                        x.code = 1070;
+                        x.i = in.byte();
+                        adWriteExtendeddata(c, &x);
+                        adEndBlobWrite(c);
+                    }
+                    if (op & 0x10) l = parts;
+                    add();
+                    if (l == parts && (op & 0x08)) {
+                        start(kEntBlock);
+                        e.props.setText(2, "PART");
+                        add();
+                    }
+                    break;
+                }
                 start(kEntMtext);
                 e.props.setPoint(10, in.point());
                 e.props.setReal(40, 0.0625 + std::abs(in.number()));

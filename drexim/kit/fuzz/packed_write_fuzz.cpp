@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     short status = 0;
     adInitAd2(nullptr, 1, &status);
-    AdDrawing packed = kitfuzz::drawingFromBytes(data, size);
-    AdDrawing records = kitfuzz::drawingFromBytes(data, size);
+    AdDrawing packed = kitfuzz::drawingFromBytes(data, size, 200, true);
+    AdDrawing records = kitfuzz::drawingFromBytes(data, size, 200, true);
     if (packed && records) {
         records->unpackAll();
         // The releases in rising order: R12 leaves the spaces without BLOCK and ENDBLK, so the

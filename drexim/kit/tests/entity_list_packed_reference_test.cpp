@@ -187,8 +187,8 @@ class PackedAgainstRecords : public kittest::KitTest {
     // Whether the entity is held packed in the list.
     bool isPacked(int which, AdHandle h) const {
         const EntityList* l = pick(a, which);
-        const kit::HandleIndex::Entry* e = const_cast<EntityList*>(l)->index.find(h.value());
-        return e && e->second >= l->items.size();
+        const std::optional<std::size_t> at = const_cast<EntityList*>(l)->locate(h);
+        return at && *at >= l->items.size();
     }
     // Both the same as what was added: the reference list packs and unpacks as this one does.
     void expectAdded(const Made& got) {
@@ -316,6 +316,121 @@ TEST_F(PackedAgainstRecords, EveryRoutineAnswersAlike) {
     for (int n = 100; n < 400; ++n) add(n % 3, n);
     seekAll();
     walkAll();
+}
+
+// Handles given by the caller, above and below those before, on a block's list that then gets
+// its BLOCK in front: every entity is found at its place, however its handle was kept.
+TEST_F(PackedAgainstRecords, HandlesOutOfOrderAnswerAlike) {
+    const std::uint64_t handles[] = {0x500, 0x600, 0x601, 0x580, 0x700, 0x100, 0x800, 0x900};
+    const int kinds[] = {0, 1, 2, 4, 5, 6, 7, 9};  // of those that pack
+    for (std::size_t n = 0; n < std::size(handles); ++n) {
+        Made ma = entity(a.d, kinds[n]), mb = entity(b.d, kinds[n]);
+        ma.hdr.handle = mb.hdr.handle = AdHandle::of(handles[n]);
+        ASSERT_EQ(adAddEntityToList(a.d, a.part, &ma.hdr, &ma.ent), 1) << n;
+        ASSERT_EQ(adAddEntityToList(b.d, b.part, &mb.hdr, &mb.ent), 1) << n;
+        b.settle();
+        added.push_back({2, ma.hdr.handle});
+        expect[handles[n]] = ma;
+        if (n == 2) {
+            seekAll();
+            addMarker(2, kEntBlock);
+        }
+    }
+    ASSERT_EQ(a.part->packedCount(), std::size(handles));
+    seekAll();
+    // One held already is refused, whichever way it is kept.
+    for (std::uint64_t h : {0x601, 0x100}) {
+        Made ma = entity(a.d, 0);
+        ma.hdr.handle = AdHandle::of(h);
+        EXPECT_EQ(adAddEntityToList(a.d, a.part, &ma.hdr, &ma.ent), 0) << h;
+        adErrorClear();
+    }
+    walkAll();
+}
+
+// Entities that do not pack, after packed ones, leave them packed: the list is not made records
+// whole for each, and still answers as the reference list does.
+TEST_F(PackedAgainstRecords, RecordsAfterPackedOnesLeaveThemPacked) {
+    for (int n : {0, 1, 3, 2, 8, 4, 11, 5}) add(0, n);  // 3, 8 and 11 do not pack
+    EXPECT_EQ(a.model->packedCount(), 8u);
+    EXPECT_TRUE(a.model->items.empty());
+    seekAll();
+    EXPECT_EQ(a.model->packedCount(), 8u) << "a seek leaves the list packed";
+    walkAll();
+}
+
+// Entities with data streams, a count and kit flags pack too, and come back with them; so do
+// those of a kind of the drawing's own numbering.
+TEST_F(PackedAgainstRecords, EntitiesWithDataStreamsPack) {
+    add(0, 0);
+    for (int n = 0; n < 4; ++n) {
+        Made ma = entity(a.d, 0), mb = entity(b.d, 0);
+        if (n == 3) {
+            ma.hdr.enttype = adLwplineEnttype(a.d);
+            mb.hdr.enttype = adLwplineEnttype(b.d);
+            ASSERT_GE(ma.hdr.enttype, kFirstClassKind);
+        }
+        for (Made* m : {&ma, &mb}) {
+            m->ent.blob[n % 4] = adCreateBlobEx(16);
+            m->ent.blob[n % 4]->bytes.assign(std::size_t(n + 1), static_cast<unsigned char>(0xA0 + n));
+            m->ent.count = n + 1;
+            m->ent.kitflags = n == 2 ? 0x40 : 0;
+        }
+        ASSERT_EQ(adAddEntityToList(a.d, a.model, &ma.hdr, &ma.ent), 1);
+        ASSERT_EQ(adAddEntityToList(b.d, b.model, &mb.hdr, &mb.ent), 1);
+        b.settle();
+        added.push_back({0, ma.hdr.handle});
+        expect[ma.hdr.handle.value()] = ma;
+    }
+    EXPECT_EQ(a.model->packedCount(), 5u);
+    EXPECT_TRUE(a.model->items.empty());
+    seekAll();
+    walkAll();
+}
+
+// A packed entity without data streams, written after one with them, is written without them:
+// the writer reads the packed entities one after another into one record.
+TEST_F(PackedAgainstRecords, EntitiesAfterOnesWithStreamsAreWrittenWithoutThem) {
+    for (Side* s : {&a, &b}) {
+        auto put = [&](Made& m) {
+            ASSERT_EQ(adAddEntityToList(s->d, s->model, &m.hdr, &m.ent), 1);
+            s->settle();
+        };
+        Made poly;
+        poly.hdr.enttype = adLwplineEnttype(s->d);
+        adSetEntityDefaults(s->d, &poly.hdr, &poly.ent);
+        poly.ent.kitflags = kLwplBulges;
+        poly.ent.count = 2;
+        poly.ent.blob[0] = adCreateBlobEx(48);
+        AdBlobCursor w = adStartBlobWrite(poly.ent.blob[0]);
+        for (double v : {0.0, 0.0, 0.5, 4.0, 1.0, 0.0}) adWriteBlobDouble(w, &v);
+        adEndBlobWrite(w);
+        put(poly);
+        Made line = entity(s->d, 0);
+        put(line);
+        Made text;
+        text.hdr.enttype = kEntMtext;
+        adSetEntityDefaults(s->d, &text.hdr, &text.ent);
+        text.ent.props.setPoint(10, {1, 2, 0});
+        text.ent.props.setReal(40, 0.5);
+        text.ent.props.setText(1, "note");
+        put(text);
+    }
+    ASSERT_EQ(a.model->packedCount(), 3u);
+    for (const auto& [kind, version] : {std::pair(1, 7), std::pair(1, 4), std::pair(2, 7), std::pair(0, 7)}) {
+        SCOPED_TRACE(kind * 10 + version);
+        kit::SaveOptions o;
+        o.kind = kind;
+        o.version = version;
+        const std::string fa = kit::saveBytes(*a.d, o);
+        const std::string fb = kit::saveBytes(*b.d, o);
+        b.settle();
+        ASSERT_FALSE(fa.empty()) << adErrorStr(adError());
+        EXPECT_TRUE(fa == fb);
+        if (kind == 1 && version == 7) {
+            EXPECT_NE(fa.find("\nnote\n"), std::string::npos);
+        }
+    }
 }
 
 // The lists of both filled alike, the last entities of each list packed.

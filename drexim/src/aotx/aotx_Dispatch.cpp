@@ -84,6 +84,9 @@ KXX_CODE aotx_DispatchList(OLM_LIST* list, OLM_LIST* map_info) {
         const KXX_CODE pushed = aotx_SetDXFEntityHeader(entry->bplane, entry->view, entry->element);
         status = aotx_DispatchEntity(entry->element, map_info);
         if (pushed == 1) olm_RemoveObject(0, dxfi__HeaderStack, OLM_FIRST);
+        // The handles an element's mapping appended are read only within that mapping: the
+        // places they took serve the next element's instead of growing with the drawing.
+        olm_RemoveAll(0, map_info);
     }
     list->cursor = 0;
     return status;

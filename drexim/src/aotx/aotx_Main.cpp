@@ -16,6 +16,7 @@
 #include "host/model/routines.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
+#include "kxelib/olm/olm.h"
 
 namespace {
 
@@ -268,6 +269,14 @@ KXX_CODE aotx_Main() {
     }
     if (status == 0) {
         aotx_DispatchList(axtx_EntityList, axtx_MapInfo);
+        // The entries are spent once dispatched: their memory (112 bytes an element) goes before
+        // the drawing is made, the run keeping an empty list of the same kind.
+        if (OLM_LIST* spent = axtx_EntityList; spent != nullptr && spent->user == nullptr) {
+            if (OLM_LIST* fresh = olm_CreateList(0, spent->object_size, spent->per_block, nullptr)) {
+                olm_DeleteList(0, spent);
+                axtx_EntityList = fresh;
+            }
+        }
         status = aotx_ProcessDrawViews(axtx_MapInfo);
         if (DXFI_MODEL_INFO* info = dxfi__ModelInfo(axtx_DXFModel)) {
             info->version = axtx__GetFileVersion();
