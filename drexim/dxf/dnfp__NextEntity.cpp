@@ -6,10 +6,9 @@
 namespace {
 
 // The next entity as adGetEntity gives it, its properties moved out of a list walked once
-// rather than copied; what the kit records held goes.
+// rather than copied; what the kit records held goes. A packed entity is unpacked for it alone.
 int Take(AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
-    if (l) l->unpack();
-    if (!l || l->cursor >= l->items.size()) return 0;
+    if (!l || l->cursor >= l->items.size()) return adGetEntity(l, hdr, ent);
     kit::EntItem& it = l->items[l->cursor++];
     *hdr = it.hdr;
     ent->props.items.swap(it.ent.props.items);
