@@ -228,8 +228,9 @@ unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
 }
 
 bool EntityList::packRecord(EntItem&& item) {
+    // A VIEWPORT stays among the items, where a save before release 13 looks for one.
     if (packedAt_.empty() || packedEnd_ || item.hdr.enttype == kEntBlock ||
-        records_.size() >= 0xFFFFFFFFu)
+        item.hdr.enttype == kEntViewport || records_.size() >= 0xFFFFFFFFu)
         return false;
     // Room for the record first: once the place is claimed, nothing can fail.
     try {
@@ -463,6 +464,11 @@ void EntityList::entityAt(std::size_t pos, AdEntHdr& hdr, AdEnt& ent) const {
 
 void EntityList::replace(std::size_t pos, EntItem&& item) {
     if (pos < items.size()) {
+        items[pos] = std::move(item);
+        return;
+    }
+    if (item.hdr.enttype == kEntViewport) {  // among the items, as one added is
+        unpack();
         items[pos] = std::move(item);
         return;
     }

@@ -178,3 +178,34 @@ TEST(PackedReadList, ReplacedMidWalkIsSeenInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A viewport read after packed entities is still seen by a save at a release before 13, which
+// keeps the viewport's view under the application ACAD: the file it writes names that
+// application as the file read with the list made records does.
+TEST(PackedReadList, AViewportAfterPackedEntitiesIsSeenBySaving) {
+    std::string text = File();
+    const std::string vp =
+        "0\nVIEWPORT\n5\n107\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbViewport\n10\n0\n20\n0\n30\n"
+        "0\n40\n10\n41\n10\n68\n1\n69\n2\n";
+    text.insert(text.find("0\nENDSEC\n0\nEOF"), vp);
+    const std::string acad = "0\nAPPID\n5\n13\n2\nACAD\n70\n0\n";  // the save is to add it
+    text.erase(text.find(acad), acad.size());
+    kit::SaveOptions r12;
+    r12.version = 4;
+    auto saved = [&](bool unpacked) {
+        std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+        EXPECT_NE(d, nullptr) << adErrorStr(adError());
+        if (!d) return std::string();
+        if (unpacked) d->unpackAll();
+        const std::string out = kit::saveBytes(*d, r12);
+        kit::freeBlobsOf(d.get());
+        return out;
+    };
+    const std::string records = saved(true);
+    ASSERT_NE(records.find("\nACAD\n"), std::string::npos);
+    EXPECT_TRUE(saved(false) == records);
+}
+
+}  // namespace
