@@ -209,3 +209,65 @@ TEST(PackedReadList, AViewportAfterPackedEntitiesIsSeenBySaving) {
 }
 
 }  // namespace
+
+namespace {
+
+// A packed entity replaced by one of another kind at a place that matters to a save: a viewport
+// (a save before release 13 names the application ACAD for it) and the list's closing ENDBLK
+// replaced by a line (the save closes the list with an ENDBLK of its own). The files written are
+// those of the same replacement in the list made records.
+TEST(PackedReadList, AReplacementOfAnotherKindSavesAsInTheRecords) {
+    std::string text = File();
+    const std::string acad = "0\nAPPID\n5\n13\n2\nACAD\n70\n0\n";
+    text.erase(text.find(acad), acad.size());
+    const struct {
+        const char* what;
+        std::size_t at;  // the place in the walk of the model space
+        std::int16_t kind;
+    } cases[] = {
+        {"a line made a viewport", 2, kEntViewport},
+        {"the ENDBLK made a line", 8, kEntLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto saved = [&](bool records, int version) {
+            std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+            EXPECT_NE(d, nullptr) << adErrorStr(adError());
+            if (!d) return std::string();
+            AdEntityList ms = d->modelSpace();
+            if (records) d->unpackAll();
+            const std::vector<Got> walked = Walk(ms);
+            EXPECT_GT(walked.size(), c.at);
+            if (walked.size() <= c.at) return std::string();
+            Got by;
+            by.hdr.enttype = c.kind;
+            adSetEntityDefaults(d.get(), &by.hdr, &by.ent);
+            by.hdr.layer = walked[c.at].hdr.layer;
+            if (c.kind == kEntViewport) {
+                by.ent.props.setPoint(10, {5, 5, 0});
+                by.ent.props.setReal(40, 10);
+                by.ent.props.setReal(41, 8);
+                by.ent.props.setInt(68, 1);
+                by.ent.props.setInt(69, 2);
+            } else {
+                by.ent.props.setPoint(10, {0, 0, 0});
+                by.ent.props.setPoint(11, {1, 1, 0});
+            }
+            const AdHandle h = walked[c.at].hdr.handle;
+            EXPECT_EQ(adReplaceEntity(d.get(), ms, &h, &by.hdr, &by.ent), 1) << adErrorStr(adError());
+            kit::SaveOptions o;
+            o.version = version;
+            const std::string out = kit::saveBytes(*d, o);
+            kit::freeBlobsOf(d.get());
+            return out;
+        };
+        for (int version : {4, 7}) {
+            SCOPED_TRACE(version);
+            const std::string want = saved(true, version);
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(saved(false, version) == want);
+        }
+    }
+}
+
+}  // namespace
