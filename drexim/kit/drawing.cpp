@@ -189,17 +189,21 @@ struct PackIn {
 
 }  // namespace
 
+unsigned char* EntityList::chunkFor(std::size_t bytes) {
+    if (chunkUsed_ + bytes > chunkRoom_) {
+        const std::size_t room =
+            std::max(bytes, chunks_.empty() ? kFirstChunk : std::min(kChunk, 2 * chunkRoom_));
+        chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room));
+        chunkRoom_ = room;
+        chunkUsed_ = 0;
+        room_ += room;
+    }
+    return chunks_.back().get() + chunkUsed_;
+}
+
 unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
     try {
-        if (chunkUsed_ + bytes > chunkRoom_) {
-            const std::size_t room = std::max(
-                bytes, chunks_.empty() ? kFirstChunk : std::min(kChunk, 2 * chunkRoom_));
-            chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(room));
-            chunkRoom_ = room;
-            chunkUsed_ = 0;
-            room_ += room;
-        }
-        packedAt_.push_back(chunks_.back().get() + chunkUsed_);
+        packedAt_.push_back(chunkFor(bytes));
     } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
         return nullptr;
     }
@@ -224,8 +228,9 @@ unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
 }
 
 bool EntityList::packRecord(EntItem&& item) {
+    // A VIEWPORT stays among the items, where a save before release 13 looks for one.
     if (packedAt_.empty() || packedEnd_ || item.hdr.enttype == kEntBlock ||
-        item.hdr.enttype == kEntEndblk || records_.size() >= 0xFFFFFFFFu)
+        item.hdr.enttype == kEntViewport || records_.size() >= 0xFFFFFFFFu)
         return false;
     // Room for the record first: once the place is claimed, nothing can fail.
     try {
@@ -239,18 +244,18 @@ bool EntityList::packRecord(EntItem&& item) {
     PackOut out{at};
     out.put(kPkRecordKind);
     out.put(static_cast<std::uint32_t>(records_.size()));
+    packedEnd_ = item.hdr.enttype == kEntEndblk;
     records_.push_back(std::move(item));
     return true;
 }
 
-bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
+std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned& mask) const {
     if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF)
-        return false;
-    if (endsWithEndblk()) return false;
+        return 0;
     bool streams = e.kitflags != 0 || e.count != 0;
     for (AdBlob b : e.blob) streams = streams || b != nullptr;
     const AdEntHdr fresh;
-    unsigned mask = 0;
+    mask = 0;
     if (!(h.owner == block)) mask |= kPkOwner;
     if (!h.xdict.null()) mask |= kPkXdict;
     if (!sameBits(h.thickness, fresh.thickness)) mask |= kPkThickness;
@@ -267,12 +272,26 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
              (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
     for (const AdProp& p : e.props.items) {
         const std::size_t n = packedSize(p);
-        if (n == 0) return false;
+        if (n == 0) return 0;
         bytes += n;
     }
-    if (bytes > kChunk / 4) return false;
+    return bytes > kChunk / 4 ? 0 : bytes;
+}
+
+bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
+    if (endsWithEndblk()) return false;
+    unsigned mask = 0;
+    const std::size_t bytes = entityBytes(h, e, mask);
+    if (bytes == 0) return false;
     unsigned char* at = claim(bytes, h.handle.value());
     if (!at) return false;
+    writePacked(at, mask, h, e);
+    packedEnd_ = h.enttype == kEntEndblk;
+    return true;
+}
+
+void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h,
+                              const AdEnt& e) const {
     PackOut out{at};
     out.put(h.enttype);
     out.put(static_cast<std::uint8_t>(mask));
@@ -315,24 +334,23 @@ bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
                 break;
         }
     }
-    packedEnd_ = h.enttype == kEntEndblk;
-    return true;
 }
 
-void EntityList::unpacked(std::size_t k, EntItem& it) const {
+void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     PackIn in{packedAt_[k]};
     if (in.get<std::int16_t>() == kPkRecordKind) {
-        it = records_[in.get<std::uint32_t>()];
+        const EntItem& r = records_[in.get<std::uint32_t>()];
+        h = r.hdr;
+        e = r.ent;
         return;
     }
     in.at = packedAt_[k];
-    AdEntHdr& h = it.hdr;
     h = AdEntHdr{};
     // The record's properties keep their room: a writer reading entity after entity into one
     // record allocates nothing for most.
-    it.ent.kitflags = 0;
-    it.ent.count = 0;
-    it.ent.blob = {};
+    e.kitflags = 0;
+    e.count = 0;
+    e.blob = {};
     h.enttype = in.get<std::int16_t>();
     const unsigned mask = in.get<std::uint8_t>();
     in.raw(h.handle.b.data(), 8);
@@ -348,11 +366,11 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
     if (mask & kPkExtrusion) in.raw(&h.extrusion, 24);
     if (mask & kPkColor) h.color = in.get<std::int16_t>();
     if (mask & kPkStreams) {
-        it.ent.kitflags = static_cast<long>(in.get<std::int64_t>());
-        it.ent.count = static_cast<long>(in.get<std::int64_t>());
-        in.raw(it.ent.blob.data(), sizeof it.ent.blob);
+        e.kitflags = static_cast<long>(in.get<std::int64_t>());
+        e.count = static_cast<long>(in.get<std::int64_t>());
+        in.raw(e.blob.data(), sizeof e.blob);
     }
-    std::vector<AdProp>& props = it.ent.props.items;
+    std::vector<AdProp>& props = e.props.items;
     props.resize(in.get<std::uint16_t>());
     for (AdProp& p : props) {
         p.code = in.get<std::int16_t>();
@@ -381,6 +399,108 @@ void EntityList::unpacked(std::size_t k, EntItem& it) const {
     }
 }
 
+
+// The bytes of the packed entry at `at`.
+std::size_t EntityList::entryBytes(const unsigned char* at) {
+    PackIn in{at};
+    if (in.get<std::int16_t>() == kPkRecordKind) return kRecordBytes;
+    const unsigned mask = in.get<std::uint8_t>();
+    in.at += 3 * 8 + 1;
+    in.at += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
+             (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
+             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0) +
+             (mask & kPkStreams ? 2 * 8 + sizeof(AdEnt::blob) : 0);
+    for (std::size_t n = in.get<std::uint16_t>(); n > 0; --n) {
+        in.at += 2;
+        const auto type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
+        in.at += 1;
+        switch (type) {
+            case AdProp::Point:
+                in.at += 24;
+                break;
+            case AdProp::Text:
+            case AdProp::Bytes:
+                in.at += in.get<std::uint32_t>();
+                break;
+            default:
+                in.at += 8;
+                break;
+        }
+    }
+    return std::size_t(in.at - at);
+}
+
+EntItem* EntityList::recordAt(std::size_t k) {
+    PackIn in{packedAt_[k]};
+    return in.get<std::int16_t>() == kPkRecordKind ? &records_[in.get<std::uint32_t>()] : nullptr;
+}
+
+std::int16_t EntityList::kindAt(std::size_t pos) const {
+    if (pos < items.size()) return items[pos].hdr.enttype;
+    PackIn in{packedAt_[pos - items.size()]};
+    const auto kind = in.get<std::int16_t>();
+    return kind == kPkRecordKind ? records_[in.get<std::uint32_t>()].hdr.enttype : kind;
+}
+
+std::uint64_t EntityList::handleAt(std::size_t pos) const {
+    if (pos < items.size()) return items[pos].hdr.handle.value();
+    PackIn in{packedAt_[pos - items.size()]};
+    if (in.get<std::int16_t>() == kPkRecordKind)
+        return records_[in.get<std::uint32_t>()].hdr.handle.value();
+    in.at += 1;
+    AdHandle h;
+    in.raw(h.b.data(), 8);
+    return h.value();
+}
+
+void EntityList::entityAt(std::size_t pos, AdEntHdr& hdr, AdEnt& ent) const {
+    if (pos < items.size()) {
+        hdr = items[pos].hdr;
+        ent = items[pos].ent;
+    } else {
+        unpacked(pos - items.size(), hdr, ent);
+    }
+}
+
+void EntityList::replace(std::size_t pos, EntItem&& item) {
+    if (pos < items.size()) {
+        items[pos] = std::move(item);
+        return;
+    }
+    if (item.hdr.enttype == kEntViewport) {  // among the items, as one added is
+        unpack();
+        items[pos] = std::move(item);
+        return;
+    }
+    const std::size_t k = pos - items.size();
+    const bool end = item.hdr.enttype == kEntEndblk;
+    // The chunks are the list's own: a packed place may be written anew.
+    auto* at = const_cast<unsigned char*>(packedAt_[k]);
+    if (EntItem* r = recordAt(k)) {
+        *r = std::move(item);
+    } else {
+        unsigned mask = 0;
+        const std::size_t bytes = entityBytes(item.hdr, item.ent, mask);
+        if (bytes != 0 && bytes <= entryBytes(at)) {
+            writePacked(at, mask, item.hdr, item.ent);
+        } else if (bytes != 0) {
+            // Longer than it was: packed after the others, its old place left unused.
+            unsigned char* fresh = chunkFor(bytes);
+            chunkUsed_ += bytes;
+            writePacked(fresh, mask, item.hdr, item.ent);
+            packedAt_[k] = fresh;
+        } else {
+            // One that does not pack is held as a record behind its place, as one added is.
+            if (records_.size() >= 0xFFFFFFFFu) throw std::bad_alloc();
+            records_.push_back(std::move(item));
+            PackOut out{at};
+            out.put(kPkRecordKind);
+            out.put(static_cast<std::uint32_t>(records_.size() - 1));
+        }
+    }
+    if (k + 1 == packedAt_.size()) packedEnd_ = end;
+}
+
 void EntityList::unpack() {
     if (packedAt_.empty()) return;
     reserve(packedAt_.size());
@@ -392,7 +512,10 @@ void EntityList::unpack() {
         if (PackIn in{packedAt_[k]}; in.get<std::int16_t>() == kPkRecordKind) {
             items.push_back(std::move(records_[in.get<std::uint32_t>()]));
         } else {
-            unpacked(k, items.emplace_back());
+            {
+                EntItem& it = items.emplace_back();
+                unpacked(k, it.hdr, it.ent);
+            }
         }
     }
     records_.clear();
@@ -434,7 +557,7 @@ bool EntityList::copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent) {
         return true;
     }
     EntItem it;
-    unpacked(*at - items.size(), it);
+    unpacked(*at - items.size(), it.hdr, it.ent);
     if (hdr) *hdr = it.hdr;
     if (ent) *ent = std::move(it.ent);
     return true;
@@ -502,6 +625,9 @@ void EntityList::add(EntItem&& item) {
     // A BLOCK goes in front of packed entities as of any; an ENDBLK after them packs too. Any
     // other item has them unpacked first.
     // One that does not pack follows packed ones as a record of its own, the list left packed.
+    if (item.hdr.enttype == kEntEndblk && !packedAt_.empty() && !packedEnd_ &&
+        pack(item.hdr, item.ent))
+        return;
     if (packRecord(std::move(item))) return;
     if (!packedAt_.empty() && item.hdr.enttype != kEntBlock &&
         !(item.hdr.enttype == kEntEndblk && !packedEnd_ && pack(item.hdr, item.ent)))
@@ -671,23 +797,26 @@ bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
 }
 
 bool Drawing::uniqueHandles() {
-    unpackAll();
     {
-        // Most drawings have none to change: a sorted copy of the handles says so quickly.
+        // Most drawings have none to change: a sorted copy of the handles says so quickly, the
+        // lists left packed.
         std::vector<std::uint64_t> all;
-        all.reserve(objects.size() + tables.size());
+        std::size_t count = objects.size();
+        for (const auto& t : tables) count += 1 + t.recs.size();
+        for (const auto& l : lists) count += l->size();
+        all.reserve(count);
         for (const auto& t : tables) {
             if (!t.control.null()) all.push_back(t.control.value());
             for (const auto& r : t.recs) all.push_back(r.handle.value());
         }
-        for (const auto& l : lists)
-            for (const auto& it : l->items) all.push_back(it.hdr.handle.value());
+        for (const auto& l : lists) l->forEachHandle([&](std::uint64_t h) { all.push_back(h); });
         for (const auto& o : objects) all.push_back(o.hdr.handle.value());
         std::sort(all.begin(), all.end());
         if ((all.empty() || (all.front() != 0 && all.back() < kHandleLimit)) &&
             std::adjacent_find(all.begin(), all.end()) == all.end())
             return false;
     }
+    unpackAll();
     std::unordered_set<std::uint64_t> seen;
     bool changed = false;
     // An item keeps its handle when it is usable and not taken by an item before it.

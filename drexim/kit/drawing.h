@@ -198,7 +198,37 @@ struct EntityList {
     std::size_t packedCount() const noexcept { return packedAt_.size(); }
     std::size_t packedRoom() const noexcept { return room_; }  // bytes held for them
     std::size_t size() const noexcept { return items.size() + packedAt_.size(); }
-    void unpacked(std::size_t k, EntItem& out) const;  // the packed entity k, as a record
+    // The packed entity k, as a record.
+    void unpacked(std::size_t k, AdEntHdr& hdr, AdEnt& ent) const;
+    void unpacked(std::size_t k, EntItem& out) const { unpacked(k, out.hdr, out.ent); }
+    // The entity at a place of the list (items first, then the packed ones), packed or not; a
+    // walk reads them one at a time without unpacking the list.
+    std::int16_t kindAt(std::size_t pos) const;
+    std::uint64_t handleAt(std::size_t pos) const;
+    void entityAt(std::size_t pos, AdEntHdr& hdr, AdEnt& ent) const;
+    template <class F>
+    void forEachHandle(F f) const {
+        for (std::size_t i = 0; i < size(); ++i) f(handleAt(i));
+    }
+    // The entity at that place becomes the item given, which keeps its handle; a packed one is
+    // packed anew in its place (after the others when it has grown, as a record behind its
+    // place when it no longer packs). Throws std::bad_alloc without the memory.
+    void replace(std::size_t pos, EntItem&& item);
+    // Every entity, in order, as a record given to f, which says whether it changed it (its
+    // handle kept); the changed packed ones are packed anew, the list left packed.
+    template <class F>
+    void update(F f) {
+        for (EntItem& it : items) f(it);
+        EntItem scratch;
+        for (std::size_t k = 0; k < packedAt_.size(); ++k) {
+            if (EntItem* r = recordAt(k)) {
+                f(*r);
+                continue;
+            }
+            unpacked(k, scratch.hdr, scratch.ent);
+            if (f(scratch)) replace(items.size() + k, std::move(scratch));
+        }
+    }
     void unpack();  // every packed entity moved into the items, in order
     bool endsWithEndblk() const noexcept {
         return packedAt_.empty() ? !items.empty() && items.back().hdr.enttype == kEntEndblk
@@ -229,6 +259,12 @@ struct EntityList {
     // The place of a new packed entity of that size and handle; null, and nothing done, without
     // the memory.
     unsigned char* claim(std::size_t bytes, std::uint64_t key);
+    unsigned char* chunkFor(std::size_t bytes);  // room at the end of the chunks; may throw
+    // The bytes of the entity packed, with the mask of its header fields; 0 when it does not pack.
+    std::size_t entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned& mask) const;
+    void writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h, const AdEnt& e) const;
+    static std::size_t entryBytes(const unsigned char* at);
+    EntItem* recordAt(std::size_t k);  // the record behind packed entry k; null when packed
     bool packRecord(EntItem&& item);  // false, and the item left, when it is not taken
 };
 

@@ -13,17 +13,13 @@ AdEntityList adEntityList(AdDrawing d, const AdHandle* blockhdr) {
 }
 
 void adStartEntityGet(AdEntityList l) {
-    if (!l) return;
-    l->unpack();
-    l->cursor = 0;
+    if (l) l->cursor = 0;
 }
 
+// Packed entities are read where they are, one at a time: the list stays packed.
 int adGetEntity(AdEntityList l, AdEntHdr* hdr, AdEnt* ent) {
-    if (l) l->unpack();
-    if (!l || l->cursor >= l->items.size()) return 0;
-    const EntItem& it = l->items[l->cursor++];
-    *hdr = it.hdr;
-    *ent = it.ent;
+    if (!l || l->cursor >= l->size()) return 0;
+    l->entityAt(l->cursor++, *hdr, *ent);
     return 1;
 }
 
@@ -56,14 +52,15 @@ int adReplaceEntity(AdDrawing d, AdEntityList l, const AdHandle* h, const AdEntH
                     const AdEnt* ent) {
     if (!d || !hdr || !ent) return setError(kErrBadArgument), 0;
     if (!acceptEntity(*d, *hdr, *ent)) return 0;
-    EntItem* it = l && h ? l->find(*h) : nullptr;
-    if (!it) {
+    const std::optional<std::size_t> at = l && h ? l->locate(*h) : std::nullopt;
+    if (!at) {
         h ? setError(kErrNotFound, "entity ", h->value()) : setError(kErrNotFound, std::string());
         return 0;
     }
-    it->hdr = *hdr;
-    it->hdr.handle = *h;
-    it->ent = *ent;
+    // A packed entity is packed anew in its place: the list, and a walk of it, stay as they are.
+    EntItem it{*hdr, *ent};
+    it.hdr.handle = *h;
+    l->replace(*at, std::move(it));
     return 1;
 }
 

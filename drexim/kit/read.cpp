@@ -568,9 +568,6 @@ class Reader {
     bool entities(bool inBlocks) {
         if (pendingLayerLtypes_) resolveLayerLtypes();
         ensureSpaces();
-        // The section's entities mostly go to the model space: its list is sized once for them
-        // rather than copied as it grows.
-        if (!inBlocks) model_->reserve(in_.itemsInSection());
         Tag t;
         std::string layerBuf, ltypeBuf;
         NameHandles layers, ltypes;
@@ -628,6 +625,8 @@ class Reader {
                 if (auto desc = it.ent.props.text(4); !desc.empty()) rec->description = desc;
                 curBlock_ = d_.listOf(rec->handle);
                 it.hdr.owner = rec->handle;
+                restoreEnd(*curBlock_);
+                curBlock_->unpack();
                 setJoinedAside(*curBlock_);
                 // A later definition of the block replaces the earlier one, handles and all.
                 curBlock_->items.clear();
@@ -646,11 +645,50 @@ class Reader {
             if (part && list == paper_) it.hdr.flags |= kEntPaperSpace;
             if (part && list == model_) it.hdr.flags = std::uint8_t(it.hdr.flags & ~kEntPaperSpace);
             if (it.hdr.owner.null()) it.hdr.owner = list->block;
-            list->add(std::move(it));
+            put(*list, std::move(it), inBlocks);
             if (inBlocks && kind != kEntEndblk) ++*curDefinition_;
             if (inBlocks && kind == kEntEndblk) curBlock_ = nullptr;
         }
         return structure("section not closed");
+    }
+
+    // An entity of the ENTITIES section is held packed where it packs: a drawing read whole then
+    // takes little more than its file. A list's closing ENDBLK is held aside meanwhile, so that
+    // the entities can pack after the others, and goes back before the list is looked at again.
+    // The blocks' own definitions are held as records.
+    void put(EntityList& list, EntItem&& it, bool inBlocks) {
+        const int kind = it.hdr.enttype;
+        if (!inBlocks && kind != kEntBlock && kind != kEntEndblk && !aside_.contains(&list)) {
+            if (list.packedCount() == 0 && list.endsWithEndblk() && !holdEnd(list)) {
+                list.add(std::move(it));
+                return;
+            }
+            if (list.pack(it.hdr, it.ent)) return;
+            list.add(std::move(it));
+            return;
+        }
+        restoreEnd(list);
+        list.add(std::move(it));
+    }
+
+    bool holdEnd(EntityList& list) {
+        const std::size_t last = list.items.size() - 1;
+        if (const std::uint64_t h = list.items[last].hdr.handle.value(); h != 0) {
+            HandleIndex::Entry* e = list.index.find(h);
+            if (!e || e->second != last) return false;  // another item of its handle is found
+            list.index.erase(e);
+        }
+        ends_.emplace(&list, std::move(list.items[last]));
+        list.items.pop_back();
+        return true;
+    }
+
+    void restoreEnd(EntityList& list) {
+        auto at = ends_.find(&list);
+        if (at == ends_.end()) return;
+        EntItem end = std::move(at->second);
+        ends_.erase(at);
+        list.add(std::move(end));
     }
 
     // A block's list holds its definition (the BLOCK and its own items) at the front, then the
@@ -670,6 +708,7 @@ class Reader {
 
     void joinAside() {
         for (auto& [list, aside] : aside_) {
+            list->unpack();
             auto& items = list->items;
             const std::size_t at = std::min(definition_[list], items.size());
             items.insert(items.begin() + std::ptrdiff_t(at), std::make_move_iterator(aside.begin()),
@@ -1127,12 +1166,12 @@ class Reader {
 
     // After the last section: names become handles, and the optional polyline conversion.
     void finish() {
+        while (!ends_.empty()) restoreEnd(*ends_.begin()->first);
         joinAside();
         d_.uniqueHandles();
         if (pendingLayerLtypes_) resolveLayerLtypes();
         ensureSpaces();
-        for (auto& list : d_.lists)
-            for (auto& it : list->items) resolveRefs(it);
+        for (auto& list : d_.lists) list->update([&](EntItem& it) { return resolveRefs(it); });
         resolveDimstyleBlocks();
         // The code page travels as a number.
         if (AdProps* cp = d_.header.var("$DWGCODEPAGE"))
@@ -1175,27 +1214,33 @@ class Reader {
     }
 
     // A multiline names its style (2); the kit refers to it by the style's handle (340).
-    void resolveMlineStyle(EntItem& it) {
+    bool resolveMlineStyle(EntItem& it) {
         AdProps& p = it.ent.props;
-        if (!p.handle(340).null() && d_.object(p.handle(340))) return;
+        if (!p.handle(340).null() && d_.object(p.handle(340))) return false;
         if (!mlstylesMade_)
             for (const auto& o : d_.objects)
                 if (o.hdr.objtype == kObjMlinestyle)
                     mlstyles_.emplace(upperName(o.obj.props.text(2)), o.hdr.handle);
         mlstylesMade_ = true;
-        if (p.text(2).empty()) return;
-        if (auto it = mlstyles_.find(upperName(p.text(2))); it != mlstyles_.end())
+        if (p.text(2).empty()) return false;
+        if (auto it = mlstyles_.find(upperName(p.text(2))); it != mlstyles_.end()) {
             p.setHandle(340, it->second);
+            return true;
+        }
+        return false;
     }
 
-    void resolveRefs(EntItem& it) {
-        if (it.hdr.enttype == kEntMline) resolveMlineStyle(it);
+    // Whether it changed the entity.
+    bool resolveRefs(EntItem& it) {
+        bool changed = it.hdr.enttype == kEntMline && resolveMlineStyle(it);
         const KindLayout* k = layoutOf(it.hdr.enttype);
-        if (!k) return;
+        if (!k) return changed;
         // A text without a style is in the style STANDARD.
         if (refOf(it.hdr.enttype, 7) == 'S' && !it.ent.props.has(7))
-            if (AdTableRec* r = d_.table(kTblStyle).find("STANDARD"))
+            if (AdTableRec* r = d_.table(kTblStyle).find("STANDARD")) {
                 it.ent.props.setHandle(7, r->handle);
+                changed = true;
+            }
         for (auto& p : it.ent.props.items) {
             if (p.type != AdProp::Text) continue;
             char ref = refOf(it.hdr.enttype, p.code);
@@ -1206,13 +1251,21 @@ class Reader {
             p.type = AdProp::Handle;
             p.i = std::int64_t(r->handle.value());
             p.s.clear();
+            changed = true;
         }
+        return changed;
     }
 
     // A plain 2D POLYLINE becomes an LWPOLYLINE.
     void convertPlines() {
         short lw = d_.kindNumber("LWPOLYLINE", nullptr);
         for (auto& list : d_.lists) {
+            // A list of no polyline is left as it is, packed.
+            bool polylines = false;
+            for (std::size_t i = 0; i < list->size() && !polylines; ++i)
+                polylines = list->kindAt(i) == kEntPolyline;
+            if (!polylines) continue;
+            list->unpack();
             std::vector<EntItem> out;
             auto& items = list->items;
             for (std::size_t i = 0; i < items.size(); ++i) {
@@ -1278,6 +1331,7 @@ class Reader {
     // ENTITIES section set aside while a later definition is read.
     std::unordered_map<const EntityList*, std::size_t> definition_;
     std::unordered_map<EntityList*, std::vector<EntItem>> aside_;
+    std::unordered_map<EntityList*, EntItem> ends_;  // closing ENDBLKs held aside, by list
     // The entry of curBlock_.
     std::size_t* curDefinition_ = nullptr;
     std::unordered_map<std::string, std::size_t> headerIndex_;  // by upper-case name
@@ -1377,9 +1431,9 @@ bool readAll(const char* name, FileBytes& data) {
     return ok;
 }
 
-}  // namespace
-
-std::unique_ptr<Drawing> loadBytes(std::string_view data) {
+// The drawing of DXF bytes; with `spoil`, bytes read are given back as the reading goes (the
+// caller's bytes are not looked at again).
+std::unique_ptr<Drawing> loadDxf(std::string_view data, bool spoil) {
     auto d = std::make_unique<Drawing>();
     d->release = 4;
     if (isDwg(data.substr(0, 6))) {
@@ -1389,6 +1443,7 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
     const bool binary = data.substr(0, kBinarySentinel.size()) == kBinarySentinel;
     d->filekind = binary ? 2 : 1;
     TagReader in(data, binary);
+    if (spoil) in.dropAsRead();
     Reader r(*d, in);
     bool ok = false;
     try {
@@ -1421,6 +1476,12 @@ std::unique_ptr<Drawing> loadBytes(std::string_view data) {
     return d;
 }
 
+}  // namespace
+
+std::unique_ptr<Drawing> loadBytes(std::string_view data) {
+    return loadDxf(data, false);
+}
+
 std::unique_ptr<Drawing> load(const char* name, bool) {
     FileBytes data;
     if (!readAll(name, data)) return nullptr;
@@ -1434,14 +1495,14 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
                                   "\", which the converter does not read (it reads AC1012 to AC1032).");
         return nullptr;
     }
-    if (release.empty()) return loadBytes(data.view());
+    if (release.empty()) return loadDxf(data.view(), true);
     std::string dxf, note;
     if (!convertDwg(name, data.view(), dxf, note, readLimit())) {
         setError(kErrDwgRead, note);
         return nullptr;
     }
     data.clear();  // the DWG bytes are not needed beside the DXF text
-    std::unique_ptr<Drawing> d = loadBytes(dxf);
+    std::unique_ptr<Drawing> d = loadDxf(dxf, true);
     if (!d) {
         setError(kErrDwgRead, std::string("\"") + name + "\": the converter's DXF file cannot be read (" +
                                   adErrorStr(adError()) + ")");

@@ -4,11 +4,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <bit>
 #include <limits>
 
 #include "kit/drawing.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -219,6 +223,19 @@ TagReader::TagReader(std::string_view data, bool binary) : data_(data), binary_(
         // The first tag is 0/SECTION: a 2-byte code shows as two zero bytes.
         twoByteCodes_ = data_.size() > pos_ + 1 && data_[pos_] == 0 && data_[pos_ + 1] == 0;
     }
+}
+
+void TagReader::dropBehind() noexcept {
+    // Whole pages only, and a stretch short of the item: its tags, a tag held back and the
+    // item's own group 0 and handle lie after that.
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t base = std::uintptr_t(data_.data());
+    const std::size_t itemAt = std::size_t(item_.data() - data_.data());
+    const std::size_t upto = itemAt > kDropStretch / 4 ? itemAt - kDropStretch / 4 : 0;
+    const std::uintptr_t from = (base + dropped_ + page - 1) / page * page;
+    const std::uintptr_t to = (base + upto) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    dropped_ = std::max(dropped_, upto);
 }
 
 bool TagReader::fail(int err, std::string_view what) {

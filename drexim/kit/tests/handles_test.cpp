@@ -458,6 +458,7 @@ TEST_F(Handles_, ADuplicateBesideALongRunOfHandlesIsFound) {
         std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
         ASSERT_NE(d, nullptr) << c.what;
         std::vector<std::uint64_t> lines;
+        d->modelSpace()->unpack();  // the reading holds them packed
         for (const kit::EntItem& it : d->modelSpace()->items)
             if (it.hdr.enttype == kEntLine) lines.push_back(it.hdr.handle.value());
         ASSERT_EQ(lines.size(), c.handles.size()) << c.what;
