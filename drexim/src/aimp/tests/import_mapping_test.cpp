@@ -223,6 +223,25 @@ class ImportCurvesTest : public ImportMappingTest {
         EXPECT_EQ(dxcr_Arc(0, 0, centre, radius, start, end, extrusion, axtx_DXFModel, &ptr), 0);
         return ptr;
     }
+    // A neutral quarter arc of radius 2 about the origin of the given placement.
+    static MDA_PTR QuarterArc(const double* placement) {
+        const double origin[2] = {0, 0};
+        MDA_PTR arc = 0;
+        EXPECT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, placement, axtx_GDXModel,
+                          &arc),
+                  0)
+            << g_import_said;
+        return arc;
+    }
+    // A LINE in paper space, whose mapping makes drafting elements.
+    static MDA_PTR DraftingLine() {
+        const MDA_PTR line = Line(5, "17", 0);
+        void* e = nullptr;
+        EXPECT_EQ(mda_LockEntity(0, line, &e), 0);
+        dxfi__Entity(e)->dxfhdr.space = 1;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
+        return line;
+    }
     // The data words of the last element made, as reals.
     static std::vector<double> LastReals(int* type = nullptr) {
         const host::model::Model& m = *host::model::slot(1);
@@ -445,23 +464,13 @@ TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
     EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
 }
 
-
-
 // A flat neutral arc in a drafting import with no entity kept in memory between uses: what the
 // temporary ARC was given, the entity's header and the height dropped, is read back from the
 // paging file, and the host arc carries the entity's layer.
 TEST_F(ImportCurvesTest, NeutralArcTakesTheEntitysHeaderWithoutTheCache) {
     const double raised[12] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 5};
-    const double origin[2] = {0, 0};
-    MDA_PTR arc = 0;
-    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, raised, axtx_GDXModel, &arc),
-              0)
-        << g_import_said;
-    const MDA_PTR line = Line(5, "17", 0);
-    void* e = nullptr;
-    ASSERT_EQ(mda_LockEntity(0, line, &e), 0);
-    dxfi__Entity(e)->dxfhdr.space = 1;  // paper space: a drafting element
-    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
+    const MDA_PTR arc = QuarterArc(raised);
+    const MDA_PTR line = DraftingLine();
     MDA_MODEL& dxf = mda__Model[axtx_DXFModel];
     ASSERT_EQ(mda__FlushCache(axtx_DXFModel), 0);
     const std::int32_t slots = dxf.cache_size;
@@ -544,16 +553,8 @@ TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
     // above, a quarter of an ellipse with semi-axes 2 and 1, on the LINE's layer.
     const double c = 0.5, s = std::sqrt(0.75);
     const double tilt[12] = {1, 0, 0, 1, 0, c, -s, 1, 0, s, c, 5};
-    const double origin[2] = {0, 0};
-    MDA_PTR arc = 0;
-    ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc),
-              0)
-        << g_import_said;
-    const MDA_PTR line = Line(5, "17", 0);
-    void* e = nullptr;
-    ASSERT_EQ(mda_LockEntity(0, line, &e), 0);
-    dxfi__Entity(e)->dxfhdr.space = 1;  // paper space: a drafting element
-    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
+    const MDA_PTR arc = QuarterArc(tilt);
+    const MDA_PTR line = DraftingLine();
     ASSERT_EQ(aimp_GDXArcToCircle(0, arc, line, axtx_MapInfo), 0) << g_import_said;
     int type = 0;
     const auto v = LastReals(&type);
