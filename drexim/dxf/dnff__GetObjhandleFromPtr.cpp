@@ -53,11 +53,11 @@ struct Entered {
             DNFF_PTR_NODE node{};
             node.ptr = ptr;
             adBinaryObjhandleToAscii(&h, node.text);
-            if (auto* found = static_cast<DNFF_PTR_NODE*>(otm_GetObject(OTM_QUIET, dnff__EntHandleTree, &node))) {
-                *found = node;
-                return true;
-            }
-            return otm_AddObject(0, dnff__EntHandleTree, &node) != nullptr;
+            // One search finds the node or puts it in place; a node found takes the new handle.
+            auto* at = static_cast<DNFF_PTR_NODE*>(otm_AddObject(0, dnff__EntHandleTree, &node));
+            if (at == nullptr) return false;
+            *at = node;
+            return true;
         }
         try {
             const std::uint32_t n = mda_PtrNumber(ptr);

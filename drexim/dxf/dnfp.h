@@ -95,9 +95,6 @@ extern int dnfp__BlockFlag;
 // Set when an entity fetched ahead (the one after an INSERT's attributes) waits in the kit
 // records for the walker.
 extern int dnfp__ReadAhead;
-// Set while a space's entity list is walked for the only time: its kit entities may let their
-// properties go once read.
-extern int dnfp__ReleaseTaken;
 // Entities of kinds this reader does not turn into neutral entities, by kit kind (the last slot
 // counts every class kind); each kind met is reported once per read.
 inline constexpr int kDnfpSkipSlots = 37;

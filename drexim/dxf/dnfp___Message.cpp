@@ -41,5 +41,4 @@ int dnfp__MultiPspaces = 0;
 DXFI_ENTITY_FUNC dnfp__DNFPFunc = nullptr;
 int dnfp__BlockFlag = 0;
 int dnfp__ReadAhead = 0;
-int dnfp__ReleaseTaken = 0;
 long dnfp__Skipped[kDnfpSkipSlots] = {};

@@ -399,7 +399,6 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     }
 }
 
-
 // The bytes of the packed entry at `at`.
 std::size_t EntityList::entryBytes(const unsigned char* at) {
     PackIn in{at};
@@ -512,10 +511,8 @@ void EntityList::unpack() {
         if (PackIn in{packedAt_[k]}; in.get<std::int16_t>() == kPkRecordKind) {
             items.push_back(std::move(records_[in.get<std::uint32_t>()]));
         } else {
-            {
-                EntItem& it = items.emplace_back();
-                unpacked(k, it.hdr, it.ent);
-            }
+            EntItem& it = items.emplace_back();
+            unpacked(k, it.hdr, it.ent);
         }
     }
     records_.clear();
@@ -622,17 +619,14 @@ void EntityList::add(EntItem&& item) {
         items[i] = std::move(item);
         indexAt(i);
     };
-    // A BLOCK goes in front of packed entities as of any; an ENDBLK after them packs too. Any
+    // An ENDBLK after packed entities packs too, and one that does not pack follows them as a
+    // record of its own: the list stays packed. A BLOCK goes in front of them as of any; any
     // other item has them unpacked first.
-    // One that does not pack follows packed ones as a record of its own, the list left packed.
     if (item.hdr.enttype == kEntEndblk && !packedAt_.empty() && !packedEnd_ &&
         pack(item.hdr, item.ent))
         return;
     if (packRecord(std::move(item))) return;
-    if (!packedAt_.empty() && item.hdr.enttype != kEntBlock &&
-        !(item.hdr.enttype == kEntEndblk && !packedEnd_ && pack(item.hdr, item.ent)))
-        unpack();
-    if (!packedAt_.empty() && item.hdr.enttype == kEntEndblk) return;
+    if (!packedAt_.empty() && item.hdr.enttype != kEntBlock) unpack();
     const bool hasEnd = !items.empty() && items.back().hdr.enttype == kEntEndblk;
     if (items.size() == items.capacity()) reserve(1);
     // The room ahead is mapped a stretch at a time, as the items come, for the same reason.

@@ -1431,9 +1431,9 @@ bool readAll(const char* name, FileBytes& data) {
     return ok;
 }
 
-// The drawing of DXF bytes; with `spoil`, bytes read are given back as the reading goes (the
-// caller's bytes are not looked at again).
-std::unique_ptr<Drawing> loadDxf(std::string_view data, bool spoil) {
+}  // namespace
+
+std::unique_ptr<Drawing> loadBytes(std::string_view data) {
     auto d = std::make_unique<Drawing>();
     d->release = 4;
     if (isDwg(data.substr(0, 6))) {
@@ -1443,7 +1443,6 @@ std::unique_ptr<Drawing> loadDxf(std::string_view data, bool spoil) {
     const bool binary = data.substr(0, kBinarySentinel.size()) == kBinarySentinel;
     d->filekind = binary ? 2 : 1;
     TagReader in(data, binary);
-    if (spoil) in.dropAsRead();
     Reader r(*d, in);
     bool ok = false;
     try {
@@ -1476,12 +1475,6 @@ std::unique_ptr<Drawing> loadDxf(std::string_view data, bool spoil) {
     return d;
 }
 
-}  // namespace
-
-std::unique_ptr<Drawing> loadBytes(std::string_view data) {
-    return loadDxf(data, false);
-}
-
 std::unique_ptr<Drawing> load(const char* name, bool) {
     FileBytes data;
     if (!readAll(name, data)) return nullptr;
@@ -1495,14 +1488,14 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
                                   "\", which the converter does not read (it reads AC1012 to AC1032).");
         return nullptr;
     }
-    if (release.empty()) return loadDxf(data.view(), true);
+    if (release.empty()) return loadBytes(data.view());
     std::string dxf, note;
     if (!convertDwg(name, data.view(), dxf, note, readLimit())) {
         setError(kErrDwgRead, note);
         return nullptr;
     }
     data.clear();  // the DWG bytes are not needed beside the DXF text
-    std::unique_ptr<Drawing> d = loadDxf(dxf, true);
+    std::unique_ptr<Drawing> d = loadBytes(dxf);
     if (!d) {
         setError(kErrDwgRead, std::string("\"") + name + "\": the converter's DXF file cannot be read (" +
                                   adErrorStr(adError()) + ")");

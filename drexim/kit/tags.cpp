@@ -4,15 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <bit>
 #include <limits>
 
 #include "kit/drawing.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace kit {
 
@@ -110,13 +106,6 @@ static_assert(std::endian::native == std::endian::little, "bytes are found from 
 std::uint64_t bytesEqual(std::uint64_t w, char b) {
     const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(b));
     return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-}
-
-// The bytes of w equal to b, as the high bit of each byte, every one of them exact.
-std::uint64_t exactBytesEqual(std::uint64_t w, char b) {
-    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
-    const std::uint64_t x = w ^ (0x0101010101010101ull * static_cast<unsigned char>(b));
-    return ~(((x & low7) + low7) | x | low7);
 }
 
 // The first LF, or with cr the first LF or CR, from p on; end when there is none. Eight bytes at
@@ -225,19 +214,6 @@ TagReader::TagReader(std::string_view data, bool binary) : data_(data), binary_(
     }
 }
 
-void TagReader::dropBehind() noexcept {
-    // Whole pages only, and a stretch short of the item: its tags, a tag held back and the
-    // item's own group 0 and handle lie after that.
-    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t base = std::uintptr_t(data_.data());
-    const std::size_t itemAt = std::size_t(item_.data() - data_.data());
-    const std::size_t upto = itemAt > kDropStretch / 4 ? itemAt - kDropStretch / 4 : 0;
-    const std::uintptr_t from = (base + dropped_ + page - 1) / page * page;
-    const std::uintptr_t to = (base + upto) / page * page;
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    dropped_ = std::max(dropped_, upto);
-}
-
 bool TagReader::fail(int err, std::string_view what) {
     failed_ = true;
     if (quiet_) return false;
@@ -276,116 +252,6 @@ bool TagReader::line(std::string_view& out) {
     pos_ = i;
     ++line_;
     return true;
-}
-
-namespace {
-// Whether a code line, its CR at either end taken off, is "0" between blanks.
-bool zeroCode(const char* c, const char* ce) {
-    if (c < ce && *c == '\r') ++c;
-    if (c < ce && ce[-1] == '\r') --ce;
-    while (c < ce && blank(*c)) ++c;
-    while (c < ce && blank(ce[-1])) --ce;
-    return ce - c == 1 && *c == '0';
-}
-}  // namespace
-
-std::size_t TagReader::itemsInSection() const {
-    TagReader scan = *this;
-    scan.quiet_ = true;
-    std::size_t n = 0;
-    auto item = [&](int code, std::string_view value) {
-        if (code != 0) return true;
-        if (value == "ENDSEC") return false;
-        ++n;
-        return true;
-    };
-    if (scan.has_held_) {
-        scan.has_held_ = false;
-        if (!item(scan.held_.code, scan.held_.s)) return n;
-    }
-    if (scan.failed_) return n;
-    if (scan.binary_) {
-        Tag t;
-        while (scan.nextBinary(t) && item(t.code, t.s)) {
-        }
-        return n;
-    }
-    // Text: the lines are only split at their LF, not converted, as a code of 0 and its name are
-    // all that count here. A file of CR alone counts none, which only costs the list its growth.
-    const char* const end = scan.data_.data() + scan.data_.size();
-    const char* lineStart = scan.data_.data() + scan.pos_;
-    const char* codeStart = nullptr;
-    const char* codeEnd = nullptr;
-    bool codeLine = true;
-    // The value line of a code 0, from lineStart to stop: false when it ends the section.
-    auto valueEnded = [&](const char* stop) {
-        std::string_view value(lineStart, std::size_t(stop - lineStart));
-        if (!value.empty() && value.front() == '\r') value.remove_prefix(1);  // LF CR
-        if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-        return item(0, value.substr(0, value.find('\0')));
-    };
-    // The line from lineStart to stop has ended: a code line is kept for its value line; of a
-    // value line only that of a code 0 is looked at. False once the section's end is found. In
-    // line, as it runs for every line of the section.
-    auto ended = [&](const char* stop) __attribute__((always_inline)) {
-        if (codeLine) {
-            codeStart = lineStart;
-            codeEnd = stop;
-            codeLine = false;
-            return true;
-        }
-        codeLine = true;
-        // A code right-aligned in three columns, as writers put it, is told at a glance: ending
-        // in a digit, it is 0 only when that is its one digit. Others take the full look.
-        const char* const c = codeStart;
-        const bool three = codeEnd - c == 3;
-        if (three && unsigned(c[2] - '0') < 10 && (c[2] != '0' || unsigned(c[1] - '0') < 10))
-            return true;
-        const bool zero =
-            (three && c[0] == ' ' && c[1] == ' ' && c[2] == '0') || zeroCode(c, codeEnd);
-        return !zero || valueEnded(stop);
-    };
-    // Pairs of a code of three columns and a value, as writers put them, are taken a pair at a
-    // time: the code at a glance, the value's end a word at a time. The first pair of another
-    // shape, or one too near the end, leaves the rest to the line-by-line count below.
-    while (end - lineStart >= 4) {
-        const char* const c = lineStart;
-        if (c[3] != '\n' || c[0] == '\n' || c[1] == '\n' || c[2] == '\n') break;
-        const char* q = c + 4;
-        std::uint64_t feeds = 0;
-        for (; end - q >= 8; q += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, q, 8);
-            if ((feeds = exactBytesEqual(w, '\n')) != 0) break;
-        }
-        if (feeds == 0) break;
-        const char* const lf = q + (__builtin_ctzll(feeds) >> 3);
-        const bool nonZero = unsigned(c[2] - '0') < 10 && (c[2] != '0' || unsigned(c[1] - '0') < 10);
-        if (!nonZero && ((c[0] == ' ' && c[1] == ' ' && c[2] == '0') || zeroCode(c, c + 3))) {
-            lineStart = c + 4;
-            if (!valueEnded(lf)) return n;
-        }
-        lineStart = lf + 1;
-    }
-    // The line feeds are found eight bytes at a time, each word's taken in turn.
-    const char* p = lineStart;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        for (std::uint64_t feeds = exactBytesEqual(w, '\n'); feeds != 0; feeds &= feeds - 1) {
-            const char* const lf = p + (__builtin_ctzll(feeds) >> 3);
-            if (!ended(lf)) return n;
-            lineStart = lf + 1;
-        }
-    }
-    for (; p < end; ++p) {
-        if (*p != '\n') continue;
-        if (!ended(p)) return n;
-        lineStart = p + 1;
-    }
-    // A last value line may end the file without a line end; a last code line has no value.
-    if (!codeLine && lineStart < end) ended(end);
-    return n;
 }
 
 namespace {

@@ -46,7 +46,6 @@ class TagReader {
         if (t.code == 0) {
             item_ = t.s;
             itemHandle_ = {};
-            if (dropping_ && pos_ - dropped_ >= kDropStretch) dropBehind();
         } else if ((t.code == 5 || t.code == 105) && itemHandle_.empty()) {
             itemHandle_ = t.s;
         }
@@ -58,13 +57,6 @@ class TagReader {
     }
     bool failed() const { return failed_; }
     bool binary() const { return binary_; }
-    // The bytes are the reader's to spoil: what lies well behind the item being read is given
-    // back to the system a stretch at a time, so that a file read does not hold its text beside
-    // the drawing made of it. Nothing read may keep a view of the bytes past its own item.
-    void dropAsRead() noexcept { dropping_ = true; }
-    // The items (group 0 tags) from here to the section's ENDSEC, found without taking a tag: what
-    // the section will add, so that its lists are sized once. A fault stops the count quietly.
-    std::size_t itemsInSection() const;
     // Reals that could not be read ("-NAN", "1.#IND") were taken as 0 and the reading went on:
     // how many, and the item, handle and line of the first.
     std::size_t unreadReals() const { return unread_; }
@@ -77,8 +69,6 @@ class TagReader {
     bool line(std::string_view& out);
     bool fail(int err, std::string_view what);
     void unreadReal(Tag& t, std::string_view text);
-    void dropBehind() noexcept;
-    static constexpr std::size_t kDropStretch = std::size_t(4) << 20;
     std::string_view data_;
     std::size_t pos_ = 0;
     std::size_t line_ = 0;
@@ -87,8 +77,6 @@ class TagReader {
     bool failed_ = false;
     bool quiet_ = false;  // a fault sets no kit error
     bool has_held_ = false;
-    bool dropping_ = false;
-    std::size_t dropped_ = 0;  // bytes from the start given back, or passed over
     Tag held_;
     std::string scratch_;
     std::string_view item_, itemHandle_;  // the item being read: its group 0 and 5 (or 105)
