@@ -359,8 +359,14 @@ int call(int argc, char** argv) {
         } else if (option == "--piping" && argc >= 2 && !piping) {
             piping = argv[1];
             argc -= 2, argv += 2;
+        } else if (option == "--model" && !on.name) {
+            return command_line_error("call", "--model takes LIBRARY MODEL");
+        } else if (option == "--piping" && !piping) {
+            return command_line_error("call", "--piping takes FILE");
+        } else if (option == "--model" || option == "--piping") {
+            return command_line_error("call", std::string(option) + " given twice");
         } else {
-            return usage(stderr);
+            return command_line_error("call", "unknown option '" + std::string(option) + "'");
         }
     }
     // A piping project is loaded as new objects: saved into a model, the next load of it would
@@ -372,7 +378,12 @@ int call(int argc, char** argv) {
     std::vector<std::pair<int, char**>> calls;
     for (int i = 0, from = 0; i <= argc; ++i)
         if (i == argc || std::string_view(argv[i]) == "+") {
-            if (i - from < 2) return usage(stderr);
+            if (i - from < 2) {
+                std::string what = i == from ? "missing arguments MODULE ROUTINE"
+                                             : "missing argument ROUTINE after " + std::string(argv[from]);
+                if (i == from && from > 0) what += " after '+'";
+                return command_line_error("call", what);
+            }
             calls.emplace_back(i - from, argv + from);
             from = i + 1;
         }

@@ -1,9 +1,12 @@
-// What the command files of vlkhost share: the host's report of an error, the argument parse, and
-// the library helpers (models.cpp); and the commands, one family a file.
+// What the command files of vlkhost share: the table of commands (main.cpp) and the command line's
+// errors (command_line.cpp), the host's report of an error, the argument parse, and the library
+// helpers (models.cpp); and the commands, one family a file.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "host/binder/binder.h"
@@ -19,8 +22,25 @@ inline int report(int ier) {
     return 1;
 }
 
-// The whole usage, on stdout (status 0) or on stderr as a command-line error (status 2).
-int usage(FILE* to);
+// A command of vlkhost. Its usage line's arguments give the words it takes: a group in brackets
+// may be left out; a command whose arguments repeat ("...") checks its words itself.
+struct Command {
+    std::string_view family;     // the heading it is listed under (none: not listed)
+    std::string_view name;
+    std::string_view arguments;  // as its usage line shows them
+    std::string_view summary;    // its line in the list of commands
+    std::string_view help;       // what `vlkhost help NAME` says of it
+    int (*run)(int argc, char** argv);  // given the words after its name
+};
+std::span<const Command> commands();
+
+// The command line run: the command its first word names, given the words after it.
+int run_command_line(int argc, char** argv);
+// Says what is wrong with a command's words, then its usage line; gives the status of a
+// command-line error (2).
+int command_line_error(std::string_view command, const std::string& what);
+// vlkhost help [COMMAND]
+int help(int argc, char** argv);
 
 bool parse_int(const char* s, int* out);
 
