@@ -227,7 +227,7 @@ TEST_F(DeclTest, ShippedExchangeDeclarationsAreComplete) {
     for (const char* k : {"INITIALIZE.DLNAME", "INITIALIZE.VELKA_MODEL", "GENERAL.DIRECTION", "GENERAL.TYPE",
                           "GENERAL.EXCHANGE_FILE", "GENERAL.LOG_FILE", "GENERAL.MAX_ERROR",
                           "GENERAL.WARNING_COLOR", "GENERAL.COLOR_TABLE", "GENERAL.LINE_TYPE_TABLE",
-                          "GENERAL.COLOR_WIDTH_TABLE", "GENERAL.CHARACTER_FONT_TABLE", "GENERAL.LAYER_TABLE",
+                          "GENERAL.CHARACTER_FONT_TABLE", "GENERAL.LAYER_TABLE",
                           "GENERAL.PATTERN_TABLE", "GENERAL.MODE", "GENERAL.OVERWRITE", "IMPORT.UNITS",
                           "IMPORT.MODEL_SPACE", "IMPORT.CURVE_TOL", "IMPORT.POLYLINE_MAPPING",
                           "IMPORT.VELKA_START_MODEL", "IMPORT.TEXT_SCALE_LINK", "EXPORT.AUTOCAD_VERSION",
@@ -235,6 +235,8 @@ TEST_F(DeclTest, ShippedExchangeDeclarationsAreComplete) {
                           "EXPORT.PROCESS_UNUSED_DETAIL", "EXPORT.PROCESS_UNUSED_SYMBOL", "EXPORT.DRAFT",
                           "EXPORT.VIEW_2D"})
         EXPECT_EQ(keys.count(std::string("VLKDXF.") + k), 1u) << k;
+    // A colour-width table would colour every entity by its width: the shipped set keeps colours.
+    EXPECT_EQ(keys.count("VLKDXF.GENERAL.COLOR_WIDTH_TABLE"), 0u);
     const std::string dir = std::getenv("VLKDXF_DATA");
     const struct {
         const char* key;
@@ -242,7 +244,6 @@ TEST_F(DeclTest, ShippedExchangeDeclarationsAreComplete) {
     } files[] = {
         {"VLKDXF.GENERAL.COLOR_TABLE", "vlkatt_color_map:"},
         {"VLKDXF.GENERAL.LINE_TYPE_TABLE", "vlkatt_line_type_map:"},
-        {"VLKDXF.GENERAL.COLOR_WIDTH_TABLE", "vlkatt_color_width_map:"},
         {"VLKDXF.GENERAL.CHARACTER_FONT_TABLE", "vlkatt_character_font_map:"},
         {"VLKDXF.GENERAL.LAYER_TABLE", "vlkatt_layer_map:"},
         {"VLKDXF.GENERAL.PATTERN_TABLE", "vlkatt_pattern_map:"},

@@ -146,16 +146,17 @@ TEST_F(ModelExport, TheDxfFileOpensWithoutAuditErrors) {
     ASSERT_EQ(ier, 0) << slurp(dir_ / "plan.log");
     const std::string view = output(std::string("/usr/bin/python3 ") + kDxfView + " " + (dir_ / "plan.dxf").string());
     EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
-    // Both lines where the model has them, the second on its layer; the circle.
+    // Both lines where the model has them, the second on its layer, each in its own colour through
+    // the colour table (host 2 is DXF red, host 1 white); the circle.
     EXPECT_NE(view.find("LINE layer=0 color=1 ltype=CONTINUOUS invisible=0 (0.000000,0.000000,0.000000) "
                         "(10.000000,10.000000,0.000000)"),
               std::string::npos)
         << view;
-    EXPECT_NE(view.find("LINE layer=7 color=1 ltype=CONTINUOUS invisible=0 (0.000000,10.000000,0.000000) "
+    EXPECT_NE(view.find("LINE layer=7 color=7 ltype=CONTINUOUS invisible=0 (0.000000,10.000000,0.000000) "
                         "(10.000000,0.000000,0.000000)"),
               std::string::npos)
         << view;
-    EXPECT_NE(view.find("PS CIRCLE"), std::string::npos) << view;
+    EXPECT_NE(view.find("PS CIRCLE layer=0 color=7"), std::string::npos) << view;
 }
 
 // The shipped declarations as they are: the run log goes into VLKDXF_LOG, whatever the current
