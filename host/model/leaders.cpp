@@ -159,7 +159,10 @@ int make_tolerance(Model& m, double x, double y, double angle, int code, std::sp
 }
 
 // The symbol itself is drawn by whoever shows it, from its code letter (the first text) and the
-// size of its fifth text; the host keeps only the texts, each standing at the symbol's point.
+// size of its fifth text; the host keeps only the texts. (x, y) is the mark's tip on the surface:
+// the mark is drawn about the fifth text, so that one stands right of the tip under the long leg,
+// the second above it, the third over the bar and the fourth left of the mark, each text box
+// centred there in units of the text height and turned with the symbol.
 int make_roughness(Model& m, double x, double y, double angle, std::span<const std::string, 5> texts, int* symbol) {
     if (!std::isfinite(angle) || !std::isfinite(x) || !std::isfinite(y) || texts[0].empty() ||
         std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.size() > kMaxLineChars; }))
@@ -169,16 +172,28 @@ int make_roughness(Model& m, double x, double y, double angle, std::span<const s
     const Graphism* g = graphism_by_number(1);
     double h = state_real(m, "UGEHAU", 3.5);
     if (!(h > 0.0)) h = 3.5;
+    // Where each text's box starts (or, for the fifth, is centred) and its height, over the tip.
+    // The fifth sits where the drawn mark has its tip 2.74 h left of and 0.87 h below its centre.
+    constexpr double kLeftOfLeg = 1.9, kLowerLine = 0.869, kUpperLine = 2.2, kOverBar = 3.8, kLeftOfMark = -0.6;
+    const double c = std::cos(angle * std::numbers::pi / 180.0), sn = std::sin(angle * std::numbers::pi / 180.0);
     AnnotationData a;
-    for (const std::string& text : texts) {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
         TextLine t;
-        t.text = text;
+        t.text = texts[k];
         t.graphism = std::string(g->name);
         t.height = h;
         t.width = h * g->spacing;
         t.length = box_length(t);
-        t.cx = t.ax = x;
-        t.cy = t.ay = y;
+        double u = 0.0, v = 0.0;
+        switch (k) {
+            case 1: u = kLeftOfLeg * h + t.length / 2, v = kUpperLine * h; break;
+            case 2: u = kLeftOfLeg * h + t.length / 2, v = kOverBar * h; break;
+            case 3: u = kLeftOfMark * h - t.length / 2, v = kLowerLine * h; break;
+            case 4: u = 2.74 * h, v = kLowerLine * h; break;  // centred
+            default: break;  // the code letter, drawn as the mark itself
+        }
+        t.cx = t.ax = x + c * u - sn * v;
+        t.cy = t.ay = y + sn * u + c * v;
         t.rotation = angle;
         a.texts.push_back(std::move(t));
     }

@@ -268,10 +268,11 @@ TEST_F(ModelTest, TolerancesAndRoughnessSymbolsTakeTheCurrentHeights) {
     }
 }
 
-// A roughness symbol is an annotation of its kind holding its code letter and four texts, each at
-// its point and turned with it.
+// A roughness symbol is an annotation of its kind holding its code letter and four texts, turned
+// with it and laid out about the mark's tip at its point: the second text under the bar, the third
+// over it, the fourth left of the mark, the fifth (about which the mark is drawn) right of the tip.
 TEST_F(ModelTest, RoughnessSymbolHoldsItsCodeAndTexts) {
-    put(1, "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\n"
+    put(1, "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\nparam UGEHAU real 2\n"
            "roughness 10 20 90 \"K\" \"1.6\" \"3.2\" \"MILLED\" \"0.8\" layer=6\n");
     const int n = 1;
     const std::string listing = host::model::print(*host::model::slot(n));
@@ -289,8 +290,15 @@ TEST_F(ModelTest, RoughnessSymbolHoldsItsCodeAndTexts) {
         ASSERT_EQ(gygaxg(&n, &symbol, &k, &kind, &count, chars, font, &pnt, refs, geometry, ints, more, &colour, &a,
                          &ier, sizeof chars, sizeof font), 0) << ier;
         EXPECT_EQ(std::string(chars, count), want[k - 1]);
-        EXPECT_EQ(refs[2], 10.0);
-        EXPECT_EQ(refs[3], 20.0);
+        // Across and up the symbol turned by 90 degrees, in text heights.
+        const double u = (refs[3] - 20.0) / 2.0, v = (10.0 - refs[2]) / 2.0;
+        switch (k) {
+            case 1: EXPECT_NEAR(u, 0.0, 1e-12); EXPECT_NEAR(v, 0.0, 1e-12); break;
+            case 2: EXPECT_GT(u, 1.9); EXPECT_NEAR(v, 2.2, 1e-12); break;
+            case 3: EXPECT_GT(u, 1.9); EXPECT_NEAR(v, 3.8, 1e-12); break;
+            case 4: EXPECT_LT(u, -0.6); EXPECT_NEAR(v, 0.869, 1e-12); break;
+            case 5: EXPECT_NEAR(u, 2.74, 1e-12); EXPECT_NEAR(v, 0.869, 1e-12); break;
+        }
         EXPECT_EQ(geometry[4], 90.0);
     }
 }
