@@ -20,6 +20,13 @@
 //   origin LIBRARY [DATE]            the library the current detail came from, with its date
 //   master                           the master workspace made current again
 //   symbol NAME [detail=D]           a symbol, its elements those of the drafting detail D
+//   occurrence SYMBOL X Y [ANGLE [SCALE]]
+//                                    the symbol placed with its origin at (X, Y), turned ANGLE
+//                                    degrees and scaled by SCALE (default 0 and 1)
+//   dditto DETAIL X Y [ANGLE [SCALE]] [flip=1]
+//                                    a drafting ditto of the drafting detail: its origin at
+//                                    (X, Y), turned and scaled as an occurrence; flip=1 mirrors it
+//                                    across its own y axis first
 //   pattern NAME KIND COLOUR SPACING a host pattern (kind 1 hatching, 2 dots, 3 colour, 4, 5 cell)
 //   hatching COLOUR X1 Y1 X2 Y2 ...  a line family of the hatching of the last shape: its colour
 //                                    and segments
@@ -30,7 +37,16 @@
 //   circle, ellipse, parabola, hyperbola, dcircle, dellipse, dparabola, dhyperbola: their reals in
 //                                    the order of the element's data block; the two axes of a
 //                                    space one's plane neither zero nor parallel, its radius,
-//                                    semi-axes, focus or distance above 0
+//                                    semi-axes, focus or distance above 0; angles in degrees:
+//     dcircle CX CY RADIUS START END
+//     dellipse CX CY MAJOR MINOR ANGLE START END    (ANGLE of the major axis; START, END parameters)
+//     dparabola VX VY FOCUS ANGLE W1 W2              (the vertex; W1, W2 its parameter range)
+//     dhyperbola CX CY DISTANCE ASYMPTOTE ANGLE W1 W2
+//     circle, ellipse, parabola, hyperbola: the plane as its record holds it, by rows
+//                                    (OX UX VX OY UY VY OZ UZ VZ: origin, first and second
+//                                    axis as columns), then the drafting one's reals with a
+//                                    centre or vertex of three coordinates, such as
+//                                    circle OX UX VX OY UY VY OZ UZ VZ CX CY CZ RADIUS START END
 //   linestring X1 Y1 X2 Y2 ...       a drafting line string
 //   text X Y ROTATION "TEXT"         a drafting text of one line at (X, Y), turned ROTATION degrees,
 //                                    in the current text state (height, font, anchor)
@@ -121,6 +137,12 @@
 //   element TYPE:FORM WORD...        any element by its data words: a number is a real word,
 //                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
 //                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
+//
+// Labels: a statement that makes an element may start with NAME: (letters, digits and _, the
+// first no digit); later statements give @NAME wherever they take an element's number, in their
+// values, attributes and data words (such as "wall: dline 0 0 40 0" then "dimension @wall 20 -8",
+// or "element 95:1 i:@tree,0 ..."). The element a statement makes is its last one: a text's or a
+// dimension's annotation, not the components that come with it.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -130,6 +152,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -375,6 +398,45 @@ class Builder {
 
     void statement(const std::string& verb, Statement& s, bool first);
 
+    // Every @NAME outside a quoted text becomes the number of the element labelled NAME.
+    void resolve_labels(std::vector<std::string>& words) const {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            std::string& w = words[i];
+            if (w.empty() || w[0] == '"' || w.find('@') == std::string::npos) continue;
+            std::string out;
+            for (std::size_t k = 0; k < w.size();) {
+                if (w[k] != '@') {
+                    out += w[k++];
+                    continue;
+                }
+                std::size_t e = k + 1;
+                while (e < w.size() && label_char(w[e], e == k + 1)) ++e;
+                const std::string name = w.substr(k + 1, e - k - 1);
+                const auto it = labels_.find(name);
+                if (name.empty()) throw Failure{"\"" + w + "\": @ names no label"};
+                if (it == labels_.end()) throw Failure{"label " + name + " is not given before"};
+                out += std::to_string(it->second);
+                k = e;
+            }
+            w = std::move(out);
+        }
+    }
+    static bool label_char(char c, bool first) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (!first && c >= '0' && c <= '9');
+    }
+    static bool label_name(std::string_view n) {
+        if (n.empty() || n.size() > 64) return false;
+        for (std::size_t i = 0; i < n.size(); ++i)
+            if (!label_char(n[i], i == 0)) return false;
+        return true;
+    }
+    int last() const { return last_; }
+    void bind_label(const std::string& name, int before) {
+        if (last_ == before) throw Failure{"label " + name + ": the statement makes no element"};
+        labels_.emplace(name, last_);
+    }
+    bool labelled(const std::string& name) const { return labels_.count(name) != 0; }
+
   private:
     void count(const Statement& s, std::size_t n, std::string_view verb) const {
         if (s.args.size() != n)
@@ -482,6 +544,7 @@ class Builder {
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
+    std::map<std::string, int, std::less<>> labels_;
     int shape_ = 0;  // the shape the hatching statements add line families to
     std::map<int, objects::Object> objects_;  // by their elements
     std::vector<objects::Link> links_;
@@ -766,6 +829,44 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         auto b = name_block(s, detail ? 1 : 0);
         if (detail) set32(b[kNameWords], 0, detail);
         add(kind::kSymbol, 1, b, s);
+    } else if (verb == "occurrence" || verb == "dditto") {
+        const bool ditto = verb == "dditto";
+        if (s.args.size() < 3 || s.args.size() > 5)
+            throw Failure{std::string(verb) + " takes " + (ditto ? "a detail" : "a symbol") + ", a point, and an angle and a scale"};
+        int placed = 0;
+        if (ditto) {
+            placed = element_of(s.args[0], {kind::kWorkspace}, "a detail");
+            if (header(record(m, placed)).form != 2) throw Failure{"element " + s.args[0] + " is not a drafting detail"};
+        } else {
+            placed = element_of(s.args[0], {kind::kSymbol}, "a symbol");
+        }
+        const double x = real(s.args[1]), y = real(s.args[2]);
+        const double angle = s.args.size() > 3 ? real(s.args[3]) : 0.0;
+        const double scale = s.args.size() > 4 ? real(s.args[4]) : 1.0;
+        if (!std::isfinite(angle) || !(scale > 0.0) || !std::isfinite(scale))
+            throw Failure{"the angle is a number and the scale above 0"};
+        inside_dimension(x, y, 0.0);
+        const int flip = ditto ? take_attr(s, "flip", 0, 0, 1) : 0;
+        // Quarter turns exactly, so that a placement turned 90 degrees holds no 1e-16 residue.
+        double c = std::cos(angle * std::numbers::pi / 180.0), sn = std::sin(angle * std::numbers::pi / 180.0);
+        if (const double q = angle / 90.0; q == std::floor(q) && std::fabs(q) < 1e9) {
+            static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+            const auto i = static_cast<std::size_t>(((static_cast<long long>(q) % 4) + 4) % 4);
+            c = kCos[i], sn = kSin[i];
+        }
+        c *= scale, sn *= scale;
+        // (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5); a flip turns the image of the x axis.
+        const double f = flip ? -1.0 : 1.0;
+        const double t[6] = {f * c, f * sn, -sn, c, x, y};
+        std::vector<Word> b(ditto ? kDrawDittoWords : kOccurrenceWords);
+        set32(b[0], 0, placed);
+        std::size_t k = 1;
+        if (ditto) {
+            set_real(b[k++], f);
+            set_real(b[k++], scale);
+        }
+        for (double v : t) set_real(b[k++], v);
+        add(ditto ? kind::kDrawDitto : kind::kSymbolOccurrence, 1, b, s);
     } else if (verb == "pattern") {
         no_attributes(s, {});
         count(s, 4, "pattern");
@@ -1235,9 +1336,20 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
                 if (nl == text.size()) break;
                 continue;
             }
+            std::string label;
+            if (words[0].size() > 1 && words[0].back() == ':' && words[0][0] != '"') {
+                label = words[0].substr(0, words[0].size() - 1);
+                if (!Builder::label_name(label)) throw Failure{"\"" + label + "\" is no label name"};
+                if (b.labelled(label)) throw Failure{"label " + label + " given twice"};
+                words.erase(words.begin());
+                if (words.empty()) throw Failure{"label " + label + " labels no statement"};
+            }
+            b.resolve_labels(words);
             const std::string verb = words[0];
             Statement s = parse(std::move(words));
+            const int before = b.last();
             b.statement(verb, s, first);
+            if (!label.empty()) b.bind_label(label, before);
             first = false;
         } catch (const Failure& f) {
             if (why) *why = "line " + std::to_string(line_no) + ": " + f.what;

@@ -38,6 +38,17 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"draft ABCDEFGHIJKLMNOPQ", "line 1: name longer than 16 characters"},
         {"linestring 0 0 1", "line 1: linestring takes pairs of coordinates"},
         {"text 0 0 \"A\"", "line 1: text takes 4 values, 3 given"},
+        {"dline 0 0 1 @w", "line 1: label w is not given before"},
+        {"w: dline 0 0 1 1\nw: dline 0 0 2 2", "line 2: label w given twice"},
+        {"9w: dline 0 0 1 1", "line 1: \"9w\" is no label name"},
+        {"w: layer 3", "line 1: label w: the statement makes no element"},
+        {"w:", "line 1: label w labels no statement"},
+        {"dline 0 0 1 @", "line 1: \"@\": @ names no label"},
+        {"draft A\nbplane 0 0 0 1 0 0 0 1 0\nw: dline 0 0 1 1\noccurrence @w 0 0",
+         "line 4: element 4 is not a symbol"},
+        {"symbol S\noccurrence 2 0 0 0 0", "line 2: the angle is a number and the scale above 0"},
+        {"symbol S\noccurrence 2 0", "line 2: occurrence takes a symbol, a point, and an angle and a scale"},
+        {"detail D form=4\ndditto 2 0 0", "line 2: element 2 is not a drafting detail"},
         {"dimension 1 0", "line 1: dimension takes 3 values, 2 given"},
         {"text 0 0 0 A", "line 1: the text is written in double quotes"},
         {"text 0 0 0 \"" + std::string(133, 'X') + "\"", "line 1: text longer than 132 characters"},
@@ -189,6 +200,56 @@ int listed(const std::string& listing, const std::string& what) {
     const std::size_t at = listing.find(what);
     if (at == std::string::npos) return 0;
     return std::stoi(listing.substr(listing.rfind('\n', at) + 1));
+}
+
+// Symbols placed and drafting dittos made by their statements, labels naming the elements later
+// statements take, and a quoted text left as it is.
+TEST_F(ModelTest, OccurrencesAndDittosArePlacedByLabelledElements) {
+    put(1,
+        "tree: detail TREE\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "dcircle 0 0 5 0 360\n"
+        "master\n"
+        "draft A3\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "view 1 0 0 0 -500 500 -400 400\n"
+        "trees: symbol TREES detail=@tree\n"
+        "occurrence @trees 20 100\n"
+        "occurrence @trees 40 100 90 2 layer=5\n"
+        "dditto @tree 230 20 180 1.5 flip=1\n"
+        "wall: dline 0 0 40 0\n"
+        "dimension @wall 20 -8\n"
+        "text 0 50 0 \"@wall\"\n");
+    const host::model::Model& m = *host::model::slot(1);
+    const std::string listing = host::model::print(m);
+    EXPECT_NE(listing.find(" 94:1 symbol colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | TREES detail 2\n"),
+              std::string::npos) << listing;
+    EXPECT_NE(listing.find(" 95:1 occurrence colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/6 | "
+                           "symbol 8 placement 1 0 -0 1 20 100\n"),
+              std::string::npos) << listing;
+    EXPECT_NE(listing.find(" 95:1 occurrence colour=1 linetype=1 layer=5 thickness=1 show=1 pick=1 in 1/6 | "
+                           "symbol 8 placement 0 2 -2 0 40 100\n"),
+              std::string::npos) << listing;
+    // Turned half a turn and flipped: the x axis goes to (1.5, 0), the y axis to (0, -1.5).
+    const int ditto = listed(listing, " 90:1 ");
+    ASSERT_GT(ditto, 0) << listing;
+    const auto b = host::model::block(host::model::record(m, ditto));
+    ASSERT_EQ(b.size(), 9u);
+    EXPECT_EQ(host::model::get32(b[0], 0), 2);
+    const double want[8] = {-1, 1.5, 1.5, 0, 0, -1.5, 230, 20};
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(host::model::get_real(b[k + 1]), want[k]) << k;
+    // The dimension measures the labelled line (its value word 2 its length); the text keeps "@wall".
+    const int dimension = listed(listing, " 98:2 ");
+    ASSERT_GT(dimension, 0) << listing;
+    EXPECT_EQ(host::model::get_real(host::model::block(host::model::record(m, dimension))[2]), 40.0);
+    const int n = 1, text = listed(listing, " 98:1 "), first = 1;
+    ASSERT_GT(text, 0) << listing;
+    int kind = 0, count = 0, pnt = 0, ints[4] = {}, more[4] = {}, colour = 0, a = 0, ier = 0;
+    char chars[16] = {}, font[8];
+    double refs[4] = {}, geometry[5] = {};
+    ASSERT_EQ(gygaxg(&n, &text, &first, &kind, &count, chars, font, &pnt, refs, geometry, ints, more, &colour, &a,
+                     &ier, sizeof chars, sizeof font), 0) << ier;
+    EXPECT_EQ(std::string(chars, count), "@wall");
 }
 
 TEST_F(ModelTest, TextsAndDimensionsAreMadeAsTheHostRoutinesMakeThem) {
