@@ -857,7 +857,8 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         c *= scale, sn *= scale;
         // (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5); a flip turns the image of the x axis.
         const double f = flip ? -1.0 : 1.0;
-        const double t[6] = {f * c, f * sn, -sn, c, x, y};
+        // + 0.0: no negative zero, so that a placement reads as the same words as one written out.
+        const double t[6] = {f * c + 0.0, f * sn + 0.0, 0.0 - sn, c + 0.0, x, y};
         std::vector<Word> b(ditto ? kDrawDittoWords : kOccurrenceWords);
         set32(b[0], 0, placed);
         std::size_t k = 1;

@@ -225,7 +225,7 @@ TEST_F(ModelTest, OccurrencesAndDittosArePlacedByLabelledElements) {
     EXPECT_NE(listing.find(" 94:1 symbol colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | TREES detail 2\n"),
               std::string::npos) << listing;
     EXPECT_NE(listing.find(" 95:1 occurrence colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/6 | "
-                           "symbol 8 placement 1 0 -0 1 20 100\n"),
+                           "symbol 8 placement 1 0 0 1 20 100\n"),
               std::string::npos) << listing;
     EXPECT_NE(listing.find(" 95:1 occurrence colour=1 linetype=1 layer=5 thickness=1 show=1 pick=1 in 1/6 | "
                            "symbol 8 placement 0 2 -2 0 40 100\n"),
