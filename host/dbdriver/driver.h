@@ -178,6 +178,10 @@ struct HostEntries {
     void (*transactions_write)(bool write);
     // The SQLite file the connect made, while it is connected; empty when it made none.
     std::string (*made_database)();
+    // The database the next connect reaches (VLK_DB, else the declarations'), its password left
+    // out; and why the last connect failed, empty when it did not.
+    std::string (*database_shown)();
+    std::string (*connect_refusal)();
 };
 
 }  // namespace qdb::drv

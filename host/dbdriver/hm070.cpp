@@ -84,8 +84,10 @@ int dbcodb(qdb::Dbca* dbca) {
         return 0;
     }
     d.opts.target = database_target();
-    // A database file named by the declarations is made with the schema when it is missing; one
-    // that VLK_DB names is made only for the command that makes databases.
+    d.refusal.clear();
+    // A database file named by the declarations is made with the schema when it is missing and
+    // the program is to write; one that VLK_DB names is made only for the command that makes
+    // databases. A program that only reads makes none.
     const bool own_schema = !database_overridden();
     std::filesystem::path fresh_file;
     if (d.opts.target.rfind("sqlite:", 0) == 0) {
@@ -94,8 +96,10 @@ int dbcodb(qdb::Dbca* dbca) {
         if (!std::filesystem::exists(f, ec)) fresh_file = f;
         // SQLite takes these for a database of the connection's own, gone when it closes.
         const bool no_file = f.empty() || f == ":memory:";
-        if (no_file || (!fresh_file.empty() && !own_schema && !d.may_make_database)) {
+        if (no_file || (!fresh_file.empty() && (!own_schema || !d.writes) && !d.may_make_database)) {
             const DbError e{-30061, "08001", f.string().substr(0, 60), "no such database file"};
+            d.refusal = no_file ? "a SQLite database needs a file name"
+                                : "there is no database file " + f.string() + " (database-create makes one)";
             report(dbca, 5004, &e, d.product);
             return 0;
         }
@@ -106,10 +110,12 @@ int dbcodb(qdb::Dbca* dbca) {
     DbError err;
     if (!be) {
         err = {-30061, "08001", "VLK_DB", "unknown database kind"};
+        d.refusal = "the database kind is neither sqlite: nor postgresql:";
         report(dbca, 5000, &err, d.product);
         return 0;
     }
     if (!be->connect(d.opts, err)) {
+        d.refusal = err.message.empty() ? "the database refused the connection" : err.message;
         // 5003: the database refused the user or password; 5004: no such role or database.
         int number = err.sqlstate == "28P01" || err.sqlstate == "28000" ? 5003
                      : err.sqlstate == "3D000" || err.sqlstate == "42704" ? 5004
@@ -129,6 +135,7 @@ int dbcodb(qdb::Dbca* dbca) {
         if (!fresh_file.empty()) std::filesystem::remove(fresh_file, ec);
         d.made_file.clear();
         const DbError e{-30061, "08001", d.declared_env, "the schema cannot be made"};
+        d.refusal = "the schema cannot be made in it";
         report(dbca, 5000, &e, d.product);
         return 0;
     }

@@ -169,8 +169,42 @@ void transactions_write(bool write) { driver().writes = write; }
 
 std::string made_database() { return driver().made_file; }
 
+// The database as a user may read it: a connection string's password left out.
+std::string database_shown() {
+    std::string t = database_target();
+    if (t.rfind("postgresql:", 0) != 0) return t;
+    std::string out;
+    std::size_t i = 0;
+    const std::string lower = [&t] {
+        std::string l = t;
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    }();
+    // key=value words: the value of password goes; a URI's user:password@ keeps the user.
+    for (std::size_t at; (at = lower.find("password=", i)) != std::string::npos;) {
+        out += t.substr(i, at + 9 - i) + "***";
+        std::size_t end = at + 9;
+        if (end < t.size() && t[end] == '\'') {
+            for (++end; end < t.size() && t[end] != '\''; ++end)
+                if (t[end] == '\\') ++end;
+            ++end;
+        } else {
+            while (end < t.size() && t[end] != ' ' && t[end] != '&') ++end;
+        }
+        i = std::min(end, t.size());
+    }
+    out += t.substr(i);
+    if (const std::size_t scheme = out.find("://"); scheme != std::string::npos) {
+        const std::size_t at = out.find('@', scheme), colon = out.find(':', scheme + 3);
+        if (at != std::string::npos && colon != std::string::npos && colon < at)
+            out.replace(colon + 1, at - colon - 1, "***");
+    }
+    return out;
+}
+std::string connect_refusal() { return driver().refusal; }
+
 constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database,
-                                   &transactions_write, &made_database};
+                                   &transactions_write, &made_database, &database_shown, &connect_refusal};
 
 }  // namespace
 

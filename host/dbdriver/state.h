@@ -42,6 +42,7 @@ struct Driver {
     bool may_make_database = false; // a SQLite file VLK_DB names may be made by the connect
     bool writes = false;           // the program's transactions write: each takes the write lock first
     std::string made_file;         // the SQLite file the connect made, while connected
+    std::string refusal;           // why the last connect failed, as a user reads it
 
     // The outcome of a success on the connected database.
     void report_ok(Dbca* dbca) const {

@@ -8,6 +8,9 @@
 #   store_again  each store of a model leaves one model file, the one its access row names
 #   damaged_file a model file whose header announces a longer piece 2 is refused under the read
 #                that failed, without the parameters of the look-ups before it
+#   reading      commands that only read make no database and say which one is missing; a wrong
+#                kind of database is named, a password never shown; commands left uncommitted at
+#                the end are said to be rolled back
 set -u
 v=$1 site=$2 decl=$3 case=$4
 tmp=$(mktemp -d) && trap 'cd /; rm -rf "$tmp"' EXIT
@@ -90,6 +93,35 @@ open(sys.argv[1], 'wb').write(d[:8] + struct.pack('>i', 0x7FFFFFF8) + d[12:])
 PY
   out=$("$v" model-find SITE lib BACK 2>&1) && fail "the damaged model was read: $out"
   [ "$(echo "$out" | head -n 1)" = "*** Error 16162 (DMGREM): Host error 16162" ] || fail "reported: $out"
+  ;;
+reading)
+  : >empty.cmd
+  for c in "model-find SITE" "model-volume SITE" "db-commands empty.cmd"; do
+    out=$("$v" $c 2>&1) && fail "$c on no database succeeded: $out"
+    [ -e velka.db ] && fail "$c made velka.db"
+    echo "$out" | grep -qx "vlkhost: database sqlite:velka.db: there is no database file velka.db (database-create makes one)" ||
+      fail "$c said: $out"
+  done
+  out=$(VLK_DB=sqlite3:x.db "$v" model-find SITE 2>&1) && fail "a database of no kind was opened"
+  echo "$out" | grep -qx "vlkhost: database sqlite3:x.db: the database kind is neither sqlite: nor postgresql:" ||
+    fail "a wrong kind said: $out"
+  out=$(VLK_DB="postgresql:host=$tmp/nowhere dbname=x password=s3cret user=u" "$v" model-find SITE 2>&1) &&
+    fail "a database of no server was opened"
+  case $out in *s3cret*) fail "the password was shown: $out" ;; esac
+  echo "$out" | grep -q "^vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=\*\*\* user=u: " ||
+    fail "no server said: $out"
+  export VLK_DB=sqlite:$tmp/velka.db
+  "$v" database-create >/dev/null || fail "database-create"
+  printf "EXECUTE IMMEDIATE CREATE TABLE VLKCON.T (A INTEGER) ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (1) ;;\nEXECUTE IMMEDIATE SELECT A FROM VLKCON.T ;;\n" >c.cmd
+  out=$("$v" db-commands c.cmd 2>&1) && fail "uncommitted commands ended with 0: $out"
+  [ "$out" = "database sqlite:$tmp/velka.db
+command 1: done
+command 2: done
+command 3: done
+rolled back: 2 commands not committed" ] || fail "uncommitted commands said: $out"
+  printf "COMMIT WORK ;;\n" >>c.cmd
+  out=$("$v" db-commands c.cmd 2>&1) || fail "committed commands failed: $out"
+  case $out in *"rolled back"*) fail "committed commands said: $out" ;; esac
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac

@@ -3,6 +3,7 @@
 // command language run (db-commands).
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -73,14 +74,31 @@ const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"}, dmbrw{"PDSQLCOR", "DMBR
 
 // The data-management session on the default database, open for the life of the scope; what it
 // did is committed only when the caller says so, and rolled back otherwise.
+const qdb::drv::HostEntries* driver_library();
+
 class DatabaseSession {
   public:
-    bool open(int* ier) {
+    // Opened, the database it works on said first (say), or why it could not be opened.
+    bool open(int* ier, bool say = true) {
         register_site_module();
         static const host::Fixed<8> blank("");
         const int roll = 1;
         open_ = gdidba(blank.data(), &roll, ier, blank.size()) == 0;
+        const qdb::drv::HostEntries* drv = driver_library();
+        if (!open_) {
+            report(*ier);
+            if (drv && !drv->connect_refusal().empty())
+                std::fprintf(stderr, "vlkhost: database %s: %s\n", drv->database_shown().c_str(),
+                             drv->connect_refusal().c_str());
+            *ier = 0;
+        } else if (say && drv) {
+            std::printf("database %s\n", drv->database_shown().c_str());
+        }
         return open_;
+    }
+    static std::string shown() {
+        const qdb::drv::HostEntries* drv = driver_library();
+        return drv ? drv->database_shown() : std::string();
     }
     bool commit(int* ier) { return dmbcw(ier) == 0 && (committed_ = true); }
     ~DatabaseSession() {
@@ -125,10 +143,10 @@ int make_schema(const qdb::drv::HostEntries& drv, std::string& made) {
     int ier = 0;
     DatabaseSession session;
     drv.allow_new_database(true);
-    const bool opened = session.open(&ier);
+    const bool opened = session.open(&ier, false);
     drv.allow_new_database(false);
     made = drv.made_database();
-    if (!opened) return report(ier);
+    if (!opened) return 1;
     static const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
     char id[8];
     if (dmsysi(id, sizeof id)) return report(0);
@@ -151,7 +169,8 @@ int make_schema(const qdb::drv::HostEntries& drv, std::string& made) {
     }
     if (!session.commit(&ier)) return report(ier);
     made.clear();
-    std::printf("database made for environment %.*s\n", int(kDefaultDatabase.size()), kDefaultDatabase.data());
+    std::printf("database %s made for environment %.*s\n", DatabaseSession::shown().c_str(),
+                int(kDefaultDatabase.size()), kDefaultDatabase.data());
     return 0;
 }
 
@@ -192,7 +211,7 @@ int model_store(const char* library, const char* name) {
     // No user waits at the host: the old model file goes only once the commit has succeeded.
     host::set_execution_mode(5);
     DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
+    if (!session.open(&ier)) return 1;
     const std::string reference(name);
     const int zone = 0, replace = 1, length = static_cast<int>(reference.size());
     if (g7mwri(&number, &zone, "DBMS", &length, reference.data(), &replace, &ier, 4, reference.size()) || ier)
@@ -206,10 +225,54 @@ int model_store(const char* library, const char* name) {
     return 0;
 }
 
+namespace {
+
+// The stream's commands as the front end cuts them: each ends at ";;" outside a quoted text.
+std::vector<std::string> command_texts(std::string_view text) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && c == ';' && i + 1 < text.size() && text[i + 1] == ';') {
+            out.push_back(std::string(host::trim(cur)));
+            cur.clear();
+            ++i;
+            continue;
+        }
+        cur += c;
+    }
+    if (!host::trim(cur).empty()) out.push_back(std::string(host::trim(cur)));
+    return out;
+}
+
+// Whether the command's first words are these, in any case.
+bool starts_with_words(std::string_view c, std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words) {
+        c = host::trim(c);
+        if (c.size() < w.size()) return false;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(c[i])) != w[i]) return false;
+        if (c.size() > w.size() && c[w.size()] != ' ') return false;
+        c.remove_prefix(w.size());
+    }
+    return true;
+}
+
+// A command that changes nothing a rollback could take back.
+bool reads_only(std::string_view c) {
+    return starts_with_words(c, {"ASSIGN"}) || starts_with_words(c, {"SELECT"}) ||
+           starts_with_words(c, {"EXECUTE", "IMMEDIATE", "SELECT"});
+}
+
+}  // namespace
+
 // A stream of the front end's command language run in a session of the default database: the
 // file's commands (its lines joined, those starting with '#' left out) bound to a label, declared
 // as a stream, then fetched and executed one by one, each outcome printed; a refused command lets
-// the stream go on. What the commands leave uncommitted is rolled back at the end.
+// the stream go on. What the commands leave uncommitted is rolled back at the end, and said so,
+// and the run then ends with 1.
 int db_commands(const char* file) {
     std::string text, why;
     if (!host::read_regular_file(file, text, &why, std::size_t(1) << 20)) {
@@ -226,9 +289,10 @@ int db_commands(const char* file) {
         if (!line.empty() && line.front() != '#') commands += std::string(line) + " ";
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
     }
+    const std::vector<std::string> each = command_texts(commands);
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
+    if (!session.open(&ier)) return 1;
     static const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
     static const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
     using Entry = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
@@ -241,7 +305,7 @@ int db_commands(const char* file) {
     const host::Fixed<19> stream(":COMMANDS");
     const int length = static_cast<int>(commands.size());
     qdb::Dbca x{};
-    int status = 0;
+    int status = 0, uncommitted = 0;
     // The front end's two areas: the outcome of an entry, and the details of a refusal. The
     // lengths are the areas' own words, held to their fields: a refusal may leave them unset.
     const auto field = [](const char* text, int len, std::size_t cap) {
@@ -283,6 +347,17 @@ int db_commands(const char* file) {
         dbxexe(stream.data(), &a, &b, stream.size());
         if (a.dbcod) status = 1;
         std::printf("command %d: %s\n", n, a.dbcod ? ("refused, " + outcome(b)).c_str() : "done");
+        if (a.dbcod == 0 && std::size_t(n) <= each.size()) {
+            const std::string_view c = each[std::size_t(n) - 1];
+            if (starts_with_words(c, {"COMMIT"}) || starts_with_words(c, {"ROLLBACK"})) uncommitted = 0;
+            else if (!reads_only(c)) ++uncommitted;
+        }
+    }
+    // The session ends by rolling back: what the commands left uncommitted is lost, which their
+    // "done" did not say.
+    if (uncommitted > 0) {
+        std::printf("rolled back: %d command%s not committed\n", uncommitted, uncommitted == 1 ? "" : "s");
+        status = 1;
     }
     a = {}, b = {};
     dbxclo(stream.data(), &a, &b, stream.size());
@@ -367,7 +442,7 @@ int model_find(const char* name, const char* library, const char* into) {
     if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
+    if (!session.open(&ier)) return 1;
     char coid[8], compid[8];
     if (!stored_ids(name, coid, compid)) return 1;
     static const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, char*, char*, void*, int*,
@@ -403,7 +478,7 @@ int model_volume(const char* library, const char* name) {
     }
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return report(ier);
+    if (!session.open(&ier)) return 1;
     char coid[8], compid[8];
     if (!stored_ids(name, coid, compid)) return 1;
     using Update = int(const char*, const char*, const char*, const char*, int*, std::size_t, std::size_t,
