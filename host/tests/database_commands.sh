@@ -8,6 +8,7 @@
 #   store_again  each store of a model leaves one model file, the one its access row names
 #   damaged_file a model file whose header announces a longer piece 2 is refused under the read
 #                that failed, without the parameters of the look-ups before it
+#   volume       model-volume prints the volume it wrote into the model row, as the row holds it
 #   reading      commands that only read make no database and say which one is missing; a wrong
 #                kind of database is named, a password never shown; commands left uncommitted at
 #                the end are said to be rolled back
@@ -93,6 +94,18 @@ open(sys.argv[1], 'wb').write(d[:8] + struct.pack('>i', 0x7FFFFFF8) + d[12:])
 PY
   out=$("$v" model-find SITE lib BACK 2>&1) && fail "the damaged model was read: $out"
   [ "$(echo "$out" | head -n 1)" = "*** Error 16162 (DMGREM): Host error 16162" ] || fail "reported: $out"
+  ;;
+volume)
+  export VLK_DB=sqlite:$tmp/velka.db
+  "$v" database-create >/dev/null || fail "database-create"
+  "$v" model-build "$(dirname "$site")/../../viewgen/samples/part.vld" lib PART >/dev/null || fail "model-build PART"
+  "$v" model-store lib PART >/dev/null || fail "model-store"
+  out=$("$v" model-volume PART) || fail "model-volume: $out"
+  row=$(/usr/bin/env python3 -c "import sqlite3, sys
+r = sqlite3.connect(sys.argv[1]).execute('SELECT C_XMIN, C_XMAX, C_YMIN, C_YMAX, C_ZMIN, C_ZMAX FROM \"VLKCON.VELKA_MODEL\"').fetchone()
+print('volume: x %s to %s, y %s to %s, z %s to %s' % tuple('none' if v is None else repr(float(v)).removesuffix('.0') for v in r))" velka.db)
+  case $row in *none*) fail "the row holds no volume: $row" ;; esac
+  [ "$(echo "$out" | tail -n 1)" = "$row" ] || fail "model-volume printed: $out; the row holds: $row"
   ;;
 reading)
   : >empty.cmd

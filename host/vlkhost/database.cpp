@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/endian.h"
 #include "host/files.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/session_start.h"
@@ -464,6 +467,56 @@ int model_find(const char* name, const char* library, const char* into) {
     return library ? read_back(coid, compid, library, into) : 0;
 }
 
+namespace {
+
+// The six volume columns of the model row, as the update wrote them: "x XMIN to XMAX ..." or, for
+// a column the database holds no value in, "none".
+int print_volume(const char* name, const char (&coid)[8], const char (&compid)[8]) {
+    static const host::Bound<int(const int*, const char*, const char*, const char*, const int*, const char*,
+                                 const int*, const int*, const int*, int*, int*, int*, int*, std::size_t, std::size_t,
+                                 std::size_t, std::size_t)>
+        csbtsel{"SPACEOPS", "CSBTSEL"};
+    static const char* const names[6] = {"C_XMIN", "C_XMAX", "C_YMIN", "C_YMAX", "C_ZMIN", "C_ZMAX"};
+    std::string columns;
+    for (const char* c : names) columns += std::string(host::Fixed<18>(c).raw());
+    const std::string cond_text = "WHERE $COID=X'" + hex({coid, 8}) + "' AND $COMPID=X'" + hex({compid, 8}) + "'";
+    const host::Fixed<256> cond(cond_text);
+    const host::Fixed<8> env(kDefaultDatabase);
+    const host::Fixed<30> table("VELKA_MODEL");
+    const int mode = 0, count = 6, len = static_cast<int>(cond_text.size()), spare = 0, max = 1;
+    int rows = 0, values[6] = {}, indicators[6] = {}, ier = 0;
+    if (csbtsel(&mode, env.data(), table.data(), columns.data(), &count, cond.data(), &len, &spare, &max, &rows,
+                values, indicators, &ier, env.size(), table.size(), 18, cond.size()) ||
+        ier != 0)
+        return report(ier);
+    if (rows != 1) {
+        std::printf("model %s: its model row holds no volume\n", name);
+        return 1;
+    }
+    std::string line = "volume:";
+    const int first = 1;
+    for (int i = 0; i < 6; ++i) {
+        unsigned char v[8] = {}, ind[4] = {};
+        int own = 0;
+        gusrea(&values[i], &first, v, &own);
+        gusrea(&indicators[i], &first, ind, &own);
+        const bool null = static_cast<std::int32_t>(host::load_be32(ind)) < 0;
+        char buf[40];
+        *std::to_chars(buf, buf + sizeof buf - 1, host::load_be_f64(v)).ptr = 0;
+        line += (i % 2 ? std::string(" to ") : std::string(i ? ", " : " ") + "xyz"[i / 2] + " ") +
+                (null ? std::string("none") : std::string(buf));
+    }
+    for (int i = 0; i < 6; ++i) {
+        int own = 0;
+        gusend(&values[i], &own);
+        gusend(&indicators[i], &own);
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+}  // namespace
+
 // The volume of a stored model, written into the volume columns of its model row and its reference
 // box by the space requests' update, and committed. With a library, the update measures the model
 // of the library it was stored from; without, it reads the stored model from the database itself
@@ -502,7 +555,7 @@ int model_volume(const char* library, const char* name) {
     if (!session.commit(&ier)) return report(ier);
     std::printf("volume of model %s written into its model row%s\n", name,
                 library ? "" : ", and its part's volumes into the part's row");
-    return 0;
+    return print_volume(name, coid, compid);
 }
 
 }  // namespace vlkhost
