@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/arena/arena.h"
@@ -263,6 +264,36 @@ bool starts_with_words(std::string_view c, std::initializer_list<std::string_vie
     return true;
 }
 
+// What the front end's numbers that a command stream meets mean, and what to do.
+std::string_view command_error_text(int number) {
+    static constexpr std::pair<int, std::string_view> texts[] = {
+        {303, "the command is not closed by \";;\""},
+        {306, "the file ends inside a quote or a comment"},
+        {310, "the command ends before it is complete"},
+        {311, "this word is not expected here"},
+        {312, "no such command: check its spelling"},
+        {315, "a quote is not closed"},
+        {326, "a command reaches 32767 bytes"},
+        {327, "a name is longer than the database allows"},
+        {350, "an identifier column is given twice in the WHERE clause"},
+        {352, "a WHERE column is not an identifier column"},
+        {353, "an identifier column cannot be set"},
+        {354, "an identifier column is missing from the column list"},
+        {356, "the numbers of columns and values differ"},
+        {358, "give at least 2 columns and 2 values"},
+        {380, "this command cannot follow the one before in one command"},
+        {390, "the macro expands to nothing or to more than 131072 characters"},
+        {410, "the database refused the statement"},
+        {730, "the variable's value does not fit"},
+        {740, "\"&\" must follow a blank or a delimiter"},
+        {750, "no variable of that name: ASSIGN sets one"},
+        {767, "a variable reference is longer than 64 characters"},
+    };
+    for (const auto& [n, text] : texts)
+        if (n == number) return text;
+    return {};
+}
+
 // A command that changes nothing a rollback could take back.
 bool reads_only(std::string_view c) {
     return starts_with_words(c, {"ASSIGN"}) || starts_with_words(c, {"SELECT"}) ||
@@ -322,7 +353,9 @@ int db_commands(const char* file) {
             const std::string name = field(d.sqlca.sqlerrmc, d.sqlca.sqlerrml, sizeof d.sqlca.sqlerrmc);
             param = "SQL code " + std::to_string(int(d.sqlca.sqlcode)) + (name.empty() ? "" : ": " + name);
         }
-        return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")");
+        const std::string_view what = command_error_text(int(d.dbcod));
+        return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")") +
+               (what.empty() ? "" : ": " + std::string(what));
     };
     if (dblabw(label.data(), host::ptr(at), &length, &x, label.size()) || x.dbcod) {
         std::fprintf(stderr, "vlkhost: the commands cannot be bound to a label: %s\n", outcome(x).c_str());
