@@ -182,6 +182,8 @@ struct HostEntries {
     // out; and why the last connect failed, empty when it did not.
     std::string (*database_shown)();
     std::string (*connect_refusal)();
+    // Whether the program only reads: then a missing database the declarations name is not made.
+    void (*only_reads)(bool reads);
 };
 
 }  // namespace qdb::drv

@@ -85,9 +85,9 @@ int dbcodb(qdb::Dbca* dbca) {
     }
     d.opts.target = database_target();
     d.refusal.clear();
-    // A database file named by the declarations is made with the schema when it is missing and
-    // the program is to write; one that VLK_DB names is made only for the command that makes
-    // databases. A program that only reads makes none.
+    // A database file named by the declarations is made with the schema when it is missing, unless
+    // the program only reads; one that VLK_DB names is made only for the command that makes
+    // databases.
     const bool own_schema = !database_overridden();
     std::filesystem::path fresh_file;
     if (d.opts.target.rfind("sqlite:", 0) == 0) {
@@ -96,7 +96,7 @@ int dbcodb(qdb::Dbca* dbca) {
         if (!std::filesystem::exists(f, ec)) fresh_file = f;
         // SQLite takes these for a database of the connection's own, gone when it closes.
         const bool no_file = f.empty() || f == ":memory:";
-        if (no_file || (!fresh_file.empty() && (!own_schema || !d.writes) && !d.may_make_database)) {
+        if (no_file || (!fresh_file.empty() && (!own_schema || d.only_reads) && !d.may_make_database)) {
             const DbError e{-30061, "08001", f.string().substr(0, 60), "no such database file"};
             d.refusal = no_file ? "a SQLite database needs a file name"
                                 : "there is no database file " + f.string() + " (database-create makes one)";

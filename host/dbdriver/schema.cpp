@@ -166,6 +166,7 @@ int make_missing_entry(std::span<const SchemaPart> parts, Dbca* dbca) { return m
 std::vector<SchemaPart> schema_parts_entry(const std::string& env) { return schema_parts(env, true); }
 void allow_new_database(bool may) { driver().may_make_database = may; }
 void transactions_write(bool write) { driver().writes = write; }
+void only_reads(bool reads) { driver().only_reads = reads; }
 
 std::string made_database() { return driver().made_file; }
 
@@ -204,7 +205,8 @@ std::string database_shown() {
 std::string connect_refusal() { return driver().refusal; }
 
 constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database,
-                                   &transactions_write, &made_database, &database_shown, &connect_refusal};
+                                   &transactions_write, &made_database, &database_shown, &connect_refusal,
+                                   &only_reads};
 
 }  // namespace
 

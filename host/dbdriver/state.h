@@ -41,6 +41,7 @@ struct Driver {
     std::string declared_env;      // the environment being connected
     bool may_make_database = false; // a SQLite file VLK_DB names may be made by the connect
     bool writes = false;           // the program's transactions write: each takes the write lock first
+    bool only_reads = false;       // the program only reads: a missing declared database is not made
     std::string made_file;         // the SQLite file the connect made, while connected
     std::string refusal;           // why the last connect failed, as a user reads it
 

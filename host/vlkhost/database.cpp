@@ -82,9 +82,11 @@ const qdb::drv::HostEntries* driver_library();
 
 class DatabaseSession {
   public:
-    // Opened, the database it works on said first (say), or why it could not be opened.
-    bool open(int* ier, bool say = true) {
+    // Opened, the database it works on said first (say), or why it could not be opened. A session
+    // that only reads makes no database.
+    bool open(int* ier, bool say = true, bool reads = false) {
         register_site_module();
+        if (const qdb::drv::HostEntries* drv = driver_library()) drv->only_reads(reads);
         static const host::Fixed<8> blank("");
         const int roll = 1;
         open_ = gdidba(blank.data(), &roll, ier, blank.size()) == 0;
@@ -326,7 +328,7 @@ int db_commands(const char* file) {
     const std::vector<std::string> each = command_texts(commands);
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return 1;
+    if (!session.open(&ier, true, true)) return 1;
     static const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
     static const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
     using Entry = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
@@ -478,7 +480,7 @@ int model_find(const char* name, const char* library, const char* into) {
     if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return 1;
+    if (!session.open(&ier, true, true)) return 1;
     char coid[8], compid[8];
     if (!stored_ids(name, coid, compid)) return 1;
     static const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, char*, char*, void*, int*,
@@ -564,7 +566,7 @@ int model_volume(const char* library, const char* name) {
     }
     int ier = 0;
     DatabaseSession session;
-    if (!session.open(&ier)) return 1;
+    if (!session.open(&ier, true, true)) return 1;
     char coid[8], compid[8];
     if (!stored_ids(name, coid, compid)) return 1;
     using Update = int(const char*, const char*, const char*, const char*, int*, std::size_t, std::size_t,

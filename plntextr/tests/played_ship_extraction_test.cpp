@@ -159,7 +159,7 @@ TEST_F(PlayedShipExtraction, TheDrawingExportsAsADxfFileThatEzdxfReadsBack) {
     EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
     // The parts' points, and the frame's reference line across the deck (x = 2, y 0 to 3) with its
     // label at the middle.
-    EXPECT_NE(view.find("PS POINT layer=0 color=1 ltype=CONTINUOUS invisible=0 (1.000000,0.000000,0.000000)"),
+    EXPECT_NE(view.find("PS POINT layer=0 color=7 ltype=CONTINUOUS invisible=0 (1.000000,0.000000,0.000000)"),
               std::string::npos)
         << view;
     const std::string read = command_output(
