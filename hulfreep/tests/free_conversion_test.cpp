@@ -1,9 +1,9 @@
 // The free-part conversion command on the ship fixture: what is converted, in which order, what
 // the result lists and the FREESTR report say, and what is deleted at the end.
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -444,8 +444,14 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
 }
 
 // A large selection, every part in it twice, is sorted, ordered and converted in time that grows
-// with its size, not with its square: four times the parts take about four times as long.
+// with its size, not with its square: four times the parts take about four times as long. The
+// time is the thread's processor time, which other work on the machine does not lengthen.
 TEST_F(FreeConversion, LargeSelectionStaysLinear) {
+    const auto cpu_now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
     auto seconds = [&](int n) {
         int selection = 0, ier = 0;
         const int four = 4;
@@ -455,13 +461,13 @@ TEST_F(FreeConversion, LargeSelectionStaysLinear) {
         for (int round = 0; round < 2; ++round)
             for (int p : parts) hulfreep_push(selection, p);
         seen().converted.clear();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpu_now();
         const Run r = convert(selection);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const double took = cpu_now() - start;
         free_list(&selection);
         EXPECT_EQ(r.status, 0) << r.ier;
         EXPECT_EQ(seen().converted, parts);
-        return took.count();
+        return took;
     };
     const double small = seconds(4000), large = seconds(16000);
     // Scanning the lists once per part makes the ratio well above ten.
