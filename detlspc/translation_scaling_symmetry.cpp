@@ -10,6 +10,7 @@
 #include "host/model/axis_systems.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
+#include "host/model/space_copies.h"
 #include "host/model/space_details.h"
 
 using namespace detlspc;
@@ -156,16 +157,38 @@ int d3tsca() {
             }
             scale = placement_scale(t.placement.data());
         } else {
-            static const int zero = 0, one = 1, none = 0, sixteen = 16, message = 30111;
+            const bool copy = flag(tw::kPendingCopy);
+            if (copy) {
+                // The pending copy must be one the host lets be scaled.
+                const int detail = word(tw::kCopiedDetail);
+                int status = 0, ier = 90;
+                if (pipvdt(&detail, &status, &ier)) {
+                    host_message(ier);
+                    resvis();
+                    t.state = 1;
+                    continue;
+                }
+                if (status != 2) {
+                    set_flag(tw::kPendingCopy, false);
+                    set_flag(tw::kTransformation, false);
+                    numbered_message(0, 30102);
+                    refus();
+                    resvis();
+                    t.state = 1;
+                    continue;
+                }
+            }
+            static const int zero = 0, one = 1, none = 0, sixteen = 16;
+            const int message = copy ? 30110 : 30111;
             nlserf(kMember.data(), &zero, &message, &none, nullptr, &one, &scale, &none, &sixteen, "",
                    kMember.size(), 0);
             const host::Fixed<32> key2("MODIFYSC.SELSMSCL");
             const host::Fixed<80> text2("SEL DITTO WITH SAME NEW SCALE;");
             nlsl2(kMember.data(), key2.data(), text2.data(), text2.data(), kMember.size(), key2.size(), text2.size(),
                   text2.size());
-            const int c = t.accept_pending
-                              ? ask(t, "KESCDEND", "KEY NEW DITTO SCALE // YES:END;", {1, 3, 4, 5, 6, 8})
-                              : ask(t, "KESCDEND", "KEY NEW DITTO SCALE // YES:END;", {1, 3, 4, 6, 8});
+            const char* key = copy ? "KESCCEND" : "KESCDEND";
+            const char* text = copy ? "KEY NEW COPY SCALE // YES:END;" : "KEY NEW DITTO SCALE // YES:END;";
+            const int c = t.accept_pending ? ask(t, key, text, {1, 3, 4, 5, 6, 8}) : ask(t, key, text, {1, 3, 4, 6, 8});
             if (c != cls::kNo && t.accept_pending) {
                 accept_if_pending(t, c);
                 scale = placement_scale(t.placement.data());

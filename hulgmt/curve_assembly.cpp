@@ -54,7 +54,10 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
     };
     double t[5] = {};
     const int four = 4, one = 1;
-    if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return fail();
+    // The composite curves given whose components went into a new one go once all is made; on
+    // failure they stay, as the new ones go.
+    hulgmt::OwnedStack disposal;
+    if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier) || gusini(&four, disposal.out(), ier)) return fail();
     // The walk takes curves off a copy of the stack; an empty one when no stack is given.
     if (*stack != 0 ? egcpil(stack, &work, ier) : gusini(&four, &work, ier)) return fail();
     int size = 0, total = 0, first = 0;
@@ -91,7 +94,8 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
         }
         if (!finished) continue;
         int left = 0;
-        if (chains::close_chain(model, chain, work, 0, composites, ier) || gusinf(&work, &size, &left, ier))
+        if (chains::close_chain(model, chain, work, disposal.handle(), composites, ier) ||
+            gusinf(&work, &size, &left, ier))
             return fail();
         consumed += static_cast<int>(chain.size());
         first = 0;
@@ -103,7 +107,9 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
     }
     const int taken = work;
     work = 0;
-    return gusend(&taken, ier) ? fail() : host::kOk;
+    if (gusend(&taken, ier)) return fail();
+    const int disposed = disposal.release();
+    return sh2dpsw(model, &disposed, ier) ? fail() : host::kOk;
 }
 
 }  // extern "C"

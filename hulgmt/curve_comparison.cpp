@@ -183,8 +183,9 @@ int sh2cpar(const int* model, const int* a, const int* b, int* ier) {
     else if (a_start.on && a_end.on)
         reverse = a_start.position() > a_end.position();
     if (reverse) {
+        // B itself: a composite curve was read through a conversion that goes at the end.
         int ref = 0, type = 0, form = 0, fourth = 0;
-        if (giucnv(&rb, &ref, &type, &form, &fourth, ier) || mnpinv(&ref, ier)) return temps.erase(host::kFailed, ier);
+        if (giucnv(b, &ref, &type, &form, &fourth, ier) || mnpinv(&ref, ier)) return temps.erase(host::kFailed, ier);
     }
     return temps.erase(host::kOk, ier);
 }

@@ -107,7 +107,9 @@ int sh2rlmp(const int* model, const int* curve, const int* point, const int* opt
 // back +1 (it touches with its start) or -1 (with its end); none 1 when no curve touches.
 int sh2parc(const int* model, const int* stack, const int* curve, int* selector, int* neighbour, int* none,
             int* ier);
-// One composite curve per closed loop of the curves of a stack, on a new stack.
+// One composite curve per closed loop of the curves of a stack, on a new stack: loops close where
+// the walk comes back to a point it passed, so they are simple and do not depend on the order of
+// the curves; curves that close no loop are left out.
 int sh2fct(const int* model, const int* stack, int* contours, int* ier);
 // A new curve of the current model with the geometry of an element named by its identifier.
 int sh2rlcv(const int* model, const int* element, int* copy, int* ier);
@@ -121,7 +123,8 @@ int sh2rms(const int* model, const int* stack, const int* curve, const double* t
 // Which end of curve a lies towards curve b: side +1 (its end) or -1 (its start).
 int sh2vcpr(const int* model, const int* a, const int* b, int* side, int* ier);
 // Assembles the curves of a stack that touch end to end (open chains and closed loops) into
-// composite curves, one per group, on a new stack.
+// composite curves, one per group, on a new stack; a composite curve given goes once its
+// components are in a new one.
 int sh2tmi(const int* model, const int* stack, int* composites, int* ier);
 // Reverses b when it runs against a where they touch or overlap.
 int sh2cpar(const int* model, const int* a, const int* b, int* ier);

@@ -86,165 +86,139 @@ bool rebuild_stored_curve(int model, int ref, int* copy, int* ier) {
 
 bool is_conic_or_composite(int type) { return type >= hulgmt::type::kCircle && type <= hulgmt::type::kComposite; }
 
-// The curves of a stack with their ends, and the ends filed by position on a grid of the point
-// tolerance, so that the curve touching an end is found among a few neighbours rather than by a
-// pass over the whole stack.
-class EndIndex {
+// The ends of the curves gathered into the points they meet at: an end closer than the point
+// tolerance to the first end of a point belongs to that point. Ends are filed on a grid of the
+// tolerance, whose cells hold a few points each however many ends share them, so that the
+// gathering takes one look at a few cells per end.
+class MeetingPoints {
   public:
-    struct Curve {
-        int handle;
-        hulgmt::chains::Point start, end;
-    };
-    EndIndex(std::vector<Curve> curves, double tolerance) : curves_(std::move(curves)), tolerance_(tolerance) {
-        if (tolerance_ <= 0) return;  // nothing lies closer than no distance
-        for (std::size_t i = 0; i < curves_.size(); ++i) {
-            cells_[cell_of(curves_[i].start)].push_back(i);
-            cells_[cell_of(curves_[i].end)].push_back(i);
-        }
-    }
-    const Curve& operator[](std::size_t i) const { return curves_[i]; }
-    std::size_t size() const { return curves_.size(); }
+    explicit MeetingPoints(double tolerance) : tolerance_(tolerance) {}
 
-    // The first curve in stack order, other than `from` and those refused, with an end closer
-    // than the tolerance to p; selector +1 when its start touches, -1 when only its end does.
-    template <class Refused>
-    std::optional<std::size_t> touching(const hulgmt::chains::Point& p, std::size_t from, Refused refused,
-                                        int* selector) const {
-        std::optional<std::size_t> best;
-        each_touching(p, from, [&](std::size_t i) {
-            if ((!best || i < *best) && !refused(i)) best = i;
-        });
-        if (best) *selector = near(curves_[*best].start, p) ? 1 : -1;
-        return best;
-    }
-    // Calls f for every curve other than `from` with an end closer than the tolerance to p.
-    template <class F>
-    void each_touching(const hulgmt::chains::Point& p, std::size_t from, F f) const {
-        if (tolerance_ <= 0) return;
-        const Cell c = cell_of(p);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
+    // The point an end belongs to, a new one when it lies near none.
+    std::size_t of(const hulgmt::chains::Point& p) {
+        bool finite = tolerance_ > 0;  // nothing lies closer than no distance
+        for (double v : p) finite = finite && std::isfinite(v);
+        if (!finite) return add(p);
+        Cell c{};
+        for (std::size_t k = 0; k < 3; ++k) c[k] = std::floor(p[k] / tolerance_);
+        std::optional<std::size_t> found;
+        for (double dx : {-1.0, 0.0, 1.0})
+            for (double dy : {-1.0, 0.0, 1.0})
+                for (double dz : {-1.0, 0.0, 1.0}) {
                     const auto at = cells_.find({c[0] + dx, c[1] + dy, c[2] + dz});
                     if (at == cells_.end()) continue;
-                    for (std::size_t i : at->second)
-                        if (i != from && (near(curves_[i].start, p) || near(curves_[i].end, p))) f(i);
+                    for (std::size_t v : at->second)
+                        if ((!found || v < *found) && hulgmt::chains::point_distance(first_[v], p) < tolerance_)
+                            found = v;
                 }
+        if (found) return *found;
+        const std::size_t v = add(p);
+        cells_[c].push_back(v);
+        return v;
     }
-    bool near(const hulgmt::chains::Point& a, const hulgmt::chains::Point& b) const {
-        return hulgmt::chains::point_distance(a, b) < tolerance_;
-    }
+    std::size_t size() const { return first_.size(); }
 
   private:
-    using Cell = std::array<long long, 3>;
+    // Cells by the floor of each coordinate over the tolerance, kept as reals so that no
+    // coordinate is clamped; beyond 2^53 cells a step may give the same cell, which only looks
+    // at it twice.
+    using Cell = std::array<double, 3>;
     struct CellHash {
         std::size_t operator()(const Cell& c) const noexcept {
             std::size_t h = 0;
-            for (long long v : c) h = h * 1000003u ^ std::hash<long long>{}(v);
+            for (double v : c) h = h * 1000003u ^ std::hash<double>{}(v);
             return h;
         }
     };
-    Cell cell_of(const hulgmt::chains::Point& p) const {
-        Cell c{};
-        for (int k = 0; k < 3; ++k) {
-            // Far or undefined coordinates share the outermost cells; the distance test still decides.
-            const double v = std::floor(p[k] / tolerance_);
-            c[k] = std::isnan(v) ? 0 : static_cast<long long>(std::clamp(v, -1e15, 1e15));
-        }
-        return c;
+    std::size_t add(const hulgmt::chains::Point& p) {
+        first_.push_back(p);
+        return first_.size() - 1;
     }
-    std::vector<Curve> curves_;
     double tolerance_;
+    std::vector<hulgmt::chains::Point> first_;
     std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
 };
 
-// Chains the curves into closed loops and makes a composite curve of each, in the order of the
-// loops' first curves. A walk that reaches an end touching nothing gives that curve up and goes
-// back one curve to try the next neighbour there, so curves that close no loop are left out
-// whatever their order, and each curve is walked onto once. The conversions made to read ends
-// and the composite curves whose components went into a loop are pushed for disposal; the
-// composite curves made are listed in `made`.
+// Chains the curves into closed loops and makes a composite curve of each. The walk starts at the
+// first curve not yet taken, left by its end, and goes on by the first curve in stack order not
+// yet taken that touches the end reached. When the end reached is a point the chain has already
+// passed, the curves from there on close a loop, which is made at once; the walk goes on from
+// that point. A curve whose far end touches nothing not yet taken closes no loop with what is
+// left and is given up for good. So every curve is walked onto once, loops are simple and a loop
+// is found wherever its curves stand in the stack. The conversions made to read ends and the
+// composite curves whose components went into a loop are pushed for disposal; the composite
+// curves made are listed in `made`.
 bool find_contours(int model, const int* stack, int* contours, std::vector<int>& made, int conversions,
                    int consumed, int* ier) {
     hulgmt::Tolerances tol;
     if (hulgmt::read_tolerances(model, tol, ier)) return true;
     std::vector<int> handles;
     if (*stack != 0 && hulgmt::stack_entries(*stack, handles, ier)) return true;
-    std::vector<EndIndex::Curve> curves;
-    curves.reserve(handles.size());
-    for (int h : handles) {
-        EndIndex::Curve c{h, {}, {}};
-        if (hulgmt::chains::curve_ends(&model, h, conversions, c.start, c.end, ier)) return true;
-        curves.push_back(c);
+    const std::size_t n = handles.size();
+    MeetingPoints points(tol.point);
+    std::vector<std::size_t> from(n), to(n);  // the points of each curve's start and end
+    for (std::size_t i = 0; i < n; ++i) {
+        hulgmt::chains::Point start{}, end{};
+        if (hulgmt::chains::curve_ends(&model, handles[i], conversions, start, end, ier)) return true;
+        from[i] = points.of(start);
+        to[i] = points.of(end);
     }
-    const EndIndex index(std::move(curves), tol.point);
-    enum State : unsigned char { kFree, kInChain, kDone };
-    std::vector<State> state(index.size(), kFree);
-    // A curve with an end that touches no other curve closes no loop: such curves are set aside
-    // first, and those they alone touched after them, so that the walk never enters them.
-    {
-        const auto gone = [&](std::size_t i) { return state[i] == kDone; };
-        const auto dangling = [&](std::size_t i) {
-            const EndIndex::Curve& c = index[i];
-            if (index.near(c.start, c.end)) return false;  // closes on itself
-            int ignored = 0;
-            return !index.touching(c.start, i, gone, &ignored) || !index.touching(c.end, i, gone, &ignored);
-        };
-        std::vector<std::size_t> pending;
-        for (std::size_t i = 0; i < index.size(); ++i)
-            if (dangling(i)) pending.push_back(i), state[i] = kDone;
-        while (!pending.empty()) {
-            const std::size_t i = pending.back();
-            pending.pop_back();
-            for (const hulgmt::chains::Point* end : {&index[i].start, &index[i].end})
-                index.each_touching(*end, i, [&](std::size_t j) {
-                    if (state[j] != kDone && dangling(j)) pending.push_back(j), state[j] = kDone;
-                });
-        }
-    }
-    struct Step {
-        std::size_t curve;
-        int selector;  // the end it is left by
-    };
-    std::vector<Step> chain;
+    // The curves at each point in stack order (a curve closed on itself twice), read from a cursor
+    // that passes over those taken: each entry is passed once.
+    const std::size_t np = points.size();
+    std::vector<std::size_t> first(np + 1, 0), at_point(2 * n), cursor(np);
+    for (std::size_t i = 0; i < n; ++i) ++first[from[i] + 1], ++first[to[i] + 1];
+    for (std::size_t v = 0; v < np; ++v) first[v + 1] += first[v];
+    std::copy(first.begin(), first.end() - 1, cursor.begin());
+    for (std::size_t i = 0; i < n; ++i) at_point[cursor[from[i]]++] = i, at_point[cursor[to[i]]++] = i;
+    std::copy(first.begin(), first.end() - 1, cursor.begin());
+
+    std::vector<bool> taken(n, false);
+    constexpr std::size_t kNotPassed = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> passed_at(np, kNotPassed);  // a point's place among those the chain passed
+    std::vector<std::size_t> chain, passed;               // passed[k] is where chain[k] starts
     std::size_t next_first = 0;
+    std::vector<int> loop;
     for (;;) {
         if (chain.empty()) {
-            while (next_first < index.size() && state[next_first] != kFree) ++next_first;
-            if (next_first == index.size()) return false;
-            chain.push_back({next_first, kEndSelector});
-            state[next_first] = kInChain;
+            for (std::size_t v : passed) passed_at[v] = kNotPassed;
+            passed.clear();
+            while (next_first < n && taken[next_first]) ++next_first;
+            if (next_first == n) return false;
+            passed.push_back(from[next_first]);
+            passed_at[from[next_first]] = 0;
         }
-        const std::size_t first = chain.front().curve;
-        const Step& at = chain.back();
-        const EndIndex::Curve& current = index[at.curve];
-        const hulgmt::chains::Point& tip = at.selector == kEndSelector ? current.end : current.start;
-        // The walk left the first curve by its end, so only its start closes the loop.
-        const auto refused = [&](std::size_t i) {
-            if (i == first) return !index.near(index[first].start, tip);
-            return state[i] != kFree;
-        };
-        int selector = 0;
-        auto neighbour = index.touching(tip, at.curve, refused, &selector);
-        // A lone curve may close on itself; a later one that does closes no loop with the first.
-        if (!neighbour && at.curve == first && index.near(current.start, current.end)) neighbour = first;
-        if (!neighbour) {
-            state[at.curve] = kDone;  // closes no loop from here
+        const std::size_t tip = passed.back();
+        std::size_t curve = n;
+        if (chain.empty()) {
+            curve = next_first;
+        } else {
+            std::size_t& c = cursor[tip];
+            while (c < first[tip + 1] && taken[at_point[c]]) ++c;
+            if (c < first[tip + 1]) curve = at_point[c];
+        }
+        if (curve == n) {
+            // The end reached touches nothing left: the last curve closes no loop.
             chain.pop_back();
+            passed_at[passed.back()] = kNotPassed;
+            passed.pop_back();
             continue;
         }
-        if (*neighbour != first) {
-            chain.push_back({*neighbour, selector});
-            state[*neighbour] = kInChain;
+        taken[curve] = true;
+        chain.push_back(curve);
+        // Left by its end when its start touches (a curve closed on itself too), else by its start.
+        const std::size_t reached = from[curve] == tip ? to[curve] : from[curve];
+        if (passed_at[reached] == kNotPassed) {
+            passed_at[reached] = passed.size();
+            passed.push_back(reached);
             continue;
         }
-        std::vector<int> loop;
-        loop.reserve(chain.size());
-        for (const Step& s : chain) {
-            loop.push_back(index[s.curve].handle);
-            state[s.curve] = kDone;
-        }
-        chain.clear();
+        const std::size_t k = passed_at[reached];
+        loop.clear();
+        for (std::size_t j = k; j < chain.size(); ++j) loop.push_back(handles[chain[j]]);
+        chain.resize(k);
+        for (std::size_t j = k + 1; j < passed.size(); ++j) passed_at[passed[j]] = kNotPassed;
+        passed.resize(k + 1);
         int made_curve = 0;
         if (hulgmt::chains::close_chain(&model, loop, 0, consumed, contours, ier, &made_curve)) return true;
         made.push_back(made_curve);

@@ -164,9 +164,9 @@ int j70xpr0(const int* model, const int* element, const int* a1, const int* a2, 
 // ---- update dispatch by part kind
 // Hands a part object to the update routine of its kind (face, plate, plate or member with a
 // compound web, pillar, other member) with the update list's stacks; request code 300 collects
-// the part's records.
+// the part's records. The update routine gets the caller's extra word as it is, and may write it.
 int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
-            const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier);
+            const int* kinds, const int* piles, const int* st4, const int* st5, int* extra, int* ier);
 // Appends the associated sub-elements of a part that carry a first record of the kind (any kind
 // for a filter of 0 or below) to six parallel stacks: element, type word, record kind, pile (its
 // placeholders restored), second-link and first-link stack; position is the last line.

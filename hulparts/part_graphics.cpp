@@ -114,7 +114,8 @@ int j70x3dg(const int* model, const int* element, int* list, int* count, int* ie
             release();
             return failed(ier, "J70X3DG ");
         }
-    const int request = kCollect, flag = 0, extra = 0;
+    const int request = kCollect, flag = 0;
+    int extra = 0;
     const int r = j70xruu(model, &part, &request, &flag, &update[0], &update[1], &update[2], &update[3], &update[4],
                           &extra, ier) ||
                   j70x3ge(model, &update[0], &update[1], &update[2], &update[3], &update[4], count, list, ier);

@@ -22,9 +22,7 @@ constexpr int kCollectUpdateDispatch = 300;
 extern "C" {
 
 int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
-            const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier) {
-    // The readers give their result in a word of their own: the caller's extra word is not handed on.
-    (void)extra;
+            const int* kinds, const int* piles, const int* st4, const int* st5, int* extra, int* ier) {
     *ier = 0;
     host::Name8 cls, second, type;
     if (gj0erx(model, part, cls.data(), second.data(), ier, 8, 8)) return failed(ier, "J70XRUU ");
@@ -43,23 +41,23 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
         return failed(ier, "J70XRUU ");
     hulparts::OwnedStack work;
     if (hulparts::new_stack(4, &work.handle, ier)) return failed(ier, "J70XRUU ");
-    int marker = 0, w2 = 0, w3 = 0, result = 0;
+    int marker = 0, w2 = 0, w3 = 0;
     int r = 0;
     if (face) {
-        r = sh2xruf(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
+        r = sh2xruf(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
     } else if (position == 1 || position == 2) {
         if (gj7icw(model, part, &marker, &w2, &w3, ier)) return failed(ier, "J70XRUU ");
         if (marker != 0) {
-            r = sh2xruc(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
+            r = sh2xruc(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
         } else if (position == 1) {
-            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
+            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
         } else {
             int pillar = 0;
             if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7PILLA0", type.data(), &pillar, ier, 8, 8))
                 return failed(ier, "J70XRUU ");
             int word1 = 0, word2 = 0;
-            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier)
-                       : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result,
+            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier)
+                       : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra,
                                  &word1, &word2, ier);
         }
     }

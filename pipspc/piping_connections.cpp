@@ -9,6 +9,7 @@
 #include "host/objects/attribute_tables.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
+#include "pipspc/connection_join.h"
 #include "pipspc/pipspc.h"
 #include "pipspc/table_access.h"
 
@@ -109,10 +110,14 @@ int ptbccn2(const int* context, const int* mode, const int* count, const int* pa
     }
     if (!weld_done) {
         if (work_gap < 0) work_gap = 0.0;
-        // A connection passed in goes through the creation step as a new one does.
+        // A connection passed in is completed: the parts are joined into it as a new one would
+        // be made to join them, and no second connection joins the same parts.
         if (d >= 1 && d <= 3) {
-            int made = d;
-            if (ptbmml1(context, &made, count, parts, connectors, connection, chosen.data(), ier, chosen.size()))
+            int made = d, point = 0;
+            if (passed_in ? pipspc::join_parts(context, &made, count, parts, connectors, connection, chosen.data(),
+                                               chosen.size(), true, &point, ier)
+                          : ptbmml1(context, &made, count, parts, connectors, connection, chosen.data(), ier,
+                                    chosen.size()))
                 return exit(7);
             if (*connection != 0) *kind = made;
             int names = 0;

@@ -13,6 +13,7 @@
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
 #include "host/ship/ship_services.h"
+#include "pipspc/connection_join.h"
 #include "pipspc/pipspc.h"
 #include "pipspc/table_access.h"
 
@@ -43,42 +44,43 @@ bool no_multi_model_links() {
 
 }  // namespace
 
-extern "C" {
+namespace pipspc {
 
-int ptbmml1(const int* context, int* kind, const int* n, const int* parts, const int* connectors, int* connection,
-            const char* cls, int* ier, std::size_t cls_len) {
-    host::Bracket bracket("ptbmml1", ier);
-    pipspc::debug_text("IN");
-    *ier = 0;
-    *connection = 0;
-    const auto exit = [&](int point) { return pipspc::failure_exit(bracket, "ptbmml1  exit", point, ier); };
+int join_parts(const int* context, int* kind, const int* n, const int* parts, const int* connectors,
+               int* connection, const char* cls, std::size_t cls_len, bool given, int* point, int* ier) {
+    if (!given) *connection = 0;
+    const auto fail = [point](int at) {
+        *point = at;
+        return host::kFailed;
+    };
     const int count = *n > 0 ? *n : 0;
     std::string part_classes(std::size_t(count) * 8, ' '), connector_classes(std::size_t(count) * 8, ' ');
     for (int i = 0; i < count; ++i) {
         Code8 type;
         if (gj0erx(context, &parts[i], &part_classes[std::size_t(i) * 8], type.data(), ier, 8, 8) ||
             gj0erx(context, &connectors[i], &connector_classes[std::size_t(i) * 8], type.data(), ier, 8, 8))
-            return exit(1);
+            return fail(1);
     }
-    bool create = true;
+    bool join = true;
     if (no_multi_model_links()) {
         int first_model = 0;
-        for (int i = 0; i < count && create; ++i) {
+        for (int i = 0; i < count && join; ++i) {
             int a = 0, model = 0;
-            if (girele(context, &parts[i], &a, &model, ier)) return exit(2);
+            if (girele(context, &parts[i], &a, &model, ier)) return fail(2);
             if (i == 0) first_model = model;
-            else create = model == first_model;
+            else join = model == first_model;
         }
-        if (!create) *kind = 1;
+        if (!join) *kind = 1;
     }
     const Code8 c(host::CharArg(cls, cls_len).raw());
-    if (create) {
+    if (join) {
+        // A connection given is the one the parts are joined into.
         if (gj2ecx(context, &count, parts, part_classes.data(), connectors, connector_classes.data(), connection,
                    c.data(), ier, 8, 8, c.size()))
-            return exit(3);
+            return fail(3);
         if (*kind == 3) {
             int multi = 0;
-            if (gj0rex(context, connection, &multi, ier)) return exit(4);
+            if (gj0rex(context, connection, &multi, ier)) return fail(4);
             *kind = multi ? 2 : 1;
         }
     }
@@ -101,12 +103,27 @@ int ptbmml1(const int* context, int* kind, const int* n, const int* parts, const
         if (pladata(&read, &name_item, &unused, name.data(), ier, name.size()) ||
             gtbsui(&one, pcls.data(), &length, name.data(), &pipeline, ier, pcls.size(), 72) ||
             pladata(&write, &line_item, &pipeline, name.data(), ier, name.size()))
-            return exit(5);
+            return fail(5);
         for (int item : {24, 25, 57}) {
             int zero = 0;
-            if (pladata(&write, &item, &zero, name.data(), ier, name.size())) return exit(6);
+            if (pladata(&write, &item, &zero, name.data(), ier, name.size())) return fail(6);
         }
     }
+    return host::kOk;
+}
+
+}  // namespace pipspc
+
+extern "C" {
+
+int ptbmml1(const int* context, int* kind, const int* n, const int* parts, const int* connectors, int* connection,
+            const char* cls, int* ier, std::size_t cls_len) {
+    host::Bracket bracket("ptbmml1", ier);
+    pipspc::debug_text("IN");
+    *ier = 0;
+    int point = 0;
+    if (pipspc::join_parts(context, kind, n, parts, connectors, connection, cls, cls_len, false, &point, ier))
+        return pipspc::failure_exit(bracket, "ptbmml1  exit", point, ier);
     pipspc::debug_text("OK");
     return bracket.ok();
 }

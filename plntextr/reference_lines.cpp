@@ -238,10 +238,20 @@ class ReferenceLines {
         if (count > 0) {
             const double gap = kChainFactor * t1_;
             if (sh2cic_ref(model_, &curves_, &gap, &chain_, ier_) || erase_list(&curves_)) return true;
-            if (sh2tmi_ref(model_, &chain_, &curves_, ier_)) return true;
-            // The joined curves are made of the chained curves' pieces, which stay with them.
-            if (each_curve(chain_, [&](int c) { return gieras(model_, &c, ier_) != 0; }) || gusend(&chain_, ier_))
+            // The joining disposes of the composite curves it takes apart; the other chained
+            // curves stay, and the joined curves are made of their pieces.
+            std::vector<int> plain;
+            if (each_curve(chain_, [&](int c) {
+                    int type = 0, form = 0;
+                    if (girtps(model_, &c, &type, &form, ier_)) return true;
+                    if (type != kCompositeType) plain.push_back(c);
+                    return false;
+                }))
                 return true;
+            if (sh2tmi_ref(model_, &chain_, &curves_, ier_)) return true;
+            for (int c : plain)
+                if (gieras(model_, &c, ier_)) return true;
+            if (gusend(&chain_, ier_)) return true;
             chain_ = 0;
         }
         const int first = 1;

@@ -10,6 +10,7 @@
 #include "detlspc/detlspc.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
@@ -179,6 +180,37 @@ TEST_F(CopyPlacementRun, ScalesOutsideTheLimitsOrOfADetailThatCannotScaleAreRefu
     EXPECT_EQ(hm::print(model()), before);
 }
 
+// A detail of an ellipse, a polynomial curve and a plane is copied at scale 2 to (100, 200, 300).
+TEST_F(CopyPlacementRun, CopiesEllipsesCurvesAndPlanes) {
+    load("model 100000 1\ndetail SHAPES form=4\nellipse 0 1 0 0 0 1 0 0 0 1 0 0 2 1 30 0 360\n"
+         "curve 1 1 0 1 arc 13 0 1 0 0 2 0 0 0 3 0 vol 0 0 0 0 0 0\nplane 0 0 5 1 0 0 0 1 0\nmaster\n"
+         "point 100 200 300\n");
+    ASSERT_EQ(run("name SHAPES\nkey 2\nelement 6\nyes\n"), 0);
+    EXPECT_FALSE(printed("HOST MESSAGE 9707"));
+    EXPECT_FALSE(printed("MESSAGE DETLSPC 30078 CLASS 0"));
+    const int ellipse = hm::next_element(model(), 6, hm::kind::kEllipse);
+    const int curve = hm::next_element(model(), 6, hm::kind::kCurve);
+    const int plane = hm::next_element(model(), 6, hm::kind::kPlane);
+    ASSERT_TRUE(ellipse && curve && plane);
+    const auto b = hm::block(hm::record(model(), ellipse));
+    const double want[17] = {100, 1, 0, 200, 0, 1, 300, 0, 0, 102, 200, 300, 4, 2, 30, 0, 360};
+    for (int k = 0; k < 17; ++k) EXPECT_NEAR(hm::get_real(b[std::size_t(k)]), want[k], 1e-12) << k;
+    const auto f = host::kernel::curve_form(model(), curve);
+    ASSERT_TRUE(f);
+    for (double t : {0.0, 0.5, 1.0}) {
+        const auto p = f->point(1, t);
+        const double placed[3] = {102 + 4 * t, 200 + 6 * t * t, 300};
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[std::size_t(k)], placed[k], 1e-12) << t;
+    }
+    const auto pl = host::kernel::plane_form(model(), plane);
+    ASSERT_TRUE(pl);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(pl->o[std::size_t(k)], (std::array<double, 3>{100, 200, 310})[std::size_t(k)], 1e-12);
+        EXPECT_NEAR(pl->u[std::size_t(k)], k == 0 ? 1.0 : 0.0, 1e-12);
+        EXPECT_NEAR(pl->v[std::size_t(k)], k == 1 ? 1.0 : 0.0, 1e-12);
+    }
+}
+
 TEST_F(CopyPlacementRun, AFailedStepUndoesTheCopyAndReportsIt) {
     struct Case {
         const char* routine;
@@ -248,6 +280,17 @@ TEST_F(CopyPlacementRun, ModifyTurnsThePendingCopyAsItWouldTurnADitto) {
     const std::array<double, 3> s3{103, 206, 309};
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(scaled[0].values[k], s3[k], 1e-12);
     EXPECT_NEAR(scaled[1].values[1], 3.0, 1e-12);  // the line's far end
+    // It speaks of the copy, with its scale, once the host has let the copy be scaled.
+    EXPECT_TRUE(printed("MESSAGE DETLSPC 30110 CLASS 0 1"));
+    EXPECT_TRUE(printed("PROMPT 3: KEY NEW COPY SCALE // YES:END;"));
+    for (const std::string& line : ds::output()) EXPECT_EQ(line.find("DITTO SCALE"), std::string::npos) << line;
+    load(kCopyModel);
+    host::journal::record(true);
+    host::journal::fail("PIPVDT", 9708, 2);  // the first is COPY's own
+    ASSERT_EQ(run("name BRACKET\nelement 5\nitem 1 3\nitem 6 3\nkey 3\nyes\n"), 0);
+    EXPECT_TRUE(printed("HOST MESSAGE 9708"));
+    EXPECT_GE(host::journal::count("PIPVDT"), 3);  // asked again when SCALE starts over
+    host::journal::reset();
 
     // DUPLICAT makes a further copy where the translation takes the pending one, and chains from
     // it; NO takes the last duplicate back.

@@ -10,6 +10,7 @@
 #include "detlspc/detlspc.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -131,6 +132,48 @@ TEST_F(ExplodeRun, ExplodesCirclesAndNestedDittos) {
     const auto t = hm::ditto_matrix(hm::block(r));
     const double placed[12] = {0, 2, 0, -2, 0, 0, 0, 0, 2, 90, 210, 310};
     for (int k = 0; k < 12; ++k) EXPECT_NEAR(t[std::size_t(k)], placed[k], 1e-12) << k;
+}
+
+// SHAPES (element 2) holds an ellipse (3: semi-axes 2 and 1 about (1, 0, 0) in the XY plane, its
+// major axis at 30 degrees), a polynomial curve (4: (1 + 2s, 3s^2, 0)) and a plane (5 through
+// (0, 0, 5) with the x and y axes); its ditto (6) turns a quarter about z, scales by 2 and moves to
+// (100, 200, 300). Each comes out placed as the ditto places it.
+TEST_F(ExplodeRun, ExplodesEllipsesCurvesAndPlanes) {
+    load("model 100000 1\ndetail SHAPES form=4\nellipse 0 1 0 0 0 1 0 0 0 1 0 0 2 1 30 0 360\n"
+         "curve 1 1 0 1 arc 13 0 1 0 0 2 0 0 0 3 0 vol 0 0 0 0 0 0\nplane 0 0 5 1 0 0 0 1 0\nmaster\n"
+         "element 28:1 i:2,0 0 2 0 -2 0 0 0 0 2 100 200 300\n");
+    int ier = 0;
+    ds::run(&fdet3d, "item 1 4\nelement 6\nyes\nno\nitem 1 7\n", "test", &ier);
+    ASSERT_EQ(ier, 0);
+    EXPECT_FALSE(printed("HOST MESSAGE 9707"));
+    EXPECT_EQ(hm::record(model(), 6), nullptr);
+    const int ellipse = hm::next_element(model(), 6, hm::kind::kEllipse);
+    const int curve = hm::next_element(model(), 6, hm::kind::kCurve);
+    const int plane = hm::next_element(model(), 6, hm::kind::kPlane);
+    ASSERT_TRUE(ellipse && curve && plane);
+    for (int e : {ellipse, curve, plane}) EXPECT_EQ(hm::header(hm::record(model(), e)).workspace, 1) << e;
+    // The ellipse's plane by rows of (origin, first axis, second axis), its centre, semi-axes, the
+    // major axis' angle in its plane and its end angles.
+    const auto b = hm::block(hm::record(model(), ellipse));
+    const double want[17] = {100, 0, -1, 200, 1, 0, 300, 0, 0, 100, 202, 300, 4, 2, 30, 0, 360};
+    for (int k = 0; k < 17; ++k) EXPECT_NEAR(hm::get_real(b[std::size_t(k)]), want[k], 1e-12) << k;
+    // The curve runs through the placed points of the detail's curve.
+    const auto f = host::kernel::curve_form(model(), curve);
+    ASSERT_TRUE(f);
+    for (double t : {0.0, 0.5, 1.0}) {
+        const auto p = f->point(1, t);
+        const double placed[3] = {100 - 6 * t * t, 202 + 4 * t, 300};
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[std::size_t(k)], placed[k], 1e-12) << t;
+    }
+    // The plane through the placed origin, with the placed axes brought back to their length.
+    const auto pl = host::kernel::plane_form(model(), plane);
+    ASSERT_TRUE(pl);
+    const std::array<double, 9> frame{100, 200, 310, 0, 1, 0, -1, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(pl->o[std::size_t(k)], frame[std::size_t(k)], 1e-12);
+        EXPECT_NEAR(pl->u[std::size_t(k)], frame[std::size_t(3 + k)], 1e-12);
+        EXPECT_NEAR(pl->v[std::size_t(k)], frame[std::size_t(6 + k)], 1e-12);
+    }
 }
 
 // A circle whose placement would make it an ellipse is refused, and nothing is exploded.

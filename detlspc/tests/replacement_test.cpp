@@ -124,6 +124,33 @@ TEST_F(ReplacementRun, RefusingAtEachPromptLeavesTheModelAsItWas) {
     }
 }
 
+// A ditto inside detail A made to place A would make A hold itself: the replacement is refused
+// and the ditto keeps its detail, for the one ditto picked as for all of them.
+TEST_F(ReplacementRun, ADittoInADetailIsNotMadeToPlaceThatDetail) {
+    // A (2) and B (5); a ditto of B in the model (9), then inside A a ditto of B (10) at A's point.
+    constexpr const char* kModel = "model 100000 1\ndetail A form=4\npoint 1 0 0\nline 0 0 0 1 0 0\n"
+                                   "detail B form=4\npoint 0 1 0\nline 0 0 0 0 1 0\nmaster\npoint 100 0 0\n";
+    constexpr const char* kPlace = "name B\nelement 8\nyes\nitem 1 8\nname A\nitem 1 1\nname B\nelement 3\nyes\n";
+    struct Case {
+        const char* script;
+        std::vector<int> details;
+    };
+    const Case cases[] = {
+        {"item 1 7\nitem 2 3\nelement 10\nname A\nyes\nitem 1 1\n", {5, 5}},
+        // The one in the model replaced, then every other ditto of B: the one inside A is refused.
+        {"item 1 7\nitem 2 3\nelement 9\nname A\nyes\nyes\nyes\nitem 1 1\n", {2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        load(kModel);
+        int ier = 0;
+        ds::run(&fdet3d, std::string(kPlace) + c.script, "test", &ier);
+        ASSERT_EQ(ier, 0);
+        EXPECT_TRUE(printed("HOST MESSAGE 9715"));
+        EXPECT_EQ(placed_details(), c.details);
+    }
+}
+
 TEST_F(ReplacementRun, FailuresAndTooFewDetailsAreReported) {
     host::journal::fail("D3TRP1", 9708);
     ASSERT_EQ(run("element 10\nname PLATE\nyes\nitem 1 1\n"), 0);

@@ -62,7 +62,8 @@
 //   solid X Y Z ... face NX NY NZ contour V ... [contour ...] [face ...] [type=T] [form=F]
 //                                    a polyhedral solid (type 16, 17 or 64, default 64:1);
 //                                    contours list vertex numbers from 1
-//   plane OX OY OZ UX UY UZ VX VY VZ     a plane: its origin and its two axes
+//   plane OX OY OZ UX UY UZ VX VY VZ     a plane: its origin and its two axes, neither zero nor
+//                                    parallel (so for a surface and a bplane too)
 //   surface OX OY OZ UX UY UZ VX VY VZ   a planar surface, given as a plane is
 //   cylinder CX CY CZ AX AY AZ RX RY RZ RADIUS HEIGHT
 //                                    a cylindrical surface: the centre of its base circle, its
@@ -498,6 +499,14 @@ class Builder {
         if (std::fabs(x) > d || std::fabs(y) > d || std::fabs(z) > d)
             throw Failure{"a coordinate lies outside the model dimension"};
     }
+    // A plane given by its origin and two axes (OX OY OZ UX UY UZ VX VY VZ) needs the axes to span
+    // it: a zero or parallel axis leaves no plane to project on or to measure from.
+    static void plane_axes(const std::vector<double>& v) {
+        const double u[3] = {v[3], v[4], v[5]}, w[3] = {v[6], v[7], v[8]};
+        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        if (!(std::hypot(n[0], n[1], n[2]) > 1e-12 * std::hypot(u[0], u[1], u[2]) * std::hypot(w[0], w[1], w[2])))
+            throw Failure{"the plane's axes are zero or parallel"};
+    }
     // A space circle or conic lies in the plane of its two axes, which the export needs to place
     // it; its sizes are lengths.
     void fixed_geometry(const Fixed& f, const std::vector<double>& v) const {
@@ -915,6 +924,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         const int state = take_attr(s, "state", 1, INT32_MIN, INT32_MAX);
         std::vector<Word> b(kBplaneWords);
         const auto v = reals(s);
+        plane_axes(v);
         for (std::size_t i = 0; i < 9; ++i) set_real(b[i], v[i]);
         set32(b[9], 0, state);
         add(kind::kPlane, kind::kBplaneForm, b, s);
@@ -1183,6 +1193,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         count(s, 9, verb);
         const auto v = reals(s);
         inside_dimension(v[0], v[1], v[2]);
+        plane_axes(v);
         std::array<double, 9> def{};
         std::copy(v.begin(), v.end(), def.begin());
         int e = 0;

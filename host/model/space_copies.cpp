@@ -22,13 +22,22 @@ namespace {
 constexpr int kCopyDetailForm = 4;
 constexpr std::size_t kLineCopyWords = 8;
 // A space circle: its plane (three columns of three rows: origin, first and second axis), then
-// its centre, radius and angles.
-constexpr std::size_t kCircleCopyWords = 15;
+// its centre, radius and angles. An ellipse has two semi-axes and its major axis' angle in place
+// of the radius.
+constexpr std::size_t kCircleCopyWords = 15, kEllipseCopyWords = 17;
+// A plane: its origin, first and second axis, as the host's planes are read.
+constexpr std::size_t kPlaneCopyWords = 9;
 
-// The block of a circle after a placement that turns, mirrors and scales alike in every
-// direction (any other would make an ellipse): false for any other, for a plane without two
-// axes, or for a circle leaving the model.
-bool moved_circle_block(const Model& m, const double* t, std::vector<Word>& b) {
+bool inside_model(const Model& m, const std::array<double, 3>& p) {
+    const double dim = m.gr(ges::kDimension);
+    return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });
+}
+
+// The block of a circle or ellipse after a placement that turns, mirrors and scales alike in
+// every direction (any other would change its shape): false for any other, for a plane without
+// two axes, or for a curve leaving the model. The angles stay: they are measured in its plane,
+// which the placement moves with it.
+bool moved_circle_block(const Model& m, const double* t, std::vector<Word>& b, std::size_t lengths = 1) {
     using V3 = std::array<double, 3>;
     const auto dot = [](const V3& a, const V3& c) { return a[0] * c[0] + a[1] * c[1] + a[2] * c[2]; };
     const auto column = [t](int j) { return V3{t[3 * j], t[3 * j + 1], t[3 * j + 2]}; };
@@ -55,12 +64,77 @@ bool moved_circle_block(const Model& m, const double* t, std::vector<Word>& b) {
     }
     const double c[3] = {get_real(b[9]), get_real(b[10]), get_real(b[11])};
     const V3 centre = placed_point(t, c);
-    const double r = get_real(b[12]) * s;
-    if (!inside(centre) || !std::isfinite(r)) return false;
+    if (!inside(centre)) return false;
+    std::array<double, 2> sizes{};
+    for (std::size_t k = 0; k < lengths; ++k) {
+        sizes[k] = get_real(b[12 + k]) * s;
+        if (!std::isfinite(sizes[k])) return false;
+    }
     for (std::size_t row = 0; row < 3; ++row)
         for (std::size_t col = 0; col < 3; ++col) set_real(b[3 * row + col], cols[col][row]);
     for (std::size_t k = 0; k < 3; ++k) set_real(b[9 + k], centre[k]);
-    set_real(b[12], r);
+    for (std::size_t k = 0; k < lengths; ++k) set_real(b[12 + k], sizes[k]);
+    return true;
+}
+
+// The block of a polynomial curve after a placement: each piece's constant term is a point, its
+// further terms directions; false for a damaged block, a placement that is not finite or a piece
+// whose ends would leave the model. The pieces' volume words are kept as they are.
+bool moved_curve_block(const Model& m, const double* t, std::vector<Word>& b) {
+    if (b.size() < 4) return false;
+    const int pieces = get16(b[3], 0);
+    std::size_t at = 4;
+    for (int j = 0; j < pieces; ++j) {
+        if (at >= b.size()) return false;
+        const int length = get16(b[at], 0), order = get16(b[at], 2);
+        const auto n = static_cast<std::size_t>(order);
+        if (order < 1 || length != 3 * order + 4 || at + static_cast<std::size_t>(length) > b.size()) return false;
+        std::array<double, 3> end{0, 0, 0};
+        for (std::size_t k = 0; k < n; ++k) {
+            const double c[3] = {get_real(b[at + 1 + k]), get_real(b[at + 1 + n + k]), get_real(b[at + 1 + 2 * n + k])};
+            std::array<double, 3> q{};
+            if (k == 0) {
+                q = placed_point(t, c);
+                if (!inside_model(m, q)) return false;
+            } else {
+                for (int r = 0; r < 3; ++r) q[std::size_t(r)] = t[r] * c[0] + t[3 + r] * c[1] + t[6 + r] * c[2];
+            }
+            for (std::size_t r = 0; r < 3; ++r) {
+                set_real(b[at + 1 + r * n + k], q[r]);
+                end[r] += q[r];
+            }
+        }
+        if (!inside_model(m, end)) return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return pieces > 0;
+}
+
+// The block of a plane after a placement: its origin placed, its axes turned and scaled back by
+// the placement's scale, so that axes of one length keep it under a placement that scales alike;
+// false for axes that would no longer span a plane or an origin leaving the model.
+bool moved_plane_block(const Model& m, const double* t, std::vector<Word>& b) {
+    using V3 = std::array<double, 3>;
+    const double det = t[0] * (t[4] * t[8] - t[5] * t[7]) - t[3] * (t[1] * t[8] - t[2] * t[7]) +
+                       t[6] * (t[1] * t[5] - t[2] * t[4]);
+    const double s = std::cbrt(std::fabs(det));
+    if (!(s > 0.0) || !std::isfinite(s)) return false;
+    const double o[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
+    const V3 origin = placed_point(t, o);
+    if (!inside_model(m, origin)) return false;
+    std::array<V3, 2> axes{};
+    for (std::size_t a = 0; a < 2; ++a) {
+        const double d[3] = {get_real(b[3 + 3 * a]), get_real(b[4 + 3 * a]), get_real(b[5 + 3 * a])};
+        for (int r = 0; r < 3; ++r) axes[a][std::size_t(r)] = (t[r] * d[0] + t[3 + r] * d[1] + t[6 + r] * d[2]) / s;
+    }
+    const V3 n{axes[0][1] * axes[1][2] - axes[0][2] * axes[1][1], axes[0][2] * axes[1][0] - axes[0][0] * axes[1][2],
+               axes[0][0] * axes[1][1] - axes[0][1] * axes[1][0]};
+    if (!(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > 0.0)) return false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        set_real(b[k], origin[k]);
+        set_real(b[3 + k], axes[0][k]);
+        set_real(b[6 + k], axes[1][k]);
+    }
     return true;
 }
 
@@ -154,6 +228,8 @@ namespace host::model {
 bool copy_movable(const Header& h, std::size_t words) {
     return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords) ||
            (h.type == kind::kCircle && words >= kCircleCopyWords) ||
+           (h.type == kind::kEllipse && words >= kEllipseCopyWords) || (h.type == kind::kCurve && words >= 4) ||
+           (h.type == kind::kPlane && h.form != kind::kBplaneForm && words >= kPlaneCopyWords) ||
            (h.type == kind::kSpaceDitto && words >= kSpaceDittoWords);
 }
 
@@ -165,6 +241,9 @@ std::array<double, 3> placed_point(const double* t, const double* p) noexcept {
 // The block of a point or a line after a placement; false when it would be singular or leave the model.
 bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b) {
     if (h.type == kind::kCircle) return moved_circle_block(m, t, b);
+    if (h.type == kind::kEllipse) return moved_circle_block(m, t, b, 2);
+    if (h.type == kind::kCurve) return moved_curve_block(m, t, b);
+    if (h.type == kind::kPlane) return moved_plane_block(m, t, b);
     if (h.type == kind::kSpaceDitto) return moved_ditto_block(m, t, b);
     const double dim = m.gr(ges::kDimension);
     auto inside = [dim](const std::array<double, 3>& p) {

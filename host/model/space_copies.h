@@ -53,10 +53,10 @@ std::array<double, 3> placed_point(const double* t, const double* p) noexcept;
 // detail that `detail` places dittos of, at any depth.
 bool holds_itself(const Model& m, int detail, int ws);
 // Whether an element of a header and block can be moved by a placement: a point, a line, a
-// circle or a space ditto.
+// circle, an ellipse, a polynomial curve, a plane or a space ditto.
 bool copy_movable(const Header& h, std::size_t words);
-// The block of a point, a line, a circle or a space ditto after a placement; false when it would
-// be singular or leave the model, or make an ellipse of a circle.
+// The block of such an element after a placement; false when it would be singular or leave the
+// model, or change the shape of a circle or ellipse (a placement that does not scale alike).
 bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b);
 // The space dittos given, each of the detail: replaced by copies of its elements (on the layer of
 // the mode, 255: each on its own) handed over as a new element list, or none on failure.

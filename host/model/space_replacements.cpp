@@ -8,6 +8,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
+#include "host/model/space_copies.h"
 
 using namespace host::model;
 
@@ -15,11 +16,16 @@ namespace {
 
 constexpr int kReplacedDetailForm = 4;
 
-// The dittos given now place the detail; every one checked before any changes.
+// The dittos given now place the detail; every one checked before any changes. A ditto lying in
+// the detail itself, or in a detail that the detail places, would make the detail hold itself.
 int replace_detail_of(Model& m, int detail, const std::vector<int>& dittos, int* ier) {
     if (!kind_arg(m, detail, kind::kWorkspace, kReplacedDetailForm, ier)) return host::kFailed;
-    for (int d : dittos)
-        if (!kind_arg(m, d, kind::kSpaceDitto, 0, ier)) return host::kFailed;
+    for (int d : dittos) {
+        const Word* r = kind_arg(m, d, kind::kSpaceDitto, 0, ier);
+        if (!r) return host::kFailed;
+        if (const int ws = header(r).workspace; holds_itself(m, detail, ws))
+            return refuse(ier, err::kDetailInItself, {}, {detail, ws});
+    }
     for (int d : dittos) set32(block(record(m, d))[0], 0, detail);
     return host::succeed(ier);
 }

@@ -109,7 +109,8 @@ int gj0eci(const int* model, const char* cls, const char* type, int* object, int
 }
 
 int gj0edx(const int* model, const int* object, const char* cls, const int* option, int* ier, std::size_t cls_len) {
-    VLK_ENTER("GJ0EDX");
+    // The option is the call's key: the journal tells the deletions of support objects apart.
+    if (int e = host::journal::enter("GJ0EDX", std::to_string(*option))) return host::fail(ier, e);
     if (*option != 0 && *option != 1) return host::fail(ier, host::post_error(objects::err::kBadValue, {"OPTION  "}, {*option}));
     // A class that is not the object's own (nor one it derives from) names another object.
     const std::string named{CharArg(cls, cls_len).text()};

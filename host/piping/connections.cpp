@@ -64,6 +64,20 @@ int gj2ecx(const int* context, const int* n, const int* parts, const char* /*par
         }
         return host::succeed(ier);
     }
+    // A connection given is completed: the parts not yet in it are joined into it.
+    if (*connection != 0 && host::objects::find({*context, *connection})) {
+        const auto joined = host::objects::related({*context, *connection}, "CNCTPART");
+        for (int i = 0; i < *n; ++i) {
+            if (!host::objects::find({*context, parts[i]}))
+                return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {parts[i], *context}));
+            bool in = false;
+            for (const auto& r : joined) in = in || r.object == parts[i];
+            if (in) continue;
+            if (int e = host::objects::link({*context, *connection}, "CNCTPART", "REF", {*context, parts[i]}))
+                return host::fail(ier, e);
+        }
+        return host::succeed(ier);
+    }
     *connection = 0;
     const int made = host::objects::create(*context, c.text(), ier, "INSTANCE");
     if (made == 0) return host::kFailed;

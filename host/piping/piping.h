@@ -40,7 +40,8 @@ int gt1wgap(const int* context, const int* first, const int* second, const int* 
 // with kBadMode), gj2xde deletes it, gj0rex tells whether its parts lie in different models (the
 // second word of their element data, girele). Given an existing connection and no connector,
 // gj2ecx links its one part into that connection instead, as its "SLAVE" (as the structure parts
-// are linked).
+// are linked); given an existing connection and the parts' connectors, it joins into it the
+// parts not yet in it and makes none.
 int gj2ecx(const int* context, const int* n, const int* parts, const char* part_classes, const int* connectors,
            const char* connector_classes, int* connection, const char* cls, int* ier, std::size_t part_classes_len,
            std::size_t connector_classes_len, std::size_t cls_len);

@@ -4,6 +4,7 @@
 
 #include "host/kernel/curve_forms.h"
 #include "host/model/curve_reversal.h"
+#include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/tests/model_fixture.h"
 
@@ -52,6 +53,33 @@ TEST_F(CurveReversal, ReversedCurvesRunThroughTheSamePointsFromTheOtherEnd) {
             const Vec p = form->point(i, s);
             EXPECT_NEAR(std::hypot(p[0], p[1]), 2.0, 1e-7);
         }
+}
+
+// A composite curve runs the other way with its members turned in the other order; one whose
+// member cannot be turned is refused with every member as it was.
+TEST_F(CurveReversal, ACompositeCurveIsTurnedWithItsMembers) {
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {4, 3, 0};
+    int l1 = 0, l2 = 0, pt = 0, cc = 0, bad = 0, ier = 0;
+    ASSERT_EQ(make_line(*slot(1), a, 1, b, 1, &l1), 0);
+    ASSERT_EQ(make_line(*slot(1), b, 1, c, 1, &l2), 0);
+    ASSERT_EQ(make_point(*slot(1), c, &pt), 0);
+    const int n = 1, two = 2;
+    const int members[2] = {l1, l2}, with_point[2] = {l1, pt};
+    ASSERT_EQ(gcwccv(&n, &two, members, &cc, &ier), 0);
+    ASSERT_EQ(mnpinv(&cc, &ier), 0);
+    expect_same(at(cc, 1, 0), {4, 3, 0});
+    expect_same(at(cc, 1, 1), {4, 0, 0});
+    expect_same(at(cc, 2, 1), {0, 0, 0});
+    int turned[2] = {};
+    ASSERT_EQ(gsctcc(&n, &cc, &two, turned, &ier), 0);
+    EXPECT_EQ(turned[0], l2);
+    EXPECT_EQ(turned[1], l1);
+    // The point among its members: nothing turns.
+    if (gcwccv(&n, &two, with_point, &bad, &ier) == 0) {
+        EXPECT_EQ(mnpinv(&bad, &ier), 1);
+        EXPECT_EQ(ier, err::kWrongKind);
+        expect_same(at(l1, 1, 0), {4, 0, 0});
+    }
 }
 
 TEST_F(CurveReversal, OtherElementsAreRefused) {

@@ -149,6 +149,11 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"circle 0 1 0 0 0 0 0 0 0 20 20 0 5 0 360", "line 1: the plane's axes are zero or parallel"},
         {"ellipse 0 1 1 0 0 0 0 0 0 40 20 0 6 3 0 0 360", "line 1: the plane's axes are zero or parallel"},
         {"hyperbola 0 0 0 1 0 0 0 1 0 80 20 0 2 1 0 -1 1", "line 1: the plane's axes are zero or parallel"},
+        // A plane, a planar surface and a background plane are an origin and two axes.
+        {"plane 0 0 0 0 0 0 0 1 0", "line 1: the plane's axes are zero or parallel"},
+        {"surface 0 0 0 1 2 3 -2 -4 -6", "line 1: the plane's axes are zero or parallel"},
+        {"draft A\nbplane 0 0 0 1 0 0 3 0 0", "line 2: the plane's axes are zero or parallel"},
+        {"draft A\nbplane 0 0 0 1 0 0 0 0 0", "line 2: the plane's axes are zero or parallel"},
         {"parabola 0 1 0 0 0 1 0 0 0 60 20 0 0 0 -1 1", "line 1: the focus is not above 0"},
         {"circle 0 1 0 0 0 1 0 0 0 20 20 1e6 5 0 360", "line 1: a coordinate lies outside the model dimension"},
         {"dcircle 50 50 0 0 360", "line 1: the radius is not above 0"},

@@ -61,6 +61,12 @@ int skin_surface(int argc, char** argv) {
         std::fprintf(stderr, "vlkhost: skin-surface takes two element numbers, two tolerances and two weights\n");
         return 2;
     }
+    // Deviations are measured in tolerances and a weight scales an energy: a tolerance of 0 or
+    // below, or a negative weight, has no meaning.
+    if (!(tolerances[0] > 0.0) || !(tolerances[1] > 0.0) || weights[0] < 0.0 || weights[1] < 0.0) {
+        std::fprintf(stderr, "vlkhost: skin-surface takes tolerances above 0 and weights of 0 or above\n");
+        return 2;
+    }
     using Gcsska = int (*)(const int*, const int*, const int*, const int*, const double*, double*, const int*, int*,
                            double*, double*, double*, double*, int*, const double*, int*, double*, int*);
     int ier = 0;
@@ -99,6 +105,9 @@ int skin_surface(int argc, char** argv) {
     return write_back(ddn, library, name);
 }
 
+// The view's parameter that lists the disciplines extracted into it, one letter each.
+constexpr const char* kExtractedParameter = "EXTRACT";
+
 // Extracts the drawing of a plant model's current view through PLNTEXTR, one discipline after
 // the other, as the framework plays them, and writes the model back when all of them played.
 int extract(const char* library, const char* name, const char* disciplines) {
@@ -130,6 +139,22 @@ int extract(const char* library, const char* name, const char* disciplines) {
         std::fprintf(stderr, "vlkhost: %s has no current view to extract\n", name);
         return 1;
     }
+    // The disciplines a view was extracted for are kept with it: a second play of one would draw
+    // its elements over the drawing already there.
+    std::string extracted;
+    if (const int e = host::model::find_parameter(m, kExtractedParameter, view)) {
+        const auto b = host::model::block(host::model::record(m, e));
+        if (host::model::parameter_fits(b) && host::model::get32(b[1], 0) == 11) {
+            extracted.resize(static_cast<std::size_t>(host::model::get32(b[1], 4)));
+            host::model::read_parameter_values(b, 11, static_cast<int>(extracted.size()), extracted.data());
+        }
+    }
+    for (const char d : asked)
+        if (extracted.find(d) != std::string::npos) {
+            std::fprintf(stderr, "vlkhost: view %d of %s holds the extraction of discipline %c already; nothing "
+                         "extracted\n", view, name, d);
+            return 1;
+        }
     int ier = 0, given = 0;
     // The object that holds the disciplines is the view's drawing setup.
     if (setup != 0 && g6arsu(&n, &view, &given, &ier) == 0 && given == 0) {
@@ -161,6 +186,10 @@ int extract(const char* library, const char* name, const char* disciplines) {
         std::fprintf(stderr, "vlkhost: %s reported error %d through %s\n", r.routine.c_str(), r.code,
                      r.service.c_str());
     if (failed) return report(ier);
+    extracted += asked;
+    if (const int e = host::model::set_parameter(m, kExtractedParameter, 11, static_cast<int>(extracted.size()),
+                                                 extracted.data(), view))
+        return report(host::post_error(e, {kExtractedParameter}));
     host::objects::checkpoint();
     const host::Fixed<host::kModelNameLen> model(name);
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
@@ -208,6 +237,9 @@ int dialogue(const char* module, const char* script, const char* library, const 
                     failed == 1 ? "" : "s", library ? "; model not saved" : "");
         return 1;
     }
+    // The dialogue's object-layer changes are accepted with it, so that what they did to the model
+    // (an object's element that goes with it) is in what is saved.
+    if (library) host::objects::checkpoint();
     if (library && gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
         return report(ier);
     std::printf("dialogue of %s played, steps %zu%s%s\n", module, steps, library ? "; model saved: " : "",
@@ -242,6 +274,7 @@ int detail_space(const char* script, const char* library, const char* name) {
         if (host::detail_space::run(reinterpret_cast<void (*)()>(fn), text, script, &ier)) return report(ier);
     }
     for (const auto& line : host::detail_space::output()) std::printf("%s\n", line.c_str());
+    host::objects::checkpoint();
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
     std::printf("detail space ended; model saved: %s\n", name);
     return 0;

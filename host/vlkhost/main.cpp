@@ -83,12 +83,13 @@ constexpr Command kCommands[] = {
      "disciplines (U user, R raceway, P piping, H HVAC, E equipment, C conveyor, each at most once; default PE) "
      "played in turn over the elements of the plant objects' representations, with the piping tables, patterns "
      "and drawing setup that the model's description gave (host/model/describe.cpp); the model is written back "
-     "when every discipline played",
+     "when every discipline played; a discipline already extracted into the view (its parameter EXTRACT) is "
+     "refused",
      [](int n, char** a) { return extract(a[0], a[1], n == 3 ? a[2] : "PE"); }},
     {"dialogues and scripts", "skin-surface", "LIBRARY MODEL SKIN REFERENCE TOLB TOLI [STRETCH BEND]",
      "deform a surface onto the mesh of a skin",
      "deform the surface REFERENCE onto the mesh of the skin SKIN within the boundary and the internal "
-     "tolerance, under the two weights (default 0 0), through module SKNSURFC (GCSSKA), on a host model of a "
+     "tolerance (above 0), under the two weights (0 or above, default 0 0), through module SKNSURFC (GCSSKA), on a host model of a "
      "library; prints the new surface, the deviations, the curvature radii and the nodes beyond twice their "
      "tolerance, and writes the model back",
      [](int n, char** a) { return skin_surface(n, a); }},

@@ -20,6 +20,7 @@
 #include "host/ship/plate_family.h"
 #include "host/ship/profile_cutouts.h"
 #include "hulfreep/conversion/conversion_markers.h"
+#include "hulfreep/conversion/subplates.h"
 #include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/hulfreep.h"
 #include "hulfreep/queries/object_layer.h"
@@ -70,20 +71,6 @@ int read_names72(int handle, std::vector<std::string>& out, int* ier) {
         out.emplace_back(name, kNameLen);
     }
     return host::kOk;
-}
-
-// The sub-plates of a plate: the first handle of each pair, and their classes.
-int sons_of(int sons, int classes, std::vector<int>& parts, std::vector<Name8>& names, int* ier) {
-    parts.clear();
-    int n = 0, size = 0;
-    if (hulfreep::list_count(sons, &n, ier, &size)) return host::kFailed;
-    if (sons != 0 && size != 8) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {size}));
-    for (int i = 1; i <= n; ++i) {
-        unsigned char pair[8];
-        if (gusrea(&sons, &i, pair, ier)) return host::kFailed;
-        parts.push_back(static_cast<int>(host::load_be32(pair)));
-    }
-    return hulfreep::read_names(classes, names, ier);
 }
 
 // What one run keeps between its steps; every list not handed to the caller goes at the end.
@@ -287,15 +274,13 @@ int convert_split(ConversionRun& run, int plate, const Name8& plate_cls, const N
     const DeltaOff delta(ier);
     if (!delta.set()) return host::kFailed;
     {
-        OwnedList sons, son_classes;
-        if (j70rson(model, &plate, plate_cls.data(), &sons.handle, &son_classes.handle, ier, 8)) return host::kFailed;
+        // The sub-plates the split made pieces for, and only those: a part that merely depends
+        // on the plate has no piece in its place and stays.
         std::vector<int> subplates;
         std::vector<Name8> classes;
-        if (sons_of(sons.handle, son_classes.handle, subplates, classes, ier)) return host::kFailed;
-        for (std::size_t k = 0; k < subplates.size(); ++k) {
-            const Name8 cls = k < classes.size() ? classes[k] : Name8("F2SUBPLA");
-            if (hulfreep::conv_sh2del(model, &subplates[k], cls.data(), ier, 8)) return host::kFailed;
-        }
+        if (hulfreep::subplates_of(model, plate, plate_cls, subplates, classes, ier)) return host::kFailed;
+        for (std::size_t k = 0; k < subplates.size(); ++k)
+            if (hulfreep::conv_sh2del(model, &subplates[k], classes[k].data(), ier, 8)) return host::kFailed;
     }
     if (hulfreep::conv_sh2del(model, &plate, plate_cls.data(), ier, 8)) return host::kFailed;
     if (conversion_sh2cufp(model, &pieces.handle, &other.handle, &piece_names.handle, ier)) return host::kFailed;

@@ -19,6 +19,7 @@
 #include "host/ship/plate_family.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/support_objects.h"
+#include "hulfreep/conversion/subplates.h"
 #include "hulfreep/functional/conversion_steps.h"
 #include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/hulfreep.h"
@@ -208,29 +209,15 @@ int sh2cvp(const int* model, const int* plate, int* pieces, int* designations, i
         kind_of("J7CUPTY0", cls, &cuptype, ier) || gj7rdes(model, plate, &design, ier) ||
         gj7rmat(model, plate, material[0], material[1], material[2], material[3], ier, 16, 16, 16, 16))
         return failed();
-    OwnedList holes, hole_classes, sons, son_classes;
+    OwnedList holes, hole_classes;
+    std::vector<int> subplates;
+    std::vector<Name8> subplate_classes;
     if (gj0rse1(model, plate, cls.data(), "HAS     ", "CONTAINS", &one, "F2BAHOLE", &holes.handle, &hole_classes.handle,
                 ier, 8, 8, 8, 8) ||
-        j70rson(model, plate, "        ", &sons.handle, &son_classes.handle, ier, 8))
+        hulfreep::subplates_of(model, *plate, cls, subplates, subplate_classes, ier))
         return failed();
     std::vector<int> hole_list;
     if (hulfreep::read_handles(holes.handle, hole_list, ier)) return failed();
-    // The sons come as pairs (the part, the plate it depends on): the sub-plates are the first.
-    int son_count = 0, son_size = 0;
-    if (hulfreep::list_count(sons.handle, &son_count, ier, &son_size)) return failed();
-    std::vector<int> subplates;
-    for (int i = 1; i <= son_count; ++i) {
-        unsigned char pair[8];
-        if (gusrea(&sons.handle, &i, pair, ier)) return failed();
-        const int son = static_cast<int>(host::load_be32(pair));
-        const host::objects::Object* o = host::objects::find({*model, son});
-        // Only the plates it contains are its sub-plates.
-        Name8 son_cls;
-        if (hulfreep::class_of(model, son, &son_cls, ier)) return failed();
-        bool contained = false;
-        for (const auto& r : host::objects::related({*model, *plate}, "HAS", "CONTAINS")) contained |= r.object == son;
-        if (o && contained && son_cls != Name8("F2BAHOLE")) subplates.push_back(son);
-    }
     for (int sub : subplates) {
         Name8 sub_cls;
         int count = 0, thickness_orientation = 0;

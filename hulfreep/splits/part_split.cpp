@@ -12,6 +12,7 @@
 #include "host/kernel/projections.h"
 #include "host/kernel/solid_sections.h"
 #include "host/kernel/vectors.h"
+#include "host/model/model.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -486,6 +487,21 @@ int sh2spl(const int* model, const int* part, const int* splitter, int* kept, in
             return failed();
         // A plane that only touches the plate leaves one side empty: it does not split it either.
         if (!both) return ends_with(3);
+    }
+
+    if (s.member) {
+        // A member is cut along its spine: without a single one neither piece could be cut, and
+        // the split is refused before anything is made.
+        int sign = s.sign1, mend = 0, cend = 0, spine = 0, relim = 0;
+        if (sh2fse(model, &s.part, &s.cutter1, &sign, &mend, &cend, &spine, &relim, ier)) return failed();
+        if (relim && gieras(model, &relim, ier)) return failed();
+        if (spine == 0) {
+            int type = 0, form = 0;
+            // The mode first, so that a refusal to set it back is tried again on the way out.
+            if (girtps(model, &s.representation, &type, &form, ier) || restore_mode(ier)) return failed();
+            *ier = host::post_error(host::model::err::kWrongKind, {}, {s.representation, type});
+            return failed();
+        }
     }
 
     {

@@ -168,6 +168,8 @@ TEST_F(ConnectionRecreation, OrdinaryConnectionsGoUnlessAnotherModelSharesThem) 
         {"shared, the part a slave", 0, 1, false, false, false},
         {"shared, the part a master", 1, 1, false, false, true},
         {"shared with a namesake elsewhere", 0, 1, true, false, true},
+        // With no namesake the side that cannot be read decides nothing: the connection stays.
+        {"shared, a side that cannot be read", 0, 1, false, true, true},
     };
     std::vector<int> made;
     int n = 0;

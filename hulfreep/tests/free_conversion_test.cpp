@@ -1,9 +1,9 @@
 // The free-part conversion command on the ship fixture: what is converted, in which order, what
 // the result lists and the FREESTR report say, and what is deleted at the end.
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +14,7 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/decl/decl.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/model/definition_values.h"
@@ -302,6 +303,68 @@ TEST_F(FreeConversion, RefreshSurvivesALaterRollBack) {
     EXPECT_EQ(located(), 1) << "the refresh made the sheet's location connection";
 }
 
+// The conversion of a sub-plate with the split of its plate as the module makes it: the driver
+// deletes what the split made pieces for, and a part that only depends on the plate stays.
+class SplitConversion : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        ConversionFakes::install();
+        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "J7UNSPRF", "J7SPLTRF", "F2COVER ", "F2COLLAR"})
+            objects::define_class(c);
+        objects::define_class("F2SUBPLA", "F2BPLATE");
+        objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
+        objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+        dir_ = fs::path(::testing::TempDir()) / "hulfreep_plate_split";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        host::decl::load_files();
+        ASSERT_TRUE(host::decl::load_text("[VLKAEC]\nVLKAEC.DATA.QWT.PNX.COPY_OUT STRING \"" + dir_.string() + "\"\n"));
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        ShipFixture::TearDown();
+    }
+    int instance(const char* cls, const char* identifier) {
+        int ier = 0;
+        const int o = objects::create(kModel, cls, &ier, "INSTANCE", {}, identifier);
+        EXPECT_NE(o, 0) << cls;
+        return o;
+    }
+    fs::path dir_;
+};
+
+TEST_F(SplitConversion, APartThatDependsOnTheSplitPlateStays) {
+    const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int ier = 0, support = 0;
+    ASSERT_EQ(giwpln(&kModel, plane, &support, &ier), 0);
+    const int owner = instance("F2BPLATE", "OWNER PLATE");
+    host::ship::set_support_element(kModel, owner, support);
+    const int sub = instance("F2SUBPLA", "OWNER PLATE S1");
+    objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, sub});
+    host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
+    host::ship::set_thickness(kModel, sub, 8.0);
+    const int bracket = instance("F2BPLATE", "OWNER PLATE BRACKET");
+    host::ship::set_dependent_parts(kModel, owner, {bracket});
+    objects::checkpoint();
+    int selection = 0, result = -1, failed = -1;
+    const int four = 4;
+    ASSERT_EQ(gusini(&four, &selection, &ier), 0);
+    hulfreep_push(selection, sub);
+    ier = -1;
+    ::testing::internal::CaptureStdout();
+    const int status = j70clas(&kModel, &selection, &result, &failed, &ier);
+    ::testing::internal::GetCapturedStdout();
+    const std::vector<int> made = handles(result);
+    for (int* l : {&selection, &result, &failed})
+        if (*l > 0) gusend(l, &ier);
+    ASSERT_EQ(status, 0) << ier;
+    ASSERT_EQ(made.size(), 4u) << "the plate, -2, its one piece, -1";
+    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{sub, owner}));
+    EXPECT_NE(objects::find({kModel, bracket}), nullptr);
+}
+
 // A part replaced by its conversion, one whose conversion fails and a plate split through its
 // selected sub-plates (selected itself too): the result lists, the report and what goes.
 TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
@@ -312,6 +375,9 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
     const int sub1 = instance("F2SUBPLA", "OWNER PLATE S1");
     const int sub2 = instance("F2SUBPLA", "OWNER PLATE S2");
     for (int s : {sub1, sub2}) objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, s});
+    // A bracket declared dependent on the plate is one of the plate's sons, not a sub-plate.
+    const int bracket = instance("F2BPLATE", "OWNER PLATE BRACKET");
+    host::ship::set_dependent_parts(kModel, owner, {bracket});
     const int piece1 = instance("F2BPLATE", "P1");
     const int piece2 = instance("F2BPLATE", "P2");
     seen().replacement[old_plate] = new_plate;
@@ -332,7 +398,9 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
     EXPECT_EQ(std::vector<int>(r.result.begin(), r.result.begin() + 4), replaced);
     EXPECT_EQ(std::vector<int>(r.result.begin() + 4, r.result.end()), split);
     // The plate and its sub-plates are deleted before the pieces are finished; pieces are marked.
+    // The bracket, which no piece replaces, stays.
     EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{sub1, sub2, owner}));
+    EXPECT_NE(objects::find({kModel, bracket}), nullptr);
     EXPECT_EQ(seen().finished, (std::vector<int>{piece1, piece2}));
     for (int p : {piece1, piece2}) EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
     int now = 0;
@@ -376,8 +444,14 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
 }
 
 // A large selection, every part in it twice, is sorted, ordered and converted in time that grows
-// with its size, not with its square: four times the parts take about four times as long.
+// with its size, not with its square: four times the parts take about four times as long. The
+// time is the thread's processor time, which other work on the machine does not lengthen.
 TEST_F(FreeConversion, LargeSelectionStaysLinear) {
+    const auto cpu_now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
     auto seconds = [&](int n) {
         int selection = 0, ier = 0;
         const int four = 4;
@@ -387,13 +461,13 @@ TEST_F(FreeConversion, LargeSelectionStaysLinear) {
         for (int round = 0; round < 2; ++round)
             for (int p : parts) hulfreep_push(selection, p);
         seen().converted.clear();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpu_now();
         const Run r = convert(selection);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const double took = cpu_now() - start;
         free_list(&selection);
         EXPECT_EQ(r.status, 0) << r.ier;
         EXPECT_EQ(seen().converted, parts);
-        return took.count();
+        return took;
     };
     const double small = seconds(4000), large = seconds(16000);
     // Scanning the lists once per part makes the ratio well above ten.

@@ -187,6 +187,11 @@ TEST_F(PartOrder, DependencyCycle) {
     EXPECT_EQ(tolerant.parts, (std::vector<int>{deck, b, a}));
     EXPECT_FALSE(tolerant.has_list[1]);
     EXPECT_EQ(tolerant.masters[2], std::vector<int>{b});
+    // After the first part placed, also when more were placed before the cycle was met; first of
+    // all when the cycle is all there is.
+    const int x = object("F2BPLATE", "GIRDER X");
+    EXPECT_EQ(order({deck, x, a, b}, 2).parts, (std::vector<int>{x, b, deck, a}));
+    EXPECT_EQ(order({a, b}, 2).parts, (std::vector<int>{b, a}));
 }
 
 TEST_F(PartOrder, SubPlatesOfOnePlateWaitForTheirSisters) {

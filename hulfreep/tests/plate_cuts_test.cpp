@@ -97,6 +97,24 @@ TEST_F(PlateCuts, HolesWithinThePlateAreCutAndSubtracted) {
     EXPECT_NEAR(limits[0][6], 12 - 1000, 1e-9);
 }
 
+// A hole near the plate is cut when its box, grown by 5 t1, meets the plate's grown by 20 t1.
+TEST_F(PlateCuts, AHoleIsCutWithinTwentyFiveCurveTolerancesOfThePlate) {
+    struct Case {
+        double gap;  // above the plate's top, in curve tolerances
+        std::size_t slots;
+    };
+    for (const Case& c : {Case{24, 1}, Case{26, 0}}) {
+        SCOPED_TRACE(c.gap);
+        TearDown();
+        SetUp();
+        hole_at(1000, 1000, 12 + c.gap * work.t1);
+        hulfreep::PlateCuts cuts;
+        int ier = -1;
+        ASSERT_EQ(hulfreep::cut_holes_on_face(work, &cuts, &ier), 0);
+        EXPECT_EQ(cuts.slots.size(), c.slots);
+    }
+}
+
 TEST_F(PlateCuts, AHoleWhosePrismCannotBeBuiltKeepsItsSlotEmpty) {
     hole_at(1000, 1000);
     hole_at(3000, 2000);

@@ -17,6 +17,7 @@
 #include "host/kernel/support_services.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
+#include "host/model/internal.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/free_plate_services.h"
 #include "host/ship/plate_services.h"
@@ -268,6 +269,7 @@ protected:
         type_object = object("F2LINEAR");
         objects::link({kModel, type_object}, "HAS", "INHERITS", {kModel, stiffener});
         host::ship::set_free_values(kModel, stiffener, 1, 0);
+        // The member's geometry is a plane: it has no swept solid, so no spine to be cut along.
         host::ship::set_geometry_word(kModel, stiffener, plane({0, 0, 0, 1, 0, 0, 0, 1, 0}));
         cutter = plane({400, 0, 0, 0, 1, 0, 0, 0, 1});
         objects::checkpoint();
@@ -279,30 +281,6 @@ protected:
     }
     int type_object = 0, cutter = 0;
 };
-
-TEST_F(MemberSplit, TheNewMemberIsACopyOfTheSameTypeMarkedAsTheSplitOne) {
-    const int mode = solid_mode();
-    int kept = -1, newpart = -1, status = -1, ier = -1;
-    ASSERT_EQ(sh2spl(&kModel, &stiffener, &cutter, &kept, &newpart, &status, &ier), 0) << ier;
-    EXPECT_EQ(ier, 0);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(kept, stiffener);
-    ASSERT_NE(newpart, 0);
-    ASSERT_NE(newpart, stiffener);
-    const objects::Object* made = objects::find({kModel, newpart});
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->cls, "F8MEMPHY");
-    const auto members = type_members();
-    EXPECT_NE(std::find(members.begin(), members.end(), stiffener), members.end());
-    EXPECT_NE(std::find(members.begin(), members.end(), newpart), members.end());
-    const auto* record = host::ship::free_part(kModel, newpart);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->copied_from, stiffener);
-    EXPECT_EQ(record->state, 2);
-    EXPECT_EQ(host::ship::free_part(kModel, stiffener)->state, 2);
-    EXPECT_EQ(solid_mode(), mode);
-    EXPECT_EQ(host::ship::current_action(), "");
-}
 
 TEST_F(MemberSplit, AFailingHostCallEndsTheSplitWithTheMemberStillOfItsType) {
     const std::size_t lists = host::live_lists();
@@ -320,12 +298,32 @@ TEST_F(MemberSplit, AFailingHostCallEndsTheSplitWithTheMemberStillOfItsType) {
         }
         const auto members = type_members();
         EXPECT_NE(std::find(members.begin(), members.end(), stiffener), members.end());
-        if (r != 0) {
-            EXPECT_EQ(ier, 9100);
-            EXPECT_EQ(newpart, 0);
-        }
+        // Each call fails the split, or the split is refused as it is without a failure.
+        EXPECT_EQ(r, 1);
+        EXPECT_TRUE(ier == 9100 || ier == 9707) << ier;
+        EXPECT_EQ(newpart, 0);
         objects::rollback();
     });
+}
+
+// A member whose geometry has no single spine cannot be cut: the split is refused with the model
+// as it was, rather than made of two whole copies.
+TEST_F(MemberSplit, AMemberWithNoSingleSpineIsNotSplit) {
+    const auto before = layer();
+    const int mode = solid_mode();
+    const int elements = host::model::slot(kModel)->elements();
+    int kept = -1, newpart = -1, status = -1, ier = -1;
+    EXPECT_EQ(sh2spl(&kModel, &stiffener, &cutter, &kept, &newpart, &status, &ier), 1);
+    EXPECT_EQ(ier, 9707);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(newpart, 0);
+    EXPECT_EQ(layer(), before);
+    int live = 0;
+    for (int e = elements + 1; e <= host::model::slot(kModel)->elements(); ++e)
+        live += host::model::record(*host::model::slot(kModel), e) != nullptr;
+    EXPECT_EQ(live, 0) << "elements made for the split stay";
+    EXPECT_EQ(solid_mode(), mode);
+    guerjo();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(CurveAssemblyTest, GroupsOfTouchingCurves) {
         {"a closed loop", {l1, l2, l3}, {{l1, l2, l3}} },
         {"two open chains, in the order of their first curves", {q, middle, p, first}, {{p, q}, {first, middle}} },
         {"a curve far from every other", {lone}, {{lone}} },
-        {"a composite curve gives its components and stays", {after_cc, cc}, {{c1, c2, after_cc}} },
+        {"a composite curve gives its components and goes", {after_cc, cc}, {{c1, c2, after_cc}} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +55,8 @@ TEST_F(CurveAssemblyTest, GroupsOfTouchingCurves) {
             EXPECT_EQ(type_of(made[g]), 24);
             EXPECT_EQ(members(made[g]), c.groups[g]);
         }
-        // The given curves stand as they were, a composite one among them.
-        for (int e : c.given) EXPECT_TRUE(live(e));
+        // The given curves stand as they were, but a composite one: its components went on.
+        for (int e : c.given) EXPECT_EQ(live(e), e != cc) << e;
         EXPECT_EQ(entries(stack), c.given);
         free_stack(composites);
         EXPECT_EQ(lists(), held);
@@ -69,12 +69,13 @@ TEST_F(CurveAssemblyTest, GroupsOfTouchingCurves) {
 }
 
 TEST_F(CurveAssemblyTest, InjectedFailuresLeaveNoTemporaries) {
-    const int a = line({0, 0, 0}, {1, 0, 0}), b = line({1, 0, 0}, {1, 1, 0});
-    const int cc = composite({line({1, 1, 0}, {2, 1, 0}), line({2, 1, 0}, {2, 2, 0})});
-    const int stack = stack_of({b, cc, a});
     for (const char* routine : {"GIRTOL", "GUSINI", "EGCPIL", "GUSINF", "GUSREA", "GSCTMP", "YSSLMO", "GISRAS",
                                 "EGDPII", "GSNTCC", "GSCTCC", "GCWCCV", "GUSPUS", "GIERAS"}) {
         SCOPED_TRACE(routine);
+        // Made afresh: a call that succeeds uses the composite curve up.
+        const int a = line({0, 0, 0}, {1, 0, 0}), b = line({1, 0, 0}, {1, 1, 0});
+        const int cc = composite({line({1, 1, 0}, {2, 1, 0}), line({2, 1, 0}, {2, 2, 0})});
+        const int stack = stack_of({b, cc, a});
         host::journal::reset();
         host::journal::fail(routine, 5150);
         const int before = geometry_count();
@@ -89,6 +90,7 @@ TEST_F(CurveAssemblyTest, InjectedFailuresLeaveNoTemporaries) {
             // A routine the walk never reached.
             EXPECT_EQ(host::journal::count(routine), 0);
             free_stack(composites);
+            free_stack(stack);
             continue;
         }
         EXPECT_EQ(ier, 5150);
@@ -97,8 +99,8 @@ TEST_F(CurveAssemblyTest, InjectedFailuresLeaveNoTemporaries) {
         EXPECT_EQ(lists(), held);
         EXPECT_LE(geometry_count(), before);
         EXPECT_TRUE(live(a) && live(b) && live(cc));
+        free_stack(stack);
     }
-    free_stack(stack);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ TEST_F(CurveComparisonTest, OrientationFollowsTheFirstCurve) {
         const char* name;
         V3 a0, a1, b0, b1;
         bool reversed;
+        bool composite = false;  // b made of two lines meeting half-way
     };
     const Case cases[] = {
         {"meeting start to start", {0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 5, 0}, true},
@@ -24,15 +25,24 @@ TEST_F(CurveComparisonTest, OrientationFollowsTheFirstCurve) {
         {"b along a, running back", {0, 0, 0}, {10, 0, 0}, {7, 0, 0}, {3, 0, 0}, true},
         {"b along a, running with it", {0, 0, 0}, {10, 0, 0}, {3, 0, 0}, {7, 0, 0}, false},
         {"apart", {0, 0, 0}, {10, 0, 0}, {0, 3, 0}, {10, 3, 0}, false},
+        {"a composite b along a, running back", {0, 0, 0}, {10, 0, 0}, {7, 0, 0}, {3, 0, 0}, true, true},
+        {"a composite b meeting start to start", {0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 5, 0}, true, true},
+        {"a composite b along a, running with it", {0, 0, 0}, {10, 0, 0}, {3, 0, 0}, {7, 0, 0}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int a = line(c.a0, c.a1), b = line(c.b0, c.b1), before = geometry_count();
+        const V3 mid{(c.b0[0] + c.b1[0]) / 2, (c.b0[1] + c.b1[1]) / 2, (c.b0[2] + c.b1[2]) / 2};
+        const int a = line(c.a0, c.a1);
+        const int b = c.composite ? composite({line(c.b0, mid), line(mid, c.b1)}) : line(c.b0, c.b1);
+        const int before = geometry_count();
         int ier = 0;
         ASSERT_EQ(sh2cpar(&m_, &a, &b, &ier), 0);
         const auto e = ends(b);
-        const V3 start = c.reversed ? c.b1 : c.b0;
-        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(e[0][k], start[k], 1e-9);
+        const V3 start = c.reversed ? c.b1 : c.b0, end = c.reversed ? c.b0 : c.b1;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(e[0][k], start[k], 1e-9);
+            EXPECT_NEAR(e[1][k], end[k], 1e-9);
+        }
         EXPECT_EQ(geometry_count(), before);  // the four end points are gone again
     }
 }

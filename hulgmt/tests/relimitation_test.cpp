@@ -1,6 +1,9 @@
 // Relimitation of curves at a point, neighbours in a stack and closed contours of straight
 // curves and arcs.
 #include <ctime>
+#include <map>
+#include <numbers>
+#include <set>
 #include <cmath>
 #include <utility>
 
@@ -171,10 +174,10 @@ TEST_F(RelimitationTest, CurvesClosingNoLoopAreLeftOutWhateverTheirOrder) {
     }
 }
 
-// A loop is made only when the walk comes back to the start of its first curve: touching the end
-// the first curve was left by, or a later curve closed on itself, closes nothing. Curves with a
-// free end are left out before the walk, so the loop beside them is found.
-TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
+// A loop is made where the walk comes back to a point it has passed: the curves from there on,
+// in walking order. Curves with a free end close nothing, and the loop beside them is found; a
+// figure of eight gives its two loops.
+TEST_F(RelimitationTest, ALoopClosesWhereTheWalkComesBackToAPointItPassed) {
     const auto contiguous = [&](const std::vector<int>& m) {
         for (std::size_t i = 0; i < m.size(); ++i) {
             const auto a = end_of(m[i], false), b = end_of(m[(i + 1) % m.size()], true);
@@ -198,7 +201,7 @@ TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
         {"a figure of eight from the end of one side",
          {{{-1, -1, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}},
           {{0, 0, 0}, {-1, 0, 0}}, {{-1, 0, 0}, {-1, -1, 0}}},
-         {{0, 1, 2, 3, 4, 5}}},
+         {{1, 2, 3}, {0, 4, 5}}},
         {"a stick first, its end at a closed curve", {{{-5, 0, 0}, {0, 0, 0}}}, {{1}}},
     };
     for (const Case& c : cases) {
@@ -219,6 +222,58 @@ TEST_F(RelimitationTest, ALoopClosesOnlyAtTheStartOfItsFirstCurve) {
             }
             EXPECT_EQ(members(made[k]), expected);
             EXPECT_TRUE(contiguous(members(made[k])));
+        }
+    }
+}
+
+// The loops found are the same, as sets of curves, in every order of the stack: two squares
+// joined by a bar (the bar closes nothing), two triangles meeting at a corner, a triangle with a
+// stick on each of two corners, a square with a full circle on one corner.
+TEST_F(RelimitationTest, TheLoopsFoundDoNotDependOnTheOrderOfTheStack) {
+    using Line = std::pair<V3, V3>;
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        std::set<std::set<int>> loops;  // the lines of each loop, by position
+    };
+    const std::vector<Case> cases = {
+        {"dumbbell",
+         {{{0, 0, 0}, {10, 0, 0}}, {{10, 0, 0}, {10, 10, 0}}, {{10, 10, 0}, {0, 10, 0}}, {{0, 10, 0}, {0, 0, 0}},
+          {{20, 10, 0}, {30, 10, 0}}, {{30, 10, 0}, {30, 20, 0}}, {{30, 20, 0}, {20, 20, 0}}, {{20, 20, 0}, {20, 10, 0}},
+          {{10, 10, 0}, {20, 10, 0}}},
+         {{0, 1, 2, 3}, {4, 5, 6, 7}}},
+        {"bow",
+         {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}}, {{0, 0, 0}, {-1, 0, 0}},
+          {{-1, 0, 0}, {-1, -1, 0}}, {{-1, -1, 0}, {0, 0, 0}}},
+         {{0, 1, 2}, {3, 4, 5}}},
+        {"triangle with two sticks",
+         {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}, {{-5, 0, 0}, {0, 0, 0}},
+          {{1, 0, 0}, {6, 0, 0}}},
+         {{0, 1, 2}}},
+        {"square with a circle on a corner",
+         {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}}},
+         {{0, 1, 2, 3}, {4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> curves;
+        for (const auto& [a, b] : c.lines) curves.push_back(line(a, b));
+        // A full circle starts and ends at (1, 0, 0).
+        if (curves.size() == 4) curves.push_back(circle(0, 360));
+        std::map<int, int> position;
+        for (std::size_t i = 0; i < curves.size(); ++i) position[curves[i]] = int(i);
+        for (std::size_t r = 0; r < 2 * curves.size(); ++r) {
+            // Every rotation of the stack, forwards and backwards.
+            std::vector<int> order(curves.begin() + std::ptrdiff_t(r / 2), curves.end());
+            order.insert(order.end(), curves.begin(), curves.begin() + std::ptrdiff_t(r / 2));
+            if (r % 2) std::reverse(order.begin(), order.end());
+            SCOPED_TRACE(testing::Message() << c.name << ", rotated by " << r / 2 << (r % 2 ? ", backwards" : ""));
+            std::set<std::set<int>> found;
+            for (int cc : loops(order)) {
+                std::set<int> lines;
+                for (int m : members(cc)) lines.insert(position.at(m));
+                found.insert(lines);
+            }
+            EXPECT_EQ(found, c.loops);
         }
     }
 }
@@ -291,6 +346,30 @@ TEST_F(RelimitationTest, ManyScrambledLoopsAreFoundQuickly) {
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     ASSERT_EQ(made.size(), static_cast<std::size_t>(kSquares));
     for (int cc : made) EXPECT_EQ(members(cc).size(), 4u);
+    EXPECT_LT(seconds, 3.0);
+}
+
+// Many triangles with a corner in common (a fan): each is found, and the time grows with the
+// number of curves, not with its square (the curves at the common corner were looked through
+// at every step there: 24,000 lines took 2.5 s, 4 times as long per doubling).
+TEST_F(RelimitationTest, AFanOfLoopsAboutOneCornerIsFoundQuickly) {
+    constexpr int kTriangles = 16000;
+    hm::clear_all();
+    hm::put(1, hm::make_model(1e6, 1.0));
+    std::vector<int> curves;
+    const V3 o{0, 0, 0};
+    for (int i = 0; i < kTriangles; ++i) {
+        const double a = 2 * std::numbers::pi * i / kTriangles, b = a + std::numbers::pi / kTriangles;
+        const V3 p{1e5 * std::cos(a), 1e5 * std::sin(a), 0}, q{1e5 * std::cos(b), 1e5 * std::sin(b), 0};
+        curves.push_back(line(o, p));
+        curves.push_back(line(p, q));
+        curves.push_back(line(q, o));
+    }
+    const std::clock_t start = std::clock();
+    const auto made = loops(curves);
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(kTriangles));
+    EXPECT_EQ(members(made.back()), (std::vector<int>{curves[curves.size() - 3], curves[curves.size() - 2], curves.back()}));
     EXPECT_LT(seconds, 3.0);
 }
 

@@ -277,11 +277,12 @@ int construction_plane(Frame& f, int* ier) {
     if (element != 0) {
         host::Name8 cls;
         const host::Name8 all("ALL");
-        const int zero = 0;
         if (class_of(f, element, cls, ier) ||
-            gj7dcnx(&f.model, &element, cls.data(), all.data(), ier, cls.size(), all.size()) ||
-            gj0edx(&f.model, &element, cls.data(), &zero, ier, cls.size()))
+            gj7dcnx(&f.model, &element, cls.data(), all.data(), ier, cls.size(), all.size()))
             return host::kFailed;
+        // A support object is deleted under the object layer's option for supports.
+        const int option = cls == host::Name8("J7SURSUP") ? 1 : 0;
+        if (gj0edx(&f.model, &element, cls.data(), &option, ier, cls.size())) return host::kFailed;
     }
     const int entry = 1, key = kPlaneKey, one = 1, field = kPlaneField;
     return j70xmaf(&f.pile, &f.stack, &entry, &key, &one, &field, identifier + 2, ier);

@@ -343,7 +343,10 @@ int gj7pup(const int* model, const int* part, const char* cls, const int* contou
     const host::Name8 c(host::CharArg(cls, cls_len).text());
     Scratch scratch{model, {}};
     OwnedStack temporary;
+    // Once applied, the body is the part graphic's: a failure leaves it to the graphic.
+    bool applied = false;
     const auto fail = [&] {
+        if (applied) *body = 0;
         erase_body(model, body);
         hulparts::erase_elements_of(model, placed);
         return host::kFailed;
@@ -364,8 +367,11 @@ int gj7pup(const int* model, const int* part, const char* cls, const int* contou
               : member_cut(model, part, *contour, body, *placed, support, scratch, ier))
         return fail();
     // A free part is not cut: its body goes unapplied.
-    if (!free_part && (apply_body(model, part, *body, ier) || record_change(model, part, c, ier)))
-        return fail();
+    if (!free_part) {
+        if (apply_body(model, part, *body, ier)) return fail();
+        applied = true;
+        if (record_change(model, part, c, ier)) return fail();
+    }
     if (placement(model, *placed, support, t, values, ier)) return fail();
     return host::kOk;
 }
@@ -477,16 +483,18 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     // A cutout is made only in a part.
     if (*part == 0) return bracket.fail(hulparts::kErrBadRequest);
     look_up_type(model, part);
-    if (own_contour(model, *contour, ier) ||
+    // Asked first: the body gj7pup makes is applied to the graphic of a part that is not free,
+    // which holds it from then on, whatever fails later.
+    int free_part = 0, second = 0;
+    if (sh2tfp(model, part, &free_part, &second, ier) || own_contour(model, *contour, ier) ||
         gj7pup(model, part, c.data(), contour, &body, &placed, values, ier, 8))
         return fail();
+    held = !free_part;
     // Only plates and members are cut.
     if (body == 0) {
         hulparts::set_code(ier, hulparts::kErrBadRequest);
         return fail();
     }
-    int free_part = 0, second = 0;
-    if (sh2tfp(model, part, &free_part, &second, ier)) return fail();
     if (free_part) {
         // A free part takes no cutout: what was made for it goes.
         hulparts::erase_elements_of(model, &placed);
@@ -504,7 +512,6 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
         gj0rce(model, cutout, "HAS     ", "HAS_GRPH", "LINK    ", &representation, ier, 8, 8, 8) ||
         gj0gmg(model, &representation, "F2PLAGRR", &one, "ADD     ", &one, &body, ier, 8, 8))
         return fail();
-    held = true;
     // A member's cutting body stays shown; a plate's is cut away out of sight.
     const bool member = of_kind("F8MEMPHY", c, ier, &failed);
     if (failed || (!member && display(model, body, 0, 0, ier))) return fail();
@@ -542,12 +549,16 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
         return host::kFailed;
     };
     Tolerances t;
-    int size = 0, count = 0;
+    int size = 0, count = 0, free_part = 0, second = 0;
     host::Name8 cutout_cls, type;
+    // Asked first: the body gj7pup makes is applied to the graphic of a part that is not free,
+    // which holds it from then on, whatever fails later.
     if (tolerances(model, t, ier) || (*contour && gusinf(contour, &size, &count, ier)) ||
         gj0erx(model, cutout, cutout_cls.data(), type.data(), ier, 8, 8) ||
+        sh2tfp(model, part, &free_part, &second, ier) ||
         gj7pup(model, part, c.data(), contour, &body, &placed, values, ier, 8))
         return fail();
+    held = !free_part;
     int representation = 0;
     std::vector<int> old_elements;
     if (hulparts::quietly_in_list(kDrawnCutouts, 7, c)) {
@@ -585,7 +596,6 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     if (representation) {
         const int one = 1;
         if (gj0gmg(model, &representation, "F2PLAGRR", &one, "ADD     ", &one, &body, ier, 8, 8)) return fail();
-        held = true;
         for (int e : old_elements)
             if (gj0gmg(model, &representation, "F2PLAGRR", &one, "REMOVE  ", &one, &e, ier, 8, 8) ||
                 geometry::sh2eras(model, &e, &one, ier))
@@ -612,11 +622,6 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     if (record_change(model, part, c, ier)) return fail();
     // Without a representation the body is still the part graphic's, which it was applied to
     // unless the part is free; only a body that no one took goes.
-    if (body && !held) {
-        int free_part = 0, second = 0;
-        if (sh2tfp(model, part, &free_part, &second, ier)) return fail();
-        held = !free_part;
-    }
     clean();
     return host::kOk;
 }

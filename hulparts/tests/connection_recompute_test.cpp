@@ -314,6 +314,27 @@ TEST_F(ConnectionRecompute, TemporaryConstructionPlaneIsDropped) {
     }
 }
 
+// A temporary support object named as the construction plane is deleted under the option for
+// support objects.
+TEST_F(ConnectionRecompute, ATemporarySupportObjectIsDeletedAsASupport) {
+    ob::define_class("J7SURSUP");
+    int ier = 0;
+    const int temporary = ob::create(kModel, "J7SURSUP", &ier, {}, "TMPSURF", "##LONG 4");
+    ASSERT_NE(temporary, 0);
+    ob::checkpoint();
+    Record r(groups(1, "TMPSURF"));
+    host::journal::reset();
+    host::journal::record(true);
+    ASSERT_EQ(run(r, &ier), 0) << ier;
+    EXPECT_EQ(ob::find({kModel, temporary}), nullptr);
+    std::vector<std::string> options;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "GJ0EDX") options.push_back(c.key);
+    EXPECT_EQ(options, std::vector<std::string>{"1"});
+    EXPECT_EQ(host::rtrim(r.plane_text()), "LONG 4");
+    host::journal::reset();
+}
+
 TEST_F(ConnectionRecompute, MovedByMoreThanTheToleranceIsMarked) {
     double t[5] = {};
     int ier = 0;

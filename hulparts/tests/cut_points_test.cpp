@@ -217,6 +217,55 @@ TEST_F(CutPoints, TheCutPointOfAMemberEndByTheStructureThatCutsIt) {
     EXPECT_EQ(live_elements(), elements_before_ + 1);  // the edge
 }
 
+// A member end cut by a part: of the part's cutting candidates the first two are kept, and the
+// one farther from the point cuts (on a tie the second); the third and fourth, and the one not
+// taken, go. The planes across x = c read the same in either layout of a plane's words.
+TEST_F(CutPoints, APartCutsAMemberEndByItsCandidateFartherFromThePoint) {
+    const int edge = space_line({100, 0, 0}, {900, 0, 0});
+    const P raw{120, 0, 0};
+    // A bulkhead, found by its name, cuts the end the start connector belongs to.
+    int ier = 0;
+    const int bulkhead = host::objects::create(kModel, "F2BPLATE", &ier, {}, "BHD-5", "BHD-5");
+    host::objects::link({kModel, s_.start}, "HAS", "LOG_LINK", {kModel, bulkhead});
+    host::objects::checkpoint();
+    struct Case {
+        const char* name;
+        std::vector<double> candidates;  // planes x = c, in the order gj7pcut gives them
+        double cut;
+    };
+    const Case cases[] = {
+        {"the second farther", {150, 300}, 300},
+        {"the first farther", {300, 150}, 300},
+        {"equally far: the second", {90, 150}, 150},
+        {"only one", {150}, 150},
+        {"four: the last two go", {150, 300, 500, 700}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hk::reset();
+        hk::Answer candidates;
+        for (double x : c.candidates)
+            candidates.creates.push_back(plane_answer({x, 0, 0}, {0, 1, 0}, {0, 0, 1}).creates.front());
+        hk::declare("GJ7PCUT", hk::key_of({bulkhead, s_.member}), candidates);
+        // The distances from the point to the first two, in the order they are asked, with the
+        // feet and points the measure makes.
+        for (std::size_t k = 0; k < std::min<std::size_t>(2, c.candidates.size()); ++k) {
+            hk::Answer distance;
+            distance.creates.push_back({1, 1, real_ints({c.candidates[k], 0, 0})});
+            distance.creates.push_back({1, 1, real_ints({raw[0], raw[1], raw[2]})});
+            distance.reals = {std::fabs(c.candidates[k] - raw[0])};
+            hk::declare("GSOIPP", "", distance);
+        }
+        const int before = live_elements(), end = 1;
+        double q[3] = {-1, -1, -1};
+        ier = -1;
+        ASSERT_EQ(gj7ptph(&kModel, &s_.member, raw.data(), &end, &edge, q, &ier), 0) << ier;
+        EXPECT_EQ(ier, 0);
+        expect_point(q, {c.cut, 0, 0});
+        EXPECT_EQ(live_elements(), before);
+    }
+}
+
 TEST_F(CutPoints, AFailingHostCallFailsWithTheModePairKeptAndNoTemporaryLeft) {
     fresh_free_edge();
     each_call_failing([&](const std::string& failing, int) {

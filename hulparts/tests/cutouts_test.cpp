@@ -109,13 +109,20 @@ protected:
         }
         return n;
     }
-    // Elements no object stands for, but solid components and the contour the test gave.
+    // Elements no object stands for, but solid components, the contour the test gave and the
+    // bodies a part's graphic holds.
     int loose_elements() const {
         host::model::Model& m = *host::model::slot(kModel);
         int n = 0;
+        const auto applied = [](int e) {
+            for (const auto& pair : host::ship::bodies_applied())
+                if (pair.second == e) return true;
+            return false;
+        };
         for (int e = 1; e <= m.elements(); ++e) {
             const host::model::Word* r = host::model::record(m, e);
-            if (!r || objects::find({kModel, e}) || std::find(given_.begin(), given_.end(), e) != given_.end())
+            if (!r || objects::find({kModel, e}) || std::find(given_.begin(), given_.end(), e) != given_.end() ||
+                applied(e))
                 continue;
             const host::model::Header h = host::model::header(r);
             n += !(h.type == 17 && h.form == 3) && h.type != 40;
@@ -146,7 +153,8 @@ protected:
 
     // The calls of a call that succeeds, each then made to fail in turn; the contour is made
     // afresh before the fault is set, since the call uses it up. A failure fails the call and
-    // leaves nothing it made for itself; the placed contour stays once limits are made of it.
+    // leaves nothing it made for itself; the placed contour stays once limits are made of it,
+    // and a cutting body applied to the part's graphic stays with it.
     template <typename Call>
     void sweep(Call call) {
         square(20, 30, 5);
@@ -164,11 +172,17 @@ protected:
             const std::string& routine = calls[i].routine;
             square(20, 30, 5);
             const int before = loose_elements();
+            const std::size_t applied_before = host::ship::bodies_applied().size();
             host::journal::fail(routine, 9100, nth);
             ier = 0;
             const int r = call(&ier);
             host::journal::reset();
             const int left = loose_elements() - before;
+            // Read before the roll-back, which takes the application back with the objects.
+            std::vector<std::pair<int, int>> dangling;
+            const auto& applied = host::ship::bodies_applied();
+            for (std::size_t k = applied_before; k < applied.size(); ++k)
+                if (!alive(applied[k].second)) dangling.push_back(applied[k]);
             objects::rollback();
             guerjo();
             // Quiet class tests, the type look-up, the mode given back, the recording question
@@ -176,6 +190,8 @@ protected:
             if (routine == "IBIPVO" || routine == "GJ7RPTYP" || routine == "GIERAS" || routine == "GUSEND" ||
                 routine == "GICBRP" || routine == "IBAWQM")
                 continue;
+            for (const auto& [graphic, body] : dangling)
+                ADD_FAILURE() << routine << " " << nth << ": graphic " << graphic << " holds " << body << ", erased";
             EXPECT_EQ(r, 1) << routine << " " << nth;
             EXPECT_NE(ier, 0) << routine << " " << nth;
             EXPECT_TRUE(left == 0 || left == 4) << routine << " " << nth << ": " << left;

@@ -90,7 +90,7 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, con
 namespace hulparts_test {
 
 inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
-                             const int*, const int*, const int*, int*)>
+                             const int*, const int*, int*, int*)>
     j70xruu{"HULPARTS", "J70XRUU"};
 
 }  // namespace hulparts_test

@@ -255,6 +255,33 @@ TEST_F(PartDeletionTest, PlaneReferenceWithSlavesIsRefused) {
     EXPECT_TRUE(alive(sc.d.plate));
 }
 
+// A plane reference goes with its hull links only: a link of another kind keeps it.
+TEST_F(PartDeletionTest, APlaneReferenceUsedByALinkOfAnotherKindStays) {
+    ship_objects::define_class("R6CTRCNX");
+    ship_objects::define_class("F2CXHUPL", "R6CTRCNX");
+    ship_objects::define_class("F2CXOTPL", "R6CTRCNX");
+    struct Case {
+        std::vector<const char*> links;
+        bool stays;
+    };
+    const Case cases[] = {{{}, false}, {{"F2CXHUPL"}, false}, {{"F2CXHUPL", "F2CXOTPL"}, true}, {{"F2CXOTPL"}, true}};
+    int grid = 0;
+    for (const Case& c : cases) {
+        const int plane = object("F2PLNREF", "GRID " + std::to_string(++grid));
+        std::vector<int> links;
+        for (const char* cls : c.links) {
+            links.push_back(object(cls));
+            ship_objects::link({kModel, links.back()}, "HAS", "LOG_LINK", {kModel, plane});
+        }
+        ship_objects::checkpoint();
+        SCOPED_TRACE(c.links.size());
+        int part = plane, ier = -1;
+        EXPECT_EQ(sh2del(&kModel, &part, "F2PLNREF", &ier, 8), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(alive(plane), c.stays);
+    }
+}
+
 TEST_F(PartDeletionTest, RepresentationElementsErasedByType) {
     struct Case {
         int type;

@@ -147,6 +147,28 @@ TEST_F(PillarConnections, ADoublerRemovedGoesAndThePillarBearsOnTheSupport) {
     EXPECT_EQ(bears_on(2), lower);
 }
 
+// A doubler held by a location connection of its own goes with it, as a deletion of the part
+// takes its connections first; the pillar bears on the support.
+TEST_F(PillarConnections, ADoublerHeldByItsLocationConnectionIsDeletedWithIt) {
+    build(true, false);
+    const int d1 = hulparts_test::pillar_ends().doubler[0];
+    objects::define_class("F2CXLOCS", "F2CXLOCR");
+    objects::define_holder("F2CXLOCS");
+    int ier = 0;
+    const int located = objects::create(kModel, "F2CXLOCS", &ier);
+    ASSERT_NE(located, 0);
+    objects::link({kModel, located}, "HAS", "LOG_LINK", {kModel, d1});
+    objects::checkpoint();
+    record();
+    ier = -1;
+    ASSERT_EQ(update({0, 0}, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(objects::find({kModel, d1}), nullptr);
+    EXPECT_EQ(objects::find({kModel, located}), nullptr);
+    EXPECT_EQ(bears_on(1), upper);
+    EXPECT_EQ(bears_on(2), lower);
+}
+
 TEST_F(PillarConnections, ASupportChangedMovesTheEndOrTheDoublersAttachment) {
     build(false, true);
     const int d2 = hulparts_test::pillar_ends().doubler[1];
@@ -260,9 +282,12 @@ TEST_F(PillarConnections, AFailingHostCallFailsWithItsErrorAndFreesItsStacks) {
         if (direct.count(routine)) {
             EXPECT_EQ(r, 1);
         }
-        // A class question answered "no" by its failure may resolve a name to no object.
+        // A class question answered "no" by its failure may resolve a name to no object; what the
+        // model services refuse while the doubler's deletion keeps its models is the element that
+        // cannot be found (756).
+        static const std::set<std::string> element_services = {"INUVER", "RECWSP", "NUMECO", "NUMIGR"};
         if (r == 1 && routine != "IBIPVO") {
-            EXPECT_EQ(ier, 9100);
+            EXPECT_EQ(ier, element_services.count(routine) ? 756 : 9100);
         }
     });
     (void)ends;

@@ -209,6 +209,16 @@ TEST_F(PillarRecords, TheListingGivesTheGroupsInItsOwnOrder) {
     EXPECT_EQ(d.real(27), 20.0);
     // Without a linked type the text stays the part type.
     EXPECT_EQ(d.text(171), "J7DOUBL0");
+
+    // With doublers at both ends, that of end 1 comes first, each under its own key.
+    TearDown();
+    SetUp();
+    build(true, true);
+    const Listed both = list(pillar, 300, 0);
+    ASSERT_EQ(both.result, 0);
+    ASSERT_EQ(keys(both.groups), (std::vector<int>{34, 40, 21, 15, 16, 25, 51}));
+    EXPECT_EQ(both.groups[5].real(27), 15.0);
+    EXPECT_EQ(both.groups[6].real(27), 20.0);
 }
 
 TEST_F(PillarRecords, TheSelectorAndTheListsWantedChooseWhatIsListed) {
@@ -311,7 +321,7 @@ TEST_F(PillarRecords, AFailingHostCallFailsWithItsErrorAndLeavesNothingBehind) {
 }
 
 const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*, const int*,
-                      const int*, const int*, int*)>
+                      const int*, int*, int*)>
     j70xruu{"HULPARTS", "J70XRUU"};
 
 TEST_F(PillarRecords, ThePartDataExchangeListsAPillarWithItsOwnReader) {
@@ -320,8 +330,8 @@ TEST_F(PillarRecords, ThePartDataExchangeListsAPillarWithItsOwnReader) {
     const int four = 4, request = 300, all = 0, none = 0;
     gusini(&four, &kinds, &e);
     gusini(&four, &piles, &e);
-    int ier = -1;
-    EXPECT_EQ(j70xruu(&kModel, &pillar, &request, &all, &none, &kinds, &piles, &none, &none, &none, &ier), 0);
+    int ier = -1, extra = 0;
+    EXPECT_EQ(j70xruu(&kModel, &pillar, &request, &all, &none, &kinds, &piles, &none, &none, &extra, &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(keys(groups_of(kinds, piles)), (std::vector<int>{34, 40, 21, 15, 16}));
     hulparts_test::free_held(&piles);

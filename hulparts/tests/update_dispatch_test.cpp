@@ -70,12 +70,15 @@ TEST_F(UpdateDispatch, EachKindOfPartGoesToItsUpdateRoutine) {
         host::journal::record(true);
         // Only the part's own group is asked for.
         const int request = 300, flag = 34, none = 0;
-        ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &none, &none, &none, &none, &none, &ier), 0);
+        int extra = 5;
+        ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &none, &none, &none, &none, &extra, &ier), 0);
         std::vector<std::string> called;
         for (const auto& call : host::journal::calls())
             if (call.routine.rfind("SH2XRU", 0) == 0 && called.empty()) called.push_back(call.routine);
         EXPECT_EQ(called, c.routine[0] ? std::vector<std::string>{c.routine} : std::vector<std::string>{})
             << c.cls << " " << c.type;
+        // The caller's extra word is the update routine's own (which clears it first).
+        EXPECT_EQ(extra, c.routine[0] ? 0 : 5) << c.cls << " " << c.type;
     }
 }
 
@@ -86,7 +89,8 @@ TEST_F(UpdateDispatch, CollectingAPlateGivesItsOwnGroupFirst) {
     objects::checkpoint();
     int kinds = stack(), piles = stack();
     const int request = 300, flag = 0, none = 0;
-    ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &kinds, &piles, &none, &none, &none, &ier), 0);
+    int extra = 0;
+    ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &kinds, &piles, &none, &none, &extra, &ier), 0);
     int size = 0, n = 0;
     gusinf(&kinds, &size, &n, &ier);
     std::vector<int> got;

@@ -228,6 +228,9 @@ TEST_F(ValuePiles, TheUpdateListTakesTheRecordsTheSubtypeNeeds) {
         {4, {34, 40, 21}, {34, 40, 21}, 0},
         {17, {34, 40, 52}, {34, 40, 22, 21, 52}, 0},  // folded onto 3: 22 and 21 even when absent
         {1, {34}, {34}, 20003},              // kind 40 required
+        {8, {34}, {34}, 0},                  // 8 to 12 go without kind 40
+        {12, {34}, {34}, 0},
+        {13, {34}, {34}, 20003},
         {11, {34}, {34}, 20003},             // kind 22 required
         {5, {40}, {}, 20003},                // no main record
     };

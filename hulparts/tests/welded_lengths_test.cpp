@@ -153,6 +153,7 @@ TEST_F(WeldedLength, OffsetsAndExtentOverTheCosineOfTheLocalAngle) {
         {"sixty degrees", true, std::numbers::pi / 3, sum / std::cos(std::numbers::pi / 3)},
         {"minus sixty degrees", true, -std::numbers::pi / 3, sum / std::cos(std::numbers::pi / 3)},
         {"cosine just above the smallest", true, std::acos(0.0501), sum / 0.0501},
+        {"beyond a right angle: the cosine's size", true, 2 * std::numbers::pi / 3, sum / 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

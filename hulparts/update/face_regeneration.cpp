@@ -454,7 +454,8 @@ int sh2updf2(const int* model, const int* face, const char* cls, int* ier, std::
         record.make(ier))
         return host::kFailed;
     const int read_mode = 300, zero = 0;
-    if (j70xruu(model, face, &read_mode, &zero, &zero, &record.pile, &record.stack, &zero, &zero, &zero, ier))
+    int extra = 0;
+    if (j70xruu(model, face, &read_mode, &zero, &zero, &record.pile, &record.stack, &zero, &zero, &extra, ier))
         return host::kFailed;
     Value offset, angle, limit;
     if (read_value(&record.pile, &record.stack, 1, kPlaneKey, kFaceOffsetField, &offset, ier) ||

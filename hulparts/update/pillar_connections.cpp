@@ -310,8 +310,12 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
         } else if (d[k] != 0) {
             int now = 0, element = 0;
             const int e = k + 1;
-            if (f8rpcnx(model, &pillar, &e, &now, &element, ier) || remove(now) || remove(end_connection[k]) ||
-                gj0edx(model, &d[k], d_cls[k].data(), &kZero, ier, d_cls[k].size()) || restore_all() || bear(k, target[k]))
+            if (f8rpcnx(model, &pillar, &e, &now, &element, ier) || remove(now) || remove(end_connection[k]))
+                return host::kFailed;
+            // The doubler goes as a deletion of the part takes it: with the connections of its own
+            // (a location connection holds it) first. That deletion answers through the error.
+            if (sh2del(model, &d[k], d_cls[k].data(), ier, d_cls[k].size()) || *ier != 0 || restore_all() ||
+                bear(k, target[k]))
                 return host::kFailed;
         } else if (support[k] != target[k]) {
             if (remove(end_connection[k]) || bear(k, target[k])) return host::kFailed;

@@ -51,9 +51,16 @@ TEST_F(ExportViewsTest, ViewOfASetTheHostRefusesMakesNoViewportAndTakesNoNumber)
 // rather than along no direction at all.
 TEST_F(ExportViewsTest, PlaneWithParallelAxesLooksStraightDown) {
     Start("model 100000 10\ntolerances 0.1 0.001 100000 0.03 20\ndraft A\n"
-          "bplane 0 0 0 1 0 0 2 0 0\nview 1 0 0 0 -500 500 -400 400\ndline 0 0 1 1\n");
+          "bplane 0 0 0 0 1 0 0 0 1\nview 1 0 0 0 -500 500 -400 400\ndline 0 0 1 1\n");
     const int view = TheView();
     ASSERT_NE(view, 0);
+    // A description refuses such a plane: a plane across x is made, and its words are then put
+    // in as origin 0 and both axes (0, 1, 1), which read alike by rows or by columns.
+    namespace hm = host::model;
+    const int plane = hm::get32(hm::block(hm::record(*hm::slot(1), view))[0], 0);
+    const auto b = hm::block(hm::record(*hm::slot(1), plane));
+    const double words[9] = {0, 0, 0, 0, 1, 1, 0, 1, 1};
+    for (std::size_t i = 0; i < 9; ++i) hm::set_real(b[i], words[i]);
     ASSERT_EQ(aomp_ViewToDXFViewport(view, axtx_MapInfo), 0) << g_said;
     ASSERT_EQ(Made().size(), 1u);
     const auto vp = Read<dxf_view_port>(Made()[0]);
