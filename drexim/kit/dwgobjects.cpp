@@ -118,7 +118,7 @@ class Objects {
             w_.rl(0);
         }
         w_.h(0, handle);
-        handle_ = handle;
+        handle_ = f_.fileHandle(handle);
         eed(xdata);
     }
     // Non-graphical objects: what follows the extended data.
@@ -173,6 +173,7 @@ class Objects {
                     flush();
                     app = std::uint64_t(x.i);
                 } else if (app) {
+                    if (x.code == 1005) x.i = std::int64_t(f_.fileHandle(std::uint64_t(x.i)));
                     eedItem(group, x);
                 }
             }

@@ -210,7 +210,7 @@ class HeaderVars {
             w_.bl(lw | 0x800 | (integer("$LWDISPLAY") ? 0 : 0x200) | 0x2000 * 0);
             BS("$INSUNITS");
             w_.bs(0);
-            w_.tv(""), w_.tv("");
+            TV("$FINGERPRINTGUID"), TV("$VERSIONGUID");
         }
         auto space = [&](std::string_view n) {
             AdTableRec* r = d_.table(kTblBlock).find(n);
@@ -293,6 +293,61 @@ void objectMap(ByteWriter<std::string>& out, DwgOut& file, const DwgMapLog& map)
     flush();  // the closing empty page
 }
 
+// The drawing's items whose handles a file of these releases cannot hold, in order, get the
+// numbers after the highest it can, then the one control object the drawing lacks, then the
+// seed; where those would reach the end, the numbers no item holds from 1 on. False (with the kit
+// error) when no numbers are left.
+bool numberForFile(DwgFile& f) {
+    Drawing& d = f.d;
+    std::vector<std::uint64_t> high, low;
+    auto each = [&](auto see) {
+        for (int t = 0; t < kTblCount; ++t) {
+            see(d.table(t).control.value());
+            for (const AdTableRec& r : d.table(t).recs) see(r.handle.value());
+        }
+        for (const auto& l : d.lists)
+            if (l) l->forEachHandle(see);
+        for (const ObjItem& o : d.objects) see(o.hdr.handle.value());
+    };
+    std::uint64_t top = 0;
+    each([&](std::uint64_t h) {
+        if (h >= DwgFile::kHandleEnd)
+            high.push_back(h);
+        else
+            top = std::max(top, h);
+    });
+    std::sort(high.begin(), high.end());
+    high.erase(std::unique(high.begin(), high.end()), high.end());
+    const std::size_t wanted = high.size() + 1;  // and the control object
+    std::vector<std::uint64_t> given;
+    given.reserve(wanted);
+    if (top + wanted < DwgFile::kHandleEnd) {
+        for (std::size_t i = 0; i < wanted; ++i) given.push_back(++top);
+    } else {
+        each([&](std::uint64_t h) {
+            if (h != 0 && h < DwgFile::kHandleEnd) low.push_back(h);
+        });
+        std::sort(low.begin(), low.end());
+        std::uint64_t next = 1;
+        for (std::size_t i = 0; given.size() < wanted && next < DwgFile::kHandleEnd;) {
+            if (i < low.size() && low[i] <= next) {
+                next = std::max(next, low[i++] + 1);
+                continue;
+            }
+            given.push_back(next++);
+        }
+        if (given.size() < wanted) {
+            setError(kErrBadArgument,
+                     "the drawing holds more items than a DWG file of release 13 to 2000 can number");
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < high.size(); ++i) f.renumbered.emplace(high[i], given[i]);
+    f.vxControl = given.back();
+    f.nextHandle = std::max(top, given.back()) + 1;
+    return true;
+}
+
 struct Locator {
     int number;
     std::uint32_t address, size;
@@ -305,7 +360,7 @@ void writeHeaderVars(DwgFile& f, BitWriter& w) {
 }
 
 bool dwgWritable(int version) {
-    return version >= 5 && version <= 7;
+    return version >= 4 && version <= 7;
 }
 
 namespace {
@@ -318,6 +373,8 @@ bool writeR13(Drawing& d, int version, DwgOut& file) {
     DwgFile f(d, version, file);
     f.nextHandle = d.nextHandle;
     f.vxControl = f.nextHandle++;
+    if (f.nextHandle > DwgFile::kHandleEnd && !numberForFile(f)) return false;
+    f.w.renumber(DwgFile::kHandleEnd, &f.renumbered);
     if (ObjItem* ps = d.object(d.shadow[kShadowPlotstyles]))
         f.plotStyle = ps->obj.props.handle(340);
 
@@ -341,6 +398,7 @@ bool writeR13(Drawing& d, int version, DwgOut& file) {
     // The header and the classes are made first, and the objects written after them in the
     // same buffer; what the objects refuse is reported before what the header does.
     BitWriter hw(f.r2000);
+    hw.renumber(DwgFile::kHandleEnd, &f.renumbered);
     writeHeaderVars(f, hw);
     BitWriter cw(f.r2000);
     for (const auto& c : f.classes) {
@@ -467,6 +525,7 @@ bool writeR13(Drawing& d, int version, DwgOut& file) {
         hs[11] = d.shadow[kShadowNamedObjects].value();
         hs[12] = d.shadow[kShadowMlinestyles].value();
         hs[13] = d.shadow[kShadowGroups].value();
+        for (std::uint64_t& h : hs) h = f.fileHandle(h);
         sw.bs(14);
         for (std::size_t i = 0; i < hs.size(); ++i) {
             int n = 0;
@@ -546,7 +605,7 @@ std::string dwgImage(Drawing& d, int version) {
     }
     prepareDwg(d, version);
     DwgOut out;
-    if (!writeR13(d, version, out)) return {};
+    if (!(version == 4 ? writeR12(d, out) : writeR13(d, version, out))) return {};
     return std::move(out.data);
 }
 
@@ -554,7 +613,7 @@ bool dwgStream(Drawing& d, int version, const DwgSink& sink) {
     if (!dwgWritable(version)) return !dwgImage(d, version).empty();
     prepareDwg(d, version);
     DwgOut out(sink);
-    return writeR13(d, version, out);
+    return version == 4 ? writeR12(d, out) : writeR13(d, version, out);
 }
 
 }  // namespace kit

@@ -1,5 +1,5 @@
 #pragma once
-// Saving a drawing as a DWG file of release 13, 14 or 2000.
+// Saving a drawing as a DWG file of release 12, 13, 14 or 2000.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ namespace kit {
 // Whether the kit writes DWG files of that save version, and the releases it writes, for the
 // message of a refused one.
 bool dwgWritable(int version);
-inline constexpr std::string_view kDwgReleases = "13, 14 and 2000";
+inline constexpr std::string_view kDwgReleases = "12, 13, 14 and 2000";
 
 // The file image; empty on failure, with the kit error set.
 std::string dwgImage(Drawing& d, int version);
@@ -176,6 +176,15 @@ struct DwgFile {
     std::unordered_map<std::string, int> classByName;  // DXF name to type
     AdHandle plotStyle;  // the layers' plot style (release 2000)
     bool failed = false;
+    // Files of these releases number their objects below 2^32 - 1 (the handle seed at most
+    // that): the drawing's items from there on are given numbers of the file's own.
+    static constexpr std::uint64_t kHandleEnd = 0xFFFFFFFFu;
+    BitWriter::Renumbering renumbered;
+    std::uint64_t fileHandle(std::uint64_t h) const {
+        if (h < kHandleEnd) return h;
+        const auto it = renumbered.find(h);
+        return it == renumbered.end() ? 0 : it->second;
+    }
 
     int typeOfClass(std::string_view dxfname) const {
         auto it = classByName.find(std::string(dxfname));
@@ -185,6 +194,8 @@ struct DwgFile {
 
 // Every object of the drawing onto f.data, and into f.map (dwgobjects.cpp).
 void writeObjects(DwgFile& f);
+// The file of release 12 (save version 4) onto out; false when refused (dwgr12.cpp).
+bool writeR12(Drawing& d, DwgOut& out);
 // The header variables' stream (dwgsections.cpp).
 void writeHeaderVars(DwgFile& f, BitWriter& w);
 
