@@ -151,6 +151,11 @@ class R12 {
         o.raw(kEntitiesBegin);
         block_ = false;
         if (model_) entities(*model_);
+        if (EntityList* ps = d_.paperSpace(); ps && !failed_) {
+            paper_ = true;
+            entities(*ps);
+            paper_ = false;
+        }
         if (failed_) return false;
         const std::uint32_t entitiesEnd = std::uint32_t(out_.size());
         o.raw(endOf(kEntitiesBegin));
@@ -211,6 +216,7 @@ class R12 {
     std::array<std::uint32_t, rCount> tableAt_{};
     std::uint32_t blockStart_ = 0;
     bool block_ = false;
+    bool paper_ = false;  // the paper space's entities being written
     bool failed_ = false;
     bool defpoints_ = false;  // a layer of that name is to be added
     std::string rec_;         // the record being made
@@ -468,6 +474,9 @@ class R12 {
         if (lt != kByLayer) f |= 2;
         if (elevation != 0) f |= 4;
         if (h.thickness != 0) f |= 8;
+        // Paper space is told by the extra byte's flag; the byte says nothing more follows.
+        const bool paper = !block_ && (paper_ || (h.flags & kEntPaperSpace));
+        if (paper) f |= 0x40;
         o.rc(type);
         o.rc(f);
         o.rs(0);  // size
@@ -475,6 +484,7 @@ class R12 {
         o.rs(unsigned(indexOf(rLayer, h.layer, 0)));
         dataFlagsAt_ = rec_.size();
         o.rs(dataFlags);
+        if (paper) o.rc(0);
         if (color) o.rc(unsigned(h.color));
         if (lt != kByLayer) o.rs(lt);
         if (f & 4 && type != eLine && type != ePoint && type != e3dFace) o.rd(elevation);
@@ -521,7 +531,6 @@ class R12 {
             }
             if (!sub && (k == kEntAttrib || k == kEntVertex || k == kEntSeqend)) continue;
             l.entityAt(pos, it.hdr, it.ent);
-            if (it.hdr.flags & kEntPaperSpace) continue;
             if (!finite(it)) return;
             if (isLwpolyline(it)) {
                 lwpolyline(it);
@@ -1011,7 +1020,7 @@ class R12 {
         p3(0x5FF, point("$PUCSXDIR"));
         p3(0x617, point("$PUCSYDIR"));
         putRs(s, 0x62F, 0xFFFF);
-        putRs(s, 0x631, 1);  // model space
+        rs(0x631, {"$TILEMODE"});
         rs(0x633, {"$PLIMCHECK"});
         p3(0x637, point("$PEXTMIN"));
         p3(0x64F, point("$PEXTMAX"));

@@ -58,7 +58,8 @@ const std::string kEntities =
     "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n42\n0.5\n0\nVERTEX\n8\n0\n10\n3\n20\n0\n30\n0\n"
     "0\nVERTEX\n8\n0\n10\n3\n20\n2\n30\n0\n0\nSEQEND\n8\n0\n"
     "0\nLWPOLYLINE\n8\nWalls\n90\n3\n70\n1\n43\n0.1\n10\n0\n20\n0\n10\n4\n20\n0\n42\n-0.25\n10\n4\n20\n3\n"
-    "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n";
+    "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n"
+    "0\nLINE\n67\n1\n8\nWalls\n10\n0\n20\n0\n30\n0\n11\n297\n21\n210\n31\n0\n";
 
 // ---- a reader of the file's own layout
 
@@ -91,7 +92,10 @@ std::size_t entityEnd(const Reader& r, std::size_t at, Record& rec) {
     q += 2;                        // layer
     const unsigned o = r.rs(q);    // data flags
     q += 2;
-    EXPECT_FALSE(flags & 0x60) << "handle or extra byte at " << at;
+    EXPECT_FALSE(flags & 0x20) << "a handle at " << at;
+    unsigned extra = 0;
+    if (flags & 0x40) extra = r.rc(q), q += 1;
+    EXPECT_EQ(extra, 0u) << "extended data or a viewport at " << at;
     if (flags & 1) q += 1;
     if (flags & 2) q += 2;
     const bool own3d = type == 1 || type == 2 || type == 22;
@@ -274,7 +278,8 @@ TEST_F(DwgR12, EveryRecordEndsAtItsSizeWithItsCrcAndItsTies) {
     std::map<unsigned, int> kinds;
     for (const Record& rec : l.entities) ++kinds[rec.type];
     // The LWPOLYLINE is a POLYLINE of three vertices; the ELLIPSE has no form and is left out.
-    const std::map<unsigned, int> want = {{1, 2}, {2, 1}, {3, 1}, {7, 1}, {8, 1}, {11, 1}, {22, 1},
+    // The paper space's line follows the model space's entities.
+    const std::map<unsigned, int> want = {{1, 3}, {2, 1}, {3, 1}, {7, 1}, {8, 1}, {11, 1}, {22, 1},
                                           {14, 2}, {16, 1}, {17, 3}, {19, 2}, {20, 6}};
     EXPECT_EQ(kinds, want);
     // The circle's z is its elevation, the mirrored line keeps its extrusion.
@@ -357,11 +362,13 @@ struct Ent {
     int ltypeSet;
 };
 
-// Model-space entities in order, without the vertices and sequence ends the converter leaves
+// The entities of model (1) or paper space (0) in order, without the vertices and sequence ends the converter leaves
 // out of its file, and without the space's markers.
-std::vector<Ent> modelEntities(AdDrawing d) {
+std::vector<Ent> spaceEntities(AdDrawing d, int model) {
     std::vector<Ent> out;
-    AdEntityList l = modelSpace(d);
+    AdHandle space;
+    if (!adGetBlockHandle(d, &space, model)) return out;
+    AdEntityList l = adEntityList(d, &space);
     adStartEntityGet(l);
     AdEntHdr h;
     AdEnt e;
@@ -400,7 +407,11 @@ TEST_F(DwgR12, LibreDwgReadsTheEntitiesOfTheDxfFile) {
     AdDrawing b = adLoadFile(back.c_str(), 1, 0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr) << adErrorStr(adError());
-    const std::vector<Ent> x = modelEntities(a), y = modelEntities(b);
+    std::vector<Ent> x = spaceEntities(a, 1), y = spaceEntities(b, 1);
+    for (const Ent& e : spaceEntities(a, 0)) x.push_back(e);
+    for (const Ent& e : spaceEntities(b, 0)) y.push_back(e);
+    ASSERT_EQ(x.back().kind, "LINE");
+    EXPECT_EQ(x.back().p11.x, 297);
     auto kinds = [](const std::vector<Ent>& v) {
         std::string s;
         for (const Ent& e : v) s += e.kind + " ";
