@@ -12,7 +12,6 @@
 
 #include "kit/codec.h"
 #include "kit/dwgwrite.h"
-#include "kit/tags.h"
 
 namespace kit {
 namespace r12 {
@@ -276,6 +275,12 @@ class R12 {
                 }
             }
         }
+        for (const AdTableRec& r : d_.table(kTblLtype).recs) {
+            const std::string u = upperName(r.name);
+            ltypes_[r.handle.value()] = u == "BYLAYER"   ? kByLayer
+                                        : u == "BYBLOCK" ? kByBlock
+                                                         : unsigned(indexOf(rLtype, r.handle, 0));
+        }
         Names names;
         for (std::size_t i = 0; i < blocks_.size(); ++i) {
             blocks_[i].name = names.take(blocks_[i].rec->name);
@@ -289,15 +294,12 @@ class R12 {
         const auto it = m.find(h.value());
         return it == m.end() ? dflt : it->second;
     }
+    // An entity's line type: its index, or the codes of BYLAYER and BYBLOCK.
     unsigned ltypeOf(AdHandle h) const {
-        if (h.null()) return kByLayer;
-        const AdTableRec* r = d_.table(kTblLtype).find(h);
-        if (!r) return kByLayer;
-        const std::string u = upperName(r->name);
-        if (u == "BYLAYER") return kByLayer;
-        if (u == "BYBLOCK") return kByBlock;
-        return unsigned(indexOf(rLtype, h, 0));
+        const auto it = ltypes_.find(h.value());
+        return it == ltypes_.end() ? kByLayer : it->second;
     }
+    std::unordered_map<std::uint64_t, unsigned> ltypes_;
 
     // ---- tables
 
@@ -550,13 +552,7 @@ class R12 {
 
     // A real that is not finite no reader takes: the drawing is refused.
     bool finite(const EntItem& it) {
-        const AdEntHdr& h = it.hdr;
-        const bool ok = std::isfinite(h.thickness) && std::isfinite(h.extrusion.x) &&
-                        std::isfinite(h.extrusion.y) && std::isfinite(h.extrusion.z);
-        if (!ok) setError(kErrBadArgument, "entity " + handleText(h.handle.value()) + ": a real is not finite");
-        if (ok && acceptReals(it.ent.props, "entity " + handleText(h.handle.value())) &&
-            acceptData(it.ent.blob[0], "entity " + handleText(h.handle.value())))
-            return true;
+        if (acceptEntity(d_, it.hdr, it.ent)) return true;
         failed_ = true;
         return false;
     }

@@ -60,7 +60,9 @@ const std::string kHeader =
     "9\n$CHAMFERA\n40\n0.75\n9\n$CELTSCALE\n40\n1.5\n9\n$MAXACTVP\n70\n48\n9\n$ISOLINES\n70\n8\n"
     "9\n$TDCREATE\n40\n2459000.25\n9\n$UCSORG\n10\n1\n20\n1\n30\n0\n9\n$UCSXDIR\n10\n0\n20\n1\n30\n0\n"
     "9\n$UCSYDIR\n10\n-1\n20\n0\n30\n0\n9\n$PLIMMAX\n10\n420\n20\n297\n9\n$PINSBASE\n10\n5\n20\n6\n30\n0\n"
-    "9\n$INSUNITS\n70\n4\n9\n$PSVPSCALE\n40\n0.5\n9\n$MEASUREMENT\n70\n1\n";
+    "9\n$INSUNITS\n70\n4\n9\n$PSVPSCALE\n40\n0.5\n9\n$MEASUREMENT\n70\n1\n"
+    "9\n$FINGERPRINTGUID\n2\n{0C5D2A2E-61B4-4B4B-9E45-3D4A28F0E1C7}\n"
+    "9\n$VERSIONGUID\n2\n{7D3B1F52-2E0A-4C1B-8F8E-6A1C9B0D4E21}\n";
 const std::string kNamedTables =
     "0\nSECTION\n2\nTABLES\n"
     "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n10\n0\n20\n0\n11\n1\n21\n1\n12\n50\n22\n25\n"
