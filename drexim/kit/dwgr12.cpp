@@ -146,6 +146,8 @@ class R12 {
                 if (!acceptReals(r.props, r.name)) return false;
         index();
         Bytes o{out_.data};
+        // A stretch at a time when the file is handed on as it is made: room for one, kept.
+        if (out_.streaming()) out_.data.reserve(DwgOut::kRoom);
         out_.data.assign(kHeaderEnd + 2, '\0');
         o.raw(kEntitiesBegin);
         block_ = false;
