@@ -985,6 +985,7 @@ class R12 {
         rs(0x3D5, {"$SPLINESEGS", "$SPLFRAME", "$ATTREQ", "$ATTDIA"});
         rds(0x3DD, {"$CHAMFERA", "$CHAMFERB"});
         rs(0x3ED, {"$MIRRTEXT"});
+        rs(0x3F9, {"$DWGCODEPAGE"});
         p3(0x3FB, point("$UCSORG"));
         p3(0x413, point("$UCSXDIR"));
         p3(0x42B, point("$UCSYDIR"));
