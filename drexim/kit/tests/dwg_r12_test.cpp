@@ -325,27 +325,39 @@ TEST_F(DwgR12, EmptyAndLargeDrawingsAreLaidOutWhole) {
     }
 }
 
-// What no file can hold is refused, and the old file stays.
-TEST_F(DwgR12, ANonFiniteRealIsRefused) {
-    AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
-    AdEntHdr h;
-    AdEnt e;
-    h.enttype = kEntCircle;
-    adSetEntityDefaults(d, &h, &e);
-    e.props.setPoint(10, {0, 0, 0});
-    e.props.setReal(40, 1);
-    ASSERT_TRUE(adAddEntityToList(d, modelSpace(d), &h, &e));
-    // The header is the one part a caller changes in place, unchecked.
-    bool set = false;
-    for (AdHeaderVar& v : d->header.vars)
-        if (v.name == "$LTSCALE") v.vals.setReal(40, std::nan("")), set = true;
-    ASSERT_TRUE(set);
-    const std::string dwg = path("bad.dwg");
-    spit(dwg, "old");
-    EXPECT_EQ(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1), 0);
-    EXPECT_NE(std::string(adErrorStr(adError())).find("not finite"), std::string::npos) << adErrorStr(adError());
-    EXPECT_EQ(slurp(dwg), "old");
-    adCloseFile(d);
+// What no file can hold is refused, and the old file stays: a real that is not finite, a record
+// over the 65,535 bytes its size can say.
+TEST_F(DwgR12, WhatNoFileCanHoldIsRefusedAndTheOldFileStays) {
+    struct Case {
+        const char* name;
+        bool nanHeader;
+        std::size_t textBytes;
+        const char* says;
+    };
+    for (const Case& c : {Case{"a header real", true, 4, "not finite"},
+                          Case{"a long text", false, 70000, "over 65,535 bytes"}}) {
+        SCOPED_TRACE(c.name);
+        AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+        AdEntHdr h;
+        AdEnt e;
+        h.enttype = kEntText;
+        adSetEntityDefaults(d, &h, &e);
+        e.props.setPoint(10, {0, 0, 0});
+        e.props.setReal(40, 1);
+        e.props.setText(1, std::string(c.textBytes, 'x'));
+        ASSERT_TRUE(adAddEntityToList(d, modelSpace(d), &h, &e)) << adErrorStr(adError());
+        // The header is the one part a caller changes in place, unchecked.
+        if (c.nanHeader)
+            for (AdHeaderVar& v : d->header.vars)
+                if (v.name == "$LTSCALE") v.vals.setReal(40, std::nan(""));
+        const std::string dwg = path("bad.dwg");
+        spit(dwg, "old");
+        adErrorClear();
+        EXPECT_EQ(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1), 0);
+        EXPECT_NE(std::string(adErrorStr(adError())).find(c.says), std::string::npos) << adErrorStr(adError());
+        EXPECT_EQ(slurp(dwg), "old");
+        adCloseFile(d);
+    }
 }
 
 // ---- LibreDWG's reading
