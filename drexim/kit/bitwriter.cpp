@@ -143,6 +143,10 @@ void BitWriter::tv(std::string_view s) {
 }
 
 void BitWriter::h(unsigned code, std::uint64_t value) {
+    if (value >= renumberFrom_ && renumber_) [[unlikely]] {
+        const auto it = renumber_->find(value);
+        value = it == renumber_->end() ? 0 : it->second;
+    }
     const int n = value ? (71 - __builtin_clzll(value)) / 8 : 0;  // bytes of the value
     if (n <= 6) {
         bits((std::uint64_t((code << 4) | unsigned(n)) << (8 * n)) | value, 8 + 8 * n);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/records.h"
@@ -58,6 +59,9 @@ class BitWriter {
     void cmc(int color) { bs(color); }
     // A handle reference: code, then the value's bytes, most significant first.
     void h(unsigned code, std::uint64_t value);
+    // Handles from `from` on are written as the map gives them (0 for one it does not hold).
+    using Renumbering = std::unordered_map<std::uint64_t, std::uint64_t>;
+    void renumber(std::uint64_t from, const Renumbering* map) { renumberFrom_ = from, renumber_ = map; }
     // Whether a real written since the writer was made was not finite (no reader takes one).
     bool nonFinite() const { return nonFinite_; }
     // Whether a text written was longer than its count can say (it was left out).
@@ -90,6 +94,8 @@ class BitWriter {
     std::uint64_t acc_ = 0;  // the bits after them, from the top
     int fill_ = 0;           // how many
     bool r2000_;
+    std::uint64_t renumberFrom_ = ~std::uint64_t(0);
+    const Renumbering* renumber_ = nullptr;
     bool nonFinite_ = false;
     bool tooLong_ = false;
     void see(std::uint64_t u) { nonFinite_ |= (u & 0x7FF0000000000000ull) == 0x7FF0000000000000ull; }

@@ -118,7 +118,7 @@ class Objects {
             w_.rl(0);
         }
         w_.h(0, handle);
-        handle_ = handle;
+        handle_ = f_.fileHandle(handle);
         eed(xdata);
     }
     // Non-graphical objects: what follows the extended data.
@@ -139,12 +139,18 @@ class Objects {
     void finish() {
         const auto bytes = w_.bytes();
         std::string& data = f_.data;
-        const std::size_t start = data.size();
-        f_.map.emplace_back(handle_, std::uint32_t(start));
+        const std::size_t start = data.size(), address = f_.out.size();
+        // The object map holds 32-bit addresses.
+        if (address > 0xFFFFFFFFu && !f_.failed) {
+            setError(kErrBadArgument, "the objects pass the 4 GB a DWG file can address");
+            f_.failed = true;
+        }
         ByteWriter out{data};
         out.ms(std::uint32_t(bytes.size()));
         data.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         out.rs(crc16(byteSpan(data, start, data.size() - start)));
+        f_.map.add(std::uint32_t(handle_), address, std::uint32_t(data.size() - start));
+        f_.out.settle();
     }
 
     void eed(AdBlob xdata) {
@@ -167,6 +173,7 @@ class Objects {
                     flush();
                     app = std::uint64_t(x.i);
                 } else if (app) {
+                    if (x.code == 1005) x.i = std::int64_t(f_.fileHandle(std::uint64_t(x.i)));
                     eedItem(group, x);
                 }
             }
@@ -543,16 +550,20 @@ class Objects {
         AdPoint base;
         std::string_view path;
         std::uint64_t begin = 0, end = 0, first = 0, last = 0;
-        if (l && !l->items.empty()) {
-            const EntItem& b = l->items.front();
-            base = b.ent.props.point(10);
-            path = b.ent.props.text(1);
-            if (b.hdr.enttype == kEntBlock) begin = b.hdr.handle.value();
-            if (l->items.back().hdr.enttype == kEntEndblk) end = l->items.back().hdr.handle.value();
-            for (const EntItem& it : l->items)
-                if (topLevel(it)) {
-                    if (!first) first = it.hdr.handle.value();
-                    last = it.hdr.handle.value();
+        if (l && l->size() != 0) {
+            // A BLOCK is never packed: it is the list's first record.
+            if (!l->items.empty() && l->items.front().hdr.enttype == kEntBlock) {
+                const EntItem& b = l->items.front();
+                base = b.ent.props.point(10);
+                path = b.ent.props.text(1);
+                begin = b.hdr.handle.value();
+            }
+            const std::size_t n = l->size();
+            if (l->kindAt(n - 1) == kEntEndblk) end = l->handleAt(n - 1);
+            for (std::size_t pos = 0; pos < n; ++pos)
+                if (topLevel(l->kindAt(pos))) {
+                    if (!first) first = l->handleAt(pos);
+                    last = l->handleAt(pos);
                 }
         }
         w_.bd3(base);
@@ -577,15 +588,13 @@ class Objects {
     bool isHatch(const EntItem& it) const { return hatch_ && it.hdr.enttype == hatch_; }
 
     // Entities of a list's own chain: not the block's markers, nor what a sequence holds.
-    bool topLevel(const EntItem& it) const {
-        const int k = it.hdr.enttype;
+    bool topLevel(int k) const {
         return k != kEntBlock && k != kEntEndblk && k != kEntAttrib && k != kEntVertex &&
-               k != kEntSeqend && written(it);
+               k != kEntSeqend && writtenKind(k);
     }
     // Kinds a DWG file holds: the fixed ones but the R12 3D line's own, and the classes it knows.
-    bool written(const EntItem& it) const {
-        const int k = it.hdr.enttype;
-        if (k >= kFirstClassKind) return isLwpolyline(it) || isHatch(it);
+    bool writtenKind(int k) const {
+        if (k >= kFirstClassKind) return (lwpolyline_ && k == lwpolyline_) || (hatch_ && k == hatch_);
         return k > 0 && std::size_t(k) < fixed_.size() && fixed_[std::size_t(k)];
     }
 
@@ -596,52 +605,57 @@ class Objects {
         return tVertex2d;
     }
 
-    std::vector<Placed> place(EntityList& l) {
-        std::vector<Placed> pl(l.items.size());
-        std::uint64_t prevTop = 0;
-        std::size_t prevAt = std::size_t(-1);
-        for (std::size_t i = 0; i < l.items.size(); ++i) {
-            EntItem& it = l.items[i];
-            if (!topLevel(it)) continue;
-            if (prevAt != std::size_t(-1)) pl[prevAt].next = it.hdr.handle.value();
-            pl[i].prev = prevTop;
-            prevTop = it.hdr.handle.value();
-            prevAt = i;
-            const int k = it.hdr.enttype;
-            if (k != kEntInsert && k != kEntPolyline) continue;
-            const int sub = k == kEntInsert ? kEntAttrib : kEntVertex;
-            std::size_t j = i + 1;
-            while (j < l.items.size() && l.items[j].hdr.enttype == sub) {
-                pl[j].owner = it.hdr.handle.value();
-                if (!pl[i].first) pl[i].first = l.items[j].hdr.handle.value();
-                pl[i].last = l.items[j].hdr.handle.value();
-                ++j;
-            }
-            if (j < l.items.size() && l.items[j].hdr.enttype == kEntSeqend && (pl[i].first || k == kEntPolyline)) {
-                pl[j].owner = it.hdr.handle.value();
-                pl[i].seqend = l.items[j].hdr.handle.value();
-                ++j;
-            }
-            if (k == kEntPolyline) {
-                const int vt = vertexType(long(it.ent.props.integer(70)));
-                for (std::size_t v = i + 1; v < j; ++v) pl[v].vertexType = vt;
-            }
-            i = j - 1;
-        }
-        return pl;
-    }
-
+    // The list's entities in order, each with its place in its owner's chains: the entities are
+    // read one at a time (those held packed into one record), and a head's sequence and the next
+    // entity of the chain are found ahead by kind and handle alone.
     void entities(EntityList& l) {
         const std::uint64_t block = l.block.value();
         mode_ = block == model_ ? 2 : block == paper_ ? 1 : 0;
-        const std::vector<Placed> pl = place(l);
-        for (std::size_t i = 0; i < l.items.size(); ++i) {
-            EntItem& it = l.items[i];
-            const int k = it.hdr.enttype;
-            if (!written(it)) continue;
-            // Sequence parts outside a sequence have no place in a file.
-            if ((k == kEntAttrib || k == kEntVertex || k == kEntSeqend) && !pl[i].owner) continue;
-            entity(it, pl[i], block);
+        const std::size_t n = l.size();
+        EntItem scratch;
+        std::size_t seqEnd = 0;    // the positions before it belong to the head before them
+        std::size_t nextTop = 0;   // the next entity of the chain found ahead, if after pos
+        std::uint64_t prevTop = 0, head = 0;
+        int seqVertexType = 0;
+        auto chainFrom = [&](std::size_t from) {
+            if (nextTop < from) {
+                nextTop = from;
+                while (nextTop < n && !topLevel(l.kindAt(nextTop))) ++nextTop;
+            }
+            return nextTop < n ? l.handleAt(nextTop) : 0;
+        };
+        for (std::size_t pos = 0; pos < n; ++pos) {
+            const int k = l.kindAt(pos);
+            if (!writtenKind(k)) continue;
+            Placed pl;
+            if (pos < seqEnd) {
+                pl.owner = head;
+                pl.vertexType = seqVertexType;
+            } else if (topLevel(k)) {
+                const std::uint64_t self = l.handleAt(pos);
+                pl.prev = prevTop;
+                prevTop = self;
+                std::size_t j = pos + 1;
+                if (k == kEntInsert || k == kEntPolyline) {
+                    const int sub = k == kEntInsert ? kEntAttrib : kEntVertex;
+                    for (; j < n && l.kindAt(j) == sub; ++j) {
+                        if (!pl.first) pl.first = l.handleAt(j);
+                        pl.last = l.handleAt(j);
+                    }
+                    if (j < n && l.kindAt(j) == kEntSeqend && (pl.first || k == kEntPolyline))
+                        pl.seqend = l.handleAt(j++);
+                    head = self;
+                    seqEnd = j;
+                }
+                pl.next = chainFrom(j);
+            } else if (k == kEntAttrib || k == kEntVertex || k == kEntSeqend) {
+                continue;  // sequence parts outside a sequence have no place in a file
+            }
+            EntItem& it = pos < l.items.size() ? l.items[pos] : scratch;
+            if (pos >= l.items.size()) l.unpacked(pos - l.items.size(), scratch);
+            if (!pl.owner && k == kEntPolyline) seqVertexType = vertexType(long(it.ent.props.integer(70)));
+            if (!pl.owner && k == kEntInsert) seqVertexType = 0;
+            entity(it, pl, block);
         }
     }
 

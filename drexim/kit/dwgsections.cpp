@@ -210,7 +210,7 @@ class HeaderVars {
             w_.bl(lw | 0x800 | (integer("$LWDISPLAY") ? 0 : 0x200) | 0x2000 * 0);
             BS("$INSUNITS");
             w_.bs(0);
-            w_.tv(""), w_.tv("");
+            TV("$FINGERPRINTGUID"), TV("$VERSIONGUID");
         }
         auto space = [&](std::string_view n) {
             AdTableRec* r = d_.table(kTblBlock).find(n);
@@ -259,32 +259,7 @@ void framedSection(ByteWriter<std::string>& out, const Sentinel& begin, std::spa
     out.raw(end.data(), end.size());
 }
 
-// The objects come in a few ascending runs of handles (the tables, each block's entities, the
-// other objects): the runs are merged, else the whole is sorted.
-void sortByHandle(std::vector<std::pair<std::uint64_t, std::uint32_t>>& map) {
-    constexpr std::size_t kMostRuns = 64;
-    std::vector<std::size_t> runs{0};
-    for (std::size_t i = 1; i < map.size() && runs.size() <= kMostRuns; ++i)
-        if (map[i] < map[i - 1]) runs.push_back(i);
-    if (runs.size() > kMostRuns) {
-        std::sort(map.begin(), map.end());
-        return;
-    }
-    runs.push_back(map.size());
-    while (runs.size() > 2) {
-        std::vector<std::size_t> merged{0};
-        for (std::size_t i = 2; i < runs.size(); i += 2) {
-            std::inplace_merge(map.begin() + std::ptrdiff_t(runs[i - 2]), map.begin() + std::ptrdiff_t(runs[i - 1]),
-                               map.begin() + std::ptrdiff_t(runs[i]));
-            merged.push_back(runs[i]);
-        }
-        if (runs.size() % 2 == 0) merged.push_back(runs.back());
-        runs = std::move(merged);
-    }
-}
-
-void objectMap(ByteWriter<std::string>& out, std::vector<std::pair<std::uint64_t, std::uint32_t>>& map) {
-    sortByHandle(map);
+void objectMap(ByteWriter<std::string>& out, DwgOut& file, const DwgMapLog& map) {
     std::vector<unsigned char> page;
     ByteWriter p{page};
     auto flush = [&] {
@@ -297,10 +272,11 @@ void objectMap(ByteWriter<std::string>& out, std::vector<std::pair<std::uint64_t
         out.bytes(all);
         out.rsBe(crc);
         page.clear();
+        file.settle();
     };
     std::uint64_t lastHandle = 0;
     std::int64_t lastAddress = 0;
-    for (const auto& [h, at] : map) {
+    map.inOrder([&](std::uint32_t h, std::uint32_t at) {
         const std::int64_t address = at;
         // A new page once this one holds more than its bound allows another entry.
         if (page.size() + 2 > kMapPage - 12) {
@@ -312,9 +288,64 @@ void objectMap(ByteWriter<std::string>& out, std::vector<std::pair<std::uint64_t
         p.mc(address - lastAddress);
         lastHandle = h;
         lastAddress = address;
-    }
+    });
     if (!page.empty()) flush();
     flush();  // the closing empty page
+}
+
+// The drawing's items whose handles a file of these releases cannot hold, in order, get the
+// numbers after the highest it can, then the one control object the drawing lacks, then the
+// seed; where those would reach the end, the numbers no item holds from 1 on. False (with the kit
+// error) when no numbers are left.
+bool numberForFile(DwgFile& f) {
+    Drawing& d = f.d;
+    std::vector<std::uint64_t> high, low;
+    auto each = [&](auto see) {
+        for (int t = 0; t < kTblCount; ++t) {
+            see(d.table(t).control.value());
+            for (const AdTableRec& r : d.table(t).recs) see(r.handle.value());
+        }
+        for (const auto& l : d.lists)
+            if (l) l->forEachHandle(see);
+        for (const ObjItem& o : d.objects) see(o.hdr.handle.value());
+    };
+    std::uint64_t top = 0;
+    each([&](std::uint64_t h) {
+        if (h >= DwgFile::kHandleEnd)
+            high.push_back(h);
+        else
+            top = std::max(top, h);
+    });
+    std::sort(high.begin(), high.end());
+    high.erase(std::unique(high.begin(), high.end()), high.end());
+    const std::size_t wanted = high.size() + 1;  // and the control object
+    std::vector<std::uint64_t> given;
+    given.reserve(wanted);
+    if (top + wanted < DwgFile::kHandleEnd) {
+        for (std::size_t i = 0; i < wanted; ++i) given.push_back(++top);
+    } else {
+        each([&](std::uint64_t h) {
+            if (h != 0 && h < DwgFile::kHandleEnd) low.push_back(h);
+        });
+        std::sort(low.begin(), low.end());
+        std::uint64_t next = 1;
+        for (std::size_t i = 0; given.size() < wanted && next < DwgFile::kHandleEnd;) {
+            if (i < low.size() && low[i] <= next) {
+                next = std::max(next, low[i++] + 1);
+                continue;
+            }
+            given.push_back(next++);
+        }
+        if (given.size() < wanted) {
+            setError(kErrBadArgument,
+                     "the drawing holds more items than a DWG file of release 13 to 2000 can number");
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < high.size(); ++i) f.renumbered.emplace(high[i], given[i]);
+    f.vxControl = given.back();
+    f.nextHandle = std::max(top, given.back()) + 1;
+    return true;
 }
 
 struct Locator {
@@ -329,21 +360,21 @@ void writeHeaderVars(DwgFile& f, BitWriter& w) {
 }
 
 bool dwgWritable(int version) {
-    return version >= 5 && version <= 7;
+    return version >= 4 && version <= 7;
 }
 
-std::string dwgImage(Drawing& d, int version) {
-    if (!dwgWritable(version)) {
-        setError(kErrDwgWrite, "(save version " + std::to_string(version) +
-                                   "): DWG files are written at releases " + std::string(kDwgReleases) + ".");
-        return {};
-    }
+namespace {
+
+// The file of release 13, 14 or 2000 onto out; false when refused.
+bool writeR13(Drawing& d, int version, DwgOut& file) {
     // The header is changed in place, unchecked: a real no file can hold is refused here.
     for (const AdHeaderVar& v : d.header.vars)
-        if (!acceptReals(v.vals, v.name)) return {};
-    DwgFile f(d, version);
+        if (!acceptReals(v.vals, v.name)) return false;
+    DwgFile f(d, version, file);
     f.nextHandle = d.nextHandle;
     f.vxControl = f.nextHandle++;
+    if (f.nextHandle > DwgFile::kHandleEnd && !numberForFile(f)) return false;
+    f.w.renumber(DwgFile::kHandleEnd, &f.renumbered);
     if (ObjItem* ps = d.object(d.shadow[kShadowPlotstyles]))
         f.plotStyle = ps->obj.props.handle(340);
 
@@ -367,6 +398,7 @@ std::string dwgImage(Drawing& d, int version) {
     // The header and the classes are made first, and the objects written after them in the
     // same buffer; what the objects refuse is reported before what the header does.
     BitWriter hw(f.r2000);
+    hw.renumber(DwgFile::kHandleEnd, &f.renumbered);
     writeHeaderVars(f, hw);
     BitWriter cw(f.r2000);
     for (const auto& c : f.classes) {
@@ -380,11 +412,11 @@ std::string dwgImage(Drawing& d, int version) {
     }
     const auto headerBytes = hw.bytes(), classBytes = cw.bytes();
 
-    std::size_t items = d.objects.size();
-    for (const auto& l : d.lists) items += l ? l->items.size() : 0;
     std::string& out = f.data;
-    out.reserve(68 * items + headerBytes.size() + classBytes.size() + 4096);
-    f.map.reserve(items + 64);
+    // Kept whole, the file takes some 60 bytes an entity; handed on, a stretch.
+    std::size_t items = d.objects.size();
+    for (const auto& l : d.lists) items += l ? l->size() : 0;
+    out.reserve((file.streaming() ? DwgOut::kRoom : 60 * items) + headerBytes.size() + classBytes.size() + 4096);
     ByteWriter o{out};
     const char* acadver = version == 5 ? "AC1012" : version == 6 ? "AC1014" : "AC1015";
     o.raw(acadver, 6);
@@ -425,49 +457,51 @@ std::string dwgImage(Drawing& d, int version) {
     loc[1].size = std::uint32_t(out.size()) - loc[1].address;
     o.rl(0x0DCA);
 
+    const std::string fileHead = out.substr(0, crcAt);  // the locators still to come
     const std::uint32_t objectsAt = std::uint32_t(out.size());
     writeObjects(f);
-    if (f.failed) return {};
+    if (f.failed) return false;
     if (f.w.nonFinite()) {
         setError(kErrBadArgument, "a real of an object is not finite");
-        return {};
+        return false;
     }
     if (f.w.tooLong()) {
         setError(kErrBadArgument, "a text of an object is too long for a DWG file (65535 bytes at most)");
-        return {};
+        return false;
     }
     if (hw.nonFinite()) {
         setError(kErrBadArgument, "a real of the header is not finite");
-        return {};
+        return false;
     }
     if (hw.tooLong()) {
         setError(kErrBadArgument, "a text of the header is too long for a DWG file (65535 bytes at most)");
-        return {};
+        return false;
     }
     if (cw.tooLong()) {
         setError(kErrBadArgument, "a class name is too long for a DWG file (65535 bytes at most)");
-        return {};
+        return false;
     }
 
-    loc[2].address = std::uint32_t(out.size());
-    objectMap(o, f.map);
-    loc[2].size = std::uint32_t(out.size()) - loc[2].address;
+    loc[2].address = std::uint32_t(file.size());
+    objectMap(o, file, f.map);
+    loc[2].size = std::uint32_t(file.size()) - loc[2].address;
+    file.settle();
     loc[3] = {3, 0, 0};
     if (version < 7) {
         // Free space of the objects: the counts readers of these releases expect.
-        loc[3].address = std::uint32_t(out.size());
+        loc[3].address = std::uint32_t(file.size());
         o.rl(0);
-        o.rl(std::uint32_t(f.map.size()));
+        o.rl(std::uint32_t(f.map.count()));
         o.rl(0), o.rl(0);
         o.rl(objectsAt);
         o.rc(4);
         for (std::uint32_t v : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) o.rl(v), o.rl(0);
-        loc[3].size = std::uint32_t(out.size()) - loc[3].address;
+        loc[3].size = std::uint32_t(file.size()) - loc[3].address;
     }
 
     // The second header repeats the locators and the drawing's main handles.
     {
-        const std::uint32_t at = std::uint32_t(out.size());
+        const std::uint32_t at = std::uint32_t(file.size());
         o.raw(kSecondBegin.data(), 16);
         BitWriter sw(f.r2000);
         sw.rl(0);
@@ -491,6 +525,7 @@ std::string dwgImage(Drawing& d, int version) {
         hs[11] = d.shadow[kShadowNamedObjects].value();
         hs[12] = d.shadow[kShadowMlinestyles].value();
         hs[13] = d.shadow[kShadowGroups].value();
+        for (std::uint64_t& h : hs) h = f.fileHandle(h);
         sw.bs(14);
         for (std::size_t i = 0; i < hs.size(); ++i) {
             int n = 0;
@@ -513,24 +548,72 @@ std::string dwgImage(Drawing& d, int version) {
         o.raw(secondEnd.data(), 16);
     }
 
-    loc[4].address = std::uint32_t(out.size());
+    loc[4].address = std::uint32_t(file.size());
     o.rs(0);
     o.rs(std::uint16_t(HeaderVars(f, hw).integer("$MEASUREMENT")));
     loc[4].size = 4;
+    file.handOn();
 
+    // The locators and the file header's CRC, now that every part has its place.
+    std::string head = fileHead;
     for (int i = 0; i < kLocators; ++i) {
         const Locator& l = loc[std::size_t(i)];
         const std::size_t at = locatorsAt + std::size_t(i) * 9;
-        out[at] = static_cast<char>(l.number);
+        head[at] = static_cast<char>(l.number);
         for (int k = 0; k < 4; ++k) {
-            out[at + 1 + std::size_t(k)] = static_cast<char>(l.address >> (8 * k));
-            out[at + 5 + std::size_t(k)] = static_cast<char>(l.size >> (8 * k));
+            head[at + 1 + std::size_t(k)] = static_cast<char>(l.address >> (8 * k));
+            head[at + 5 + std::size_t(k)] = static_cast<char>(l.size >> (8 * k));
         }
     }
-    const std::uint16_t crc = crc16(byteSpan(out, 0, crcAt));
-    out[crcAt] = static_cast<char>(crc & 0xFF);
-    out[crcAt + 1] = static_cast<char>(crc >> 8);
-    return std::move(out);
+    const std::uint16_t crc = crc16(byteSpan(head, 0, crcAt));
+    head.push_back(static_cast<char>(crc & 0xFF));
+    head.push_back(static_cast<char>(crc >> 8));
+    file.overwrite(0, head);
+    return true;
+}
+
+}  // namespace
+
+void DwgOut::handOn() {
+    if (!sink_ || data.empty()) return;
+    sink_->write(sink_->ctx, data);
+    base_ += data.size();
+    data.clear();
+}
+
+void DwgOut::overwrite(std::size_t at, std::string_view bytes) {
+    // What is still here is written over in place, what was handed on through the sink.
+    if (at + bytes.size() > base_) {
+        const std::size_t from = std::max(at, base_);
+        std::copy(bytes.begin() + std::ptrdiff_t(from - at), bytes.end(), data.begin() + std::ptrdiff_t(from - base_));
+    }
+    if (at < base_) sink_->overwrite(sink_->ctx, at, bytes.substr(0, std::min(bytes.size(), base_ - at)));
+}
+
+// Before it is written, a drawing gets what every file holds: the stock entries and objects, and
+// each block's markers (the spaces' too from release 13 on).
+void prepareDwg(Drawing& d, int version) {
+    addStock(d);
+    addBlockEnds(d, version >= 5);
+}
+
+std::string dwgImage(Drawing& d, int version) {
+    if (!dwgWritable(version)) {
+        setError(kErrDwgWrite, "(save version " + std::to_string(version) +
+                                   "): DWG files are written at releases " + std::string(kDwgReleases) + ".");
+        return {};
+    }
+    prepareDwg(d, version);
+    DwgOut out;
+    if (!(version == 4 ? writeR12(d, out) : writeR13(d, version, out))) return {};
+    return std::move(out.data);
+}
+
+bool dwgStream(Drawing& d, int version, const DwgSink& sink) {
+    if (!dwgWritable(version)) return !dwgImage(d, version).empty();
+    prepareDwg(d, version);
+    DwgOut out(sink);
+    return version == 4 ? writeR12(d, out) : writeR13(d, version, out);
 }
 
 }  // namespace kit

@@ -962,13 +962,7 @@ void addBlockEnds(Drawing& d, bool r13) {
 }
 
 std::string saveBytes(Drawing& d, const SaveOptions& o) {
-    if (o.kind == 0) {
-        if (!dwgWritable(o.version)) return dwgImage(d, o.version);  // refused, with the reason
-        d.unpackAll();  // the DWG writer works on the records
-        addStock(d);
-        addBlockEnds(d, true);
-        return dwgImage(d, o.version);
-    }
+    if (o.kind == 0) return dwgImage(d, o.version);
     Writer w(d, withVersion(o));
     w.tags().out().reserve(w.roomForAll());
     if (!w.run()) return {};
@@ -1031,6 +1025,14 @@ class TempFile {
     static void write(void* self, std::string_view bytes) {
         auto* t = static_cast<TempFile*>(self);
         if (t->ok_) t->ok_ = odiow_fwrite(bytes.data(), 1, bytes.size(), t->f_) == bytes.size();
+    }
+    // Bytes written already written over (a DWG file's addresses), the file's end kept.
+    static void overwrite(void* self, std::size_t at, std::string_view bytes) {
+        auto* t = static_cast<TempFile*>(self);
+        if (t->ok_)
+            t->ok_ = odiow_fseek(t->f_, long(at), SEEK_SET) == 0 &&
+                     odiow_fwrite(bytes.data(), 1, bytes.size(), t->f_) == bytes.size() &&
+                     odiow_fseek(t->f_, 0, SEEK_END) == 0;
     }
     // The last bytes written, the file made durable and put in the target's place.
     bool finish(std::string_view rest, const std::filesystem::path& target) {
@@ -1116,13 +1118,21 @@ bool saveWhole(Drawing& d, const char* name, const SaveOptions& o) {
 bool save(Drawing& d, const char* name, const SaveOptions& o) {
     // Only a file that is to be replaced, and whose new file is open, is written as the drawing
     // is made: any other target is looked at, and reported on, once the drawing is accepted.
-    if (o.kind == 0) return saveWhole(d, name, o);
+    if (o.kind == 0 && !dwgWritable(o.version)) return saveWhole(d, name, o);  // refused
     const Target t = targetFor(name);
     if (t.kind != Target::File) return saveWhole(d, name, o);
     std::optional<TempFile> temp(std::in_place, t.path, t.exists ? &t.old : nullptr);
     if (!temp->opened()) {
         temp.reset();
         return saveWhole(d, name, o);
+    }
+    if (o.kind == 0) {
+        if (!dwgStream(d, o.version, {&TempFile::write, &TempFile::overwrite, &*temp})) return false;
+        if (!temp->finish({}, t.path)) {
+            setError(kErrWrite, std::string("\"") + name + "\"");
+            return false;
+        }
+        return true;
     }
     // The new file is written a stretch at a time; a drawing refused on the way leaves it
     // unfinished, and it goes.

@@ -102,9 +102,9 @@ TEST_F(ModelExport, TheTypeWordPicksTheWriter) {
     };
     const Case cases[] = {
         {".dxf", "plan.dxf", 0, 0, "  0\nSECTION"},
-        // The exchange takes the format from the name; the shipped declarations ask for release 12,
-        // which is not written as DWG.
-        {".dwg", "plan.dwg", 0, 19904, ""},
+        // The exchange takes the format from the name, the release from the shipped
+        // declarations: 12.
+        {".dwg", "plan.dwg", 0, 0, "AC1009"},
         {".wrl", "plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
         {".DWG", "upper.dwg", 1, 20001, ""},
         {".dxfx", "trailing.dxf", 1, 20001, ""},
@@ -316,7 +316,7 @@ TEST_F(ApiWrite, AFileReferenceIsWrittenByTheTypeItsNameEndsIn) {
     };
     const Case cases[] = {
         {"plan.dxf", 0, 0, "  0\nSECTION"},
-        {"plan.dwg", 1, 19904, ""},
+        {"plan.dwg", 0, 0, "AC1009"},
         {"plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
         {"plan.step", 1, 20001, "", "File type .step is none of \".dxf\", \".dwg\", \".wrl\""},
         // The ending is the type whatever its case.

@@ -365,8 +365,8 @@ TEST_F(ReaderWriterTest, AFailedWriteLeavesTheExistingFileAsItWas) {
     ASSERT_EQ(Parse(m, Fixture("R2000", false)), 0);
     const std::string out = tmp_ + "/keep.dwg";
     std::ofstream(out) << "the old contents";
-    // No DWG file of release 12 can be made: the save fails before the file is touched.
-    EXPECT_EQ(Format(m, out, 12, 4), DNFF_FILE_ERR);
+    // No DWG file of release 10 can be made: the save fails before the file is touched.
+    EXPECT_EQ(Format(m, out, 10, 4), DNFF_FILE_ERR);
     EXPECT_EQ(Slurp(out), "the old contents");
     // A folder that cannot be written: nothing is left beside the target either.
     const std::string dir = tmp_ + "/ro";

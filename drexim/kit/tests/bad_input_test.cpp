@@ -173,16 +173,16 @@ TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreRefusedNamingTheirR
     }
 }
 
-// DWG of release 12 is not written.
+// DWG of releases before 12 is not written.
 TEST_F(BadInput, SavingAsDwgLeavesAnExistingFileAlone) {
     const std::string out = path("keep.dwg");
     spit(out, "precious");
     AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
     adErrorClear();
-    EXPECT_EQ(adSaveFile(d, out.c_str(), 0, 4, 0, 6, 1, 1), 0);
+    EXPECT_EQ(adSaveFile(d, out.c_str(), 0, 3, 0, 6, 1, 1), 0);
     EXPECT_STREQ(adErrorStr(adError()),
-                 "Formatting of DWG files is unavailable. (save version 4): DWG files are written "
-                 "at releases 13, 14 and 2000.");
+                 "Formatting of DWG files is unavailable. (save version 3): DWG files are written "
+                 "at releases 12, 13, 14 and 2000.");
     EXPECT_EQ(slurp(out), "precious");
     adCloseFile(d);
 }

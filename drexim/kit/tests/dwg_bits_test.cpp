@@ -1,8 +1,12 @@
 // The DWG bit stream's encodings, byte for byte as the format gives them.
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/bitwriter.h"
+#include "kit/dwgwrite.h"
 #include "kit_test_util.h"
 
 namespace dwg_bits {
@@ -153,6 +157,34 @@ TEST(DwgBits, Crc) {
         }
         EXPECT_EQ(kit::crc16({data.data(), n}), crc) << n;
     }
+}
+
+// The objects' handles and addresses, logged in the order the objects are written, come out in
+// handle order with the addresses they were given: rising runs of every length, handles that fall
+// back, sizes of one and of several bytes, and a gap between objects.
+TEST(DwgBits, TheObjectMapLogGivesItsEntriesInHandleOrder) {
+    std::mt19937 random(7);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> written;
+    kit::DwgMapLog log;
+    std::uint64_t address = 0x61;
+    std::uint32_t handle = 1;
+    for (int run = 0; run < 300; ++run) {
+        const int length = run % 50 == 0 ? 20000 : int(random() % 9) + 1;
+        for (int i = 0; i < length; ++i) {
+            const auto bytes = std::uint32_t(random() % 3 == 0 ? 20 + random() % 70000 : 20 + random() % 90);
+            log.add(handle, address, bytes);
+            written.emplace_back(handle, std::uint32_t(address));
+            address += bytes + (i == 3 ? 16 : 0);
+            handle += std::uint32_t(random() % 4 + 1);
+        }
+        handle = std::uint32_t(random() % 0xFFFFFF00u) + 1;
+    }
+    std::sort(written.begin(), written.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> given;
+    log.inOrder([&](std::uint32_t h, std::uint32_t at) { given.emplace_back(h, at); });
+    EXPECT_EQ(log.count(), written.size());
+    ASSERT_EQ(given.size(), written.size());
+    EXPECT_TRUE(given == written);
 }
 
 }  // namespace dwg_bits

@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 namespace dwg_written {
 
 // Drawings as the DXF groups of their entities and blocks; each is loaded by the kit first.
-std::string dxf(const std::string& blocks, const std::string& entities, const std::string& tables = "") {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables +
+std::string dxf(const std::string& blocks, const std::string& entities, const std::string& tables = "",
+                const std::string& header = "") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + header + "0\nENDSEC\n" + tables +
            "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n"
            "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
@@ -41,7 +42,44 @@ struct Case {
     const char* name;
     std::string blocks, entities;
     std::string tables = {};  // a TABLES section, where the drawing has one
+    std::string header = {};  // header variables
 };
+
+// Header variables of every kind away from their defaults, and named views, coordinate systems,
+// a viewport and a dimension style with values of their own.
+const std::string kHeader =
+    "9\n$INSBASE\n10\n1\n20\n2\n30\n3\n9\n$EXTMIN\n10\n-10\n20\n-5\n30\n0\n9\n$EXTMAX\n10\n100\n20\n50\n30\n2\n"
+    "9\n$LIMMIN\n10\n-5\n20\n-5\n9\n$LIMMAX\n10\n200\n20\n100\n9\n$ORTHOMODE\n70\n1\n9\n$FILLMODE\n70\n0\n"
+    "9\n$LTSCALE\n40\n2.5\n9\n$TEXTSIZE\n40\n0.35\n9\n$TRACEWID\n40\n0.125\n9\n$CLAYER\n8\nWalls\n"
+    "9\n$TEXTSTYLE\n7\nARCH\n9\n$CELTYPE\n6\nDASHED\n9\n$CECOLOR\n62\n3\n9\n$DIMSCALE\n40\n2\n"
+    "9\n$DIMASZ\n40\n0.25\n9\n$DIMTXT\n40\n0.3\n9\n$DIMTAD\n70\n1\n9\n$DIMZIN\n70\n8\n9\n$DIMPOST\n1\n<> mm\n"
+    "9\n$DIMCLRD\n70\n5\n9\n$DIMGAP\n40\n0.05\n9\n$DIMDEC\n70\n2\n9\n$LUNITS\n70\n4\n9\n$LUPREC\n70\n6\n"
+    "9\n$AUNITS\n70\n1\n9\n$AUPREC\n70\n3\n9\n$MENU\n1\nvlkmenu\n9\n$ELEVATION\n40\n1.5\n9\n$THICKNESS\n40\n0.75\n"
+    "9\n$PDMODE\n70\n35\n9\n$PDSIZE\n40\n0.1\n9\n$PLINEWID\n40\n0.05\n9\n$SPLINESEGS\n70\n12\n"
+    "9\n$SURFU\n70\n9\n9\n$USERI1\n70\n7\n9\n$USERR1\n40\n3.5\n9\n$ANGBASE\n50\n15\n9\n$ANGDIR\n70\n1\n"
+    "9\n$CHAMFERA\n40\n0.75\n9\n$CELTSCALE\n40\n1.5\n9\n$MAXACTVP\n70\n48\n9\n$ISOLINES\n70\n8\n"
+    "9\n$TDCREATE\n40\n2459000.25\n9\n$UCSORG\n10\n1\n20\n1\n30\n0\n9\n$UCSXDIR\n10\n0\n20\n1\n30\n0\n"
+    "9\n$UCSYDIR\n10\n-1\n20\n0\n30\n0\n9\n$PLIMMAX\n10\n420\n20\n297\n9\n$PINSBASE\n10\n5\n20\n6\n30\n0\n"
+    "9\n$INSUNITS\n70\n4\n9\n$PSVPSCALE\n40\n0.5\n9\n$MEASUREMENT\n70\n1\n"
+    "9\n$FINGERPRINTGUID\n2\n{0C5D2A2E-61B4-4B4B-9E45-3D4A28F0E1C7}\n"
+    "9\n$VERSIONGUID\n2\n{7D3B1F52-2E0A-4C1B-8F8E-6A1C9B0D4E21}\n";
+const std::string kNamedTables =
+    "0\nSECTION\n2\nTABLES\n"
+    "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n10\n0\n20\n0\n11\n1\n21\n1\n12\n50\n22\n25\n"
+    "13\n0.5\n23\n0.25\n14\n2\n24\n2\n15\n5\n25\n5\n16\n0\n26\n0\n36\n1\n17\n1\n27\n2\n37\n3\n40\n80\n41\n1.6\n"
+    "42\n35\n43\n0\n44\n0\n50\n0\n51\n0\n71\n0\n72\n500\n73\n1\n74\n3\n75\n1\n76\n1\n77\n0\n78\n0\n0\nENDTAB\n"
+    "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDASHED\n70\n0\n3\nDashed __ __\n72\n65\n73\n2\n"
+    "40\n0.75\n49\n0.5\n74\n0\n49\n-0.25\n74\n0\n0\nENDTAB\n"
+    "0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nWalls\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n"
+    "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nARCH\n70\n0\n40\n0\n41\n0.8\n50\n15\n71\n0\n42\n0.2\n"
+    "3\nromans.shx\n4\n\n0\nENDTAB\n"
+    "0\nTABLE\n2\nVIEW\n70\n1\n0\nVIEW\n2\nNORTH\n70\n0\n40\n30\n10\n12\n20\n8\n41\n45\n11\n0.6\n21\n0\n31\n0.8\n"
+    "12\n1\n22\n2\n32\n3\n42\n70\n43\n0.5\n44\n-0.5\n50\n10\n71\n1\n0\nENDTAB\n"
+    "0\nTABLE\n2\nUCS\n70\n1\n0\nUCS\n2\nTILTED\n70\n0\n10\n1\n20\n2\n30\n3\n11\n0\n21\n1\n31\n0\n"
+    "12\n-1\n22\n0\n32\n0\n0\nENDTAB\n"
+    "0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nPLANS\n70\n0\n3\n<> mm\n40\n2\n41\n0.25\n42\n0.1\n43\n0.5\n"
+    "44\n0.2\n140\n0.3\n141\n0.15\n147\n0.05\n77\n1\n78\n8\n176\n5\n177\n3\n178\n2\n271\n2\n0\nENDTAB\n"
+    "0\nENDSEC\n";
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
@@ -141,6 +179,25 @@ const std::vector<Case>& cases() {
          "74\n2\n41\n0.5\n41\n0\n75\n0\n74\n2\n41\n-0.5\n41\n0\n75\n0\n"
          "11\n5\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n"
          "74\n2\n41\n0.5\n41\n0\n75\n0\n74\n2\n41\n-0.5\n41\n0\n75\n0\n"},
+        {"header and named tables", "",
+         "0\nLINE\n8\nWalls\n6\nDASHED\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+         "0\nDIMENSION\n8\n0\n3\nPLANS\n10\n10\n20\n5\n30\n0\n11\n5\n21\n5.5\n31\n0\n70\n32\n"
+         "13\n0\n23\n0\n33\n0\n14\n10\n24\n0\n34\n0\n",
+         kNamedTables, kHeader},
+        {"mirrored and tilted",
+         block("M1", "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"),
+         "0\nLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n210\n0\n220\n0\n230\n-1\n"
+         "0\nPOINT\n8\n0\n10\n1\n20\n2\n30\n3\n210\n0.6\n220\n0\n230\n0.8\n"
+         "0\nCIRCLE\n8\n0\n10\n-1\n20\n2\n30\n0\n40\n0.5\n210\n0\n220\n0\n230\n-1\n"
+         "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0.25\n40\n2.5\n50\n30\n51\n200\n210\n0.6\n220\n0\n230\n0.8\n"
+         "0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n0.35\n1\nBack\n210\n0\n220\n0\n230\n-1\n"
+         "0\nSOLID\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n"
+         "210\n0\n220\n0\n230\n-1\n"
+         "0\nINSERT\n8\n0\n2\nM1\n10\n3\n20\n4\n30\n0\n210\n0\n220\n0\n230\n-1\n"
+         "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n3\n210\n0\n220\n0\n230\n-1\n"
+         "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n210\n0\n220\n0.6\n230\n0.8\n"
+         "0\nVERTEX\n8\n0\n10\n1\n20\n2\n30\n0\n0\nVERTEX\n8\n0\n10\n3\n20\n4\n30\n0\n0\nSEQEND\n8\n0\n"
+         "0\nMTEXT\n8\n0\n10\n3\n20\n4\n30\n0\n40\n0.5\n41\n10\n71\n1\n1\nMirrored\n210\n0\n220\n0\n230\n-1\n"},
         {"paper-space layouts and viewports", "",
          "0\nLINE\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n297\n21\n210\n31\n0\n"
          "0\nVIEWPORT\n67\n1\n8\nVP\n10\n148.5\n20\n105\n30\n0\n40\n200\n41\n150\n68\n2\n69\n2\n"
@@ -158,11 +215,28 @@ bool converterPresent() {
     return fs::exists(packageDir() + "/package.json");
 }
 
-// LibreDWG's reading of a DWG file as DXF, and the release line it gave (with what the read met).
-std::string convert(const std::string& dwg, const std::string& out) {
+// LibreDWG's reading of a DWG file as DXF: what it said (the release line, with what the read met,
+// or why it refused the file) and whether it converted the file at all.
+struct Reading {
+    bool converted = false;
+    std::string said;
+};
+Reading convert(const std::string& dwg, const std::string& out) {
     const std::string cmd = "node '" VLK_TEST_DWG_SCRIPT "' '" + packageDir() + "' '" + dwg + "' '" +
-                            out + "' 2>&1";
-    return run(cmd);
+                            out + "' 2>&1; echo \"[exit $?]\"";
+    Reading r;
+    fs::remove(out);
+    r.said = run(cmd);
+    const std::size_t at = r.said.rfind("[exit ");
+    r.converted = at != std::string::npos && r.said.compare(at, 8, "[exit 0]") == 0 && fs::exists(out);
+    if (at != std::string::npos) r.said.erase(at);
+    return r;
+}
+// Converted, and read clean: the release line alone (anything after it is what the read met).
+void expectClean(const Reading& r) {
+    EXPECT_TRUE(r.converted) << r.said;
+    EXPECT_EQ(r.said.find(';'), std::string::npos) << r.said;
+    EXPECT_EQ(r.said.rfind("LibreDWG ", 0), 0u) << r.said;
 }
 
 struct Ent {
@@ -218,8 +292,57 @@ bool near(double a, double b) {
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
 }
 
+// Groups a file leaves out of a dimension style: the two of the DXF layer alone (its handle and
+// flags), and those that name arrow blocks as text before release 2000.
+const std::vector<int> kNone, kDimstyleNotInFile = {105, 70, 5, 6, 7};
+// Header variables a DWG file of these releases does not hold as such: those of the DXF layer
+// alone, and those the file derives (its release, handle seed, universal times and the time spent
+// in the drawing). The plot style mode is the file's flag word's, not yet kept.
+const std::string_view kHeaderNotInFile[] = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED",
+                                             "$HANDLING", "$TDINDWG", "$TDUCREATE", "$TDUUPDATE",
+                                             "$PSTYLEMODE"};
+
+// Each value of a's properties (reals, points, integers, texts, references by handle) in b under
+// its group, in order; a value at its default may be left out of b.
+void sameValues(const AdProps& a, const AdProps& b, const std::vector<int>& skip) {
+    std::map<int, int> seen;
+    for (const AdProp& p : a.items) {
+        if (std::find(skip.begin(), skip.end(), p.code) != skip.end()) continue;
+        const int nth = seen[p.code]++;
+        const AdProp* q = nullptr;
+        int k = 0;
+        for (const AdProp& x : b.items)
+            if (x.code == p.code && x.type == p.type && k++ == nth) q = &x;
+        if (!q) {
+            const bool dflt = (p.type == AdProp::Int && p.i == 0) || (p.type == AdProp::Text && p.s.empty()) ||
+                              (p.type == AdProp::Real && p.p.x == 0) || (p.type == AdProp::Point && p.p == AdPoint{}) ||
+                              (p.type == AdProp::Handle && p.i == 0);
+            EXPECT_TRUE(dflt) << "group " << p.code << " missing";
+            continue;
+        }
+        switch (p.type) {
+            case AdProp::Real:
+            case AdProp::Point:
+                EXPECT_TRUE(near(q->p.x, p.p.x) && near(q->p.y, p.p.y) && near(q->p.z, p.p.z))
+                    << "group " << p.code << ": " << q->p.x << "," << q->p.y << "," << q->p.z << " for "
+                    << p.p.x << "," << p.p.y << "," << p.p.z;
+                break;
+            case AdProp::Int:
+            case AdProp::Handle:
+                EXPECT_EQ(q->i, p.i) << "group " << p.code;
+                break;
+            default:
+                EXPECT_EQ(q->s, p.s) << "group " << p.code;
+                break;
+        }
+    }
+}
+
 // What LibreDWG read of the DWG file against the kit's DXF file of the same drawing.
-void compare(AdDrawing ours, AdDrawing theirs, int version) {
+// Named-entry and header values are compared where the drawing was made by the kit; other
+// programs' drawings hold values the converter gives back in forms of its own (angles of a
+// viewport, arrow blocks by name), left to the entity comparison.
+void compare(AdDrawing ours, AdDrawing theirs, int version, bool values = true) {
     using namespace kit;
     const auto a = entities(ours), b = entities(theirs);
     for (const auto& [h, e] : a) {
@@ -239,6 +362,10 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
         }
         EXPECT_EQ(f.hdr.color, e.hdr.color);
         EXPECT_TRUE(near(f.hdr.thickness, e.hdr.thickness));
+        const AdPoint& fx = f.hdr.extrusion;
+        const AdPoint& ex = e.hdr.extrusion;
+        EXPECT_TRUE(near(fx.x, ex.x) && near(fx.y, ex.y) && near(fx.z, ex.z))
+            << "extrusion " << fx.x << "," << fx.y << "," << fx.z << " for " << ex.x << "," << ex.y << "," << ex.z;
         std::map<int, int> seen;
         // The converter labels the two points of an angular dimension by two lines the other way
         // round (the file's 2D point is group 16, as files of other programs show).
@@ -355,8 +482,30 @@ void compare(AdDrawing ours, AdDrawing theirs, int version) {
                 EXPECT_EQ(q->props.text(3), r.props.text(3));
                 EXPECT_TRUE(near(q->props.real(41, 1), r.props.real(41, 1)));
                 EXPECT_TRUE(near(q->props.real(40), r.props.real(40)));
+            } else if (values && (t == kTblView || t == kTblUcs || t == kTblVport || t == kTblDimstyle)) {
+                EXPECT_EQ(q->flags & 1, r.flags & 1);
+                sameValues(r.props, q->props, t == kTblDimstyle ? kDimstyleNotInFile : kNone);
             }
         }
+    // The header: every variable the file holds, as the kit's DXF file gives it (the converter's
+    // DXF file of release 13 or 14 has no paper space base).
+    for (const AdHeaderVar& v : values ? ours->header.vars : std::vector<AdHeaderVar>{}) {
+        if (std::find(std::begin(kHeaderNotInFile), std::end(kHeaderNotInFile), v.name) !=
+                std::end(kHeaderNotInFile) ||
+            (v.name == "$PINSBASE" && version < 7))
+            continue;
+        SCOPED_TRACE("header variable " + v.name);
+        const AdProps* q = theirs->header.var(v.name);
+        ASSERT_NE(q, nullptr) << "not read back";
+        if (v.name.starts_with("$TD") && v.vals.find(41) && q->find(41)) {
+            // The converter's DXF file gives a date as its day, a point and its milliseconds
+            // over 10^8 of a day, which the kit reads as a fraction of the day.
+            EXPECT_EQ(q->integer(40), v.vals.integer(40));
+            EXPECT_NEAR(double(q->integer(41)), double(v.vals.integer(41)) * 0.864, 1.0);
+            continue;
+        }
+        sameValues(v.vals, *q, kNone);
+    }
     (void)version;
 }
 
@@ -495,9 +644,22 @@ std::map<std::string, LayerState> layerStates(const std::string& file) {
     return out;
 }
 
+// The type of the object of that handle, as the file holds it; -1 when the map has none.
+int typeAt(const std::string& file, std::uint64_t handle) {
+    for (const auto& [h, at] : mapEntries(file)) {
+        if (h != handle) continue;
+        std::size_t q = std::size_t(at);
+        while (std::uint8_t(file[q + 1]) & 0x80) q += 2;  // the size, a modular short
+        Bits b{file, (q + 2) * 8};
+        return int(b.bs());
+    }
+    return -1;
+}
+
 // The second header, which LibreDWG does not read: its frame and CRC, where it says it is, the
-// locators as the file header has them, and its handles those of objects of the file.
-void checkSecondHeader(const std::string& file) {
+// locators as the file header has them, and in each of its slots the handle of its object (of
+// its type in the file, and the one LibreDWG's reading gives the same place).
+void checkSecondHeader(const std::string& file, AdDrawing theirs) {
     static const unsigned char begin[16] = {0xD4, 0x7B, 0x21, 0xCE, 0x28, 0x93, 0x9F, 0xBF,
                                             0x53, 0x24, 0x40, 0x09, 0x12, 0x3C, 0xAA, 0x01};
     const std::size_t at = file.find(std::string(reinterpret_cast<const char*>(begin), 16));
@@ -556,15 +718,26 @@ void checkSecondHeader(const std::string& file) {
     const std::vector<std::uint64_t> handles = mapHandles(file);
     ASSERT_FALSE(handles.empty());
     ASSERT_EQ(bs(), 14u);
+    // Block, layer, style, line type, view, UCS, viewport, application and dimension style
+    // controls, the VX control, and three dictionaries.
+    static constexpr int kTypes[14] = {0, 48, 50, 52, 56, 60, 62, 64, 66, 68, 70, 42, 42, 42};
     for (unsigned i = 0; i < 14; ++i) {
         const unsigned n = rc();
         EXPECT_EQ(rc(), i);
         std::uint64_t h = 0;
         for (unsigned k = 0; k < n; ++k) h = h << 8 | rc();
-        if (i == 0)
+        if (i == 0) {
             EXPECT_GT(h, handles.back()) << "the handle seed";
-        else
-            EXPECT_TRUE(std::binary_search(handles.begin(), handles.end(), h)) << i << ": " << h;
+            EXPECT_EQ(h, theirs->header.var("$HANDSEED")->handle(5).value()) << "the handle seed";
+            continue;
+        }
+        EXPECT_EQ(typeAt(file, h), kTypes[i]) << "slot " << i << ": " << h;
+        const std::uint64_t read = i <= 9    ? theirs->table(int(i) - 1).control.value()
+                                   : i == 11 ? theirs->shadow[kShadowNamedObjects].value()
+                                   : i == 12 ? theirs->shadow[kShadowMlinestyles].value()
+                                   : i == 13 ? theirs->shadow[kShadowGroups].value()
+                                             : h;
+        EXPECT_EQ(h, read) << "slot " << i;
     }
     EXPECT_EQ((bit + 7) / 8, crcAt);
 }
@@ -577,7 +750,7 @@ class DwgWritten : public KitTest {
     }
     // Saves the drawing as DWG of each written release and as DXF; LibreDWG reads each back
     // clean and as the DXF file holds it.
-    void check(AdDrawing d, const std::string& name) {
+    void check(AdDrawing d, const std::string& name, bool values = true) {
         for (int version : {5, 6, 7}) {
             SCOPED_TRACE(name + " at save version " + std::to_string(version));
             const std::string ours = path(name + std::to_string(version) + ".dxf");
@@ -585,18 +758,15 @@ class DwgWritten : public KitTest {
             const std::string dwg = path(name + std::to_string(version) + ".dwg");
             const std::string back = path(name + std::to_string(version) + ".back.dxf");
             ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
-            const std::string said = convert(dwg, back);
-            // The release line alone: anything after it is what the read met.
-            EXPECT_EQ(said.find(';'), std::string::npos) << said;
-            EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
+            expectClean(convert(dwg, back));
             checkMapPages(slurp(dwg));
-            checkSecondHeader(slurp(dwg));
             AdDrawing a = adLoadFile(ours.c_str(), 1, 0);
             AdDrawing b = adLoadFile(back.c_str(), 1, 0);
             ASSERT_NE(a, nullptr);
             ASSERT_NE(b, nullptr) << adErrorStr(adError());
+            checkSecondHeader(slurp(dwg), b);
             adErrorClear();
-            compare(a, b, version);
+            compare(a, b, version, values);
             adCloseFile(a);
             adCloseFile(b);
         }
@@ -606,7 +776,7 @@ class DwgWritten : public KitTest {
 TEST_F(DwgWritten, EveryKindReadsBackAsItsDxf) {
     for (const Case& c : cases()) {
         const std::string src = path("src.dxf");
-        spit(src, dxf(c.blocks, c.entities, c.tables));
+        spit(src, dxf(c.blocks, c.entities, c.tables, c.header));
         AdDrawing d = adLoadFile(src.c_str(), 1, 0);
         ASSERT_NE(d, nullptr) << c.name << ": " << adErrorStr(adError());
         adErrorClear();
@@ -625,7 +795,7 @@ TEST_F(DwgWritten, DrawingsOfOtherProgramsReadBack) {
         AdDrawing d = adLoadFile(fixture(name).c_str(), 1, 0);
         ASSERT_NE(d, nullptr) << name;
         adErrorClear();
-        check(d, std::string(name).substr(0, std::string(name).find('.')));
+        check(d, std::string(name).substr(0, std::string(name).find('.')), false);
         adCloseFile(d);
     }
 }
@@ -661,6 +831,54 @@ TEST_F(DwgWritten, DrawingsOfTheFuzzTargetReadBack) {
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+// Items whose handles no file of these releases holds (the handle seed must stay below 2^32) are
+// numbered anew in the file, and what refers to them follows: extended data, an insert's
+// attribute and its sequence end.
+TEST_F(DwgWritten, HandlesAFileCannotHoldAreNumberedAnewWithTheirReferences) {
+    const std::string src = path("src.dxf");
+    spit(src, dxf(block("B1", "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n0.25\n1\nX\n3\nTag?\n2\nTAG\n70\n0\n"),
+                  "0\nLINE\n5\nFFFFFFFFFF\n8\n0\n10\n7\n20\n8\n30\n0\n11\n9\n21\n10\n31\n0\n"
+                  "0\nLINE\n5\n30\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n1001\nVLK\n1005\nFFFFFFFFFF\n"
+                  "0\nINSERT\n5\n31\n8\n0\n66\n1\n2\nB1\n10\n3\n20\n4\n30\n0\n"
+                  "0\nATTRIB\n5\nFFFFFFFFFFFF\n8\n0\n10\n3\n20\n1\n30\n0\n40\n0.5\n1\nValue\n2\nTAG\n70\n0\n"
+                  "0\nSEQEND\n5\nFFFFFFFFFFFE\n8\n0\n",
+                  "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n0\nENDSEC\n"));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    for (int version : {5, 6, 7}) {
+        SCOPED_TRACE(version);
+        const std::string dwg = path("high" + std::to_string(version) + ".dwg");
+        const std::string back = path("high" + std::to_string(version) + ".dxf");
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        const std::vector<std::uint64_t> handles = mapHandles(slurp(dwg));
+        ASSERT_FALSE(handles.empty());
+        EXPECT_LT(handles.back(), 0xFFFFFFFFu);
+        expectClean(convert(dwg, back));
+        AdDrawing b = adLoadFile(back.c_str(), 1, 0);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        const auto read = entities(b);
+        std::uint64_t far = 0, pointer = 0, attrib = 0;
+        for (const auto& [h, e] : read) {
+            if (e.kind == "LINE" && e.ent.props.point(10) == AdPoint{7, 8, 0}) far = h;
+            if (e.kind == "LINE" && h == 0x30 && e.hdr.xdata) {
+                std::size_t pos = 0;
+                kit::BlobIn in(e.hdr.xdata->bytes, pos);
+                AdXdata x;
+                while (kit::getXdata(in, x))
+                    if (x.code == 1005) pointer = std::uint64_t(x.i);
+            }
+            if (e.kind == "ATTRIB" && e.ent.props.text(1) == "Value") attrib = h;
+        }
+        EXPECT_NE(far, 0u);
+        EXPECT_LT(far, 0xFFFFFFFFu);
+        EXPECT_EQ(pointer, far);
+        EXPECT_NE(attrib, 0u);
+        EXPECT_LT(attrib, 0xFFFFFFFFu);
+        adCloseFile(b);
+    }
+    adCloseFile(d);
 }
 
 // A layer's on/off state is held in the file's record (its flag and its colour's sign), and the
@@ -743,9 +961,7 @@ TEST_F(DwgWritten, DrawingsAtTheEdgesAreWrittenCleanOrRefused) {
                 EXPECT_FALSE(fs::exists(dwg));
                 continue;
             }
-            const std::string said = convert(dwg, path("back.dxf"));
-            EXPECT_EQ(said.find(';'), std::string::npos) << said;
-            EXPECT_NE(said.find("LibreDWG"), std::string::npos) << said;
+            expectClean(convert(dwg, path("back.dxf")));
             checkMapPages(slurp(dwg));
         }
     };
@@ -800,8 +1016,7 @@ TEST_F(DwgWritten, LongTextsAreWrittenWholeOrRefused) {
         }
         ASSERT_TRUE(saved) << adErrorStr(adError());
         const std::string back = path("long.dxf");
-        const std::string said = convert(dwg, back);
-        EXPECT_EQ(said.find(';'), std::string::npos) << said;
+        expectClean(convert(dwg, back));
         // The converter gives a long text in pieces of its own: what it holds is counted there.
         std::size_t held = 0;
         const std::string got = slurp(back);
@@ -821,11 +1036,11 @@ TEST_F(DwgRefused, AReleaseNotWrittenLeavesTheFileAlone) {
     AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
     const std::string target = path("plan.dwg");
     spit(target, "old contents");
-    for (int version : {2, 3, 4}) {
+    for (int version : {2, 3}) {
         adErrorClear();
         EXPECT_EQ(adSaveFile(d, target.c_str(), 0, version, 0, 6, 1, 1), 0) << version;
         const std::string why = adErrorStr(adError());
-        EXPECT_NE(why.find("13, 14 and 2000"), std::string::npos) << why;
+        EXPECT_NE(why.find("12, 13, 14 and 2000"), std::string::npos) << why;
         EXPECT_EQ(slurp(target), "old contents");
     }
     // A release it writes replaces the file whole.
