@@ -94,6 +94,7 @@ class Reader {
     std::uint64_t firstBadCrc_ = 0, firstBadObject_ = 0;
     std::unordered_map<std::string, std::size_t> unknown_;  // kinds left out, by name
     std::size_t orphans_ = 0;
+    long viewports_ = 0;  // of paper space, as written
 
     const Obj* find(std::uint64_t h) const;
     bool open(const Obj& o, Open& op);

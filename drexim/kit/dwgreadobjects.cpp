@@ -238,10 +238,11 @@ void Reader::blockBegin(const Obj* header, const Obj* begin) {
     const BlockHeader b = blockHeader(*header, hop);
     Open op;
     if (begin && open(*begin, op)) {
-        entityCommon(op, "BLOCK", header->handle, false);
+        entityCommon(op, "BLOCK", header->handle, op.mode == 1);
     } else {
         w_.text(0, "BLOCK");
         w_.handle(330, header->handle);
+        if (header->handle == paperSpace_) w_.integer(67, 1);
         w_.text(8, "0");
     }
     w_.text(2, b.name);
@@ -258,11 +259,12 @@ void Reader::blockEnd(const Obj* header, const Obj* end) {
     commit();
     Open op;
     if (end && open(*end, op)) {
-        entityCommon(op, "ENDBLK", header->handle, false);
+        entityCommon(op, "ENDBLK", header->handle, op.mode == 1);
         xdata(op);
     } else {
         w_.text(0, "ENDBLK");
         w_.handle(330, header->handle);
+        if (header->handle == paperSpace_) w_.integer(67, 1);
         w_.text(8, "0");
     }
     commit();
@@ -1075,6 +1077,10 @@ bool Reader::entity(const Obj& o, std::uint64_t block, bool paper) {
                 pt(10, center);
                 real(40, width);
                 real(41, height);
+                // The file holds neither id nor stacking: ids go by the order in paper space,
+                // as the first one is the sheet's own.
+                const long id = paper ? ++viewports_ : 0;
+                long stacking = id;
                 if (r2000_) {
                     const AdPoint target = d.bd3(), dir = d.bd3();
                     const double twist = d.bd(), vh = d.bd(), lens = d.bd(), front = d.bd(), back = d.bd();
@@ -1083,6 +1089,7 @@ bool Reader::entity(const Obj& o, std::uint64_t block, bool paper) {
                     const int zoom = d.bs();
                     const std::size_t frozen = counted(op.hs, d.bl(), 8);
                     const std::int32_t status = d.bl();
+                    if (status & 0x20000) stacking = 0;  // off
                     const std::string sheet(d.tv());
                     const int render = d.rc();
                     const bool atOrigin = d.b(), perVp = d.b();
@@ -1117,6 +1124,7 @@ bool Reader::entity(const Obj& o, std::uint64_t block, bool paper) {
                     if (const std::uint64_t h = op.ref()) w_.handle(345, h);
                     if (const std::uint64_t h = op.ref()) w_.handle(346, h);
                 }
+                if (id) w_.integer(68, stacking), w_.integer(69, id);
                 break;
             }
             case tDimOrdinate:

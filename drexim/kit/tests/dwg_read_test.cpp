@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "kit/bitwriter.h"
@@ -196,14 +198,122 @@ double dimDefault(int code) {
     return 0;
 }
 
+std::string shown(const AdProp& p) {
+    switch (p.type) {
+        case AdProp::Real:
+        case AdProp::Point:
+            return std::to_string(p.p.x) + "," + std::to_string(p.p.y) + "," + std::to_string(p.p.z);
+        case AdProp::Text:
+            return "\"" + p.s + "\"";
+        default:
+            return std::to_string(p.i);
+    }
+}
+
+// Values a DWG file always holds where the DXF file may leave the group out, and groups a
+// DWG file has no room for before a release: the item (an entity kind, or "table N"), the
+// group, the first release that holds it (99: none, the reader derives it), and the value:
+// any, a number, a point, the name of the entry a handle leads to, or the value of another
+// group of the item.
+struct SameAs {
+    int code;
+};
+struct FirstEntry {  // the first entry of a table, or its STANDARD one
+    int table;
+};
+struct FileDefault {
+    const char* item;
+    int code;
+    int from;
+    std::variant<std::monostate, long, double, AdPoint, const char*, SameAs, FirstEntry> value;
+};
+const std::vector<FileDefault>& fileDefaults() {
+    static const std::vector<FileDefault> all = {
+        {"table 1", 290, 7, 1L},  // plotted
+        {"table 1", 370, 7, -3L},
+        {"table 1", 390, 7, {}},  // the plot style "Normal"
+        {"table 6", 14, 0, AdPoint{1, 1, 0}},
+        {"table 6", 42, 0, 50.0},
+        {"table 6", 72, 0, 100L},
+        {"table 6", 73, 0, 1L},
+        {"table 6", 74, 0, 3L},
+        {"table 6", 111, 7, AdPoint{1, 0, 0}},
+        {"table 6", 112, 7, AdPoint{0, 1, 0}},
+        {"table 8", 340, 0, FirstEntry{kTblStyle}},
+        {"VIEWPORT", 68, 99, {}},
+        {"VIEWPORT", 69, 99, {}},
+        {"VIEWPORT", 111, 7, AdPoint{1, 0, 0}},
+        {"VIEWPORT", 112, 7, AdPoint{0, 1, 0}},
+        {"DIMENSION", 3, 0, "STANDARD"},
+        {"DIMENSION", 71, 7, 5L},  // attachment: middle centre
+        {"DIMENSION", 72, 7, 1L},
+        {"LEADER", 3, 0, "STANDARD"},
+        {"LEADER", 71, 0, 1L},  // with an arrowhead
+        {"MTEXT", 11, 0, AdPoint{1, 0, 0}},
+        {"MTEXT", 72, 0, 1L},
+        {"MTEXT", 73, 7, 1L},
+        {"ATTRIB", 11, 0, SameAs{10}},
+        {"SPLINE", 42, 0, 1e-10},
+        {"SPLINE", 43, 0, 1e-10},
+        {"SPLINE", 44, 0, 1e-10},
+        // The writer takes the direction for a point, which the DXF reader makes three reals.
+        {"LEADER", 211, 99, {}},
+        {"LEADER", 221, 99, {}},
+        {"LEADER", 231, 99, {}},
+    };
+    return all;
+}
+
+struct Side {
+    AdDrawing d;
+    const AdProps& props;
+};
+
+std::string entryName(AdDrawing d, std::int64_t h) {
+    for (int t = 0; t < kTblCount; ++t)
+        if (const AdTableRec* r = d->table(t).find(AdHandle::of(std::uint64_t(h)))) return kit::upperName(r->name);
+    return {};
+}
+
+const FileDefault* fileDefault(std::string_view item, int code) {
+    for (const FileDefault& f : fileDefaults())
+        if (item == f.item && code == f.code) return &f;
+    return nullptr;
+}
+
+// Whether a group only one side holds is the other's default.
+bool isFileDefault(std::string_view item, const AdProp& p, int release, const Side& side) {
+    const FileDefault* f = fileDefault(item, p.code);
+    if (!f) return false;
+    if (release < f->from) return true;  // the release has no room for it
+    return std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) return true;
+            else if constexpr (std::is_same_v<V, long>) return p.i == v;
+            else if constexpr (std::is_same_v<V, double>) return near(p.p.x, v);
+            else if constexpr (std::is_same_v<V, AdPoint>) return near(p.p, v);
+            else if constexpr (std::is_same_v<V, SameAs>) return near(p.p, side.props.point(v.code));
+            else if constexpr (std::is_same_v<V, FirstEntry>) {
+                const auto& recs = side.d->table(v.table).recs;
+                return entryName(side.d, p.i) == "STANDARD" || (!recs.empty() && recs.front().handle.value() == std::uint64_t(p.i));
+            }
+            else return (p.type == AdProp::Handle ? entryName(side.d, p.i) : kit::upperName(p.s)) == v;
+        },
+        f->value);
+}
+
 // Properties as a map by code and occurrence; defaults of leaving out stand for the value.
-void sameProps(const AdProps& a, const AdProps& b, const std::string& what, bool dimstyle = false) {
+void sameProps(AdDrawing da, const AdProps& a, AdDrawing db, const AdProps& b, const std::string& what,
+               std::string_view item, bool dimstyle = false) {
+    const int release = da->release;
     std::map<std::pair<int, int>, const AdProp*> x, y;
     std::map<int, int> n;
     for (const AdProp& p : a.items) x[{p.code, n[p.code]++}] = &p;
     n.clear();
     for (const AdProp& p : b.items) y[{p.code, n[p.code]++}] = &p;
-    auto isDefault = [&](const AdProp& p) {
+    auto isDefault = [&](const AdProp& p, const Side& side) {
+        if (isFileDefault(item, p, release, side)) return true;
         if (dimstyle && (p.type == AdProp::Real || p.type == AdProp::Int))
             return (p.type == AdProp::Real ? p.p.x : double(p.i)) == dimDefault(p.code);
         return (p.type == AdProp::Real && (p.p.x == 0 || p.p.x == 1)) ||
@@ -214,14 +324,15 @@ void sameProps(const AdProps& a, const AdProps& b, const std::string& what, bool
     for (const auto& [key, p] : x) {
         auto it = y.find(key);
         if (it == y.end()) {
-            EXPECT_TRUE(isDefault(*p)) << what << ": group " << key.first << " not read";
+            EXPECT_TRUE(isDefault(*p, Side{da, a})) << what << ": group " << key.first << " = " << shown(*p) << " not read";
             continue;
         }
         const AdProp& q = *it->second;
+        if (const FileDefault* f = fileDefault(item, key.first); f && f->from == 99) continue;  // derived
         if (p->type == AdProp::Real || p->type == AdProp::Point) {
-            EXPECT_TRUE(near(p->p, q.p)) << what << ": group " << key.first << ": " << q.p.x << ","
-                                         << q.p.y << "," << q.p.z << " for " << p->p.x << "," << p->p.y
-                                         << "," << p->p.z;
+            EXPECT_TRUE(near(p->p, q.p)) << what << ": group " << key.first << ": " << shown(q) << " for " << shown(*p);
+        } else if (item == "SPLINE" && key.first == 70) {
+            EXPECT_EQ(q.i & ~8, p->i & ~8) << what << ": flags";  // a file holds no "planar"
         } else if (p->type == AdProp::Int || p->type == AdProp::Handle) {
             EXPECT_EQ(q.i, p->i) << what << ": group " << key.first;
         } else {
@@ -230,9 +341,21 @@ void sameProps(const AdProps& a, const AdProps& b, const std::string& what, bool
     }
     for (const auto& [key, q] : y) {
         if (!x.count(key)) {
-            EXPECT_TRUE(isDefault(*q)) << what << ": group " << key.first << " read in addition";
+            EXPECT_TRUE(isDefault(*q, Side{db, b})) << what << ": group " << key.first << " = " << shown(*q) << " read in addition";
         }
     }
+}
+
+// A dictionary's entries by name; none for other objects.
+std::map<std::string, std::uint64_t> entries(const kit::ObjItem& o) {
+    std::map<std::string, std::uint64_t> out;
+    if (o.hdr.objtype != kObjDictionary || !o.obj.blob[0]) return out;
+    std::size_t pos = 0;
+    kit::BlobIn in(o.obj.blob[0]->bytes, pos);
+    std::string name;
+    std::uint64_t h = 0;
+    while (in.str(name) && in.handle(h)) out[name] = h;
+    return out;
 }
 
 // The drawing read from DWG (b) against the one read from DXF (a).
@@ -247,7 +370,7 @@ void sameDrawing(AdDrawing a, AdDrawing b) {
             EXPECT_EQ(q->flags & 0x1F, r.flags & 0x1F) << what;
             EXPECT_EQ(q->owner, r.owner) << what;
             if (t == kTblBlock || t == kTblAppid) continue;
-            sameProps(r.props, q->props, what, t == kTblDimstyle);
+            sameProps(a, r.props, b, q->props, what, "table " + std::to_string(t), t == kTblDimstyle);
         }
         EXPECT_EQ(b->table(t).recs.size(), a->table(t).recs.size()) << "table " << t;
     }
@@ -268,7 +391,11 @@ void sameDrawing(AdDrawing a, AdDrawing b) {
             EXPECT_EQ(y.hdr.layer, x.hdr.layer) << what;
             EXPECT_EQ(y.hdr.ltype, x.hdr.ltype) << what;
             EXPECT_EQ(y.hdr.color, x.hdr.color) << what;
-            EXPECT_EQ(y.hdr.flags, x.hdr.flags) << what;
+            // A file gives a paper-space block's BLOCK and ENDBLK to paper space, which DXF
+            // files may not.
+            const bool bounds = x.hdr.enttype == kEntBlock || x.hdr.enttype == kEntEndblk;
+            const int mask = bounds && b->paperSpace() && blk.handle == b->paperSpace()->block ? ~kEntPaperSpace : ~0;
+            EXPECT_EQ(y.hdr.flags & mask, x.hdr.flags & mask) << what;
             EXPECT_TRUE(near(y.hdr.thickness, x.hdr.thickness)) << what;
             EXPECT_TRUE(near(y.hdr.ltscale, x.hdr.ltscale)) << what;
             EXPECT_TRUE(near(y.hdr.extrusion, x.hdr.extrusion)) << what;
@@ -278,18 +405,46 @@ void sameDrawing(AdDrawing a, AdDrawing b) {
             EXPECT_EQ(bytesOf(y.hdr.xdata), bytesOf(x.hdr.xdata)) << what;
             EXPECT_EQ(y.ent.kitflags, x.ent.kitflags) << what;
             EXPECT_EQ(y.ent.count, x.ent.count) << what;
-            sameProps(x.ent.props, y.ent.props, what);
+            sameProps(a, x.ent.props, b, y.ent.props, what, kindName(a, x.hdr.enttype));
             for (std::size_t k = 0; k < x.ent.blob.size(); ++k)
                 sameBlob(x.ent.blob[k], y.ent.blob[k], what + " blob " + std::to_string(k));
         }
     }
     EXPECT_EQ(b->table(kTblBlock).recs.size(), a->table(kTblBlock).recs.size());
     // Objects the file holds, under their handles.
+    // What a DWG file holds: dictionaries, multiline styles and groups, and from release 2000
+    // on layouts and the plot styles; before it, no dictionary of layouts or plot styles.
+    std::set<std::uint64_t> noRoom;
+    if (a->release < 7 && !a->objects.empty())
+        for (const auto& [name, h] : entries(a->objects.front()))
+            if (name == "ACAD_LAYOUT" || name == "ACAD_PLOTSTYLENAME") noRoom.insert(h);
+    auto held = [&](const kit::ObjItem& o) {
+        const int t = o.hdr.objtype;
+        if (t == kObjDictionary || t == kObjMlinestyle || t == kObjGroup) return !noRoom.count(o.hdr.handle.value());
+        const std::string k = kindName(a, t);
+        return a->release >= 7 && (k == "ACDBDICTIONARYWDFLT" || k == "ACDBPLACEHOLDER" || k == "LAYOUT");
+    };
     for (const kit::ObjItem& o : a->objects) {
         const kit::ObjItem* p = b->object(o.hdr.handle);
         const std::string what = "object " + kit::handleText(o.hdr.handle.value());
-        if (!p) continue;
+        if (!p) {
+            EXPECT_FALSE(held(o)) << what << " of kind " << kindName(a, o.hdr.objtype) << " not read";
+            continue;
+        }
         EXPECT_EQ(p->hdr.owner, o.hdr.owner) << what;
+        const auto ea = entries(o), eb = entries(*p);
+        if (!ea.empty() || !eb.empty()) {
+            // Entries the writer leaves out lead to items it does not write.
+            for (const auto& [name, h] : ea) {
+                auto it = eb.find(name);
+                if (it != eb.end())
+                    EXPECT_EQ(it->second, h) << what << " entry " << name;
+                else
+                    EXPECT_FALSE(b->object(AdHandle::of(h))) << what << " entry " << name << " not read";
+            }
+            for (const auto& [name, h] : eb) EXPECT_TRUE(ea.count(name)) << what << " entry " << name << " read in addition";
+            continue;
+        }
         EXPECT_EQ(p->obj.count, o.obj.count) << what;
         EXPECT_EQ(bytesOf(p->obj.blob[0]), bytesOf(o.obj.blob[0])) << what;
     }
