@@ -271,7 +271,7 @@ bool readOutput(const std::string& path, std::uint64_t limit, std::string& into,
 }  // namespace
 
 std::string_view dwgRelease(std::string_view head) {
-    // Releases 12 to 2000 the kit reads itself (dwgread.h).
+    // Releases 13 to 2000 the kit reads itself (dwgread.h), but for AC1013.
     static constexpr std::array<std::string_view, 6> kConverted{"AC1013", "AC1018", "AC1021",
                                                                 "AC1024", "AC1027", "AC1032"};
     if (head.size() < 6) return {};

@@ -58,7 +58,8 @@ int lineweightOf(unsigned index) {
     if (index < 24) return kWeights[index];
     if (index == 29) return -1;
     if (index == 30) return -2;
-    return -3;
+    if (index == 31) return -3;
+    return 0;  // 24 to 28 name no weight: read as LibreDWG reads them
 }
 
 Reader::Reader(std::string_view name, std::string_view file, int version)
@@ -806,7 +807,8 @@ bool Reader::run(DwgTags& out) {
             s += (s.empty() ? "" : ", ") + k + " " + std::to_string(n);
             total += n;
         }
-        damage_.push_back(std::to_string(total) + " items of kinds the kit does not read are left out (" + s + ")");
+        damage_.push_back(std::to_string(total) + (total == 1 ? " item" : " items") +
+                          " of kinds the kit does not read " + (total == 1 ? "is" : "are") + " left out (" + s + ")");
     }
     if (w_.nonFinite() >= 0) damage_.push_back("reals that are not finite were taken as 0");
     commit();
@@ -820,15 +822,14 @@ bool Reader::run(DwgTags& out) {
 
 bool dwgReadHere(std::string_view head) {
     head = head.substr(0, 6);
-    return head == "AC1009" || head == "AC1012" || head == "AC1014" || head == "AC1015";
+    return head == "AC1012" || head == "AC1014" || head == "AC1015";
 }
 
 bool dwgTags(std::string_view name, std::string_view file, DwgTags& out) {
     const std::string_view head = file.substr(0, 6);
-    if (head == "AC1009") return dwgTags12(name, file, out);
     const int version = head == "AC1012" ? 5 : head == "AC1014" ? 6 : head == "AC1015" ? 7 : 0;
     if (!version) {
-        setError(kErrDwgRead, "\"" + std::string(name) + "\": not a DWG file of release 12, 13, 14 or 2000.");
+        setError(kErrDwgRead, "\"" + std::string(name) + "\": not a DWG file of release 13, 14 or 2000.");
         return false;
     }
     try {

@@ -300,7 +300,8 @@ void Reader::tableEntry(int t, const Obj& o) {
             if (r2000_) {
                 const int f = d.bs();
                 flags |= (f & 1) | ((f & 4) ? 2 : 0) | ((f & 8) ? 4 : 0);
-                off = f & 2;
+                // Off is the colour's sign: real files set the flag's bit 2 on layers that are on.
+                off = false;
                 plot = f & 16;
                 lw = lineweightOf(unsigned(f >> 5) & 31);
             } else {
@@ -468,7 +469,8 @@ void Reader::tableEntry(int t, const Obj& o) {
             w_.integer(78, isopair);
             if (r2000_) {
                 w_.integer(281, render);
-                d.b(), d.b();
+                d.b();  // the UCS icon at the origin, a bit of group 74
+                w_.integer(65, d.b());
                 w_.point(110, d.bd3());
                 w_.point(111, d.bd3());
                 w_.point(112, d.bd3());

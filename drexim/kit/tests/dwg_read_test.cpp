@@ -15,6 +15,7 @@
 #include "kit/bitwriter.h"
 #include "kit/codec.h"
 #include "kit/drawing.h"
+#include "kit/dwg.h"
 #include "kit/dwgread.h"
 #include "kit/tags.h"
 #include "../fuzz/drawing_from_bytes.h"
@@ -305,7 +306,7 @@ bool isFileDefault(std::string_view item, const AdProp& p, int release, const Si
 
 // Properties as a map by code and occurrence; defaults of leaving out stand for the value.
 void sameProps(AdDrawing da, const AdProps& a, AdDrawing db, const AdProps& b, const std::string& what,
-               std::string_view item, bool dimstyle = false) {
+               std::string_view item, bool dimstyle = false, bool byConverter = false) {
     const int release = da->release;
     std::map<std::pair<int, int>, const AdProp*> x, y;
     std::map<int, int> n;
@@ -329,6 +330,7 @@ void sameProps(AdDrawing da, const AdProps& a, AdDrawing db, const AdProps& b, c
         }
         const AdProp& q = *it->second;
         if (const FileDefault* f = fileDefault(item, key.first); f && f->from == 99) continue;  // derived
+        if (byConverter && item == "table 6" && key.first == 71) continue;  // LibreDWG gives no view mode
         if (p->type == AdProp::Real || p->type == AdProp::Point) {
             EXPECT_TRUE(near(p->p, q.p)) << what << ": group " << key.first << ": " << shown(q) << " for " << shown(*p);
         } else if (item == "SPLINE" && key.first == 70) {
@@ -359,7 +361,7 @@ std::map<std::string, std::uint64_t> entries(const kit::ObjItem& o) {
 }
 
 // The drawing read from DWG (b) against the one read from DXF (a).
-void sameDrawing(AdDrawing a, AdDrawing b) {
+void sameDrawing(AdDrawing a, AdDrawing b, bool byConverter = false) {
     // Tables, entry by entry under their handles.
     for (int t = 0; t < kTblCount; ++t) {
         for (const AdTableRec& r : a->table(t).recs) {
@@ -370,7 +372,7 @@ void sameDrawing(AdDrawing a, AdDrawing b) {
             EXPECT_EQ(q->flags & 0x1F, r.flags & 0x1F) << what;
             EXPECT_EQ(q->owner, r.owner) << what;
             if (t == kTblBlock || t == kTblAppid) continue;
-            sameProps(a, r.props, b, q->props, what, "table " + std::to_string(t), t == kTblDimstyle);
+            sameProps(a, r.props, b, q->props, what, "table " + std::to_string(t), t == kTblDimstyle, byConverter);
         }
         EXPECT_EQ(b->table(t).recs.size(), a->table(t).recs.size()) << "table " << t;
     }
@@ -405,7 +407,7 @@ void sameDrawing(AdDrawing a, AdDrawing b) {
             EXPECT_EQ(bytesOf(y.hdr.xdata), bytesOf(x.hdr.xdata)) << what;
             EXPECT_EQ(y.ent.kitflags, x.ent.kitflags) << what;
             EXPECT_EQ(y.ent.count, x.ent.count) << what;
-            sameProps(a, x.ent.props, b, y.ent.props, what, kindName(a, x.hdr.enttype));
+            sameProps(a, x.ent.props, b, y.ent.props, what, kindName(a, x.hdr.enttype), false, byConverter);
             for (std::size_t k = 0; k < x.ent.blob.size(); ++k)
                 sameBlob(x.ent.blob[k], y.ent.blob[k], what + " blob " + std::to_string(k));
         }
@@ -500,6 +502,93 @@ TEST_F(DwgRead, DrawingsOfOtherProgramsReadAsTheirDxf) {
         check(d, "other");
         adCloseFile(d);
     }
+}
+
+// Real files of releases 13 to 2000 read as LibreDWG reads them, through the converter.
+TEST_F(DwgRead, RealFilesReadAsTheConverterReadsThem) {
+    const char* package = std::getenv("VLK_DWG_PACKAGE");
+    const std::string pkg = package && *package ? package : VLK_TEST_DWG_PACKAGE;
+    if (!fs::exists(pkg + "/package.json")) GTEST_SKIP() << "LibreDWG is not installed (scripts/deps)";
+    std::vector<std::string> files;
+    for (const char* dir : {"/usr/share/z88", "/work/shared/repro/exchange/dwg_input"}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            const std::string head = slurp(e.path().string()).substr(0, 6);
+            if (e.path().extension() == ".dwg" && kit::dwgReadHere(head)) files.push_back(e.path().string());
+        }
+    }
+    if (files.empty()) GTEST_SKIP() << "no real DWG file of release 13 to 2000 here";
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        const std::string bytes = slurp(f);
+        std::string text, note;
+        ASSERT_TRUE(kit::convertDwg(f, bytes, text, note, 1u << 30)) << note;
+        spit(path("conv.dxf"), text);
+        AdDrawing a = load(path("conv.dxf"));
+        ASSERT_NE(a, nullptr) << adErrorStr(adError());
+        AdDrawing b = load(f);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        sameDrawing(a, b, true);
+        adCloseFile(a);
+        adCloseFile(b);
+    }
+}
+
+// A written file with damage: a byte of an object changed is read and named by its CRC; a file
+// cut short, or with a section past its end, is refused with the reason.
+TEST_F(DwgRead, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    for (int version : {5, 6, 7}) {
+        SCOPED_TRACE(version);
+        const std::string dwg = path("d.dwg");
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        const std::string good = slurp(dwg);
+        const std::string prefix = "The DWG file cannot be read. \"" + dwg + "\": ";
+
+        // A byte amid the objects, which lie between the classes and the object map (the
+        // section locators at 0x15: number, address, size).
+        std::string bad = good;
+        auto le32 = [&](std::size_t i) {
+            std::uint32_t v = 0;
+            for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(good[i + std::size_t(k)]);
+            return std::size_t(v);
+        };
+        const std::size_t classesEnd = le32(0x19 + 9 + 1) + le32(0x19 + 9 + 5), map = le32(0x19 + 18 + 1);
+        ASSERT_LT(classesEnd, map);
+        const std::size_t at = (classesEnd + map) / 2;
+        bad[at] = char(bad[at] ^ 0x20);
+        spit(dwg, bad);
+        AdDrawing b = load(dwg);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        EXPECT_NE(notice_.find("DWG file read in part or past damage: \"" + dwg + "\": "), std::string::npos) << notice_;
+        EXPECT_NE(notice_.find("not match its CRC"), std::string::npos) << notice_;
+        adCloseFile(b);
+
+        struct Cut {
+            const char* what;
+            std::string bytes;
+            const char* reason;
+        };
+        const Cut cuts[] = {
+            {"header only", good.substr(0, 20), "the file ends inside its header"},
+            {"cut in half", good.substr(0, good.size() / 2), "past the end of the file"},
+        };
+        for (const Cut& c : cuts) {
+            SCOPED_TRACE(c.what);
+            spit(dwg, c.bytes);
+            adErrorClear();
+            EXPECT_EQ(adLoadFile(dwg.c_str(), 1, 0), nullptr);
+            EXPECT_EQ(adError(), kit::kErrDwgRead);
+            const std::string text = adErrorStr(adError());
+            EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        }
+    }
+    adCloseFile(d);
 }
 
 }  // namespace dwg_read
