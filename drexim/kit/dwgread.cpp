@@ -391,8 +391,11 @@ class HeaderReader {
 
 bool Reader::run(DwgTags& out) {
     const std::string file = "\"" + std::string(name_) + "\"";
+    // The damage met before is told with the reason: it is often its cause.
     auto refuse = [&](const std::string& why) {
-        setError(kErrDwgRead, file + ": " + why + ".");
+        std::string text = file + ": " + why;
+        for (const std::string& d : damage_) text += "; " + d;
+        setError(kErrDwgRead, text + ".");
         return false;
     };
     const std::size_t size = file_.size();
