@@ -4,6 +4,7 @@
 // with the reason.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -203,7 +204,11 @@ std::string shown(const AdProp& p) {
     switch (p.type) {
         case AdProp::Real:
         case AdProp::Point:
-            return std::to_string(p.p.x) + "," + std::to_string(p.p.y) + "," + std::to_string(p.p.z);
+        {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.17g,%.17g,%.17g", p.p.x, p.p.y, p.p.z);
+            return buf;
+        }
         case AdProp::Text:
             return "\"" + p.s + "\"";
         default:
