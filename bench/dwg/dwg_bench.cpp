@@ -1,6 +1,6 @@
-// A DWG file imported through WG2REA against the DXF file that the converter makes of it, and the
-// converter run alone: the DWG import is the conversion (a node process) plus the DXF import.
-// The file is the one DWG_BENCH_FILE names, else the largest sample DWG of z88-data.
+// A DWG file imported through WG2REA against the DXF file of the same drawing (DWG_BENCH_DXF), or
+// else the one the converter makes of it, and the converter run alone. The file is the one
+// DWG_BENCH_FILE names, else the largest sample DWG of z88-data.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -46,8 +46,10 @@ struct Setting {
         ::setenv("VELKA_DECL", VLKDXF_DIR "/vlkdxf.decl", 1);
         const char* given = std::getenv("DWG_BENCH_FILE");
         dwg = given ? given : Largest("/usr/share/z88");
-        dxf = dir + "/converted.dxf";
-        if (!dwg.empty() && std::system(Convert(dwg, dxf).c_str()) != 0) dxf.clear();
+        // The DXF file of the same drawing where one is given (bench/dwg/run), else the converter's.
+        const char* same = std::getenv("DWG_BENCH_DXF");
+        dxf = same ? same : dir + "/converted.dxf";
+        if (!same && !dwg.empty() && std::system(Convert(dwg, dxf).c_str()) != 0) dxf.clear();
     }
     ~Setting() {
         std::error_code ec;

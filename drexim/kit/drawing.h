@@ -33,6 +33,7 @@ enum Error : int {
     kErrMemory,
     kErrDwgConverted,  // a notice: pending only until its text is read
     kErrRealsTaken,    // a notice: reals that could not be read were taken as 0
+    kErrDwgDamaged,    // a notice: a DWG file was read past damage, or without items, which the text names
     kErrCount
 };
 void setError(Error e);

@@ -271,8 +271,9 @@ bool readOutput(const std::string& path, std::uint64_t limit, std::string& into,
 }  // namespace
 
 std::string_view dwgRelease(std::string_view head) {
-    static constexpr std::array<std::string_view, 9> kConverted{
-        "AC1012", "AC1013", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
+    // Releases 13 to 2000 the kit reads itself (dwgread.h), but for AC1013.
+    static constexpr std::array<std::string_view, 6> kConverted{"AC1013", "AC1018", "AC1021",
+                                                                "AC1024", "AC1027", "AC1032"};
     if (head.size() < 6) return {};
     for (std::string_view r : kConverted)
         if (head.substr(0, 6) == r) return r;

@@ -27,7 +27,8 @@ const { default: createModule } = await import(pathToFileURL(join(pkgDir, 'wasm'
 // The module prints its own complaints; they belong on standard error, not in the release line.
 const lib = await createModule({ print: (s) => process.stderr.write(`${s}\n`),
                                  printErr: (s) => process.stderr.write(`${s}\n`) });
-lib.FS.writeFile('/in.dwg', readFileSync(inPath));
+const input = readFileSync(inPath);
+lib.FS.writeFile('/in.dwg', input);
 // What the read met is in the error bits of reading the file alone: the conversion returns 0
 // even when a CRC did not match. A CRC that does not match means a section holds other bytes than
 // were written, and what is read of it may be wrong: the file is converted and said to be damaged.
@@ -43,9 +44,10 @@ if (refuse(rc) || !lib.FS.analyzePath('/out.dxf', false).exists) fail(rc);
 const damage = readError & 1 ? `; the file is damaged: a CRC does not match (LibreDWG code ${readError})`
              : readError ? `; LibreDWG read the file with code ${readError}` : '';
 
-// The library's DXF writer gives each layer's on/off state the other way round from what the file
-// holds (an on layer comes out with a negative colour, an off one with a positive colour), at every
-// release: the sign of each layer's colour in the LAYER table is turned back. Nothing else changes.
+// For release 13 on, the library's DXF writer gives each layer's on/off state the other way round
+// from what the file holds (an on layer comes out with a negative colour, an off one with a positive
+// colour): the sign of each layer's colour in the LAYER table is turned back. Nothing else changes.
+// A release 12 file (AC1009) comes out with the signs it holds, and is left as it is.
 function layerStatesAsInFile(bytes) {
   const buf = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length);
   const parts = [];
@@ -83,7 +85,9 @@ function fail(code) {
   process.stderr.write(`LibreDWG: ${what} (code ${code})\n`);
   process.exit(1);
 }
-const dxf = layerStatesAsInFile(lib.FS.readFile('/out.dxf'));
+const release12 = input.subarray(0, 6).toString('latin1') === 'AC1009';
+const out = lib.FS.readFile('/out.dxf');
+const dxf = release12 ? Buffer.from(out.buffer, out.byteOffset, out.length) : layerStatesAsInFile(out);
 // The library names its own release in the first comment of what it writes.
 const head = new TextDecoder('latin1').decode(dxf.subarray(0, 200));
 const m = /^\s*999\r?\n([^\r\n]*)/.exec(head);

@@ -18,6 +18,7 @@
 #include "kit/codec.h"
 #include "kit/drawing.h"
 #include "kit/dwg.h"
+#include "kit/dwgread.h"
 #include "kit/hatch.h"
 #include "kit/kinds.h"
 #include "kit/tags.h"
@@ -1479,13 +1480,19 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
     FileBytes data;
     if (!readAll(name, data)) return nullptr;
     const std::string_view head = data.view().substr(0, 6);
+    if (dwgReadHere(head)) {
+        DwgTags tags;
+        if (!dwgTags(name, data.view(), tags)) return nullptr;
+        data.clear();
+        return dwgDrawing(name, std::move(tags));
+    }
     const std::string release(dwgRelease(head));
     if (release.empty() && isDwg(head)) {
         std::string shown(head);
         shown.erase(std::find_if(shown.begin(), shown.end(), [](unsigned char c) { return !std::isprint(c); }),
                     shown.end());
         setError(kErrDwgRead, std::string("\"") + name + "\": a DWG file of release \"" + shown +
-                                  "\", which the converter does not read (it reads AC1012 to AC1032).");
+                                  "\", which the kit does not read (it reads AC1012 to AC1032).");
         return nullptr;
     }
     if (release.empty()) return loadBytes(data.view());

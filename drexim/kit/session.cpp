@@ -47,6 +47,7 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "Not enough memory for the drawing.",
     "DWG file read through a converter:",
     "Reals that cannot be read were taken as 0:",
+    "DWG file read in part or past damage:",
 };
 
 }  // namespace

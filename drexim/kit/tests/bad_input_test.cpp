@@ -169,7 +169,7 @@ TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreRefusedNamingTheirR
         EXPECT_EQ(adError(), kit::kErrDwgRead);
         EXPECT_EQ(std::string(adErrorStr(adError())),
                   "The DWG file cannot be read. \"" + path("other.dwg") + "\": a DWG file of release \"" +
-                      release + "\", which the converter does not read (it reads AC1012 to AC1032).");
+                      release + "\", which the kit does not read (it reads AC1012 to AC1032).");
     }
 }
 

@@ -28,7 +28,7 @@ class DwgConverter : public KitTest {
         fs::create_directory(path("tmp"));
         setenv("TMPDIR", path("tmp").c_str(), 1);
         spit(path("good.dxf"), kDxf);
-        spit(path("a.dwg"), std::string("AC1015") + std::string(200, '\0'));
+        spit(path("a.dwg"), std::string("AC1013") + std::string(200, '\0'));
     }
     void TearDown() override {
         unsetenv("TMPDIR");
@@ -105,7 +105,7 @@ TEST_F(DwgConverter, AFailedConverterIsNotTakenForASuccessfulOneWhenChildrenAreN
 TEST_F(DwgConverter, AConverterThatWritesADxfFileGivesItsDrawingWithTheNotice) {
     converter("echo 'Test converter 1.0'; cp '" + path("good.dxf") + "' \"$2\"");
     EXPECT_EQ(load(), 0);
-    EXPECT_EQ(text_, "DWG file read through a converter: release AC1015, converter Test converter 1.0.");
+    EXPECT_EQ(text_, "DWG file read through a converter: release AC1013, converter Test converter 1.0.");
     // Told once, the notice is gone.
     EXPECT_EQ(adError(), 0);
     EXPECT_TRUE(fs::is_empty(path("tmp")));

@@ -84,8 +84,16 @@ class DwgImport : public import_test::ImportFixture {
 using Reals = std::vector<double>;
 
 void ExpectSameSets(std::vector<Reals> want, std::vector<Reals> got, const char* what) {
-    std::sort(want.begin(), want.end());
-    std::sort(got.begin(), got.end());
+    // Ordered by values rounded well above the tolerance: the last bits of a value read from DWG
+    // and of the same value through the converter's DXF text may differ.
+    auto key = [](const Reals& v) {
+        std::vector<long long> k;
+        for (double x : v) k.push_back(std::llround(x * 1e6));
+        return k;
+    };
+    auto byKey = [&](const Reals& a, const Reals& b) { return key(a) < key(b); };
+    std::sort(want.begin(), want.end(), byKey);
+    std::sort(got.begin(), got.end(), byKey);
     ASSERT_EQ(want.size(), got.size()) << what;
     for (std::size_t k = 0; k < want.size(); ++k) {
         ASSERT_EQ(want[k].size(), got[k].size()) << what << " " << k;
@@ -135,13 +143,18 @@ TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
         ExpectSameSets(arcs, gotArcs, "arcs");
         EXPECT_EQ(texts, gotTexts);
 
-        // The run log names the DWG release read and the converter's release.
+        // A 2004 file is read through the converter, and the run log names the DWG release read
+        // and the converter's release; a 2000 file is read by the kit itself.
         const std::string log = Log(base);
         const std::string release = dwg.find("b16_n") != std::string::npos ? "AC1018" : "AC1015";
-        EXPECT_NE(log.find("DWG file read through a converter: release " + release), std::string::npos)
-            << log;
-        EXPECT_NE(log.find("(libredwg-web 0.7.14)"), std::string::npos) << log;
-        EXPECT_NE(console.find("DWG file read through a converter"), std::string::npos);
+        if (release == "AC1018") {
+            EXPECT_NE(log.find("DWG file read through a converter: release " + release), std::string::npos)
+                << log;
+            EXPECT_NE(log.find("(libredwg-web 0.7.14)"), std::string::npos) << log;
+            EXPECT_NE(console.find("DWG file read through a converter"), std::string::npos);
+        } else {
+            EXPECT_EQ(log.find("through a converter"), std::string::npos) << log;
+        }
         EXPECT_TRUE(TmpEmpty());
         // The kit's errors are those of the converter's DXF file read as such: a release newer
         // than the kit's is one for a 2004 file.
@@ -172,6 +185,13 @@ TEST_F(DwgImport, FilesAndConvertersThatFailLeaveTheModelAloneWithinTheLimit) {
         good.assign(std::istreambuf_iterator<char>(src), {});
     }
     ASSERT_EQ(good.substr(0, 6), "AC1015");
+    // A file the converter reads.
+    std::string newer;
+    {
+        std::ifstream src(std::string(kSamples) + "/b16_n.dwg", std::ios::binary);
+        newer.assign(std::istreambuf_iterator<char>(src), {});
+    }
+    ASSERT_EQ(newer.substr(0, 6), "AC1018");
     std::string damaged = good;
     // The locator of the header section points past the end of the file.
     for (int k = 0; k < 4; ++k) damaged[0x1a + k] = k == 3 ? '\x7f' : '\xf0';
@@ -195,19 +215,21 @@ TEST_F(DwgImport, FilesAndConvertersThatFailLeaveTheModelAloneWithinTheLimit) {
         const char* timeout;
         const char* cause;      // what the run log says
     } cases[] = {
-        {"truncated.dwg", good.substr(0, 3000), "", nullptr, "the DWG converter refused the file"},
-        {"damaged.dwg", damaged, "", nullptr, "the DWG converter refused the file"},
-        {"garbled.dwg", garbled, "", nullptr, "a section of the file is damaged (CRC mismatch)"},
-        {"header-only.dwg", "AC1015 and nothing of a drawing", "", nullptr,
-         "the DWG converter refused the file"},
-        {"failing.dwg", good, script("fail.sh", "echo cannot do it >&2; exit 3"), nullptr,
+        // Release 2000, read by the kit itself.
+        {"truncated.dwg", good.substr(0, 3000), "", nullptr, "section 0 lies past the end of the file"},
+        {"damaged.dwg", damaged, "", nullptr, "section 0 lies past the end of the file"},
+        {"garbled.dwg", garbled, "", nullptr, "the object map is damaged (a page's CRC or size does not match)"},
+        {"header-only.dwg", "AC1015 and nothing of a drawing", "", nullptr, "the file ends inside its header"},
+        // Release 2004, read through the converter.
+        {"truncated-2004.dwg", newer.substr(0, 3000), "", nullptr, "the DWG converter refused the file"},
+        {"failing.dwg", newer, script("fail.sh", "echo cannot do it >&2; exit 3"), nullptr,
          "refused the file (exit status 3: cannot do it)"},
-        {"sleeping.dwg", good, script("sleep.sh", "sleep 30"), "2",
+        {"sleeping.dwg", newer, script("sleep.sh", "sleep 30"), "2",
          "did not finish within 2 s and was stopped"},
-        {"flooding.dwg", good, script("flood.sh", "head -c 2G /dev/zero > \"$2\""), nullptr,
+        {"flooding.dwg", newer, script("flood.sh", "head -c 2G /dev/zero > \"$2\""), nullptr,
          "output passed its bound"},
-        {"silent.dwg", good, script("silent.sh", "exit 0"), nullptr, "the converter wrote no DXF file"},
-        {"missing.dwg", good, dir_ + "/no-such-converter", nullptr, "cannot be run"},
+        {"silent.dwg", newer, script("silent.sh", "exit 0"), nullptr, "the converter wrote no DXF file"},
+        {"missing.dwg", newer, dir_ + "/no-such-converter", nullptr, "cannot be run"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,31 @@
+#pragma once
+// Reading DWG files of releases 13, 14 and 2000 in the kit: the file's sections, object map
+// and objects are decoded into the tags of the same drawing as a binary DXF image, which the
+// DXF reader then reads, so that a DWG file gives the drawing its DXF file gives.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kit/drawing.h"
+
+namespace kit {
+
+// Whether the kit reads a DWG file of the release its first bytes name (AC1012, AC1014, AC1015).
+bool dwgReadHere(std::string_view head);
+
+// What a read found: the tags of the drawing, and what was damaged but read past.
+struct DwgTags {
+    std::string dxf;     // a binary DXF image
+    std::string damage;  // empty for a sound file
+    int release = 0;     // the kit's release code
+};
+
+// Decodes a DWG file's bytes. False, with the kit error naming the file and the reason, when
+// the file is damaged past reading.
+bool dwgTags(std::string_view name, std::string_view file, DwgTags& out);
+
+// The drawing of the tags read: null with the kit error when they do not read; the damage, if
+// any, is told as a notice.
+std::unique_ptr<Drawing> dwgDrawing(std::string_view name, DwgTags&& tags);
+
+}  // namespace kit
