@@ -33,6 +33,7 @@ enum Error : int {
     kErrMemory,
     kErrDwgConverted,  // a notice: pending only until its text is read
     kErrRealsTaken,    // a notice: reals that could not be read were taken as 0
+    kErrNotHeld,       // a notice: what the file's release cannot hold, left out or cut
     kErrCount
 };
 void setError(Error e);

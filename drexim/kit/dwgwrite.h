@@ -43,6 +43,12 @@ struct DwgFile {
     std::unordered_map<std::string, int> classByName;  // DXF name to type
     AdHandle plotStyle;  // the layers' plot style (release 2000)
     bool failed = false;
+    // What the release cannot hold: entities and objects of kinds it has no form for (kind
+    // name and handle), the objects whose extended data was cut, and header variables of names
+    // it cannot give.
+    std::vector<std::pair<std::string, std::uint64_t>> leftOut;
+    std::vector<std::uint64_t> xdataCut;
+    std::vector<std::string> headerNotHeld;
 
     int typeOfClass(std::string_view dxfname) const {
         auto it = classByName.find(std::string(dxfname));

@@ -47,6 +47,7 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "Not enough memory for the drawing.",
     "DWG file read through a converter:",
     "Reals that cannot be read were taken as 0:",
+    "What the file's release cannot hold was left out or cut:",
 };
 
 }  // namespace
