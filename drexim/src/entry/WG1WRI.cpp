@@ -1,9 +1,11 @@
 // The export entry: a host model written as a DXF or DWG file through one translator run.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "aotx/aotx.h"
 #include "axtx/axtx_run.h"
 #include "entry/entry.h"
 #include "host/decl/pool.h"
@@ -93,6 +95,12 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
         giuace(&done, routine, ier, 8);
         giuace(&close, routine, ier, 8);
         dxfwdw(model, ier);
+        // Elements left out of the file written (each named in the run log) are a loss the
+        // caller must hear of, as an import's are.
+        if (*ier == 0 && aotx_ElementsLost > 0) {
+            const int lost = static_cast<int>(std::min<long>(aotx_ElementsLost, INT_MAX));
+            *ier = host::post_error(host::err::kExchangeLeftOut, {}, {lost});
+        }
         return 0;
     }
     *ier = entry_ExportError(status);

@@ -233,8 +233,8 @@ TEST_F(ExportEndToEnd, AModelWhoseElementsTheWalkDoesNotReachIsNoSuccess) {
 TEST_F(ExportEndToEnd, AModelWhoseDrawingWouldHoldBlocksAloneIsNoSuccess) {
     // The detail becomes a block; its placement, in no view, is not reached: nothing would be
     // drawn.
-    Model("model 100000 10\ndraft A3\ndetail TREE\nbplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 3 0 360\nmaster\n"
-          "symbol TREE detail=3\n");
+    Model("model 100000 10\ndetail TREE\nbplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 3 0 360\nmaster\n"
+          "draft A3\nbplane 0 0 0 1 0 0 0 1 0\nelement 90:1 i:2,0 1 1 1 0 0 1 10 20\n");
     const std::string file = dir_ + "/blocks.dxf";
     testing::internal::CaptureStdout();
     const int ier = Export(file, 1);
@@ -245,20 +245,23 @@ TEST_F(ExportEndToEnd, AModelWhoseDrawingWouldHoldBlocksAloneIsNoSuccess) {
         << Slurp(dir_ + "/blocks.log");
 }
 
-TEST_F(ExportEndToEnd, AModelWithoutGeometryExportsAnEmptyDrawing) {
-    // Nothing to reach is no loss: a draft alone, and a draft with a view but no element.
-    for (const char* text : {"model 100000 10\ndraft A3\n",
+TEST_F(ExportEndToEnd, AModelWithoutGeometryIsNoSuccess) {
+    // A drawing of no entity would say that something was exported: a draft alone, and a draft
+    // with a view but no element, have nothing to export.
+    for (const char* text : {"model 100000 10\n", "model 100000 10\ndraft A3\n",
                              "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
                              "view 1 0 0 0 -500 500 -400 400\nset GEO\n"}) {
         SCOPED_TRACE(text);
         Model(text);
         const std::string file = dir_ + "/empty.dxf";
-        std::filesystem::remove(file);
         testing::internal::CaptureStdout();
         const int ier = Export(file, 1);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(ier, 0) << Slurp(dir_ + "/empty.log");
-        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(ier, 19904);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_NE(Slurp(dir_ + "/empty.log").find("AOTX_NOTHING_TO_EXPORT"), std::string::npos)
+            << Slurp(dir_ + "/empty.log");
+        guerjo();
     }
 }
 

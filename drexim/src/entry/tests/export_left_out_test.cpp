@@ -1,0 +1,150 @@
+// What an export leaves out is named and counted, and an export with nothing to write is no
+// success: host drawings exported through WG1WRI, the files read back by ezdxf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export_fixture.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
+#include "vlk_test_paths.h"
+
+namespace {
+
+class ExportLeftOut : public export_test::ExportFixture {
+  protected:
+    ExportLeftOut() : ExportFixture("leftout") {}
+    void SetUp() override {
+        ExportFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Declarations("");
+    }
+    void Declarations(const std::string& extra) {
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          export_test::kTables + export_test::kStartModel + extra);
+    }
+    // The run's log with its lines joined.
+    std::string Log(const std::string& stem) {
+        std::string log = Slurp(dir_ + "/" + stem + ".log");
+        for (char& c : log) c = c == '\n' ? ' ' : c;
+        return log;
+    }
+    // The kinds of model and paper space as ezdxf reads them, and its audit.
+    static std::string Kinds(const std::string& file) {
+        const std::string view =
+            export_test::Output(std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_view.py '" + file + "'");
+        std::string out;
+        std::istringstream lines(view);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("MS ") || line.starts_with("PS ")) out += line.substr(0, line.find(' ', 3)) + "\n";
+            else if (line.starts_with("AUDIT ")) out += line + "\n";
+        return out;
+    }
+    // The names of the blocks the file defines, the spaces' own but for.
+    static std::set<std::string> Blocks(const std::string& text) {
+        std::set<std::string> out;
+        std::istringstream in(text);
+        std::string code, value, kind;
+        while (std::getline(in, code) && std::getline(in, value)) {
+            if (std::stoi(code) == 0) kind = value;
+            if (kind == "BLOCK" && std::stoi(code) == 2 && !value.starts_with("*")) out.insert(value);
+        }
+        return out;
+    }
+};
+
+constexpr const char* kView = "draft A3\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n";
+
+// Elements with no extent are named and left out, as raw element words give them; the rest of
+// the drawing is written and the export says it is partial.
+TEST_F(ExportLeftOut, ElementsWithNoExtentAreNamedAndTheRestWritten) {
+    Model(std::string("model 100000 10\n") + kView +
+          "dline 0 0 10 0\n"                          // 5
+          "element 82:1 0 0 -5 0 360\n"               // 6: radius -5
+          "element 82:1 10 10 -1 0 360\n"             // 7: radius -1
+          "element 82:1 20 20 0 0 360\n"              // 8: radius 0
+          "dcircle 5 5 2 0 360\n"                     // 9
+          "linestring\n"                              // 10: no point
+          "dcurve 1 1 0 0 arc 1 1 3 3 vol 0 0 0 0\n"  // 11: one point
+          "dpoint 7 7\n");
+    for (const char* release : {"12", "2000"}) {
+        SCOPED_TRACE(release);
+        Declarations(std::string("VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER ") + release + "\n");
+        const std::string file = dir_ + "/flat" + release + ".dxf";
+        const int ier = Export(file);
+        EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+        EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 5; see its run log");
+        guerjo();
+        const std::string log = Log("flat" + std::string(release));
+        for (const char* named : {"element 6 (Draw Circle)", "element 7 (Draw Circle)", "element 8 (Draw Circle)",
+                                  "element 10 (Line String)", "element 11 (Draw Curve)"})
+            EXPECT_NE(log.find(std::string("The Velka ") + named +
+                               " is left out of the drawing: it has no extent (a radius of zero or less, or "
+                               "too few points)."),
+                      std::string::npos)
+                << named << " in " << log;
+        EXPECT_EQ(Kinds(file), "PS CIRCLE\nPS LINE\nPS POINT\nAUDIT 0\n");
+        // The circle written is the one of radius 2.
+        EXPECT_NE(Slurp(file).find("CIRCLE\n"), std::string::npos);
+        EXPECT_NE(Slurp(file).find("\n 40\n2.0\n"), std::string::npos);
+    }
+}
+
+// Details and symbols that nothing places are written as blocks alone when the declarations
+// ask for them: the export succeeds with them; not asked for, there is nothing to export.
+TEST_F(ExportLeftOut, BlocksNothingPlacesAreWrittenWhenAskedFor) {
+    const std::string tree = "detail TREE\nbplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 3 0 360\n";  // detail 2
+    const struct {
+        const char* what;
+        std::string model, extra;
+        std::set<std::string> blocks;  // those written; none: refused
+    } cases[] = {
+        {"a detail nothing places, asked for", "model 100000 10\n" + tree + "master\n",
+         "VLKDXF.EXPORT.PROCESS_UNUSED_DETAIL STRING \"yes\"\n", {"TREE"}},
+        {"a detail nothing places, not asked for", "model 100000 10\n" + tree + "master\n",
+         "VLKDXF.EXPORT.PROCESS_UNUSED_DETAIL STRING \"no\"\n", {}},
+        {"a symbol nothing places, asked for", "model 100000 10\n" + tree + "master\nsymbol VALVE detail=2\n",
+         "VLKDXF.EXPORT.PROCESS_UNUSED_DETAIL STRING \"no\"\nVLKDXF.EXPORT.PROCESS_UNUSED_SYMBOL STRING \"yes\"\n",
+         {"5_VALVE"}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model(c.model);
+        Declarations(c.extra);
+        const std::string stem = "case" + std::to_string(++k);
+        const std::string file = dir_ + "/" + stem + ".dxf";
+        testing::internal::CaptureStdout();
+        const int ier = Export(file, 1);
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        if (c.blocks.empty()) {
+            EXPECT_EQ(ier, 19904);
+            EXPECT_FALSE(std::filesystem::exists(file));
+            EXPECT_NE(Log(stem).find("AOTX_NOTHING_TO_EXPORT"), std::string::npos) << Log(stem);
+            continue;
+        }
+        EXPECT_EQ(ier, 0) << Log(stem);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(Blocks(Slurp(file)), c.blocks);
+        EXPECT_EQ(Kinds(file), "AUDIT 0\n");
+        // The empty section is what was asked for: no error of the run.
+        EXPECT_EQ(Log(stem).find("*** Error"), std::string::npos) << Log(stem);
+    }
+}
+
+// A model of geometric sets alone, without any draft, exports its sets with no message.
+TEST_F(ExportLeftOut, AModelWithoutDraftingExportsItsSets) {
+    Model("model 100000 10\nset GEO\nline 0 0 0 1 1 1\npoint 4 5 6\n");
+    const std::string file = dir_ + "/sets.dxf";
+    EXPECT_EQ(Export(file), 0) << Log("sets");
+    EXPECT_EQ(Kinds(file), "MS LINE\nMS POINT\nAUDIT 0\n");
+    EXPECT_EQ(Log("sets").find("*** "), std::string::npos) << Log("sets");
+}
+
+}  // namespace
