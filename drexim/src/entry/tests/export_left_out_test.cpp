@@ -138,6 +138,19 @@ TEST_F(ExportLeftOut, BlocksNothingPlacesAreWrittenWhenAskedFor) {
     }
 }
 
+// A host colour or line type the tables do not hold is written with the table's default and
+// said once, as a warning: the element is exported, and the run has no error.
+TEST_F(ExportLeftOut, ValuesWithoutARowOfTheTablesAreWarnings) {
+    Model(std::string("model 100000 10\n") + kView + "dline 0 0 10 0 colour=250 linetype=99\n");
+    const std::string file = dir_ + "/defaults.dxf";
+    EXPECT_EQ(Export(file), 0) << Log("defaults");
+    const std::string log = Log("defaults");
+    EXPECT_NE(log.find("*** Warning (AXTX_VELKA_COLOR_NOT_FOUND)"), std::string::npos) << log;
+    EXPECT_NE(log.find("*** Warning (AXTX_VELKA_LINETYPE_NOT_FOUND)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*** Error"), std::string::npos) << log;
+    EXPECT_EQ(Kinds(file), "PS LINE\nAUDIT 0\n");
+}
+
 // A model of geometric sets alone, without any draft, exports its sets with no message.
 TEST_F(ExportLeftOut, AModelWithoutDraftingExportsItsSets) {
     Model("model 100000 10\nset GEO\nline 0 0 0 1 1 1\npoint 4 5 6\n");
