@@ -11,8 +11,15 @@
 #include "host/decl/pool.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
 
 namespace {
+
+// The run log holds the rest; the user hears at once what went wrong first.
+void TellFirstCause(int ier) {
+    if (ier != 0 && !mpm__FirstCause.empty())
+        std::fprintf(stderr, "First error of the exchange: %s\n", mpm__FirstCause.c_str());
+}
 
 constexpr std::size_t kWord = 1024;
 constexpr int kWordsWG1WRI = 14;
@@ -101,9 +108,11 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
             const int lost = static_cast<int>(std::min<long>(aotx_ElementsLost, INT_MAX));
             *ier = host::post_error(host::err::kExchangeLeftOut, {}, {lost});
         }
+        TellFirstCause(*ier);
         return 0;
     }
     *ier = entry_ExportError(status);
+    TellFirstCause(*ier);
     if (status == 3) {
         const int one = 1, tlen = 80, nr = 0;
         const int ints[1] = {305004};
