@@ -160,4 +160,29 @@ TEST_F(ExportLeftOut, AModelWithoutDraftingExportsItsSets) {
     EXPECT_EQ(Log("sets").find("*** "), std::string::npos) << Log("sets");
 }
 
+// Runs on files of one name share a log, each going on at its end: a refused export, the export
+// that follows and the import of its file all stay there, in their order.
+TEST_F(ExportLeftOut, RunsOnOneFileKeepTheirLogs) {
+    const std::string file = dir_ + "/shared.dxf";
+    Model(std::string("model 100000 10\n") + kView);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(file, 1), 19904);
+    guerjo();
+    Model(std::string("model 100000 10\n") + kView + "dline 0 0 10 0\n");
+    EXPECT_EQ(Export(file, 1), 0);
+    static const host::Bound<int(const int*, const int*, const char*, int*, std::size_t)> wg2rea{"DREXIM", "WG2REA"};
+    const int into = 1, length = static_cast<int>(file.size());
+    int ier = -1;
+    wg2rea(&into, &length, file.c_str(), &ier, file.size());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ier, 0) << Log("shared");
+    const std::string log = Log("shared");
+    const std::size_t refused = log.find("AOTX_NOTHING_TO_EXPORT"),
+                      second = log.find("\"export\"", refused == std::string::npos ? 0 : refused),
+                      import = log.find("\"import\"", second == std::string::npos ? 0 : second);
+    EXPECT_NE(refused, std::string::npos) << log;
+    EXPECT_NE(second, std::string::npos) << log;
+    EXPECT_NE(import, std::string::npos) << log;
+}
+
 }  // namespace
