@@ -20,6 +20,7 @@ enum : KXX_CODE {
     AOTX_UNSUPPORTED_ANNOTATION_ENTITY = 0xcb0007,
     AOTX_NOTHING_TO_EXPORT = 0xcb0008,
     AOTX_ELEMENT_LEFT_OUT = 0xcb0009,
+    AOTX_LEFT_OUT_SUMMARY = 0xcb000a,
 };
 extern const KXX_MODULE aotx;
 
@@ -67,6 +68,9 @@ KXX_CODE aotx__UnsupportedEntityMessage(int type, int form, int element);
 // Names an element whose mapping failed with `status` in the log, the reason with it, and counts
 // it among the run's losses.
 void aotx__ElementLeftOut(int element, KXX_CODE status);
+// The elements left out, counted by kind: past the message limit the log names no more of them.
+void aotx__ResetLeftOut();
+void aotx__IssueLeftOutSummary();
 KXX_CODE aotx_SetDXFEntityHeader(int bplane, int view, int element);
 KXX_CODE aotx_ProcessDrawViews(OLM_LIST* map_info);
 int aotx__ProcessView(int view, int bplane);

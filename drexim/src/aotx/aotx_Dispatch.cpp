@@ -1,7 +1,12 @@
 // Dispatch of the chosen elements to their mapping routines, the default attributes pushed for
 // each, the views' layers and viewports.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "aomp/aomp.h"
@@ -15,10 +20,12 @@
 #include "axtx/axtx_utils.h"
 #include "dxf/dxfi.h"
 #include "host/model/routines.h"
+#include "kxelib/fmt/fmt.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
 int g_layer_counter = 1;  // lives as long as the module
+std::map<std::string, long> g_left_by_kind;  // of the current run
 
 // The errors and fatal messages issued so far in the run.
 int ErrorsIssued() {
@@ -38,8 +45,27 @@ const char* KindName(int element) {
 KXX_CODE DispatchByType(int element, OLM_LIST* map_info);
 }  // namespace
 
+void aotx__ResetLeftOut() { g_left_by_kind.clear(); }
+
+void aotx__IssueLeftOutSummary() {
+    if (g_left_by_kind.empty()) return;
+    const auto as_int = [](long n) { return static_cast<int>(std::min<long>(n, INT_MAX)); };
+    char* rows = nullptr;
+    mpm_GetMessage(0, ZFMT__ENTITYHEADER, &rows);
+    long total = 0;
+    for (const auto& [kind, n] : g_left_by_kind) {
+        mpm_GetMessage(0, ZFMT__ENTITYCOUNT, &rows, kind.c_str(), as_int(n));
+        total += n;
+    }
+    mpm_GetMessage(0, ZFMT__ENTITYTOTAL, &rows, as_int(total));
+    mpm_IssueMessage(0, AOTX_LEFT_OUT_SUMMARY, rows);
+    std::free(rows);
+}
+
 void aotx__ElementLeftOut(int element, KXX_CODE status) {
     ++aotx_ElementsLost;
+    const char* kind = KindName(element);
+    ++g_left_by_kind[kind];
     char reason[128];
     if (status == AOMP_NOT_FINITE) {
         std::snprintf(reason, sizeof reason, "a value of it is not a finite number.");
@@ -50,7 +76,7 @@ void aotx__ElementLeftOut(int element, KXX_CODE status) {
         std::snprintf(reason, sizeof reason, "%s (see the message before).",
                       name != nullptr && name[0] != '\0' ? name : "its mapping failed");
     }
-    mpm__SetError(MPM_ISSUENOW, AOTX_ELEMENT_LEFT_OUT, MPM_ERROR, element, KindName(element), reason);
+    mpm__SetError(MPM_ISSUENOW, AOTX_ELEMENT_LEFT_OUT, MPM_ERROR, element, kind, reason);
 }
 
 int aotx__GetLayerNum(int bplane, int view) {

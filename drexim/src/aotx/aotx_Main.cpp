@@ -244,6 +244,7 @@ KXX_CODE aotx_CreateTables() {
 
 KXX_CODE aotx_Main() {
     aotx_ElementsLost = 0;
+    aotx__ResetLeftOut();
     KXX_CODE status = aotx_Initialize();
     if (status == 0) status = aotx_TraverseVELKA();
     // The walk takes the elements of drafts' views and of geometric sets only: an empty drawing
@@ -279,6 +280,7 @@ KXX_CODE aotx_Main() {
                 DXFI_FORMAT_OVERWRITE, axtx_DXFModel, file != nullptr ? file : "", 0);
         }
     }
+    aotx__IssueLeftOutSummary();
     aotx_Terminate();
     return status;
 }

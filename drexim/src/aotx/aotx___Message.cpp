@@ -20,6 +20,7 @@ extern const char* const aotx___Text[] = {
     "entity of the drawing: the export has nothing to write. A model imported with the model "
     "space parameter VIEW can be exported again.\n",
     " The Velka element %d (%s) is left out of the drawing: %s\n",
+    " \nVELKA Elements Left Out:\n\n%s",
 };
 extern const KXX_MESSAGE aotx___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -31,6 +32,7 @@ extern const KXX_MESSAGE aotx___Message[] = {
     {"UNSUPPORTED_ANNOTATION_ENTITY", KXX_EXC_NONE, 6},
     {"NOTHING_TO_EXPORT", KXX_EXC_NONE, 7},
     {"ELEMENT_LEFT_OUT", KXX_EXC_NONE, 8},
+    {"LEFT_OUT_SUMMARY", KXX_EXC_NONE, 9},
 };
 extern const KXX_MODULE aotx = kxx_Catalogue(AOTX_ID, "AOTX", aotx___Text, aotx___Message);
 

@@ -74,20 +74,34 @@ TEST_F(ExportLeftOut, ElementsWithNoExtentAreNamedAndTheRestWritten) {
           "dpoint 7 7\n");
     for (const char* release : {"12", "2000"}) {
         SCOPED_TRACE(release);
-        Declarations(std::string("VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER ") + release + "\n");
+        // Past the message limit, the elements are still counted by kind.
+        Declarations(std::string("VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER ") + release +
+                     "\nVLKDXF.GENERAL.MAX_ERROR INTEGER 1\n");
         const std::string file = dir_ + "/flat" + release + ".dxf";
         const int ier = Export(file);
         EXPECT_EQ(ier, host::err::kExchangeLeftOut);
         EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 5; see its run log");
         guerjo();
         const std::string log = Log("flat" + std::string(release));
-        for (const char* named : {"element 6 (Draw Circle)", "element 7 (Draw Circle)", "element 8 (Draw Circle)",
-                                  "element 10 (Line String)", "element 11 (Draw Curve)"})
-            EXPECT_NE(log.find(std::string("The Velka ") + named +
-                               " is left out of the drawing: it has no extent (a radius of zero or less, or "
-                               "too few points)."),
-                      std::string::npos)
-                << named << " in " << log;
+        EXPECT_NE(log.find("The Velka element 6 (Draw Circle) is left out of the drawing: it has no extent (a "
+                           "radius of zero or less, or too few points)."),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("The Velka element 7 "), std::string::npos) << log;
+        const std::string raw = Slurp(dir_ + "/flat" + release + ".log");
+        const std::size_t table = raw.find("VELKA Elements Left Out:");
+        ASSERT_NE(table, std::string::npos) << raw;
+        std::istringstream rows(raw.substr(table));
+        std::vector<std::string> got;
+        for (std::string line; std::getline(rows, line) && !line.starts_with("Error Summary");)
+            if (line.find_first_of("0123456789") != std::string::npos) got.push_back(line);
+        const auto row = [](std::string kind, int n) {
+            const std::string count = std::to_string(n);
+            return kind + std::string(60 - kind.size() - count.size(), ' ') + count;
+        };
+        EXPECT_EQ(got, (std::vector<std::string>{row("Draw Circle", 3), row("Draw Curve", 1), row("Line String", 1),
+                                                 std::string(47, ' ') + "Total       5"}))
+            << raw.substr(table);
         EXPECT_EQ(Kinds(file), "PS CIRCLE\nPS LINE\nPS POINT\nAUDIT 0\n");
         // The circle written is the one of radius 2.
         EXPECT_NE(Slurp(file).find("CIRCLE\n"), std::string::npos);
