@@ -690,8 +690,10 @@ void TagWriter::real(int c, double v) {
         std::memcpy(line, t.s, sizeof t.s);
         char* const value = line + t.n;
         char* end = nullptr;
-        if (const auto whole = std::int64_t(v);
-            v <= 1e15 && v >= -1e15 && double(whole) == v && (v != 0 || !std::signbit(v))) {
+        // Converted only within range: a larger value has no integer of its own.
+        const bool inRange = v <= 1e15 && v >= -1e15;
+        if (const auto whole = inRange ? std::int64_t(v) : 0;
+            inRange && double(whole) == v && (v != 0 || !std::signbit(v))) {
             end = std::to_chars(value, value + 20, whole).ptr;
             *end++ = '.';
             *end++ = '0';
