@@ -524,7 +524,15 @@ class Objects {
         w_.h(kHardPtr, txsty.value());
         if (f_.r2000) {
             w_.h(kHardPtr, p.handle(341).value());
-            for (int i = 0; i < 3; ++i) w_.h(kHardPtr, p.handle(kDimBlockHandle[i]).value());
+            for (int i = 0; i < 3; ++i) {
+                // As in the header: an arrow of no block (a stock name) has no handle to give.
+                const AdHandle h = p.handle(kDimBlockHandle[i]);
+                if (h.null() && !dimText(p, kDimBlockName[i]).empty())
+                    f_.headerNotHeld.push_back("DIMSTYLE " + std::string(rec.name) + " " +
+                                               std::string(i == 0 ? "DIMBLK" : i == 1 ? "DIMBLK1" : "DIMBLK2") +
+                                               " \"" + std::string(dimText(p, kDimBlockName[i])) + "\"");
+                w_.h(kHardPtr, h.value());
+            }
         }
         finish();
     }

@@ -358,7 +358,7 @@ std::string notHeld(const DwgFile& f) {
         part(s + more(f.xdataCut.size()) + ")");
     }
     if (!f.headerNotHeld.empty()) {
-        std::string s = "the header's arrows";
+        std::string s = "the arrows";
         for (std::size_t i = 0; i < f.headerNotHeld.size(); ++i)
             s += (i == 0 ? " " : i + 1 == f.headerNotHeld.size() ? " and " : ", ") + f.headerNotHeld[i];
         part(s + ", of no block of the drawing: a release " + release +

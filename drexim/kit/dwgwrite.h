@@ -44,8 +44,8 @@ struct DwgFile {
     AdHandle plotStyle;  // the layers' plot style (release 2000)
     bool failed = false;
     // What the release cannot hold: entities and objects of kinds it has no form for (kind
-    // name and handle), the objects whose extended data was cut, and header variables of names
-    // it cannot give.
+    // name and handle), the objects whose extended data was cut, and arrows (of the header and
+    // of dimension styles) of names it cannot give.
     std::vector<std::pair<std::string, std::uint64_t>> leftOut;
     std::vector<std::uint64_t> xdataCut;
     std::vector<std::string> headerNotHeld;

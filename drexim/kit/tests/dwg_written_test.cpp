@@ -897,11 +897,12 @@ TEST_F(DwgWritten, ADamagedInputIsReadAndSaidToBeDamaged) {
 }
 
 // What a release 2000 DWG file cannot hold is named when the file is written: an entity and an
-// object of kinds it has no form for, extended data beyond a string's 255 bytes, and the header's
-// arrows named after no block of the drawing. The rest is written.
+// object of kinds it has no form for, extended data beyond a string's 255 bytes, and the arrows
+// of the header and of a dimension style named after no block of the drawing. The rest is written.
 std::string lossyDrawing() {
     const std::string tables =
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n0\nENDSEC\n";
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n"
+        "0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nARROWS\n70\n0\n6\n_OPEN\n0\nENDTAB\n0\nENDSEC\n";
     return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DIMBLK1\n1\n_CLOSED\n9\n$PSTYLEMODE\n290\n1\n"
            "0\nENDSEC\n" + tables +
            "0\nSECTION\n2\nENTITIES\n"
@@ -924,7 +925,7 @@ TEST_F(DwgRefused, WhatTheReleaseCannotHoldIsNamed) {
     ASSERT_EQ(adError(), kit::kErrNotHeld);
     const std::string told = adErrorStr(adError());
     for (const char* named : {"WIPEOUT", "XRECORD 1A2", "extended data of 1 objects", "(1A0)",
-                              "$DIMBLK1 \"_CLOSED\""})
+                              "$DIMBLK1 \"_CLOSED\"", "DIMSTYLE ARROWS DIMBLK1 \"_OPEN\""})
         EXPECT_NE(told.find(named), std::string::npos) << named << " in: " << told;
     // Told once: the notice is not the error of the next call.
     EXPECT_EQ(adError(), kit::kErrNone);
