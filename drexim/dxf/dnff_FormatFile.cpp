@@ -105,9 +105,16 @@ KXX_CODE Write(int options, const char* file) {
         dnfp__CheckKit();
     }
     KXX_CODE rc = 0;
-    if (adSaveFile(dnff_g.dwg, file, kind, rel.save, 0, 6, 1, rel.r12) == 0) {
+    // Reals in their shortest exact form (0), not six decimals: a value rounded to six decimals
+    // reads back as another one, and a small angle or a near-parallel pair of lines turns
+    // degenerate where the drawing's DWG keeps it.
+    if (adSaveFile(dnff_g.dwg, file, kind, rel.save, 0, 0, 1, rel.r12) == 0) {
         dnfp__CheckKit();
         rc = mpm__IssueError(0, DNFF_FILE_ERR, MPM_ERROR, file);
+    } else if (const int told = adError(); told != 0) {
+        // The file is written: what the kit tells of it is what its release could not hold.
+        mpm__IssueError(0, DXFI_TRELLIFORM_ERR, MPM_WARNING, adErrorStr(told));
+        adErrorClear();
     }
     dnfp__CheckKit();
     return rc;

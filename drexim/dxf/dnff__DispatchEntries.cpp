@@ -99,7 +99,9 @@ KXX_CODE dnff__DispatchEntries() {
     if (dnff__EntityList->counts[DNFF_INSERTS] > 0) {
         if (KXX_CODE rc = Walk(DNFF_INSERTS, dnff__FormatInsert); rc != 0) return rc;
     } else if (drawable == 0) {
-        mpm__SetError(0, DNFF_NO_ENTITY_FOUND, MPM_ERROR);
+        // The export refuses a drawing with nothing to draw before it gets here: a drawing of
+        // blocks alone was asked for, and its empty section is no failure.
+        mpm__SetError(0, DNFF_NO_ENTITY_FOUND, MPM_WARNING);
     }
     // Their results do not stop the write.
     dnff__DispatchGroupObjects();

@@ -38,7 +38,8 @@ int adFileVersionLoaded(AdDrawing dwg);
 int adFileTypeLoaded(AdDrawing dwg);
 void adCloseFile(AdDrawing dwg);
 AdDrawing adNewFile(void* unused1, void* unused2, int unused3, int version);
-// negzero 0: -0 written as 0; decimals: reals written with that many decimals (text DXF);
+// negzero 0: -0 written as 0; decimals: reals written with that many decimals (text DXF), 0 in
+// the shortest form that reads back as the same value;
 // zeroz 1: zero z coordinates written; r12: at save version 4, the R12 (1) or R11 (0) header.
 int adSaveFile(AdDrawing dwg, const char* name, int kind, int version, int negzero, int decimals,
                int zeroz, int r12);

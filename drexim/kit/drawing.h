@@ -34,6 +34,7 @@ enum Error : int {
     kErrDwgConverted,  // a notice: pending only until its text is read
     kErrRealsTaken,    // a notice: reals that could not be read were taken as 0
     kErrDwgDamaged,    // a notice: a DWG file was read past damage, or without items, which the text names
+    kErrNotHeld,       // a notice: what the file's release cannot hold, left out or cut
     kErrCount
 };
 void setError(Error e);

@@ -104,7 +104,17 @@ class Objects {
         auto& recs = d_.table(kTblBlock).recs;
         for (std::size_t i = 0; i < recs.size() && i < d_.lists.size(); ++i) entities(*d_.lists[i]);
         for (auto& o : d_.objects)
-            if (writtenObject(o)) object(o);
+            if (writtenObject(o))
+                object(o);
+            else if (!releaseStructure(o))
+                f_.leftOut.emplace_back(kindName(o.hdr.objtype), o.hdr.handle.value());
+    }
+
+    // The name a kind of the drawing goes by in a file.
+    std::string kindName(int k) const {
+        if (k > 0 && std::size_t(k) < fixed_.size() && fixed_[std::size_t(k)]) return std::string(entityName(k));
+        if (const KindName* kn = d_.kind(k); kn && !kn->cls.dxfname.empty()) return kn->cls.dxfname;
+        return "kind " + std::to_string(k);
     }
 
   private:
@@ -188,11 +198,20 @@ class Objects {
         w_.bs(0);
     }
 
-    static void eedItem(std::vector<unsigned char>& group, const AdXdata& x) {
-        ByteWriter g{group};
+    // A string or binary item of these releases holds at most 255 bytes (its length is one
+    // byte), and one application's data at most 32767: what is beyond is cut, and named.
+    static constexpr std::size_t kEedText = 255, kEedGroup = 32767;
+    void eedItem(std::vector<unsigned char>& group, const AdXdata& x) {
         const int c = x.code;
+        const bool text = c == 1000 || c == 1004;
+        const std::size_t n = text ? std::min(x.s.size(), kEedText) : 0;
+        const std::size_t size = text ? n + (c == 1000 ? 4 : 2) : c >= 1010 && c <= 1013 ? 25 : 9;
+        if (group.size() + size > kEedGroup || n < x.s.size()) {
+            if (f_.xdataCut.empty() || f_.xdataCut.back() != handle_) f_.xdataCut.push_back(handle_);
+            if (group.size() + size > kEedGroup) return;
+        }
+        ByteWriter g{group};
         if (c == 1000) {
-            const std::size_t n = std::min<std::size_t>(x.s.size(), 255);
             g.rc(0), g.rc(unsigned(n)), g.rsBe(kAnsi1252);
             g.raw(x.s.data(), n);
         } else if (c == 1002) {
@@ -201,7 +220,6 @@ class Objects {
             g.rc(unsigned(c - 1000));
             for (int i = 7; i >= 0; --i) g.rc(unsigned(std::uint64_t(x.i) >> (8 * i)));
         } else if (c == 1004) {
-            const std::size_t n = std::min<std::size_t>(x.s.size(), 255);
             g.rc(4), g.rc(unsigned(n));
             g.raw(x.s.data(), n);
         } else if (c >= 1010 && c <= 1013) {
@@ -513,7 +531,15 @@ class Objects {
         w_.h(kHardPtr, txsty.value());
         if (f_.r2000) {
             w_.h(kHardPtr, p.handle(341).value());
-            for (int i = 0; i < 3; ++i) w_.h(kHardPtr, p.handle(kDimBlockHandle[i]).value());
+            for (int i = 0; i < 3; ++i) {
+                // As in the header: an arrow of no block (a stock name) has no handle to give.
+                const AdHandle h = p.handle(kDimBlockHandle[i]);
+                if (h.null() && !dimText(p, kDimBlockName[i]).empty())
+                    f_.headerNotHeld.push_back("DIMSTYLE " + std::string(rec.name) + " " +
+                                               std::string(i == 0 ? "DIMBLK" : i == 1 ? "DIMBLK1" : "DIMBLK2") +
+                                               " \"" + std::string(dimText(p, kDimBlockName[i])) + "\"");
+                w_.h(kHardPtr, h.value());
+            }
         }
         finish();
     }
@@ -626,7 +652,11 @@ class Objects {
         };
         for (std::size_t pos = 0; pos < n; ++pos) {
             const int k = l.kindAt(pos);
-            if (!writtenKind(k)) continue;
+            if (!writtenKind(k)) {
+                // A kind the release has no form for: left out, and named.
+                if (k != 0) f_.leftOut.emplace_back(kindName(k), l.handleAt(pos));
+                continue;
+            }
             Placed pl;
             if (pos < seqEnd) {
                 pl.owner = head;
@@ -1623,6 +1653,15 @@ class Objects {
         ObjItem* o = d_.object(AdHandle::of(h));
         if (!o) return true;  // not an object: an entry or entity, written with the rest
         return writtenObject(*o);
+    }
+    // Objects that only release 2000 has, which an older file goes without: no loss.
+    bool releaseStructure(const ObjItem& o) const {
+        if (f_.r2000) return false;
+        const AdHandle h = o.hdr.handle;
+        if (h == d_.shadow[kShadowLayouts] || h == d_.shadow[kShadowPlotstyles]) return true;
+        const KindName* kn = d_.kind(o.hdr.objtype);
+        return kn && (kn->cls.dxfname == "ACDBDICTIONARYWDFLT" || kn->cls.dxfname == "ACDBPLACEHOLDER" ||
+                      kn->cls.dxfname == "LAYOUT");
     }
     bool writtenObject(const ObjItem& o) {
         const AdHandle h = o.hdr.handle;

@@ -184,8 +184,14 @@ class HeaderVars {
             B("$DIMUPT");
             BS("$DIMFIT");
             w_.h(5, txsty);
-            for (std::string_view n : {"$DIMLDRBLK", "$DIMBLK", "$DIMBLK1", "$DIMBLK2"})
-                w_.h(5, ref(n, kTblBlock, {}));
+            // Arrows by the handle of their block alone: a name no block of the drawing has
+            // (the built-in "_CLOSED" of a drawing made here) cannot be given.
+            for (std::string_view n : {"$DIMLDRBLK", "$DIMBLK", "$DIMBLK1", "$DIMBLK2"}) {
+                const std::uint64_t h = ref(n, kTblBlock, text(n));
+                if (h == 0 && !text(n).empty())
+                    f_.headerNotHeld.push_back(std::string(n) + " \"" + std::string(text(n)) + "\"");
+                w_.h(5, h);
+            }
             BSs("$DIMLWD", "$DIMLWE");
         }
         for (int t = 0; t < kTblCount; ++t) w_.h(3, d_.table(t).control.value());
@@ -207,7 +213,7 @@ class HeaderVars {
                                                    90, 100, 106, 120, 140, 158, 200, 211};
                 while (lw < 23 && kWeights[lw] < celweight) ++lw;
             }
-            w_.bl(lw | 0x800 | (integer("$LWDISPLAY") ? 0 : 0x200) | 0x2000 * 0);
+            w_.bl(lw | 0x800 | (integer("$LWDISPLAY") ? 0 : 0x200) | (integer("$PSTYLEMODE") ? 0x2000 : 0));
             BS("$INSUNITS");
             w_.bs(0);
             TV("$FINGERPRINTGUID"), TV("$VERSIONGUID");
@@ -358,6 +364,41 @@ struct Locator {
 void writeHeaderVars(DwgFile& f, BitWriter& w) {
     HeaderVars(f, w).run();
 }
+
+namespace {
+
+// What the file cannot hold, in words: the items by kind and handle, a few of each.
+std::string notHeld(const DwgFile& f) {
+    constexpr std::size_t kNamed = 8;
+    const char* release = f.version == 5 ? "13" : f.version == 6 ? "14" : "2000";
+    std::string out;
+    auto part = [&out](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
+    auto more = [](std::size_t n) { return n > kNamed ? ", and " + std::to_string(n - kNamed) + " more" : std::string(); };
+    if (!f.leftOut.empty()) {
+        std::string s = std::to_string(f.leftOut.size()) + " entities and objects of kinds a release " + release +
+                        " DWG file has no form for, left out (";
+        for (std::size_t i = 0; i < f.leftOut.size() && i < kNamed; ++i)
+            s += (i ? ", " : "") + f.leftOut[i].first + " " + handleText(f.leftOut[i].second);
+        part(s + more(f.leftOut.size()) + ")");
+    }
+    if (!f.xdataCut.empty()) {
+        std::string s = "the extended data of " + std::to_string(f.xdataCut.size()) +
+                        " objects, cut to 255 bytes a string and 32767 an application (";
+        for (std::size_t i = 0; i < f.xdataCut.size() && i < kNamed; ++i)
+            s += (i ? ", " : "") + handleText(f.xdataCut[i]);
+        part(s + more(f.xdataCut.size()) + ")");
+    }
+    if (!f.headerNotHeld.empty()) {
+        std::string s = "the arrows";
+        for (std::size_t i = 0; i < f.headerNotHeld.size(); ++i)
+            s += (i == 0 ? " " : i + 1 == f.headerNotHeld.size() ? " and " : ", ") + f.headerNotHeld[i];
+        part(s + ", of no block of the drawing: a release " + release +
+             " DWG file gives arrows by their blocks alone, and leaves them empty");
+    }
+    return out;
+}
+
+}  // namespace
 
 bool dwgWritable(int version) {
     return version >= 4 && version <= 7;
@@ -569,6 +610,7 @@ bool writeR13(Drawing& d, int version, DwgOut& file) {
     head.push_back(static_cast<char>(crc & 0xFF));
     head.push_back(static_cast<char>(crc >> 8));
     file.overwrite(0, head);
+    if (std::string lost = notHeld(f); !lost.empty()) setNotice(kErrNotHeld, std::move(lost));
     return true;
 }
 

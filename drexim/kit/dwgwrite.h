@@ -185,6 +185,12 @@ struct DwgFile {
         const auto it = renumbered.find(h);
         return it == renumbered.end() ? 0 : it->second;
     }
+    // What the release cannot hold: entities and objects of kinds it has no form for (kind
+    // name and handle), the objects whose extended data was cut, and arrows (of the header and
+    // of dimension styles) of names it cannot give.
+    std::vector<std::pair<std::string, std::uint64_t>> leftOut;
+    std::vector<std::uint64_t> xdataCut;
+    std::vector<std::string> headerNotHeld;
 
     int typeOfClass(std::string_view dxfname) const {
         auto it = classByName.find(std::string(dxfname));

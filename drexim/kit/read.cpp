@@ -190,7 +190,9 @@ class Reader {
             }
             switch (t.code) {
                 case 5:
-                    if (fiveIsData_) {  // a DIMSTYLE entry's DIMBLK, by name
+                    // A DIMSTYLE entry's DIMBLK, by name; inside a subclass once the item has
+                    // its handle, data of the item (a sort table's sort handles).
+                    if (fiveIsData_ || (inSubclass && !c.handle.null())) {
                         props.add(5, AdProp::Text).s = t.s;
                         continue;
                     }

@@ -48,6 +48,7 @@ constexpr std::array<const char*, kErrCount> kTexts = {
     "DWG file read through a converter:",
     "Reals that cannot be read were taken as 0:",
     "DWG file read in part or past damage:",
+    "What the file's release cannot hold was left out or cut:",
 };
 
 }  // namespace

@@ -683,6 +683,33 @@ void TagWriter::real(int c, double v) {
         return;
     }
     if (v == 0 && !negzero_) v = 0;  // "-0.0" only when asked for
+    if (decimals_ == 0 && c >= 0 && c < kCodeTexts) {
+        // The shortest text that reads back as the same double, made in place.
+        const CodeText& t = codeTexts()[std::size_t(c)];
+        char* const line = room(64);
+        std::memcpy(line, t.s, sizeof t.s);
+        char* const value = line + t.n;
+        char* end = nullptr;
+        // Converted only within range: a larger value has no integer of its own.
+        const bool inRange = v <= 1e15 && v >= -1e15;
+        if (const auto whole = inRange ? std::int64_t(v) : 0;
+            inRange && double(whole) == v && (v != 0 || !std::signbit(v))) {
+            end = std::to_chars(value, value + 20, whole).ptr;
+            *end++ = '.';
+            *end++ = '0';
+        } else {
+            end = std::to_chars(value, value + 32, v).ptr;
+            // A whole number beyond 1e15 comes without a point or an exponent: it must read as
+            // a real.
+            if (std::find_if(value, end, [](char ch) { return ch == '.' || ch == 'e'; }) == end) {
+                *end++ = '.';
+                *end++ = '0';
+            }
+        }
+        *end++ = '\n';
+        taken(end);
+        return;
+    }
     if (decimals_ > 0 && decimals_ <= 9 && v <= 1e15 && v >= -1e15 && c >= 0 && c < kCodeTexts) {
         // The common case: the code's line and the value's made in place and added at once.
         const CodeText& t = codeTexts()[std::size_t(c)];

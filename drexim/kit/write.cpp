@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "kit/hatch.h"
 #include "kit/kinds.h"
 #include "kit/tags.h"
+#include "kit/temporaries.h"
 
 namespace kit {
 namespace {
@@ -993,19 +995,25 @@ bool writeOut(std::FILE* f, std::string_view bytes, bool sync, bool ok = true) {
 }
 
 // The new file, made beside the old one under a short name of its own; it takes the old one's
-// place only when complete, and goes away with this unless kept.
+// place only when complete, and goes away with this unless kept, or with the process when a
+// signal ends it first.
 class TempFile {
   public:
     TempFile(const std::filesystem::path& target, const struct stat* old) {
         static unsigned serial = 0;
+        // What saves of ended processes left here goes first.
+        sweepTemporaries(target.parent_path());
         for (int tries = 0; tries < 100 && !f_; ++tries) {
-            name_ = (target.parent_path() /
-                     (".kit" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".tmp"))
-                        .string();
+            name_ = temporaryName(target.parent_path(), serial++).string();
             f_ = odiow_fopen(name_.c_str(), "wbx");
             if (!f_ && errno != EEXIST) break;
         }
-        if (f_ && old) {
+        if (!f_) {
+            why_ = std::strerror(errno);
+            return;
+        }
+        known_.emplace(name_);
+        if (old) {
             // The owner first, as a change of owner clears set-id bits; where it cannot be kept
             // (a user without the right), the file is the user's, as a new one would be.
             if (::fchown(::fileno(f_), old->st_uid, old->st_gid) != 0) errno = 0;
@@ -1020,11 +1028,14 @@ class TempFile {
         if (made && !kept_) std::remove(name_.c_str());
     }
     bool opened() const { return f_ != nullptr; }
+    // Why the file could not be made, or written and put in place: the system's reason.
+    const std::string& why() const { return why_; }
     // The stretches of the drawing as they are made: after a failed write the rest is dropped,
     // and the failure reported when the drawing is complete.
     static void write(void* self, std::string_view bytes) {
         auto* t = static_cast<TempFile*>(self);
         if (t->ok_) t->ok_ = odiow_fwrite(bytes.data(), 1, bytes.size(), t->f_) == bytes.size();
+        if (!t->ok_ && t->why_.empty()) t->why_ = std::strerror(errno);
     }
     // Bytes written already written over (a DWG file's addresses), the file's end kept.
     static void overwrite(void* self, std::size_t at, std::string_view bytes) {
@@ -1036,9 +1047,13 @@ class TempFile {
     }
     // The last bytes written, the file made durable and put in the target's place.
     bool finish(std::string_view rest, const std::filesystem::path& target) {
+        errno = 0;
         const bool written = writeOut(std::exchange(f_, nullptr), rest, true, ok_);
+        if (!written && why_.empty()) why_ = errno != 0 ? std::strerror(errno) : "the file system refused the data";
         closed_ = true;
         kept_ = written && std::rename(name_.c_str(), target.c_str()) == 0;
+        if (written && !kept_) why_ = std::strerror(errno);
+        if (kept_ && known_) known_->forget();
         return kept_;
     }
 
@@ -1048,6 +1063,8 @@ class TempFile {
     bool ok_ = true;
     bool closed_ = false;
     bool kept_ = false;
+    std::string why_;
+    std::optional<Temporary> known_;
 };
 
 // Where a name leads, as far as a save needs to know before it writes.
@@ -1056,6 +1073,7 @@ struct Target {
     std::filesystem::path path;
     struct stat old {};
     bool exists = false;
+    int accessError = 0;  // why it is not writable
 };
 Target targetFor(const char* name) {
     Target t;
@@ -1064,8 +1082,10 @@ Target targetFor(const char* name) {
         return t;
     }
     t.exists = ::stat(t.path.c_str(), &t.old) == 0;
-    if (t.exists && ::access(t.path.c_str(), W_OK) != 0)
+    if (t.exists && ::access(t.path.c_str(), W_OK) != 0) {
         t.kind = Target::NotWritable;
+        t.accessError = errno;
+    }
     else if (t.exists && !S_ISREG(t.old.st_mode) && !S_ISDIR(t.old.st_mode))
         t.kind = Target::Special;
     return t;
@@ -1082,18 +1102,20 @@ bool saveWhole(Drawing& d, const char* name, const SaveOptions& o) {
             setError(kErrOpen, std::string("\"") + name + "\" leads through too many links");
             return false;
         case Target::NotWritable:
-            setError(kErrOpen, std::string("\"") + name + "\" is not writable");
+            setError(kErrOpen, std::string("\"") + name + "\" is not writable (" + std::strerror(t.accessError) + ")");
             return false;
         case Target::Special: {
             // A pipe or a device is written as it is: it holds no drawing to keep, and is no
             // file to replace.
             std::FILE* f = odiow_fopen(t.path.c_str(), "wb");
             if (!f) {
-                setError(kErrOpen, std::string("\"") + name + "\"");
+                setError(kErrOpen, std::string("\"") + name + "\" (" + std::strerror(errno) + ")");
                 return false;
             }
+            errno = 0;
             if (!writeOut(f, bytes, false)) {
-                setError(kErrWrite, std::string("\"") + name + "\"");
+                setError(kErrWrite, std::string("\"") + name + "\": " +
+                                        (errno != 0 ? std::strerror(errno) : "the device refused the data"));
                 return false;
             }
             return true;
@@ -1103,11 +1125,11 @@ bool saveWhole(Drawing& d, const char* name, const SaveOptions& o) {
     }
     TempFile temp(t.path, t.exists ? &t.old : nullptr);
     if (!temp.opened()) {
-        setError(kErrOpen, std::string("\"") + name + "\"");
+        setError(kErrOpen, std::string("\"") + name + "\" (its folder: " + temp.why() + ")");
         return false;
     }
     if (!temp.finish(bytes, t.path)) {
-        setError(kErrWrite, std::string("\"") + name + "\"");
+        setError(kErrWrite, std::string("\"") + name + "\": " + temp.why());
         return false;
     }
     return true;
@@ -1140,7 +1162,7 @@ bool save(Drawing& d, const char* name, const SaveOptions& o) {
     w.tags().handTo(&TempFile::write, &*temp);
     if (!w.run()) return false;
     if (!temp->finish(w.tags().out(), t.path)) {
-        setError(kErrWrite, std::string("\"") + name + "\"");
+        setError(kErrWrite, std::string("\"") + name + "\": " + temp->why());
         return false;
     }
     return true;

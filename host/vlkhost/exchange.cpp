@@ -1,6 +1,7 @@
 // The exchange commands: a host model written as DXF or DWG (model-export, or through a session by
 // the file's ending, model-write), and a DXF or DWG file read into a new model (model-import).
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,17 @@ int model_export(const char* library, const char* name, const char* file) {
     const std::string_view path(file);
     if (path.size() > 1024) {
         std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
+        return 1;
+    }
+    // The exchange tells DXF from DWG by the name's ending alone: any other ending would get a
+    // DXF under a name that says something else.
+    const auto ends_in = [&path](std::string_view ending) {
+        return path.size() > ending.size() &&
+               std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (!ends_in(".dxf") && !ends_in(".dwg")) {
+        std::fprintf(stderr, "vlkhost: %s: the exchange writes files ending in \".dxf\" or \".dwg\"\n", file);
         return 1;
     }
     host::Fixed<1024> field(path);

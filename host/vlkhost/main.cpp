@@ -19,7 +19,8 @@ constexpr Command kCommands[] = {
      "print a host model's elements as text", [](int, char** a) { return model_print(a[0], a[1]); }},
     // exchange.cpp
     {"exchange", "model-export", "LIBRARY MODEL FILE", "write a host model as a DXF or DWG file",
-     "write a host model as a DXF or DWG file (by the name's ending) through the exchange module, replacing FILE",
+     "write a host model as a DXF or DWG file (by the name's ending \".dxf\" or \".dwg\", others refused) "
+     "through the exchange module, replacing FILE",
      [](int, char** a) { return model_export(a[0], a[1], a[2]); }},
     {"exchange", "model-write", "LIBRARY MODEL FILE", "write a host model through a session, by the file's ending",
      "read a host model into a multi-model session and write it through a file reference, by the name's ending "

@@ -1111,4 +1111,74 @@ TEST_F(DwgWritten, ADamagedInputIsReadAndSaidToBeDamaged) {
     adCloseFile(back);
 }
 
+// What a release 2000 DWG file cannot hold is named when the file is written: an entity and an
+// object of kinds it has no form for, extended data beyond a string's 255 bytes, and the arrows
+// of the header and of a dimension style named after no block of the drawing. The rest is written.
+std::string lossyDrawing() {
+    const std::string tables =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\nVLK\n70\n0\n0\nENDTAB\n"
+        "0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nARROWS\n70\n0\n6\n_OPEN\n0\nENDTAB\n0\nENDSEC\n";
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DIMBLK1\n1\n_CLOSED\n9\n$PSTYLEMODE\n290\n1\n"
+           "0\nENDSEC\n" + tables +
+           "0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n5\n1A0\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n1001\nVLK\n1000\n" +
+           std::string(300, 'v') + "\n"
+           "0\nWIPEOUT\n5\n1A1\n8\n0\n10\n0\n20\n0\n30\n0\n"
+           "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n3\nVLK_DATA\n350\n1A2\n"
+           "0\nXRECORD\n5\n1A2\n330\nC\n100\nAcDbXrecord\n1\nkept\n0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(DwgRefused, WhatTheReleaseCannotHoldIsNamed) {
+    const std::string src = path("src.dxf");
+    spit(src, lossyDrawing());
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    adErrorClear();
+    const std::string dwg = path("lossy.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 7, 0, 0, 1, 1)) << adErrorStr(adError());
+    EXPECT_EQ(slurp(dwg).substr(0, 6), "AC1015");
+    ASSERT_EQ(adError(), kit::kErrNotHeld);
+    const std::string told = adErrorStr(adError());
+    for (const char* named : {"WIPEOUT", "XRECORD 1A2", "extended data of 1 objects", "(1A0)",
+                              "$DIMBLK1 \"_CLOSED\"", "DIMSTYLE ARROWS DIMBLK1 \"_OPEN\""})
+        EXPECT_NE(told.find(named), std::string::npos) << named << " in: " << told;
+    // Told once: the notice is not the error of the next call.
+    EXPECT_EQ(adError(), kit::kErrNone);
+    // A drawing the release holds whole is written without a word.
+    AdDrawing plain = adNewFile(nullptr, nullptr, 0, 7);
+    ASSERT_TRUE(adSaveFile(plain, dwg.c_str(), 0, 7, 0, 0, 1, 1));
+    EXPECT_EQ(adError(), kit::kErrNone) << adErrorStr(adError());
+    adCloseFile(plain);
+    adCloseFile(d);
+}
+
+// Read back: the first 255 bytes of the long string, and the header's plot style mode as the
+// drawing gives it (colour-dependent, 1).
+TEST_F(DwgWritten, WhatTheReleaseHoldsReadsBack) {
+    const std::string src = path("src.dxf");
+    spit(src, lossyDrawing());
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    adErrorClear();
+    const std::string dwg = path("lossy.dwg"), back = path("lossy.back.dxf");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 7, 0, 0, 1, 1));
+    adCloseFile(d);
+    adErrorClear();
+    const std::string said = convert(dwg, back);
+    EXPECT_EQ(said.find(';'), std::string::npos) << said;
+    const auto tags = tagsOf(slurp(back));
+    bool mode = false;
+    std::string text;  // LibreDWG gives a long string in pieces
+    for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
+        if (tags[i].first == 9 && tags[i].second == "$PSTYLEMODE") {
+            mode = true;
+            EXPECT_EQ(std::stoi(tags[i + 1].second), 1);
+        }
+        if ((tags[i].first == 1000 || tags[i].first == 3) && tags[i].second.starts_with("vvv"))
+            text += tags[i].second;
+    }
+    EXPECT_TRUE(mode);
+    EXPECT_EQ(text, std::string(255, 'v'));
+}
+
 }  // namespace dwg_written

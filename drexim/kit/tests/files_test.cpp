@@ -227,11 +227,12 @@ TEST_F(Files, ARefusedDrawingIsReportedBeforeWhatIsWrongWithTheFile) {
         std::string name;
         rlim_t limit;         // of the file's size; 0: none
         kit::Error accepted;  // the error once the drawing is accepted
-        const char* says;
+        std::string says;
     } cases[] = {
         {old, 0, kit::kErrNone, ""},
-        {old, 64 * 1024, kit::kErrWrite, "Error writing the file."},
-        {path("no/such/folder.dxf"), 0, kit::kErrOpen, "Cannot open the file."},
+        // With the system's reason, which the user can act on.
+        {old, 64 * 1024, kit::kErrWrite, "Error writing the file. \"" + old + "\": File too large"},
+        {path("no/such/folder.dxf"), 0, kit::kErrOpen, "Cannot open the file. \"" + path("no/such/folder.dxf") + "\" (its folder: No such file or directory)"},
         {path("loop1.dxf"), 0, kit::kErrOpen, "leads through too many links"},
         {pipe, 0, kit::kErrNone, ""},
     };

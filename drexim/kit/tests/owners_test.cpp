@@ -236,4 +236,38 @@ TEST_F(Owners, PartsOfAnEntityFollowItIntoItsSpace) {
     adCloseFile(d);
 }
 
+// A sort table's sort handles are group 5s inside its subclass, after its own handle: they stay
+// its data, in their order, and the item keeps its own handle.
+TEST_F(Owners, SortTableKeepsItsHandleAndItsSortHandles) {
+    const std::string in = fixture("sort_r2000.dxf");
+    const auto before = itemOf(tagsOf(slurp(in)), "SORTENTSTABLE", "33");
+    ASSERT_FALSE(before.empty());
+    std::vector<std::string> outs;
+    for (int kind : {1, 2}) {
+        AdDrawing d = adLoadFile(in.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        outs.push_back(path(kind == 2 ? "bin.dxf" : "text.dxf"));
+        ASSERT_EQ(adSaveFile(d, outs.back().c_str(), kind, 7, 0, 6, 1, 1), 1);
+        adCloseFile(d);
+    }
+    const auto after = itemOf(tagsOf(slurp(outs[0])), "SORTENTSTABLE", "33");
+    const auto from = [](const std::vector<std::pair<int, std::string>>& item) {
+        std::vector<std::pair<int, std::string>> out;
+        bool inSubclass = false;
+        for (const auto& t : item) {
+            inSubclass = inSubclass || (t.first == 100 && t.second == "AcDbSortentsTable");
+            if (inSubclass) out.push_back(t);
+        }
+        return out;
+    };
+    EXPECT_EQ(from(after), from(before));
+    for (const auto& out : outs) {
+        const std::string order =
+            run(std::string(KIT_PYTHON) +
+                " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                "print(list(d.modelspace().get_redraw_order()))\" " + out + " 2>&1");
+        EXPECT_EQ(order, "[('2F', 'FFFF'), ('30', 'FFFE'), ('31', '100')]\n") << out;
+    }
+}
+
 }  // namespace

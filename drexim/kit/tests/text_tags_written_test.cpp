@@ -114,6 +114,41 @@ TEST(TextTagsWritten, FixedRealsWrittenAsTheLibraryFormTrimmed) {
     }
 }
 
+// With no decimals asked for, every real is written in a form that reads back as the same
+// double: values of every size, both signs, whole numbers on both sides of 1e15, the smallest
+// and largest, written in place one after the other.
+TEST(TextTagsWritten, ShortestRealsReadBackAsTheSameDouble) {
+    std::vector<double> values = {0.0, 1.0, 0.1, 1.0 / 3.0, 1e-7, 2.5e-7, 1e15, 1e15 + 1, 1234567890123456.0,
+                                  9007199254740993.0, 1e16, 1e300, 5e-324, 2.2250738585072014e-308,
+                                  std::numeric_limits<double>::max()};
+    std::mt19937_64 random(20261220);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = random();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+        values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                    std::uniform_int_distribution<int>(-40, 60)(random)));
+    }
+    kit::TagWriter w(false, false, 0);
+    for (const double value : values)
+        for (const double v : {value, -value}) {
+            const std::size_t from = w.out().size();
+            w.real(10, v);
+            const std::string line = w.out().substr(from);
+            ASSERT_EQ(line.substr(0, 4), " 10\n") << v;
+            ASSERT_EQ(line.back(), '\n') << v;
+            const std::string text = line.substr(4, line.size() - 5);
+            // A real, never an integer, and the same double read back (a negative zero as 0).
+            EXPECT_NE(text.find_first_of(".e"), std::string::npos) << text;
+            double back = 1;
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+            ASSERT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+            EXPECT_EQ(back, v) << text;
+            EXPECT_FALSE(std::signbit(back) && v == 0) << text;
+        }
+}
+
 // A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
 TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
     const std::pair<double, std::string_view> cases[] = {

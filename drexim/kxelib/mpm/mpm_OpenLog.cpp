@@ -8,17 +8,17 @@
 
 namespace {
 // The log's folder may be shared: a link planted under the log's name, or a file of another
-// user, is refused, and what is there is cut only once it is known to be the run's own file.
+// user, is refused. Runs on files of one name share a log: each run goes on at its end, so an
+// export's log is not lost to the import of its file that follows.
 std::FILE* OpenOwnFile(const char* name) {
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        st.st_nlink != 1 || ::ftruncate(fd, 0) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
         ::close(fd);
         return nullptr;
     }
-    std::FILE* log = ::fdopen(fd, "w");
+    std::FILE* log = ::fdopen(fd, "a");
     if (!log) ::close(fd);
     return log;
 }

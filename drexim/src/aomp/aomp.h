@@ -20,6 +20,8 @@ enum : KXX_CODE {
     AOMP_PLACED_IN_ITSELF = 0xce0007,
     AOMP_NESTED_TOO_DEEP = 0xce0008,
     AOMP_PLANE_WITHOUT_NORMAL = 0xce0009,
+    AOMP_NOT_FINITE = 0xce000a,
+    AOMP_DEGENERATE = 0xce000b,
 };
 extern const KXX_MODULE aomp;
 extern OTM_TREE* aomp_DittoStackTree;
@@ -76,6 +78,11 @@ double aomp__FirstAxisAngle(const double* plane, const double* world_to_object);
 double aomp__AngleAfter(double angle, double from);
 // Whether n values are all finite numbers: anything else has no place in a drawing file.
 bool aomp__Finite(const double* v, int n);
+// The refusals of an element that has no place in a drawing: a value that is not a finite number,
+// or no extent (a radius of zero or less, too few points). Given back, not issued: the export
+// driver names the element left out with the reason.
+KXX_CODE aomp__NotFinite();
+KXX_CODE aomp__Degenerate();
 
 // Polylines of neutral curves: the curve's approximation within the run's curve tolerance; a
 // neutral polyline written as an LWPOLYLINE through the placement matrix (kind 2) or as a

@@ -27,7 +27,9 @@
 namespace {
 
 constexpr double kUp[3] = {0.0, 0.0, 1.0};
-constexpr double kAnnotationDegrees = 360.0 * 0.159154943;
+// Radians to degrees by the exact factor: a shortened one (360 x 0.159154943) turns a quarter
+// turn into 89.99999998 degrees, which the file now keeps.
+constexpr double kAnnotationDegrees = 180.0 / std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr MDA_TF kAnnotationTextKind = ddf_MakeTF(99, 1);
 // An associated text read at most this long.
@@ -37,7 +39,7 @@ KXX_CODE MemoryError() { return mpm__SetError(MPM_ISSUENOW, AOMP_MEMORY_ERR, MPM
 
 // A line, or an arc about the third point; a closed arc is a circle.
 KXX_CODE LineOrArc(int type, const double* data, MDA_PTR* made) {
-    if (!aomp__Finite(data, type == 1 ? 4 : 6)) return dxcr__InvalidArg();
+    if (!aomp__Finite(data, type == 1 ? 4 : 6)) return aomp__NotFinite();
     if (type == 1) {
         const double a[3] = {data[0], data[1], 0.0}, b[3] = {data[2], data[3], 0.0};
         return dxcr_Line(0, 0, a, b, kUp, 0.0, axtx_DXFModel, made);

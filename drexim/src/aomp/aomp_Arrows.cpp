@@ -66,7 +66,7 @@ KXX_CODE aomp__CreateArrowComps(VLK_ARROW_2D* arrow, int element, OLM_LIST* map_
     const double length = arrow->scale * arrow->symlen;
     // A head or tail that is no number would write a piece the file cannot hold.
     if (!aomp__Finite(h, 3) || !aomp__Finite(t, 3) || !std::isfinite(length)) {
-        return dxcr__InvalidArg();
+        return aomp__NotFinite();
     }
     if (head == Head::kCircle) {
         MDA_PTR circle = 0;
@@ -83,7 +83,7 @@ KXX_CODE aomp__CreateArrowComps(VLK_ARROW_2D* arrow, int element, OLM_LIST* map_
     const double p1[3] = {h[0] + side * std::cos(d + a), h[1] + side * std::sin(d + a), 0.0};
     const double p2[3] = {h[0] + side * std::cos(d - a), h[1] + side * std::sin(d - a), 0.0};
     // An opening angle that is no number gives sides that are none.
-    if (!aomp__Finite(p1, 3) || !aomp__Finite(p2, 3)) return dxcr__InvalidArg();
+    if (!aomp__Finite(p1, 3) || !aomp__Finite(p2, 3)) return aomp__NotFinite();
     if (KXX_CODE code = Line(h, p1, element, map_info); code != 0) return code;
     if (KXX_CODE code = Line(h, p2, element, map_info); code != 0) return code;
     if (head == Head::kClosed) {

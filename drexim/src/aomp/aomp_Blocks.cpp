@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <numbers>
 
 #include "aomp/aomp_blocks.h"
 #include "aomp/aomp_frame.h"
@@ -28,7 +29,9 @@ namespace {
 int g_dimension_blocks = 0, g_x_blocks = 0, g_hatch_blocks = 0, g_udim_blocks = 0,
     g_general_blocks = 0;
 
-constexpr double kBlockDegrees = 360.0 * 0.159154943;
+// Radians to degrees by the exact factor: a shortened one (360 x 0.159154943) turns a quarter
+// turn into 89.99999998 degrees, which the file now keeps.
+constexpr double kBlockDegrees = 180.0 / std::numbers::pi;
 constexpr double kBlockOrigin[3] = {0.0, 0.0, 0.0};
 
 struct FreeName {

@@ -25,7 +25,9 @@ MDA_PTR Origin(int element) { return static_cast<MDA_PTR>(element); }
 
 KXX_CODE DrawCircle(void* r, const double* matrix, int element, MDA_PTR* made) {
     const auto* c = static_cast<const VLK_CIRCLE_2D*>(r);
-    if (!aomp__Finite(&c->center[0], 5)) return dxcr__InvalidArg();
+    if (!aomp__Finite(&c->center[0], 5)) return aomp__NotFinite();
+    // A circle of no radius, or of one below zero, is no curve a reader takes.
+    if (!(c->radius > 0.0)) return aomp__Degenerate();
     double centre[3] = {c->center[0], c->center[1], 0.0};
     if (std::fabs(360.0 - Sweep(c->strang, c->endang)) < 0.01) {
         double angle = 0, scale = 0, shift[2];
@@ -61,7 +63,8 @@ KXX_CODE DrawCircle(void* r, const double* matrix, int element, MDA_PTR* made) {
 
 KXX_CODE SpaceCircle(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* c = static_cast<const VLK_CIRCLE*>(r);
-    if (!aomp__Finite(c->plane, 15)) return dxcr__InvalidArg();
+    if (!aomp__Finite(c->plane, 15)) return aomp__NotFinite();
+    if (!(c->radius > 0.0)) return aomp__Degenerate();
     const double sweep = Sweep(c->strang, c->endang);
     double extrusion[3];
     if (KXX_CODE code = aomp__PlaneExtrusion(c->plane, state, state->texts, extrusion); code != 0) {
@@ -86,6 +89,9 @@ double aomp__AngleAfter(double angle, double from) {
     if (angle >= from) return angle;
     return angle + std::ceil((from - angle) / kCircleTwoPi) * kCircleTwoPi;
 }
+
+KXX_CODE aomp__NotFinite() { return AOMP_NOT_FINITE; }
+KXX_CODE aomp__Degenerate() { return AOMP_DEGENERATE; }
 
 bool aomp__Finite(const double* v, int n) {
     for (int k = 0; k < n; ++k) {

@@ -30,7 +30,7 @@ KXX_CODE CompoundMemoryError() {
 
 // An LWPOLYLINE through points of three doubles (z not used), open or closed.
 KXX_CODE LWPolyline(const double* points, int n, bool closed, MDA_PTR* made) {
-    if (!aomp__Finite(points, 3 * n)) return dxcr__InvalidArg();
+    if (!aomp__Finite(points, 3 * n)) return aomp__NotFinite();
     std::vector<double> xy(2 * static_cast<std::size_t>(n)), bulges(n, 0.0),
         widths(2 * static_cast<std::size_t>(n), 0.0);
     for (int k = 0; k < n; ++k) {
@@ -56,6 +56,7 @@ KXX_CODE LineString(void* r, const double* matrix, MDA_PTR* made) {
     placement.user = const_cast<double*>(matrix);
     std::vector<double> points;
     const int n = static_cast<int>(s->npts);
+    if (n < 1) return aomp__Degenerate();
     if (KXX_CODE code = Mapped(n > 0 ? &s->xypts[0][0] : kCompoundOrigin, n, &placement, &points);
         code != 0) {
         return code;
@@ -164,7 +165,7 @@ KXX_CODE aomp__FaceToDXF3DFace(const AOPR_SOLID& solid, int face, std::vector<MD
             const int v = contour[std::min<std::size_t>(k, contour.size() - 1)];
             for (int d = 0; d < 3; ++d) corners[3 * k + d] = solid.xyz[3 * static_cast<std::size_t>(v) + d];
         }
-        if (!aomp__Finite(corners, 12)) return dxcr__InvalidArg();
+        if (!aomp__Finite(corners, 12)) return aomp__NotFinite();
         MDA_PTR made = 0;
         if (KXX_CODE code = dxcr_3DFace(0, 0, corners, axtx_DXFModel, &made); code != 0) return code;
         entities->push_back(made);
@@ -188,7 +189,7 @@ KXX_CODE aomp__FaceToDXF3DPolyline(const AOPR_SOLID& solid, int face,
             return CompoundMemoryError();
         }
         const int n = static_cast<int>(contour.size());
-        if (!aomp__Finite(points.data(), 3 * n)) return dxcr__InvalidArg();
+        if (!aomp__Finite(points.data(), 3 * n)) return aomp__NotFinite();
         const bool closed =
             n >= 2 && mth_GetDistance(3, points.data(), points.data() + 3 * (n - 1)) < 1e-13;
         MDA_PTR made = 0;

@@ -105,12 +105,12 @@ KXX_CODE HyperbolaConic(double distance, double asymptote, double w1, double w2,
 
 KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
     const auto* e = static_cast<const VLK_ELLIPSE_2D*>(r);
-    if (!aomp__Finite(e->center, 7)) return dxcr__InvalidArg();
+    if (!aomp__Finite(e->center, 7)) return aomp__NotFinite();
     // Two semi-axes of some length, as the conic of the polyline wants them: an ELLIPSE of a
     // ratio that is no number would leave the whole file unwritable.
     const double ratio = e->rminor / e->rmajor;
     if (!(e->rmajor > gdx_Tol(ZERO_TOL) && e->rminor > gdx_Tol(ZERO_TOL) && std::isfinite(ratio))) {
-        return dxcr__InvalidArg();
+        return aomp__Degenerate();
     }
     double angle = 0, scale = 0, shift[2];
     aomp_GetMatrixInfo(matrix, &angle, &scale, shift);
@@ -138,7 +138,7 @@ KXX_CODE DrawEllipseToEllipse(void* r, const double* matrix, MDA_PTR* made) {
 
 KXX_CODE DrawEllipseToPolyline(void* r, const double* matrix, MDA_PTR* made) {
     const auto* e = static_cast<const VLK_ELLIPSE_2D*>(r);
-    if (!aomp__Finite(e->center, 7)) return dxcr__InvalidArg();
+    if (!aomp__Finite(e->center, 7)) return aomp__NotFinite();
     MDA_PTR conic = 0;
     if (KXX_CODE code = DrawEllipseConic(e, &conic); code != 0) return code;
     return ConicPolyline(conic, std::fmax(e->rmajor, e->rminor), matrix, made);
@@ -151,7 +151,7 @@ void DrawPlacement(const double* at, double angle, double* m) {
 
 KXX_CODE DrawParabola(void* r, const double* matrix, MDA_PTR* made) {
     const auto* p = static_cast<const VLK_PARABOLA_2D*>(r);
-    if (!aomp__Finite(p->vertice, 6)) return dxcr__InvalidArg();
+    if (!aomp__Finite(p->vertice, 6)) return aomp__NotFinite();
     double m[12];
     DrawPlacement(p->vertice, p->angle, m);
     MDA_PTR conic = 0;
@@ -163,7 +163,7 @@ KXX_CODE DrawParabola(void* r, const double* matrix, MDA_PTR* made) {
 
 KXX_CODE DrawHyperbola(void* r, const double* matrix, MDA_PTR* made) {
     const auto* h = static_cast<const VLK_HYPERBOLA_2D*>(r);
-    if (!aomp__Finite(h->center, 7)) return dxcr__InvalidArg();
+    if (!aomp__Finite(h->center, 7)) return aomp__NotFinite();
     double m[12];
     DrawPlacement(h->center, h->angle, m);
     MDA_PTR conic = 0;
@@ -189,11 +189,11 @@ KXX_CODE SpacePlacement(const double* w, const double* at, double angle, double*
 
 KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* e = static_cast<const VLK_ELLIPSE*>(r);
-    if (!aomp__Finite(e->plane, 17)) return dxcr__InvalidArg();
+    if (!aomp__Finite(e->plane, 17)) return aomp__NotFinite();
     double w[12], extrusion[3];
     if (KXX_CODE code = aomp__PlaneExtrusion(e->plane, state, w, extrusion); code != 0) return code;
     const bool skew = extrusion[0] != 0.0 || extrusion[1] != 0.0 || extrusion[2] == 0.0;
-    const double angle = e->angle + aomp__FirstAxisAngle(e->plane, w) * 360.0 * 0.159154943;
+    const double angle = e->angle + aomp__FirstAxisAngle(e->plane, w) * (180.0 / std::numbers::pi);
     if (KXX_CODE code = SpacePlacement(w, e->center, 0.0, state->texts); code != 0) return code;
     Neutral conic;
     KXX_CODE code =
@@ -216,7 +216,7 @@ KXX_CODE SpaceEllipse(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
 template <class Make>
 KXX_CODE SpaceConicPolyline(const double* plane, const double* at, double angle, double size,
                             AOMP_PLANE_STATE* state, MDA_PTR* made, Make make) {
-    if (!aomp__Finite(plane, 9) || !aomp__Finite(at, 3)) return dxcr__InvalidArg();
+    if (!aomp__Finite(plane, 9) || !aomp__Finite(at, 3)) return aomp__NotFinite();
     double w[12], extrusion[3];
     if (KXX_CODE code = aomp__PlaneExtrusion(plane, state, w, extrusion); code != 0) return code;
     if (KXX_CODE code = aomp__PushExtrusion(extrusion, state); code != 0) return code;
@@ -228,7 +228,7 @@ KXX_CODE SpaceConicPolyline(const double* plane, const double* at, double angle,
 
 KXX_CODE SpaceParabola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* p = static_cast<const VLK_PARABOLA*>(r);
-    if (!aomp__Finite(&p->focus, 4)) return dxcr__InvalidArg();
+    if (!aomp__Finite(&p->focus, 4)) return aomp__NotFinite();
     return SpaceConicPolyline(p->plane, p->vertice, p->angle, ParabolaSize(p->focus, p->w1, p->w2),
                               state, made,
                               [p](const double* m, MDA_PTR* conic) {
@@ -238,7 +238,7 @@ KXX_CODE SpaceParabola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
 
 KXX_CODE SpaceHyperbola(void* r, AOMP_PLANE_STATE* state, MDA_PTR* made) {
     const auto* h = static_cast<const VLK_HYPERBOLA*>(r);
-    if (!aomp__Finite(&h->distance, 5)) return dxcr__InvalidArg();
+    if (!aomp__Finite(&h->distance, 5)) return aomp__NotFinite();
     return SpaceConicPolyline(h->plane, h->center, h->angle,
                               HyperbolaSize(h->distance, h->asymptote, h->w1, h->w2), state, made,
                               [h](const double* m, MDA_PTR* conic) {
@@ -257,7 +257,7 @@ KXX_CODE aomp__MapToGDXPolylineOfSize(MDA_PTR curve, double size, MDA_PTR* polyl
     *polyline = 0;
     // The points a chord tolerance asks for grow with the root of the curve's size over it: a
     // curve far larger than the drawing's tolerance is approximated to a share of its own size.
-    if (!std::isfinite(size)) return dxcr__InvalidArg();
+    if (!std::isfinite(size)) return aomp__NotFinite();
     gdx_approx_params params;
     gdx_InitApproxParams(0, &params);
     params.method = 2;

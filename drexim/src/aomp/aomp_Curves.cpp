@@ -82,12 +82,12 @@ KXX_CODE MakeSplineCurve(int options, const AOPR_CURVE& curve, const double* pla
     const int narc = static_cast<int>(curve.arc.size());
     std::size_t m = 0;
     for (const AOPR_CURVE_ARC& a : curve.arc) m = std::max(m, a.x.size());
-    if (narc == 0 || m < 2) return dxcr__InvalidArg();
+    if (narc == 0 || m < 2) return aomp__Degenerate();
     for (const AOPR_CURVE_ARC& a : curve.arc) {
         if (!aomp__Finite(a.x.data(), static_cast<int>(a.x.size())) ||
             !aomp__Finite(a.y.data(), static_cast<int>(a.y.size())) ||
             !aomp__Finite(a.z.data(), static_cast<int>(a.z.size()))) {
-            return dxcr__InvalidArg();
+            return aomp__NotFinite();
         }
     }
     double** table = nullptr;

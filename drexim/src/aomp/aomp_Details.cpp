@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <numbers>
 
 #include "aomp/aomp_blocks.h"
 #include "aomp/aomp_frame.h"
@@ -21,7 +22,9 @@
 namespace {
 
 constexpr double kDetailOrigin[3] = {0.0, 0.0, 0.0};
-constexpr double kDetailDegrees = 360.0 * 0.159154943;
+// Radians to degrees by the exact factor: a shortened one (360 x 0.159154943) turns a quarter
+// turn into 89.99999998 degrees, which the file now keeps.
+constexpr double kDetailDegrees = 180.0 / std::numbers::pi;
 constexpr MDA_TF kDraftingDetail = ddf_MakeTF(1000, 2);
 
 KXX_CODE DetailHostError(int ier, const char* routine, const char* caller) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 
 #include "aomp/aomp_annotation.h"
 #include "aomp/aomp_blocks.h"
@@ -18,7 +19,9 @@
 
 namespace {
 
-constexpr double kDimToDegrees = 360.0 * 0.159154943;
+// Radians to degrees by the exact factor: a shortened one (360 x 0.159154943) turns a quarter
+// turn into 89.99999998 degrees, which the file now keeps.
+constexpr double kDimToDegrees = 180.0 / std::numbers::pi;
 constexpr MDA_TF kDistanceCount = ddf_MakeTF(99, 3);
 constexpr MDA_TF kLengthCount = ddf_MakeTF(99, 4);
 
@@ -66,7 +69,7 @@ KXX_CODE aomp__DimensionFrame(int element, OLM_LIST* map_info, const char* sourc
     if (code == 0) code = aomp_GetDimensionText(AOMP_DimTexts, &text);
     if (code == 0 && dim.edit_text != nullptr) dim.edit_text(text);
     // A point that is no number would make the whole file unreadable.
-    if (code == 0 && !FiniteDimension(dim)) code = dxcr__InvalidArg();
+    if (code == 0 && !FiniteDimension(dim)) code = aomp__NotFinite();
     MDA_PTR made = 0;
     if (code == 0) {
         code = dxcr_Dimension(0, 0, block_name, "STANDARD", dim.def, dim.mid, nullptr, dim.type, 5,

@@ -21,7 +21,7 @@ constexpr auto Finite = aomp__Finite;
 // LINE, RAY or XLINE by which ends are unbounded; the ray runs from the bounded end.
 KXX_CODE LineEntity(const double* p1, const double* p2, const double* d, bool start_open,
                     bool end_open, MDA_PTR* made) {
-    if (!Finite(p1, 3) || !Finite(p2, 3) || !Finite(d, 3)) return dxcr__InvalidArg();
+    if (!Finite(p1, 3) || !Finite(p2, 3) || !Finite(d, 3)) return aomp__NotFinite();
     if (!start_open && !end_open) {
         return dxcr_Line(0, 0, p1, p2, kNoExtrusion, 0.0, axtx_DXFModel, made);
     }
@@ -33,13 +33,13 @@ KXX_CODE DrawPoint(void* r, const double* matrix, MDA_PTR* made) {
     const auto* p = static_cast<VLK_POINT_2D*>(r);
     double at[3] = {p->xypts[0], p->xypts[1], 0.0};
     if (KXX_CODE code = gdx_ApplyMatrix3D(0, 1, matrix, at, at); code != 0) return code;
-    if (!Finite(at, 3)) return dxcr__InvalidArg();
+    if (!Finite(at, 3)) return aomp__NotFinite();
     return dxcr_Point(0, 0, at, axtx_DXFModel, made);
 }
 
 KXX_CODE SpacePoint(void* r, const double*, MDA_PTR* made) {
     const double* at = static_cast<VLK_POINT*>(r)->xyzpts;
-    if (!Finite(at, 3)) return dxcr__InvalidArg();
+    if (!Finite(at, 3)) return aomp__NotFinite();
     return dxcr_Point(0, 0, at, axtx_DXFModel, made);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <numbers>
 
 #include "aimp/aimp_texts.h"
 #include "aomp/aomp.h"
@@ -28,7 +29,9 @@ namespace {
 
 // The factors the exchange converts angles by (not exact reciprocals of each other).
 constexpr double kExportTextToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
-constexpr double kExportTextToDegrees = 360.0 * 0.159154943;
+// Radians to degrees by the exact factor: a shortened one (360 x 0.159154943) turns a quarter
+// turn into 89.99999998 degrees, which the file now keeps.
+constexpr double kExportTextToDegrees = 180.0 / std::numbers::pi;
 constexpr int kSimpleText = 9;
 constexpr MDA_TF kExportTextKind = ddf_MakeTF(99, 1);
 

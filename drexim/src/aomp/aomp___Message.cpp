@@ -17,6 +17,8 @@ extern const char* const aomp___Text[] = {
     " The Velka element (jele = %d) is nested too deeply and is not translated.\n",
     " The axes of the plane of the Velka element (jele = %d) are zero or parallel: it has no "
     "place in the drawing and is not translated.\n",
+    " A value of the element is not a finite number.\n",
+    " The element has no extent: a radius of zero or less, or too few points.\n",
 };
 extern const KXX_MESSAGE aomp___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -28,6 +30,8 @@ extern const KXX_MESSAGE aomp___Message[] = {
     {"PLACED_IN_ITSELF", KXX_EXC_NONE, 6},
     {"NESTED_TOO_DEEP", KXX_EXC_NONE, 7},
     {"PLANE_WITHOUT_NORMAL", KXX_EXC_NONE, 8},
+    {"NOT_FINITE", KXX_EXC_NONE, 9},
+    {"DEGENERATE", KXX_EXC_NONE, 10},
 };
 extern const KXX_MODULE aomp = kxx_Catalogue(AOMP_ID, "AOMP", aomp___Text, aomp___Message);
 

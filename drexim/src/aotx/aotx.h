@@ -19,6 +19,8 @@ enum : KXX_CODE {
     AOTX_INVALID_TEXT_DIMENSION_TYPE = 0xcb0006,
     AOTX_UNSUPPORTED_ANNOTATION_ENTITY = 0xcb0007,
     AOTX_NOTHING_TO_EXPORT = 0xcb0008,
+    AOTX_ELEMENT_LEFT_OUT = 0xcb0009,
+    AOTX_LEFT_OUT_SUMMARY = 0xcb000a,
 };
 extern const KXX_MODULE aotx;
 
@@ -41,6 +43,9 @@ extern OTM_TREE* aotx_XrefTree;   // {element, DXF entity}
 extern OTM_TREE* aotx_LayerMap;   // AOTX_LAYER_MAP
 extern OTM_TREE* aotx_LayerTable; // DXF layer names, 33 bytes
 extern int aotx_ViewportID;
+// Elements of the run whose mapping failed, each named in the log (ELEMENT_LEFT_OUT): the file
+// written without them is a partial export.
+extern long aotx_ElementsLost;
 extern int aotx_Current_Dimension_System;
 
 KXX_CODE aotx_Main();
@@ -50,6 +55,9 @@ KXX_CODE aotx_TraverseVELKA();
 KXX_CODE aotx__ReadDraft(int model, OLM_LIST* list);
 KXX_CODE aotx__ReadGeometricSets(int model, OLM_LIST* list);
 KXX_CODE aotx__ReadSymbols(int model, OLM_LIST* list);
+// How many of the details and symbols the last walk took on their own, to be written as
+// blocks, no ditto or occurrence of the model places.
+int aotx__UnplacedBlocksTaken(int model);
 KXX_CODE aotx__AddElement(int element, int bplane, int view, int set, const double* matrix,
                           OLM_LIST* list);
 int aotx_ProcessElement(int model, int element);
@@ -57,6 +65,12 @@ KXX_CODE aotx_DispatchList(OLM_LIST* list, OLM_LIST* map_info);
 KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info);
 KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_info);
 KXX_CODE aotx__UnsupportedEntityMessage(int type, int form, int element);
+// Names an element whose mapping failed with `status` in the log, the reason with it, and counts
+// it among the run's losses.
+void aotx__ElementLeftOut(int element, KXX_CODE status);
+// The elements left out, counted by kind: past the message limit the log names no more of them.
+void aotx__ResetLeftOut();
+void aotx__IssueLeftOutSummary();
 KXX_CODE aotx_SetDXFEntityHeader(int bplane, int view, int element);
 KXX_CODE aotx_ProcessDrawViews(OLM_LIST* map_info);
 int aotx__ProcessView(int view, int bplane);

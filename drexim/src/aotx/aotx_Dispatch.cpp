@@ -1,7 +1,12 @@
 // Dispatch of the chosen elements to their mapping routines, the default attributes pushed for
 // each, the views' layers and viewports.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "aomp/aomp.h"
@@ -15,11 +20,64 @@
 #include "axtx/axtx_utils.h"
 #include "dxf/dxfi.h"
 #include "host/model/routines.h"
+#include "kxelib/fmt/fmt.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
 int g_layer_counter = 1;  // lives as long as the module
+std::map<std::string, long> g_left_by_kind;  // of the current run
+
+// The errors and fatal messages issued so far in the run.
+int ErrorsIssued() {
+    return mpm__ErrorLevelCount[MPM_ERROR - MPM_INFO] + mpm__ErrorLevelCount[MPM_FATAL - MPM_INFO];
+}
+
+// The name a user knows the element's kind by, as the run's summary lists it.
+const char* KindName(int element) {
+    int model = axtx_VlkModel, type = 0, form = 0, ier = 0;
+    if (girtps(&model, &element, &type, &form, &ier) != 0 || ier != 0 || type < 0 || form < 0) return "?";
+    const int k = ddf_FindTF(vlkdat_ddf.typeforms, vlkdat_ddf.tf_count,
+                             ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)));
+    if (k < 0 || vlkdat_ddf.ent_descs[k] == nullptr || vlkdat_ddf.ent_descs[k][0] == '\0') return "?";
+    return vlkdat_ddf.ent_descs[k];
+}
+
+KXX_CODE DispatchByType(int element, OLM_LIST* map_info);
 }  // namespace
+
+void aotx__ResetLeftOut() { g_left_by_kind.clear(); }
+
+void aotx__IssueLeftOutSummary() {
+    if (g_left_by_kind.empty()) return;
+    const auto as_int = [](long n) { return static_cast<int>(std::min<long>(n, INT_MAX)); };
+    char* rows = nullptr;
+    mpm_GetMessage(0, ZFMT__ENTITYHEADER, &rows);
+    long total = 0;
+    for (const auto& [kind, n] : g_left_by_kind) {
+        mpm_GetMessage(0, ZFMT__ENTITYCOUNT, &rows, kind.c_str(), as_int(n));
+        total += n;
+    }
+    mpm_GetMessage(0, ZFMT__ENTITYTOTAL, &rows, as_int(total));
+    mpm_IssueMessage(0, AOTX_LEFT_OUT_SUMMARY, rows);
+    std::free(rows);
+}
+
+void aotx__ElementLeftOut(int element, KXX_CODE status) {
+    ++aotx_ElementsLost;
+    const char* kind = KindName(element);
+    ++g_left_by_kind[kind];
+    char reason[128];
+    if (status == AOMP_NOT_FINITE) {
+        std::snprintf(reason, sizeof reason, "a value of it is not a finite number.");
+    } else if (status == AOMP_DEGENERATE) {
+        std::snprintf(reason, sizeof reason, "it has no extent (a radius of zero or less, or too few points).");
+    } else {
+        const char* name = mpm_GetMsgName(status);
+        std::snprintf(reason, sizeof reason, "%s (see the message before).",
+                      name != nullptr && name[0] != '\0' ? name : "its mapping failed");
+    }
+    mpm__SetError(MPM_ISSUENOW, AOTX_ELEMENT_LEFT_OUT, MPM_ERROR, element, kind, reason);
+}
 
 int aotx__GetLayerNum(int bplane, int view) {
     if (bplane == 0 && view == 0) return 0;
@@ -153,7 +211,23 @@ KXX_CODE aotx__DispatchTextDim(int type, int form, int element, OLM_LIST* map_in
                          element);
 }
 
+// An element whose mapping failed with an error, or was refused as having no place in a drawing,
+// is a loss: named once, by the innermost element that failed (a detail's member, not the ditto
+// that placed it).
 KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
+    const int errors = ErrorsIssued();
+    const long lost = aotx_ElementsLost;
+    const KXX_CODE status = DispatchByType(element, map_info);
+    if (status != 0 && aotx_ElementsLost == lost &&
+        (ErrorsIssued() > errors || status == AOMP_NOT_FINITE || status == AOMP_DEGENERATE)) {
+        aotx__ElementLeftOut(element, status);
+    }
+    return status;
+}
+
+namespace {
+
+KXX_CODE DispatchByType(int element, OLM_LIST* map_info) {
     int model = axtx_VlkModel, type = 0, form = 0, ier = 0;
     if (girtps(&model, &element, &type, &form, &ier) != 0 || ier != 0) {
         return mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, "girtps",
@@ -216,6 +290,8 @@ KXX_CODE aotx_DispatchEntity(int element, OLM_LIST* map_info) {
         default: return aotx__UnsupportedEntityMessage(type, form, element);
     }
 }
+
+}  // namespace
 
 int aotx__ProcessView(int view, int bplane) {
     if (!aotx__IsViewOptionSet()) return 1;

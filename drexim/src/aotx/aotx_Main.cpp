@@ -12,27 +12,12 @@
 #include "dxf/dnff.h"
 #include "dxf/dxcr.h"
 #include "dxf/dxfi.h"
-#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/olm/olm.h"
 
 namespace {
-
-// Whether the model holds an element beyond its structure (workspaces, drafts, views, planes,
-// sets and records), one an export could write.
-bool HoldsGeometry(int n) {
-    const host::model::Model* m = host::model::slot(n);
-    if (m == nullptr) return false;
-    for (int e = 1; e <= m->elements(); ++e) {
-        const host::model::Word* r = host::model::record(*m, e);
-        if (r == nullptr) continue;
-        const host::model::Header h = host::model::header(r);
-        if (!host::model::is_structure(h.type, h.form)) return true;
-    }
-    return false;
-}
 
 // Whether the DXF model holds an entity of the ENTITIES section (one outside every block),
 // as the writer sorts them; found by FindDrawn.
@@ -258,13 +243,14 @@ KXX_CODE aotx_CreateTables() {
 }
 
 KXX_CODE aotx_Main() {
+    aotx_ElementsLost = 0;
+    aotx__ResetLeftOut();
     KXX_CODE status = aotx_Initialize();
     if (status == 0) status = aotx_TraverseVELKA();
     // The walk takes the elements of drafts' views and of geometric sets only: an empty drawing
-    // written as a success would lose every other element without a word. A model without
-    // geometry still exports as an empty drawing.
-    if (status == 0 && (axtx_EntityList == nullptr || axtx_EntityList->count == 0) &&
-        HoldsGeometry(axtx_VlkModel)) {
+    // written as a success would say that what the model holds, or that it holds nothing, was
+    // exported.
+    if (status == 0 && (axtx_EntityList == nullptr || axtx_EntityList->count == 0)) {
         status = mpm__SetError(MPM_ISSUENOW, AOTX_NOTHING_TO_EXPORT, MPM_ERROR);
     }
     if (status == 0) {
@@ -281,9 +267,9 @@ KXX_CODE aotx_Main() {
         if (DXFI_MODEL_INFO* info = dxfi__ModelInfo(axtx_DXFModel)) {
             info->version = axtx__GetFileVersion();
         }
-        // Blocks alone are no drawing: a model with elements whose drawing would hold no entity
-        // is not written as if it had been exported.
-        if (status == 0 && !WritesAnEntity(axtx_DXFModel) && HoldsGeometry(axtx_VlkModel)) {
+        // Blocks alone are no drawing, unless they are details or symbols nothing places, which
+        // the declarations ask to be written as blocks: then the blocks are what is exported.
+        if (status == 0 && !WritesAnEntity(axtx_DXFModel) && aotx__UnplacedBlocksTaken(axtx_VlkModel) == 0) {
             status = mpm__SetError(MPM_ISSUENOW, AOTX_NOTHING_TO_EXPORT, MPM_ERROR);
         }
         if (status == 0) status = aotx_SetDXFHeaderInfo();
@@ -294,6 +280,7 @@ KXX_CODE aotx_Main() {
                 DXFI_FORMAT_OVERWRITE, axtx_DXFModel, file != nullptr ? file : "", 0);
         }
     }
+    aotx__IssueLeftOutSummary();
     aotx_Terminate();
     return status;
 }

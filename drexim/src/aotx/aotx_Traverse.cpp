@@ -2,16 +2,24 @@
 // placement matrices.
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "aotx/aotx.h"
 #include "axtx/axtx.h"
 #include "axtx/axtx_run.h"
 #include "axtx/axtx_utils.h"
+#include "host/model/layout.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "kxelib/gdx/gdx_kernel.h"
 #include "kxelib/mpm/mpm.h"
 
 namespace {
+
+// The host's answer when the master workspace holds no draft to be current: element 0 does
+// not exist.
+constexpr int kNoDraft = 9706;
 
 KXX_CODE TraverseHostError(int ier, const char* routine, const char* caller) {
     return mpm__SetError(MPM_ISSUENOW, AOTX_VLKGEO_GENERIC_ERROR, MPM_ERROR, ier, routine, caller);
@@ -42,6 +50,9 @@ struct FilterCache {
     unsigned char mask[256] = {};
     int current = 0;
 } g_filter;
+
+// The details and symbols the walk took on their own, which the drawing holds as blocks.
+std::vector<int> g_details_taken, g_symbols_taken;
 
 // The set of the plane last asked about, for the walk under way.
 struct PlaneSet {
@@ -213,7 +224,11 @@ int aotx_IsVisibleThroughDittoFilter(int model, int view, int ditto, int element
 KXX_CODE aotx__ReadDraft(int model, OLM_LIST* list) {
     int ier = 0, draft = 0;
     AOTX_CALL(gicmas(&model, &ier), "gicmas", "aotx__ReadDraft");
-    AOTX_CALL(gircdr(&model, &draft, &ier), "gircdr", "aotx__ReadDraft");
+    if (gircdr(&model, &draft, &ier) != 0 || ier != 0) {
+        // A model without drafting has no current draft: nothing to read here, no failure.
+        if (ier == kNoDraft) return 0;
+        return TraverseHostError(ier, "gircdr", "aotx__ReadDraft");
+    }
     AOTX_CALL(gicdrf(&model, &draft, &ier), "gicdrf", "aotx__ReadDraft");
     int view = 0, end = 0;
     const int any_plane = 0;
@@ -281,14 +296,41 @@ KXX_CODE aotx__ReadSymbols(int model, OLM_LIST* list) {
         if (KXX_CODE code = aotx__AddElement(symbol, 0, 0, 0, gdx__IdentityMatrix, list)) {
             return code;
         }
+        g_symbols_taken.push_back(symbol);
     }
     return 0;
+}
+
+int aotx__UnplacedBlocksTaken(int model) {
+    if (g_details_taken.empty() && g_symbols_taken.empty()) return 0;
+    const host::model::Model* m = host::model::slot(model);
+    if (m == nullptr) return 0;
+    // The details and symbols some ditto or occurrence places, whether the walk reached it or not.
+    std::unordered_set<int> placed;
+    for (int e = 1; e <= m->elements(); ++e) {
+        const host::model::Word* r = host::model::record(*m, e);
+        if (r == nullptr) continue;
+        const int type = host::model::header(r).type;
+        int what = 0, ier = 0;
+        double t[12];
+        if (type == host::model::kind::kDrawDitto) girddi(&model, &e, &what, t, &ier);
+        else if (type == host::model::kind::kSpaceDitto) girwdi(&model, &e, &what, t, &ier);
+        else if (type == host::model::kind::kSymbolOccurrence) girdsy(&model, &e, &what, t, &ier);
+        else continue;
+        if (ier == 0) placed.insert(what);
+    }
+    int unplaced = 0;
+    for (const std::vector<int>* taken : {&g_details_taken, &g_symbols_taken})
+        for (int b : *taken) unplaced += placed.count(b) == 0 ? 1 : 0;
+    return unplaced;
 }
 
 KXX_CODE aotx_TraverseVELKA() {
     int model = axtx_VlkModel, ier = 0, ws = 0, kind = 0, end = 0;
     g_filter = FilterCache{};
     g_plane_set = PlaneSet{};
+    g_details_taken.clear();
+    g_symbols_taken.clear();
     for (;;) {
         AOTX_CALL(giswsp(&model, &ws, &kind, &end, &ier), "giswsp", "aotx_TraverseVELKA");
         if (end) break;
@@ -301,6 +343,7 @@ KXX_CODE aotx_TraverseVELKA() {
             if (KXX_CODE code = aotx__AddElement(ws, 0, 0, 0, gdx__IdentityMatrix, axtx_EntityList)) {
                 return code;
             }
+            g_details_taken.push_back(ws);
         }
     }
     if (aotx__IsProcessUnusedSymbolOptionSet()) return aotx__ReadSymbols(model, axtx_EntityList);

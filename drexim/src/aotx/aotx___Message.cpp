@@ -19,6 +19,8 @@ extern const char* const aotx___Text[] = {
     " No element of the Velka model that lies in a view of a draft or in a geometric set makes an "
     "entity of the drawing: the export has nothing to write. A model imported with the model "
     "space parameter VIEW can be exported again.\n",
+    " The Velka element %d (%s) is left out of the drawing: %s\n",
+    " \nVELKA Elements Left Out:\n\n%s",
 };
 extern const KXX_MESSAGE aotx___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -29,6 +31,8 @@ extern const KXX_MESSAGE aotx___Message[] = {
     {"INVALID_TEXT_DIMENSION_TYPE", KXX_EXC_NONE, 5},
     {"UNSUPPORTED_ANNOTATION_ENTITY", KXX_EXC_NONE, 6},
     {"NOTHING_TO_EXPORT", KXX_EXC_NONE, 7},
+    {"ELEMENT_LEFT_OUT", KXX_EXC_NONE, 8},
+    {"LEFT_OUT_SUMMARY", KXX_EXC_NONE, 9},
 };
 extern const KXX_MODULE aotx = kxx_Catalogue(AOTX_ID, "AOTX", aotx___Text, aotx___Message);
 
@@ -36,6 +40,7 @@ OTM_TREE* aotx_XrefTree = nullptr;
 OTM_TREE* aotx_LayerMap = nullptr;
 OTM_TREE* aotx_LayerTable = nullptr;
 int aotx_ViewportID = 2;
+long aotx_ElementsLost = 0;
 int aotx_Current_Dimension_System = 0;
 
 OTM_TREE* aotx__GetXrefTree() { return aotx_XrefTree; }

@@ -1,16 +1,25 @@
 // The export entry: a host model written as a DXF or DWG file through one translator run.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "aotx/aotx.h"
 #include "axtx/axtx_run.h"
 #include "entry/entry.h"
 #include "host/decl/pool.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "kxelib/mpm/mpm.h"
 
 namespace {
+
+// The run log holds the rest; the user hears at once what went wrong first.
+void TellFirstCause(int ier) {
+    if (ier != 0 && !mpm__FirstCause.empty())
+        std::fprintf(stderr, "First error of the exchange: %s\n", mpm__FirstCause.c_str());
+}
 
 constexpr std::size_t kWord = 1024;
 constexpr int kWordsWG1WRI = 14;
@@ -93,9 +102,17 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
         giuace(&done, routine, ier, 8);
         giuace(&close, routine, ier, 8);
         dxfwdw(model, ier);
+        // Elements left out of the file written (each named in the run log) are a loss the
+        // caller must hear of, as an import's are.
+        if (*ier == 0 && aotx_ElementsLost > 0) {
+            const int lost = static_cast<int>(std::min<long>(aotx_ElementsLost, INT_MAX));
+            *ier = host::post_error(host::err::kExchangeLeftOut, {}, {lost});
+        }
+        TellFirstCause(*ier);
         return 0;
     }
     *ier = entry_ExportError(status);
+    TellFirstCause(*ier);
     if (status == 3) {
         const int one = 1, tlen = 80, nr = 0;
         const int ints[1] = {305004};

@@ -191,6 +191,7 @@ TEST_F(PostingTest, IssueMessagePrintsOnStandardOutputWithoutBannerOrCounting) {
 
 TEST_F(PostingTest, LogReceivesEveryLineAndTheConsoleCanBeSwitchedOff) {
     const std::string name = ::testing::TempDir() + "mpm_log_test.log";
+    std::remove(name.c_str());
     mpm__Output = saved_output();
     ASSERT_EQ(mpm_OpenLog(0, name.c_str()), 0);
     std::FILE* sink = std::tmpfile();
@@ -237,9 +238,9 @@ TEST_F(PostingTest, ALogNameThatIsALinkOrAnotherNameOfAFileIsRefusedAndLeftAlone
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep");
         mpm_ClearError();
     }
-    // The run's own earlier log is replaced.
+    // The run's own earlier log is kept: this run goes on at its end.
     std::filesystem::remove(log);
-    std::ofstream(log) << "an earlier run's longer text";
+    std::ofstream(log) << "an earlier run's text\n";
     mpm__Output = saved_output();
     ASSERT_EQ(mpm_OpenLog(0, log.c_str()), 0);
     mpm__Option = MPM_NOCONSOLE;
@@ -248,7 +249,7 @@ TEST_F(PostingTest, ALogNameThatIsALinkOrAnotherNameOfAFileIsRefusedAndLeftAlone
     ASSERT_EQ(mpm_CloseLog(), 0);
     std::ifstream in(log);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
-              "*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 8\n\n");
+              "an earlier run's text\n*** Error (OLM_INVALIDSIZE) ***\nInvalid size = 8\n\n");
     std::filesystem::remove_all(dir);
 }
 

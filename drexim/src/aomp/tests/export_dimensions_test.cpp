@@ -166,8 +166,8 @@ TEST_F(DimensionExportTest, EachKindGivesItsDimensionPoints) {
         ExpectNearExportDimensions(d.xyzdf1, c.p13, 1e-12, "first extension origin");
         ExpectNearExportDimensions(d.xyzdf2, c.p14, 1e-12, "second extension origin");
         ExpectNearExportDimensions(d.xyzdf3, c.p15, 1e-12, "vertex or far point");
-        // The fixed degree factor 360 x 0.159154943 is off the exact one by 3e-10 of the angle.
-        EXPECT_NEAR(d.rotang, c.rotation, 1e-7);
+        // In degrees by the exact factor (360 x 0.159154943 was off by 3e-10 of the angle).
+        EXPECT_NEAR(d.rotang, c.rotation, 1e-11);
         EXPECT_EQ(d.attachpt, 5);
         EXPECT_EQ(d.linespacingstyle, 1);
         // The DIMENSION draws through the anonymous block its exploding made.
@@ -531,7 +531,7 @@ TEST_F(DimensionExportTest, PointThatIsNoNumberWritesNoDimension) {
         ASSERT_EQ(Distance(last_, &dim, &ier), 0);
         Change(dim, c.edit);
         olm_RemoveAll(0, axtx_MapInfo);
-        EXPECT_EQ(aomp_DimensionToDXFDimension(1, dim, axtx_MapInfo), DXCR_INVALID_ARG);
+        EXPECT_EQ(aomp_DimensionToDXFDimension(1, dim, axtx_MapInfo), AOMP_NOT_FINITE);
         EXPECT_TRUE(Made().empty());
         EXPECT_EQ(Counted(ddf_MakeTF(99, 3)), 0);
         // The components are released after the failure too.

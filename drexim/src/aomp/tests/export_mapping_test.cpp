@@ -526,9 +526,8 @@ TEST_F(ExportCurvesTest, AnEllipseWithoutSizeIsRefusedAndStillCounted) {
         SCOPED_TRACE(element);
         KXX_CODE code = 0;
         const auto made = MapLast(element, aomp_DrawEllipseToDXFEllipse, kIdentity, 2000, &code);
-        EXPECT_NE(code, 0);
+        EXPECT_EQ(code, AOMP_DEGENERATE);
         EXPECT_TRUE(made.empty());
-        EXPECT_NE(g_said.find("INVALID_ARG"), std::string::npos) << g_said;
         EXPECT_EQ(mda__Model[axtx_VELKAModel].entity_lists->counts[ddf_FindTF(
                       vlkdat_ddf.typeforms, vlkdat_ddf.tf_count, VLK_TF_ELLIPSE_2D)],
                   1);

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -96,6 +98,39 @@ TEST_F(ExportEndToEnd, PointsAndLinesReachTheFileWithTheirMappedAttributes) {
     const std::string log = Slurp(dir_ + "/plan.log");
     EXPECT_NE(log.find("VELKA Entities:"), std::string::npos) << log;
     EXPECT_NE(log.find("DXF/DWG Entities:"), std::string::npos) << log;
+}
+
+// Reals are written in a form that reads back as the same double: with six decimals a short
+// line or a small angle of a real drawing turns degenerate when the file is read again.
+TEST_F(ExportEndToEnd, RealsReadBackAsTheSameDoubles) {
+    const double x = 1.0 / 3.0, y = 2.5e-7, cx = 12345.678901234567, cy = -0.1 * 3.0, r = 0.1 + 0.2;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50000 50000 -40000 40000\n"
+                  "dpoint %.17g %.17g\ndcircle %.17g %.17g %.17g 0 360\n",
+                  x, y, cx, cy, r);
+    Model(text);
+    for (const char* release : {"12", "2000"}) {
+        SCOPED_TRACE(release);
+        Declarations(std::string("VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER ") + release + "\n");
+        const std::string file = dir_ + "/exact" + release + ".dxf";
+        ASSERT_EQ(Export(file), 0);
+        // The groups of the point and the circle, read as the text they are.
+        std::istringstream in(Slurp(file));
+        std::map<std::string, double> read;
+        std::string kind;
+        for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+            const int c = std::stoi(code);
+            if (c == 0) kind = value;
+            if ((kind == "POINT" || kind == "CIRCLE") && (c == 10 || c == 20 || c == 40))
+                read[kind + code] = std::strtod(value.c_str(), nullptr);
+        }
+        EXPECT_EQ(read["POINT 10"], x);
+        EXPECT_EQ(read["POINT 20"], y);
+        EXPECT_EQ(read["CIRCLE 10"], cx);
+        EXPECT_EQ(read["CIRCLE 20"], cy);
+        EXPECT_EQ(read["CIRCLE 40"], r);
+    }
 }
 
 TEST_F(ExportEndToEnd, EachReleaseTheConfigurationAllows) {
@@ -198,8 +233,8 @@ TEST_F(ExportEndToEnd, AModelWhoseElementsTheWalkDoesNotReachIsNoSuccess) {
 TEST_F(ExportEndToEnd, AModelWhoseDrawingWouldHoldBlocksAloneIsNoSuccess) {
     // The detail becomes a block; its placement, in no view, is not reached: nothing would be
     // drawn.
-    Model("model 100000 10\ndraft A3\ndetail TREE\nbplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 3 0 360\nmaster\n"
-          "symbol TREE detail=3\n");
+    Model("model 100000 10\ndetail TREE\nbplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 3 0 360\nmaster\n"
+          "draft A3\nbplane 0 0 0 1 0 0 0 1 0\nelement 90:1 i:2,0 1 1 1 0 0 1 10 20\n");
     const std::string file = dir_ + "/blocks.dxf";
     testing::internal::CaptureStdout();
     const int ier = Export(file, 1);
@@ -210,20 +245,23 @@ TEST_F(ExportEndToEnd, AModelWhoseDrawingWouldHoldBlocksAloneIsNoSuccess) {
         << Slurp(dir_ + "/blocks.log");
 }
 
-TEST_F(ExportEndToEnd, AModelWithoutGeometryExportsAnEmptyDrawing) {
-    // Nothing to reach is no loss: a draft alone, and a draft with a view but no element.
-    for (const char* text : {"model 100000 10\ndraft A3\n",
+TEST_F(ExportEndToEnd, AModelWithoutGeometryIsNoSuccess) {
+    // A drawing of no entity would say that something was exported: a draft alone, and a draft
+    // with a view but no element, have nothing to export.
+    for (const char* text : {"model 100000 10\n", "model 100000 10\ndraft A3\n",
                              "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1 0\n"
                              "view 1 0 0 0 -500 500 -400 400\nset GEO\n"}) {
         SCOPED_TRACE(text);
         Model(text);
         const std::string file = dir_ + "/empty.dxf";
-        std::filesystem::remove(file);
         testing::internal::CaptureStdout();
         const int ier = Export(file, 1);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(ier, 0) << Slurp(dir_ + "/empty.log");
-        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(ier, 19904);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_NE(Slurp(dir_ + "/empty.log").find("AOTX_NOTHING_TO_EXPORT"), std::string::npos)
+            << Slurp(dir_ + "/empty.log");
+        guerjo();
     }
 }
 

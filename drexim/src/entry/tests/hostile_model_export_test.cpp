@@ -60,10 +60,17 @@ TEST_F(HostileModelExport, CoordinatesThatAreNotFiniteAreRefused) {
     ASSERT_EQ(spoiled, 4);
     host::model::put(1, std::move(m));
     const std::string file = dir_ + "/nan.dxf";
-    Export(file);
+    // The file is written without them, and the export says it is partial.
+    const int ier = Export(file);
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 4; see its run log");
     std::string log = Slurp(dir_ + "/nan.log");
     for (char& c : log) c = c == '\n' ? ' ' : c;
-    EXPECT_NE(log.find("Invalid argument"), std::string::npos) << log;
+    for (const char* named : {"element 5 (Draw Point)", "element 6 (Draw Line)", "element 9 (Space Point)",
+                              "element 10 (Space Line)"})
+        EXPECT_NE(log.find(std::string("The Velka ") + named + " is left out of the drawing: a value of it is not a finite number."),
+                  std::string::npos)
+            << named << " in " << log;
     const std::string command =
         std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_view.py '" + file + "' 2>&1";
     std::string view;
@@ -112,6 +119,11 @@ TEST_F(HostileModelExport, DittoCyclesEnd) {
         ASSERT_TRUE(m) << why;
         host::model::put(1, std::move(m));
         const std::string file = dir_ + "/c" + std::to_string(++k) + ".dxf";
+        // Only the ditto of the view is taken: the details are not written as blocks of their own.
+        WriteDeclarations("VLKDXF.INITIALIZE.DLNAME STRING \"" + dir_ + "\"\n" +
+                          "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" + dir_ + "\"\n" +
+                          export_test::kTables + export_test::kStartModel +
+                          "VLKDXF.EXPORT.PROCESS_UNUSED_DETAIL STRING \"no\"\n");
         EXPECT_EQ(Export(file), 19904) << text;
         EXPECT_FALSE(std::filesystem::exists(file));
         guerjo();

@@ -141,6 +141,7 @@ TEST_F(ImportLeftOut, AttributesWithoutATextOfTheirOwnAreNamed) {
         SCOPED_TRACE(c.mode);
         Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
         EmptyModel();
+        std::filesystem::remove(dir_ + "/attributes.log");  // runs go on at the end of the log
         testing::internal::CaptureStdout();
         EXPECT_EQ(Import(file_), 0);
         testing::internal::GetCapturedStdout();
