@@ -230,6 +230,10 @@ bool TagReader::fail(int err, std::string_view what) {
 // uses: it is taken as 0 and noted, and the drawing goes on.
 void TagReader::unreadReal(Tag& t, std::string_view text) {
     t.r = 0;
+    if (itemUnreadCode_ == 0 && t.code < 1000) {
+        itemUnreadCode_ = t.code;
+        itemUnreadText_.assign(trimmed(text).substr(0, 40));
+    }
     if (unread_++ > 0) return;
     firstUnread_ = "\"" + std::string(trimmed(text).substr(0, 40)) + "\" (group " + std::to_string(t.code) +
                    ") in " + (item_.empty() ? std::string("the file") : std::string(item_.substr(0, 40)));

@@ -61,6 +61,11 @@ class TagReader {
     // how many, and the item, handle and line of the first.
     std::size_t unreadReals() const { return unread_; }
     const std::string& firstUnread() const { return firstUnread_; }
+    // The group of the first real below the extended data not read since markItem, or 0, and
+    // its text.
+    void markItem() { itemUnreadCode_ = 0; }
+    int itemUnreadCode() const { return itemUnreadCode_; }
+    const std::string& itemUnreadText() const { return itemUnreadText_; }
 
   private:
     bool quickText(Tag& t);
@@ -82,6 +87,8 @@ class TagReader {
     std::string_view item_, itemHandle_;  // the item being read: its group 0 and 5 (or 105)
     std::size_t unread_ = 0;
     std::string firstUnread_;
+    int itemUnreadCode_ = 0;
+    std::string itemUnreadText_;
 };
 
 // A finite real of at most 1e15 either way with `decimals` (1 to 9) decimals, rounded half to even

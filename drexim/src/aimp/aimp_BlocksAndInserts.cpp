@@ -254,6 +254,7 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
         }
     }
     for (MDA_COUNT k = 0; in->att_inst != nullptr && k < in->num_attr; ++k) {
+        if (aitx__LeftOutUnread(in->att_inst[k])) continue;
         if (!space) {
             // The values of the insert's attributes become texts of their own.
             aimp_DXFAttrInstanceToSimpleText(in->att_inst[k], scratch.get());
