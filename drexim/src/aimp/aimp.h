@@ -199,6 +199,8 @@ KXX_CODE aimp_DXFBlockToDetail(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_DXFBlockToDrawDetail(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_ProcessBlockName(char* name);
 // Forgets the details of the run's blocks kept beside the cross-reference tree.
+// Whether the nesting bound cut the block: its entities were named then.
+bool aimp__BlockCut(MDA_PTR block);
 void aimp__ForgetDetails();
 // Drops the host values of the attributes mapped in a run (their tables go with the run).
 void aimp__ForgetMappedAttributes();

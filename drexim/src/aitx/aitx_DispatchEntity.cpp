@@ -239,7 +239,7 @@ void aitx__UnusedBlocksLeftOut() {
         const bool named = b->bname[0] != '*' && b->bname[0] != '\0';
         const bool holds = b->num_ent > 0 || b->num_attr > 0;
         mda_UnlockEntity(0, ptr);
-        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0) unused.push_back(ptr);
+        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0 && !aimp__BlockCut(ptr)) unused.push_back(ptr);
     }
     for (MDA_PTR ptr : unused) aitx__LeftOut(ptr, false);
 }

@@ -27,7 +27,12 @@ Usage: dxf_losses.py KIND PATH
               second layout Sheet2; PATH.handles names them MODEL, PAPER1 and PAPER2;
         comma: a release 12 file of a LINE whose reals have a decimal comma and a LINE that
               is read; PATH.handles names the first BAD;
-        faces: a LINE and 60 3DFACEs, a kind the import does not take."""
+        faces: a LINE and 60 3DFACEs, a kind the import does not take;
+        nested: 300 blocks each inserting the next, the last holding the drawing's only LINE,
+              and an insert of the first; PATH.handles names the LINE and the inserts of the
+              block B64, which lies deeper than the import nests details, as INSERT;
+        far-xline: an XLINE whose base point lies beyond the model's dimension, as the DWG and
+              DXF writers of release 13 put it, and a RAY."""
 import sys
 
 import ezdxf
@@ -203,9 +208,30 @@ def faces(path):
     doc.saveas(path)
 
 
+def nested(path):
+    doc = ezdxf.new("R2000")
+    n = 300
+    blocks = [doc.blocks.new("B%d" % k) for k in range(n)]
+    inserts = [blocks[k].add_blockref("B%d" % (k + 1), (1, 0)) for k in range(n - 1)]
+    line = blocks[-1].add_line((0, 0), (10, 0))
+    doc.modelspace().add_blockref("B0", (0, 0))
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        out.write("LINE %s\nINSERT %s\n" % (line.dxf.handle, inserts[64].dxf.handle))
+
+
+def far_xline(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_xline((-70711.178119, -70710.178119), (0.707107, 0.707107))
+    msp.add_ray((3, 4), (0, 1))
+    doc.saveas(path)
+
+
 if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
              "minsert": minsert, "far-inserts": far_inserts,
              "attributes": attributes, "texts": texts, "owner-block": owner_block,
-             "layouts": layouts, "comma": comma, "faces": faces}
+             "layouts": layouts, "comma": comma, "faces": faces, "nested": nested,
+             "far-xline": far_xline}
     kinds[sys.argv[1]](sys.argv[2])

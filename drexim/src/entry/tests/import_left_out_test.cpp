@@ -321,4 +321,55 @@ TEST_F(ImportLeftOut, PastTheMessageLimitTheReportCountsTheEntitiesLeftOutByKind
     EXPECT_NE(log.find("Line entity 1 0 3D Face entity 0 60 "), std::string::npos) << log;
 }
 
+// Blocks nested deeper than the import makes details: what the bound cuts is named, the
+// drawing's only line among it, and the import is partial.
+TEST_F(ImportLeftOut, WhatTheNestingBoundCutsIsNamedAsALoss) {
+    Write("nested", "nested");
+    Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    guerjo();
+    const std::string log = Log("nested");
+    EXPECT_NE(log.find("The DXF/DWG block B64 lies 65 blocks deep, deeper than the import nests details"),
+              std::string::npos)
+        << log.substr(0, 4000);
+    // The cut block's insert, of the next block, is the first of the entities named.
+    EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_["INSERT"] + ", was left out."),
+              std::string::npos)
+        << log.substr(0, 4000);
+    // Past the message limit the line is counted: 235 inserts and the line, and the insert that
+    // placed the cut block.
+    EXPECT_NE(log.find("Count ------------------------------------------------------------ Line entity 1 Insert entity 236 ---"),
+              std::string::npos)
+        << log.substr(log.size() - 3000);
+}
+
+// A construction line comes in wherever its file put its base point; a ray from its own.
+TEST_F(ImportLeftOut, AConstructionLineWhoseBasePointLiesFarOutComesIn) {
+    const std::string file = dir_ + "/xline.dxf";
+    const std::string command =
+        std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_losses.py far-xline '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* mode : {"space", "draft"}) {
+        SCOPED_TRACE(mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file), 0) << Log("xline");
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        const auto made = Imported();
+        ASSERT_EQ(made.size(), 2u) << import_test::Describe(made);
+        // Both ends of the construction line lie on y = x + 1.
+        for (const auto& e : made) {
+            const std::size_t d = e.xyz.size() / 2;
+            if (e.xyz[0] == 3) continue;  // the ray
+            for (std::size_t at : {std::size_t{0}, d}) EXPECT_NEAR(e.xyz[at + 1], e.xyz[at] + 1, 1e-6) << e.kind;
+        }
+    }
+}
+
 }  // namespace
