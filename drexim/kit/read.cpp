@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -1411,7 +1412,9 @@ class FileBytes {
 bool readAll(const char* name, FileBytes& data) {
     std::FILE* f = odior_fopen(name);
     if (!f) {
-        setError(kErrOpen, std::string("\"") + name + "\"");
+        // What the system says of it is what the user can act on.
+        const int why = errno;
+        setError(kErrOpen, std::string("\"") + name + "\": " + std::strerror(why));
         return false;
     }
     auto refuse = [&](Error e, const std::string& why) {
@@ -1422,7 +1425,7 @@ bool readAll(const char* name, FileBytes& data) {
     };
     // A device or a pipe may never end (or never start): only a regular file is read.
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0) return refuse(kErrOpen, "cannot be read");
+    if (fstat(fileno(f), &st) != 0) return refuse(kErrOpen, std::string("cannot be read: ") + std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return refuse(kErrOpen, "is a directory");
     if (!S_ISREG(st.st_mode)) return refuse(kErrOpen, "is not a regular file");
     const std::uint64_t limit = readLimit();

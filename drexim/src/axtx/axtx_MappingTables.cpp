@@ -148,16 +148,21 @@ void Store(TreeInfo* info, void* row, Member m, std::size_t at, const void* valu
     }
 }
 
-// Issues a missing-value message with its two arguments, each in its own form.
+// Issues a missing-value message with its two arguments, each in its own form. A value of a
+// drawing read that the table lacks takes the default: an import warns of it.
 void Report(KXX_CODE code, Member key_member, const void* key, Member value_member,
             const void* value) {
+    const bool import = code == AXTX_DXF_COLOR_NOT_FOUND || code == AXTX_DXF_WIDTH_NOT_FOUND ||
+                        code == AXTX_DXF_LINETYPE_NOT_FOUND || code == AXTX_DXF_LAYER_NOT_FOUND ||
+                        code == AXTX_DXF_FONT_NOT_FOUND || code == AXTX_DXF_PATTERN_NOT_FOUND;
+    const KXX_CODE severity = import ? MPM_WARNING : MPM_ERROR;
     auto issue = [&](auto a) {
         if (value_member == kInt) {
-            mpm__SetError(MPM_ISSUENOW, code, MPM_ERROR, a, *static_cast<const std::int32_t*>(value));
+            mpm__SetError(MPM_ISSUENOW, code, severity, a, *static_cast<const std::int32_t*>(value));
         } else if (value_member == kDouble) {
-            mpm__SetError(MPM_ISSUENOW, code, MPM_ERROR, a, *static_cast<const double*>(value));
+            mpm__SetError(MPM_ISSUENOW, code, severity, a, *static_cast<const double*>(value));
         } else {
-            mpm__SetError(MPM_ISSUENOW, code, MPM_ERROR, a, static_cast<const char*>(value));
+            mpm__SetError(MPM_ISSUENOW, code, severity, a, static_cast<const char*>(value));
         }
     };
     if (key_member == kInt) issue(*static_cast<const std::int32_t*>(key));

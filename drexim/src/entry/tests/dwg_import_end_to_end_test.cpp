@@ -141,6 +141,9 @@ TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
         EXPECT_NE(log.find("DWG file read through a converter: release " + release), std::string::npos)
             << log;
         EXPECT_NE(log.find("(libredwg-web 0.7.14)"), std::string::npos) << log;
+        // How the file was read is no failure.
+        EXPECT_NE(log.find("*** Warning (DXFI_TRELLIFORM_ERR) ***"), std::string::npos) << log;
+        EXPECT_EQ(log.find("*** Error (DXFI_TRELLIFORM_ERR)"), std::string::npos) << log;
         EXPECT_NE(console.find("DWG file read through a converter"), std::string::npos);
         EXPECT_TRUE(TmpEmpty());
         // The kit's errors are those of the converter's DXF file read as such: a release newer

@@ -232,6 +232,11 @@ TEST_F(ImportLeftOut, AnEntityOwnedByAnotherBlockComesInWithItsSpace) {
     });
     EXPECT_EQ(circles, 1);
     const std::string log = Log("owner");
+    // A layer the table lacks takes the default: no failure, a warning.
+    EXPECT_NE(log.find("*** Warning (AXTX_DXF_LAYER_NOT_FOUND) *** The DXF layer Defpoints was not found"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("*** Error (AXTX_DXF_LAYER_NOT_FOUND)"), std::string::npos) << log;
     for (const char* kind : {"LINE", "CIRCLE"}) {
         const std::string named = std::string("The owner (group 330) of the DXF/DWG entity ") +
                                   (kind[0] == 'L' ? "Line entity" : "Circle entity") + ", handle " + handles_[kind] +
