@@ -1,9 +1,12 @@
 // Host texts of an import: a simple text of one or more lines made from the current text state,
 // its lines in the bytes of its graphism's font, and space points carrying associated texts.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
@@ -28,7 +31,7 @@ bool HasMultibyteEscape(const char* line) {
 // One DXF line in the bytes the host draws, within a host line; a blank in place of an empty line
 // where the host needs a line to hold a place.
 KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int* markers,
-                     bool blank_if_empty, std::string* out) {
+                     std::string* out) {
     KXX_CODE code = 0;
     if (kanji) {
         code = aicr__ProcessKanjiLine(line, out);
@@ -37,9 +40,43 @@ KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int*
         code = aicr__ProcessDXFText(line, &resolved, font.c_str(), markers);
         if (code == 0) code = aicr__ProcessVelkaFont(font.c_str(), resolved, out);
     }
-    if (out->size() > AICR_LINE_MAX) out->resize(AICR_LINE_MAX);
-    if (blank_if_empty && out->empty()) out->push_back(' ');
     return code;
+}
+
+// The lines of a converted text as the host holds them: a line longer than a host line goes on
+// in lines of its own, broken after a blank in its second half where there is one (a kanji line
+// at a character of two bytes); lines past the host's number are cut. Both are named with the
+// text's entity.
+KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
+    KXX_CODE status = 0;
+    std::vector<std::string> out;
+    for (std::string& line : lines) {
+        if (line.size() <= AICR_LINE_MAX) {
+            out.push_back(std::move(line));
+            continue;
+        }
+        mpm__SetError(MPM_ISSUENOW, AICR_TEXT_LINE_SPLIT, MPM_WARNING, aicr__TextHandle,
+                      static_cast<int>(line.size()), static_cast<int>(AICR_LINE_MAX));
+        std::string_view rest(line);
+        while (rest.size() > AICR_LINE_MAX) {
+            std::size_t cut = AICR_LINE_MAX;
+            if (!kanji) {
+                const std::size_t blank = rest.substr(0, AICR_LINE_MAX).rfind(' ');
+                if (blank != std::string_view::npos && blank >= AICR_LINE_MAX / 2) cut = blank + 1;
+            }
+            out.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
+        }
+        out.emplace_back(rest);
+    }
+    if (out.size() > static_cast<std::size_t>(AICR_LINES_MAX)) {
+        status = mpm__SetError(MPM_ISSUENOW, AICR_TEXT_CUT, MPM_ERROR, aicr__TextHandle,
+                               static_cast<int>(std::min<std::size_t>(out.size(), INT_MAX)), AICR_LINES_MAX,
+                               static_cast<int>(std::min<std::size_t>(out.size() - AICR_LINES_MAX, INT_MAX)));
+        out.resize(static_cast<std::size_t>(AICR_LINES_MAX));
+    }
+    lines = std::move(out);
+    return status == AICR_TEXT_CUT ? 0 : status;
 }
 
 struct TextData {
@@ -138,6 +175,8 @@ KXX_CODE aicr_SetTextScoring(int element, int kind, int first, int last, int mod
     return 0;
 }
 
+const char* aicr__TextHandle = "";
+
 KXX_CODE aicr_SimpleText(const double* position, double height, int count, const char* const* lines,
                          double rotation, double width, double slant, const char* graphism,
                          int mirror, int anchor, int fit, int direction, double spacing, int kind,
@@ -151,10 +190,8 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     if (height <= 0.2 && std::fabs(axtx__GetVELKAModelUnits() - 1.0) <= axtx_TOLPT) {
         mpm__SetError(MPM_ISSUENOW, AICR_MINIMUM_TEXT_HEIGHT, MPM_WARNING, lines[0]);
     }
-    count = std::min(count, AICR_LINES_MAX);
     const bool kanji = std::any_of(lines, lines + count, HasMultibyteEscape);
     const char* used = kanji ? kKanjiGraphism : graphism;
-
     TextData data;
     data.graphism = host::Fixed<16>(used);
     int number = -1;
@@ -175,6 +212,20 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     double factor = 1.0;
     if (KXX_CODE code = aicr__GetGraphismInfo(used, &font, &factor); code != 0) status |= code;
 
+    // The lines converted first: a long one may become several.
+    std::vector<std::string> converted(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
+        status |= ConvertLine(lines[i], kanji, font, i == 0 ? markers : ignored, &converted[std::size_t(i)]);
+    }
+    status |= FitLines(converted, kanji);
+    count = static_cast<int>(converted.size());
+    for (int k : {AICR_OVERLINE_END, AICR_UNDERLINE_END})
+        if (markers[k] > static_cast<int>(converted[0].size()) + 1) markers[k] = static_cast<int>(converted[0].size()) + 1;
+    if (count > 1)
+        for (std::string& line : converted)
+            if (line.empty()) line.push_back(' ');
+
     if (count > 1) {
         const std::int32_t justification = anchor <= 3 ? 1 : (anchor >= 7 ? 3 : 2);
         const std::int32_t zero = 0;
@@ -187,8 +238,7 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
         }
     }
 
-    std::string line;
-    status |= ConvertLine(lines[0], kanji, font, markers, count > 1, &line);
+    std::string& line = converted[0];
     {
         const int dir[2] = {0, direction};
         const int zero = 0, length = static_cast<int>(line.size());
@@ -217,12 +267,11 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     }
 
     for (int i = 2; i <= count; ++i) {
-        int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
-        status |= ConvertLine(lines[i - 1], kanji, font, ignored, true, &line);
+        std::string& next = converted[std::size_t(i - 1)];
         const int sel[4] = {0, 1, i, 1};
-        const int zero = 0, length = static_cast<int>(line.size());
+        const int zero = 0, length = static_cast<int>(next.size());
         int ier = 0;
-        if (gymaxc(&model, element, sel, &zero, &zero, &length, line.data(), &ier, line.size()) !=
+        if (gymaxc(&model, element, sel, &zero, &zero, &length, next.data(), &ier, next.size()) !=
                 0 ||
             ier != 0) {
             status |= TextHostError(ier, "GYMAXC", "aicr_SimpleText");
@@ -242,12 +291,14 @@ KXX_CODE aicr_SpaceText(const double* position, double height, int count, const 
     const int character_size = static_cast<int>(size);
     const host::Fixed<8> old("$$OLD");
     const double direction[3] = {0.0, 1.0, 0.0};
+    std::vector<std::string> converted(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-        std::string line;
         int markers[AICR_MARKERS] = {-1, -1, -1, -1};
-        if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &line, graphism, markers)) return code;
+        if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &converted[std::size_t(i)], graphism, markers)) return code;
+    }
+    FitLines(converted, false);
+    for (std::string& line : converted) {
         if (line.empty()) continue;
-        if (line.size() > AICR_LINE_MAX) line.resize(AICR_LINE_MAX);
         int point = 0;
         if (KXX_CODE code = aicr_Point(position, model, &point); code != 0) return code;
         *element = point;

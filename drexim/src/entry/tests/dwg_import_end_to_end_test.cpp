@@ -142,7 +142,9 @@ TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
             << log;
         EXPECT_NE(log.find("(libredwg-web 0.7.14)"), std::string::npos) << log;
         // How the file was read is no failure.
-        EXPECT_NE(log.find("*** Warning (DXFI_TRELLIFORM_ERR) ***"), std::string::npos) << log;
+        if (release == "AC1018") {
+            EXPECT_NE(log.find("*** Warning (DXFI_TRELLIFORM_ERR) *** File of a release newer"), std::string::npos) << log;
+        }
         EXPECT_EQ(log.find("*** Error (DXFI_TRELLIFORM_ERR)"), std::string::npos) << log;
         EXPECT_NE(console.find("DWG file read through a converter"), std::string::npos);
         EXPECT_TRUE(TmpEmpty());

@@ -18,7 +18,11 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 of its own, and one fitted between two points
        dxf_texts.py boxes PATH                  one line per TEXT: its characters, then the box
                                                 of its capitals as ezdxf places them: x from, x
-                                                to, y from, y to"""
+                                                to, y from, y to
+       dxf_texts.py long PATH                   in paper space a TEXT of 300 characters in words
+                                                of nine and a blank, and an MTEXT of 260
+                                                paragraphs; PATH.handles names them TEXT and
+                                                MTEXT"""
 import sys
 
 import ezdxf
@@ -175,6 +179,18 @@ def view(path):
     print("AUDIT %d" % len(doc.audit().errors))
 
 
+def long(path):
+    doc = ezdxf.new("R2000")
+    psp = doc.layout()
+    text = psp.add_text(" ".join("w%08d" % k for k in range(30)),
+                        dxfattribs={"insert": (0, 0), "height": 2.5})
+    mtext = psp.add_mtext("\\P".join("p%d" % k for k in range(260)),
+                          dxfattribs={"insert": (0, 50), "char_height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        out.write("TEXT %s\nMTEXT %s\n" % (text.dxf.handle, mtext.dxf.handle))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3], sys.argv[4])
@@ -184,5 +200,7 @@ if __name__ == "__main__":
         mirrors(sys.argv[2])
     elif sys.argv[1] == "boxes":
         boxes(sys.argv[2])
+    elif sys.argv[1] == "long":
+        long(sys.argv[2])
     else:
         view(sys.argv[2])

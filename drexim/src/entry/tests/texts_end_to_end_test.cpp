@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -452,6 +453,46 @@ TEST_F(TextsRoundTrip, WidthKeepsThroughTheFileAndBack) {
         EXPECT_NEAR(is->second.first.width, was->second.first.width,
                     1e-12 * was->second.first.width);
     }
+}
+
+// A text longer than a host line goes on in lines of its own; lines past the host's number are
+// cut; both are named with the text's handle.
+TEST_F(TextsImport, ALongTextKeepsWhatTheHostHoldsAndEveryCutIsNamed) {
+    const std::string file = dir_ + "/long.dxf";
+    ASSERT_EQ(std::system((std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_texts.py long '" + file + "'").c_str()), 0);
+    std::map<std::string, std::string> handles;
+    {
+        std::ifstream in(file + ".handles");
+        for (std::string name, handle; in >> name >> handle;) handles[name] = handle;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Import(file), 0) << Log("long");
+    testing::internal::GetCapturedStdout();
+    const auto texts = Texts(*host::model::slot(1));
+    std::string words;
+    for (int k = 0; k < 30; ++k) words += (k ? " w" : "w") + std::string(8 - std::to_string(k).size(), '0') + std::to_string(k);
+    const auto text = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first.starts_with("w0000"); });
+    ASSERT_NE(text, texts.end());
+    std::string joined;
+    for (const std::string& line : text->second.lines) {
+        EXPECT_LE(line.size(), 132u);
+        joined += line;
+    }
+    EXPECT_EQ(text->second.lines.size(), 3u);
+    EXPECT_EQ(joined, words);
+    const auto mtext = texts.find("p0");
+    ASSERT_NE(mtext, texts.end());
+    ASSERT_EQ(mtext->second.lines.size(), 254u);
+    EXPECT_EQ(mtext->second.lines.back(), "p253");
+    const std::string log = Log("long");
+    EXPECT_NE(log.find("A line of the text of the DXF/DWG entity with handle " + handles["TEXT"] +
+                       " holds 299 characters, more than the 132 of a Velka text line"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("The text of the DXF/DWG entity with handle " + handles["MTEXT"] +
+                       " has 260 lines, more than the 254 of a Velka text: its last 6 lines were left out."),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace
