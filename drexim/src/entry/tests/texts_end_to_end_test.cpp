@@ -251,7 +251,9 @@ TEST_F(TextsRoundTrip, ExportedTextsAreReadByEzdxfWithTheirCharactersAndPlacemen
         {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
              Bytes({233, 't', 233}),
          80, 30, 2.5, 0, 0, 0},
-        {std::string(132, 'x'), 80, 60, 2.5, 0, 0, 0},
+        // 200 characters: a host line holds 132, the rest goes on in the line below.
+        {std::string(132, 'x'), 80, 63.75, 2.5, 0, 0, 0},
+        {std::string(68, 'x'), 80, 60, 2.5, 0, 0, 0},
         // The lines of an MTEXT one spacing (4 x 10 / 6) apart, the last at its insertion point.
         {"Line 1", 100 - 2 * 20.0 / 3.0, 10, 4, 90, 0, 0},
         {"Line {2}", 100 - 20.0 / 3.0, 10, 4, 90, 0, 0},
