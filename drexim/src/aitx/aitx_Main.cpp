@@ -75,8 +75,13 @@ KXX_CODE aitx_Main() {
         const bool paper = static_cast<dxf_view_port*>(e)->id == 1;
         mda_UnlockEntity(0, ptr);
         if (paper) continue;
-        aimp_DXFViewportToView(ptr, axtx_MapInfo, bplane, first ? view : -1);
+        const long made = aimp__VelkaEntitiesMade;
+        const KXX_CODE code = aimp_DXFViewportToView(ptr, axtx_MapInfo, bplane, first ? view : -1);
         first = false;
+        // A viewport that makes no view is named, as every entity the import leaves out.
+        const bool viewed = code == 0 || aimp__VelkaEntitiesMade != made;
+        if (!viewed) aitx__LeftOut(ptr, false);
+        aitx__CountSpaceEntity(ptr, viewed);
     }
 
     aimp__SetAttrStack(axtx_MapInfo, nullptr);

@@ -19,6 +19,7 @@
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "spaces_report.h"
 #include "vlk_test_paths.h"
 
 namespace {
@@ -137,6 +138,11 @@ TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
 
         // The run log names the DWG release read and the converter's release.
         const std::string log = Log(base);
+        // Every entity of the spaces of the converted drawing is made or named.
+        std::string why;
+        EXPECT_EQ(spaces_report::Reported(Slurp(dir_ + "/" + base + ".log"), &why),
+                  spaces_report::Peer(dir_ + "/expected.dxf"))
+            << why;
         const std::string release = dwg.find("b16_n") != std::string::npos ? "AC1018" : "AC1015";
         EXPECT_NE(log.find("DWG file read through a converter: release " + release), std::string::npos)
             << log;
