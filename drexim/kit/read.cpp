@@ -366,6 +366,8 @@ class Reader {
             }
             if (!cur) continue;
             takeProp(*cur, t);
+            if (t.code == 1 && cur == d_.header.var("$ACADVER") && t.s >= "AC1021" && t.s.starts_with("AC"))
+                in_.setUtf8(true);
         }
         return structure("HEADER not closed");
     }

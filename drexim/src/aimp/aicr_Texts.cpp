@@ -49,6 +49,11 @@ KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int*
 // text's entity.
 KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
     KXX_CODE status = 0;
+    if (aicr__NotHeldCount > 0) {
+        mpm__SetError(MPM_ISSUENOW, AICR_CHARACTERS_NOT_HELD, MPM_WARNING, aicr__TextHandle,
+                      static_cast<int>(std::min<long>(aicr__NotHeldCount, INT_MAX)), aicr__NotHeldFirst);
+        aicr__NotHeldCount = 0;
+    }
     std::vector<std::string> out;
     for (std::string& line : lines) {
         if (line.size() <= AICR_LINE_MAX) {
@@ -213,6 +218,7 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     if (KXX_CODE code = aicr__GetGraphismInfo(used, &font, &factor); code != 0) status |= code;
 
     // The lines converted first: a long one may become several.
+    aicr__NotHeldCount = 0;
     std::vector<std::string> converted(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
@@ -292,6 +298,7 @@ KXX_CODE aicr_SpaceText(const double* position, double height, int count, const 
     const host::Fixed<8> old("$$OLD");
     const double direction[3] = {0.0, 1.0, 0.0};
     std::vector<std::string> converted(static_cast<std::size_t>(std::max(count, 0)));
+    aicr__NotHeldCount = 0;
     for (int i = 0; i < count; ++i) {
         int markers[AICR_MARKERS] = {-1, -1, -1, -1};
         if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &converted[std::size_t(i)], graphism, markers)) return code;

@@ -45,6 +45,7 @@ enum : KXX_CODE {
     AICR_HATCHING_BOUNDRY_PROBLEM = 0xcd0006,
     AICR_TEXT_LINE_SPLIT = 0xcd0007,
     AICR_TEXT_CUT = 0xcd0008,
+    AICR_CHARACTERS_NOT_HELD = 0xcd0009,
 };
 extern const KXX_MODULE aimp;
 extern const KXX_MODULE aicr;

@@ -54,6 +54,11 @@ inline constexpr int AICR_LINES_MAX = 254;
 // writing direction 5 horizontal or 4 vertical, line spacing factor or -1.0 for the host's own;
 // `kind` and `flag` are passed to the host. 0, or the OR of the codes of the steps that failed:
 // the text is built as far as it goes, unless its creation itself failed.
+// Characters of texts that the host's character set cannot hold (each made "_"): how many since
+// the count was set to 0, and the first of them.
+extern long aicr__NotHeldCount;
+extern unsigned aicr__NotHeldFirst;
+void aicr__NotHeld(unsigned value);
 // The handle of the DXF/DWG entity whose text is being made, for what the host cannot hold of it.
 extern const char* aicr__TextHandle;
 KXX_CODE aicr_SimpleText(const double* position, double height, int count,

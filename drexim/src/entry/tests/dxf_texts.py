@@ -22,7 +22,11 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
        dxf_texts.py long PATH                   in paper space a TEXT of 300 characters in words
                                                 of nine and a blank, and an MTEXT of 260
                                                 paragraphs; PATH.handles names them TEXT and
-                                                MTEXT"""
+                                                MTEXT
+       dxf_texts.py unicode RELEASE PATH        in paper space a TEXT "Grüße" and texts of
+                                                characters beyond ISO 8859-1: a Cyrillic TEXT
+                                                and MTEXT and a TEXT "Ÿ"; PATH.handles names
+                                                them LATIN, CYRILLIC, MCYRILLIC and Y"""
 import sys
 
 import ezdxf
@@ -179,6 +183,19 @@ def view(path):
     print("AUDIT %d" % len(doc.audit().errors))
 
 
+def unicode(release, path):
+    doc = ezdxf.new(release)
+    psp = doc.layout()
+    latin = psp.add_text("Gr\u00fc\u00dfe", dxfattribs={"insert": (0, 0), "height": 2.5})
+    cyrillic = psp.add_text("\u041f\u043e\u0434\u043f.", dxfattribs={"insert": (0, 10), "height": 2.5})
+    mcyrillic = psp.add_mtext("\u0414\u0430\u0442\u0430", dxfattribs={"insert": (0, 20), "char_height": 2.5})
+    y = psp.add_text("\u0178", dxfattribs={"insert": (0, 30), "height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, e in (("LATIN", latin), ("CYRILLIC", cyrillic), ("MCYRILLIC", mcyrillic), ("Y", y)):
+            out.write("%s %s\n" % (kind, e.dxf.handle))
+
+
 def long(path):
     doc = ezdxf.new("R2000")
     psp = doc.layout()
@@ -202,5 +219,7 @@ if __name__ == "__main__":
         boxes(sys.argv[2])
     elif sys.argv[1] == "long":
         long(sys.argv[2])
+    elif sys.argv[1] == "unicode":
+        unicode(sys.argv[2], sys.argv[3])
     else:
         view(sys.argv[2])

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/model/annotation_data.h"
@@ -495,6 +496,43 @@ TEST_F(TextsImport, ALongTextKeepsWhatTheHostHoldsAndEveryCutIsNamed) {
                        " has 260 lines, more than the 254 of a Velka text: its last 6 lines were left out."),
               std::string::npos)
         << log;
+}
+
+// Texts of files of release 2007 on are UTF-8, those of release 2000 in the drawing's code page
+// with escapes for the characters beyond it: either way a character of ISO 8859-1 comes in as
+// itself, and one the host's character set cannot hold becomes "_", named with its text's handle.
+TEST_F(TextsImport, CharactersComeInFromTheFilesCodePageAndThoseTheHostCannotHoldAreNamed) {
+    for (const char* release : {"R2000", "R2010"}) {
+        SCOPED_TRACE(release);
+        const std::string file = dir_ + "/unicode.dxf";
+        ASSERT_EQ(std::system((std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_texts.py unicode " + release +
+                               " '" + file + "'")
+                                  .c_str()),
+                  0);
+        std::map<std::string, std::string> handles;
+        {
+            std::ifstream in(file + ".handles");
+            for (std::string name, handle; in >> name >> handle;) handles[name] = handle;
+        }
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file), 0) << Log("unicode");
+        testing::internal::GetCapturedStdout();
+        const auto texts = Texts(*host::model::slot(1));
+        std::vector<std::string> got;
+        for (const auto& [first, t] : texts) got.push_back(first);
+        // The host's fonts take ISO 8859-1 as it is.
+        EXPECT_EQ(got, (std::vector<std::string>{"Gr" + Bytes({0xFC, 0xDF}) + "e", "_", "____", "____."})) << Log("unicode");
+        const std::string log = Log("unicode");
+        for (const auto& [name, n, first] : {std::tuple{"CYRILLIC", 4, "041F"}, std::tuple{"MCYRILLIC", 4, "0414"},
+                                             std::tuple{"Y", 1, "0178"}}) {
+            const std::string named = "The text of the DXF/DWG entity with handle " + handles[name] + " holds " +
+                                      std::to_string(n) + " characters that the Velka character set cannot hold, "
+                                      "the first U+" + first + ": each became \"_\".";
+            EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+        }
+        EXPECT_EQ(log.find("handle " + handles["LATIN"] + " holds"), std::string::npos) << log;
+    }
 }
 
 }  // namespace
