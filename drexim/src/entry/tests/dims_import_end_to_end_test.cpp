@@ -375,6 +375,30 @@ TEST_F(DimsImport, AnOrdinateMeasuresFromItsOriginAndKeepsItsOwnText) {
     EXPECT_EQ(Shown(got[1].data), "-30.000000 m");
 }
 
+// Radius, diameter and angle dimensions far from the origin: each text at its own point, each
+// measure as ezdxf's.
+TEST_F(DimsImport, RadialAndAngleDimensionsFarOutKeepTheirTextPointsAndMeasures) {
+    for (const char* mode : {"concept", "out_of_scale"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(Run("far", mode), 0) << RunLog();
+        const auto dxf = ReadDims(dir_ + "/" + base_ + ".dxf");
+        ASSERT_EQ(dxf.size(), 5u);
+        const auto got = Annotations();
+        ASSERT_EQ(got.size(), dxf.size()) << RunLog();
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_FALSE(got[k].data.texts.empty());
+            EXPECT_NEAR(got[k].data.texts[0].cx, dxf[k].p[0], 1e-12);
+            EXPECT_NEAR(got[k].data.texts[0].cy, dxf[k].p[1], 1e-12);
+            const int n = 1;
+            int element = got[k].element, ier = 0;
+            double value = 0.0;
+            EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
+            EXPECT_NEAR(value, dxf[k].measure, 1e-9);
+        }
+    }
+}
+
 TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText) {
     // The host dimensions, by kind, measure and text; the ordinates became texts with leaders.
     // Without the value's digits, the measured value stands as "<>".

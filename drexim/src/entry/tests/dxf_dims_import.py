@@ -120,6 +120,18 @@ def ordinates(doc):
     msp.add_ordinate_y_dim(feature_location=(140, 4), offset=(8, 0), origin=(120, 34), text="<> m").render()
 
 
+def far(doc):
+    """Radius, diameter and angle dimensions far from the drawing's origin, their texts where
+    ezdxf places them and where the user put them."""
+    msp = doc.modelspace()
+    msp.add_radius_dim(center=(500, 300), radius=4, angle=45).render()
+    msp.add_radius_dim(center=(500, 300), radius=4, angle=135, location=(490, 310)).render()
+    msp.add_diameter_dim(center=(500, 300), radius=4, angle=30, location=(515, 305)).render()
+    msp.add_angular_dim_3p(base=(524, 304), center=(520, 300), p1=(525, 300), p2=(520, 305)).render()
+    msp.add_angular_dim_3p(base=(530, 310), center=(520, 300), p1=(525, 300), p2=(520, 305),
+                           location=(540, 320)).render()
+
+
 def view(path):
     for d in ezdxf.readfile(path).modelspace().query("DIMENSION"):
         points = [d.dxf.text_midpoint, d.dxf.get("defpoint2", (0, 0)), d.dxf.get("defpoint3", (0, 0))]
@@ -138,7 +150,7 @@ def main():
     kind, release, fmt, path = sys.argv[1:5]
     doc = ezdxf.new(release, setup=True)
     {"dims": dims, "types": types, "leaders": leaders, "tolerances": tolerances, "bad": bad,
-     "ordinates": ordinates}[kind](doc)
+     "ordinates": ordinates, "far": far}[kind](doc)
     doc.saveas(path, fmt="bin" if fmt == "bin" else "asc")
     if kind == "bad":
         one_vertex(path)
