@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "kxelib/kxx/kxx.h"
 #include "kxelib/olm/olm.h"
@@ -75,6 +76,10 @@ extern int mpm__RightMargin;
 extern unsigned char mpm__Justify;  // 1 left, 2 right, 3 centred; other values left
 extern MPM_OUTPUT mpm__Output;      // std::fputs by default
 extern std::FILE* mpm__Stream;      // the log; none when closed
+// The first error or fatal message printed since the last clear, on one line: what a caller tells
+// the user first when the log is where the rest went.
+extern std::string mpm__FirstCause;
+void mpm__NoteCause(KXX_CODE severity, const char* text);
 
 // State.
 extern KXX_CODE mpm__LastError;

@@ -13,6 +13,7 @@ KXX_CODE mpm_DumpStack(int options) {
         record->text = nullptr;
         olm_RemoveObject(0, mpm__ErrorStack, OLM_FIRST);
         if (print) {
+            mpm__NoteCause(record->severity, text);
             mpm__IssueMessage(options, stderr, text);
         } else {
             std::free(text);

@@ -7,6 +7,7 @@ KXX_CODE mpm__Deliver(MPM__POST& post) {
     } else if (post.issue) {
         char* text = post.text;
         post.text = nullptr;
+        mpm__NoteCause(post.severity, text);
         mpm__IssueMessage(options, post.stream ? post.stream : stderr, text);
     } else if (mpm__ErrorStack) {
         MPM_ERROR_RECORD record{post.severity, post.code, post.text};

@@ -11,6 +11,7 @@ unsigned char mpm__Justify = 1;
 MPM_OUTPUT mpm__Output = mpm__DefaultOutput;
 std::FILE* mpm__Stream = nullptr;
 std::string mpm__LogName;
+std::string mpm__FirstCause;
 
 KXX_CODE mpm__LastError = 0;
 KXX_CODE mpm__LastErrorLevel = 0;
@@ -32,4 +33,20 @@ OTM_TREE* mpm__NameCache = nullptr;
 
 int mpm__DefaultOutput(const char* text, std::FILE* stream) {
     return std::fputs(text, stream);
+}
+
+void mpm__NoteCause(KXX_CODE severity, const char* text) {
+    if (!mpm__FirstCause.empty() || text == nullptr) return;
+    if (severity != MPM_ERROR && severity != MPM_FATAL) return;
+    // Banner and text on one line, without the line ends the log breaks them at.
+    std::string line;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c != '\n') {
+            line += *c;
+        } else if (!line.empty() && line.back() != ' ' && c[1] != '\0') {
+            line += ' ';
+        }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    mpm__FirstCause = std::move(line);
 }

@@ -122,6 +122,7 @@ extern "C" int axtxmain(const int* count, const char* text, const int* model, in
         axtx_VlkModel = *model;
         axtx_Deallocate = 0;
     }
+    mpm__FirstCause.clear();
     Progress("\nInitializing...");
     KXX_CODE result = axtx_Initialize(static_cast<int>(argv.size()), argv.data());
     if (result != 0) {

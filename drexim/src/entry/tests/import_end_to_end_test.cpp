@@ -190,10 +190,18 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
         testing::internal::CaptureStderr();
         const int ier = Import(file);
         testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        const std::string told = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ier, 19904);
-        // The host reports the number with a text that sends the user to the run log.
+        // The host reports the number with a text that sends the user to the run log, and the
+        // user reads the first cause at once.
         EXPECT_EQ(host::error_message(ier), "The exchange failed; see its run log");
+        EXPECT_NE(told.find("First error of the exchange: *** Error ("), std::string::npos) << told;
+        if (std::string(c.name) == "damaged.dxf") {
+            EXPECT_NE(told.find("First error of the exchange: *** Error (DXFI_TRELLIFORM_ERR) *** Invalid "
+                                "group code. invalid group code \"ten\" at line 9\n"),
+                      std::string::npos)
+                << told;
+        }
         EXPECT_EQ(host::model::print(*host::model::slot(1)), before);
         guerjo();
     }
@@ -203,7 +211,13 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
         testing::internal::CaptureStderr();
         EXPECT_EQ(Import(file), 19904) << file;
         testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        const std::string told = testing::internal::GetCapturedStderr();
+        if (file.ends_with("none.dxf")) {
+            EXPECT_NE(told.find("First error of the exchange: *** Error (KXX_NOT_FOUND) *** File '" + file +
+                                "' does not exist.\n"),
+                      std::string::npos)
+                << told;
+        }
         guerjo();
     }
 }

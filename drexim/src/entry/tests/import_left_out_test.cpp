@@ -289,8 +289,10 @@ TEST_F(ImportLeftOut, AnEntityWhoseRealsCannotBeReadIsALossNamedWithItsGroup) {
     Declarations("");
     EmptyModel();
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int ier = Import(file_);
     testing::internal::GetCapturedStdout();
+    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ier, host::err::kExchangeLeftOut);
     EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
     guerjo();
@@ -301,6 +303,10 @@ TEST_F(ImportLeftOut, AnEntityWhoseRealsCannotBeReadIsALossNamedWithItsGroup) {
     const std::string named = "The DXF/DWG entity Line entity, handle " + handles_["BAD"] +
                               ", holds a real that cannot be read (\"1,5\", group 10) and was left out.";
     EXPECT_NE(log.find(named), std::string::npos) << log;
+    // The loss is what the user reads first, on one line.
+    EXPECT_NE(told.find("First error of the exchange: *** Error (AITX_REAL_NOT_READ) *** " + named + "\n"),
+              std::string::npos)
+        << told;
 }
 
 // Past the message limit entities are no longer named one by one; the run report still counts
