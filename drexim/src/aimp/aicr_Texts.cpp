@@ -50,7 +50,7 @@ KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int*
 KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
     KXX_CODE status = 0;
     if (aicr__NotHeldCount > 0) {
-        mpm__SetError(MPM_ISSUENOW, AICR_CHARACTERS_NOT_HELD, MPM_WARNING, aicr__TextHandle,
+        mpm__SetError(MPM_ISSUENOW, AICR_CHARACTERS_NOT_HELD, MPM_WARNING, aicr__TextHandle.c_str(),
                       static_cast<int>(std::min<long>(aicr__NotHeldCount, INT_MAX)), aicr__NotHeldFirst);
         aicr__NotHeldCount = 0;
     }
@@ -60,7 +60,7 @@ KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
             out.push_back(std::move(line));
             continue;
         }
-        mpm__SetError(MPM_ISSUENOW, AICR_TEXT_LINE_SPLIT, MPM_WARNING, aicr__TextHandle,
+        mpm__SetError(MPM_ISSUENOW, AICR_TEXT_LINE_SPLIT, MPM_WARNING, aicr__TextHandle.c_str(),
                       static_cast<int>(line.size()), static_cast<int>(AICR_LINE_MAX));
         std::string_view rest(line);
         while (rest.size() > AICR_LINE_MAX) {
@@ -75,7 +75,7 @@ KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
         out.emplace_back(rest);
     }
     if (out.size() > static_cast<std::size_t>(AICR_LINES_MAX)) {
-        status = mpm__SetError(MPM_ISSUENOW, AICR_TEXT_CUT, MPM_ERROR, aicr__TextHandle,
+        status = mpm__SetError(MPM_ISSUENOW, AICR_TEXT_CUT, MPM_ERROR, aicr__TextHandle.c_str(),
                                static_cast<int>(std::min<std::size_t>(out.size(), INT_MAX)), AICR_LINES_MAX,
                                static_cast<int>(std::min<std::size_t>(out.size() - AICR_LINES_MAX, INT_MAX)));
         out.resize(static_cast<std::size_t>(AICR_LINES_MAX));
@@ -180,7 +180,7 @@ KXX_CODE aicr_SetTextScoring(int element, int kind, int first, int last, int mod
     return 0;
 }
 
-const char* aicr__TextHandle = "";
+std::string aicr__TextHandle;
 
 KXX_CODE aicr_SimpleText(const double* position, double height, int count, const char* const* lines,
                          double rotation, double width, double slant, const char* graphism,

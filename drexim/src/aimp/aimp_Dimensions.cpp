@@ -226,9 +226,11 @@ KXX_CODE aimp_DXFOrdinateDimToLeaderText(MDA_PTR entity, OLM_LIST* map_info) {
         })) {
         const std::string font(host::rtrim(std::string_view(name.data(), name.size())));
         const char* lines[1] = {value};
-        aicr__TextHandle = d->dxfhdr.handle;
-        code |= aicr_SimpleText(d->xyzmdp, h, 1, lines, angle, h, 0.0, font.c_str(), 1, 5, 1, 5,
-                                d->linespacingfactor, 2, 1, model, &text);
+        {
+            const AICR_TEXT_OF text_of(d->dxfhdr.handle);
+            code |= aicr_SimpleText(d->xyzmdp, h, 1, lines, angle, h, 0.0, font.c_str(), 1, 5, 1, 5,
+                                    d->linespacingfactor, 2, 1, model, &text);
+        }
         const int count = 4, one = 1, none = 0;
         int leader = 0;
         if (host_call("gyatlp", [&](int* ier) {

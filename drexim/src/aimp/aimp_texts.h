@@ -59,8 +59,15 @@ inline constexpr int AICR_LINES_MAX = 254;
 extern long aicr__NotHeldCount;
 extern unsigned aicr__NotHeldFirst;
 void aicr__NotHeld(unsigned value);
-// The handle of the DXF/DWG entity whose text is being made, for what the host cannot hold of it.
-extern const char* aicr__TextHandle;
+// The handle of the DXF/DWG entity whose text is being made, for what the host cannot hold of it:
+// a copy, set while that entity's text is made and blank otherwise.
+extern std::string aicr__TextHandle;
+struct AICR_TEXT_OF {
+    explicit AICR_TEXT_OF(const char* handle) { aicr__TextHandle = handle != nullptr ? handle : ""; }
+    ~AICR_TEXT_OF() { aicr__TextHandle.clear(); }
+    AICR_TEXT_OF(const AICR_TEXT_OF&) = delete;
+    AICR_TEXT_OF& operator=(const AICR_TEXT_OF&) = delete;
+};
 KXX_CODE aicr_SimpleText(const double* position, double height, int count,
                          const char* const* lines, double rotation, double width, double slant,
                          const char* graphism, int mirror, int anchor, int fit, int direction,

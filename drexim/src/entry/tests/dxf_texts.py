@@ -134,6 +134,8 @@ def boxes(path):
     from ezdxf.entities import get_font_name
     from ezdxf.tools import fonts
 
+    # The same boxes with or without matplotlib: its font metrics would move them.
+    ezdxf.options.use_matplotlib = False
     doc = ezdxf.readfile(path)
     for layout in [doc.modelspace()] + [l for l in doc.layouts if l.is_any_paperspace]:
         for e in layout.query("TEXT"):
