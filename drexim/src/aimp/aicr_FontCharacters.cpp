@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "aimp/aimp_texts.h"
 #include "axtx/axtx_codepage.h"
@@ -344,13 +345,16 @@ void aicr__PutKanjiChar(std::string* output, unsigned char byte) {
 
 namespace {
 // The kanji walk, ending before the first character that would take the result past `limit`
-// bytes, so that no double-byte code loses its second byte.
-void Kanji(const char* line, std::size_t limit, std::string* result) {
+// bytes, so that no double-byte code loses its second byte; `starts`, when given, gets the
+// offset of each character.
+void Kanji(const char* line, std::size_t limit, std::string* result, std::vector<std::size_t>* starts = nullptr) {
     result->clear();
+    if (starts != nullptr) starts->clear();
     unsigned value = 0;
     std::size_t i = 0;
     while (line[i] != '\0') {
         const std::size_t whole = result->size();
+        if (starts != nullptr) starts->push_back(whole);
         if (IsEscape(line, i, 'U')) {
             ReadHex(line, i + 3, 4, &value);
             if (value == 0x221E) PutCode(result, 0x8187);       // infinity
@@ -377,6 +381,7 @@ void Kanji(const char* line, std::size_t limit, std::string* result) {
         }
         if (result->size() > limit) {
             result->resize(whole);
+            if (starts != nullptr) starts->pop_back();
             break;
         }
     }
@@ -389,7 +394,7 @@ KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* /
     return 0;
 }
 
-KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result) {
-    Kanji(line, AICR_LINE_MAX, result);
+KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result, std::vector<std::size_t>* starts) {
+    Kanji(line, std::string::npos, result, starts);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,10 @@ bool HasMultibyteEscape(const char* line) {
 // One DXF line in the bytes the host draws, within a host line; a blank in place of an empty line
 // where the host needs a line to hold a place.
 KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int* markers,
-                     std::string* out) {
+                     std::string* out, std::vector<std::size_t>* starts) {
     KXX_CODE code = 0;
     if (kanji) {
-        code = aicr__ProcessKanjiLine(line, out);
+        code = aicr__ProcessKanjiLine(line, out, starts);
     } else {
         std::string resolved;
         code = aicr__ProcessDXFText(line, &resolved, font.c_str(), markers);
@@ -45,9 +46,9 @@ KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int*
 
 // The lines of a converted text as the host holds them: a line longer than a host line goes on
 // in lines of its own, broken after a blank in its second half where there is one (a kanji line
-// at a character of two bytes); lines past the host's number are cut. Both are named with the
-// text's entity.
-KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
+// between characters, whose offsets `starts` gives line by line); lines past the host's number
+// are cut. Both are named with the text's entity.
+KXX_CODE FitLines(std::vector<std::string>& lines, const std::vector<std::vector<std::size_t>>* starts) {
     KXX_CODE status = 0;
     if (aicr__NotHeldCount > 0) {
         mpm__SetError(MPM_ISSUENOW, AICR_CHARACTERS_NOT_HELD, MPM_WARNING, aicr__TextHandle.c_str(),
@@ -55,7 +56,8 @@ KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
         aicr__NotHeldCount = 0;
     }
     std::vector<std::string> out;
-    for (std::string& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string& line = lines[n];
         if (line.size() <= AICR_LINE_MAX) {
             out.push_back(std::move(line));
             continue;
@@ -63,14 +65,21 @@ KXX_CODE FitLines(std::vector<std::string>& lines, bool kanji) {
         mpm__SetError(MPM_ISSUENOW, AICR_TEXT_LINE_SPLIT, MPM_WARNING, aicr__TextHandle.c_str(),
                       static_cast<int>(line.size()), static_cast<int>(AICR_LINE_MAX));
         std::string_view rest(line);
+        std::size_t done = 0;  // the offset of `rest` in the line
         while (rest.size() > AICR_LINE_MAX) {
             std::size_t cut = AICR_LINE_MAX;
-            if (!kanji) {
+            if (starts == nullptr) {
                 const std::size_t blank = rest.substr(0, AICR_LINE_MAX).rfind(' ');
                 if (blank != std::string_view::npos && blank >= AICR_LINE_MAX / 2) cut = blank + 1;
+            } else {
+                // The last character that starts within the host line ends the piece.
+                const std::vector<std::size_t>& at = (*starts)[n];
+                const auto next = std::upper_bound(at.begin(), at.end(), done + AICR_LINE_MAX);
+                if (next != at.begin() && *std::prev(next) > done) cut = *std::prev(next) - done;
             }
             out.emplace_back(rest.substr(0, cut));
             rest.remove_prefix(cut);
+            done += cut;
         }
         out.emplace_back(rest);
     }
@@ -220,11 +229,13 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     // The lines converted first: a long one may become several.
     aicr__NotHeldCount = 0;
     std::vector<std::string> converted(static_cast<std::size_t>(count));
+    std::vector<std::vector<std::size_t>> starts(kanji ? converted.size() : 0);
     for (int i = 0; i < count; ++i) {
         int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
-        status |= ConvertLine(lines[i], kanji, font, i == 0 ? markers : ignored, &converted[std::size_t(i)]);
+        status |= ConvertLine(lines[i], kanji, font, i == 0 ? markers : ignored, &converted[std::size_t(i)],
+                              kanji ? &starts[std::size_t(i)] : nullptr);
     }
-    status |= FitLines(converted, kanji);
+    status |= FitLines(converted, kanji ? &starts : nullptr);
     count = static_cast<int>(converted.size());
     for (int k : {AICR_OVERLINE_END, AICR_UNDERLINE_END})
         if (markers[k] > static_cast<int>(converted[0].size()) + 1) markers[k] = static_cast<int>(converted[0].size()) + 1;
@@ -303,7 +314,7 @@ KXX_CODE aicr_SpaceText(const double* position, double height, int count, const 
         int markers[AICR_MARKERS] = {-1, -1, -1, -1};
         if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &converted[std::size_t(i)], graphism, markers)) return code;
     }
-    FitLines(converted, false);
+    FitLines(converted, nullptr);
     for (std::string& line : converted) {
         if (line.empty()) continue;
         int point = 0;

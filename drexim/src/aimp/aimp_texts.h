@@ -2,6 +2,7 @@
 // Texts of the import: DXF TEXT, MTEXT, ATTDEF and ATTRIB as host texts, the characters of a DXF
 // line in the bytes of a host font, and the host texts themselves.
 #include <string>
+#include <vector>
 
 #include "aimp/aimp.h"
 
@@ -33,8 +34,9 @@ KXX_CODE aicr__ProcessFontQFUS(const unsigned char* in, unsigned char* out);
 KXX_CODE aicr__ProcessFontI850(const unsigned char* in, unsigned char* out);
 // A DXF line as double-byte codes of the host kanji font.
 KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* font, int* markers);
-// As aicr__ProcessKanji, ending with the last whole character within a host line.
-KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result);
+// As aicr__ProcessKanji, with the offset in `result` where each character starts, so that a line
+// longer than a host line is broken between characters.
+KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result, std::vector<std::size_t>* starts);
 // The full-width double-byte form of an ASCII byte (a full-width blank for anything else).
 void aicr__PutKanjiChar(std::string* output, unsigned char byte);
 // The font code (up to 8 characters, no trailing blanks) and spacing factor of a host graphism;

@@ -21,8 +21,8 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 to, y from, y to
        dxf_texts.py long PATH                   in paper space a TEXT of 300 characters in words
                                                 of nine and a blank, and an MTEXT of 260
-                                                paragraphs; PATH.handles names them TEXT and
-                                                MTEXT
+                                                paragraphs, and a kanji TEXT of 203 bytes;
+                                                PATH.handles names them TEXT, MTEXT and KANJI
        dxf_texts.py unicode RELEASE PATH        in paper space a TEXT "Grüße" and texts of
                                                 characters beyond ISO 8859-1: a Cyrillic TEXT
                                                 and MTEXT and a TEXT "Ÿ"; PATH.handles names
@@ -205,9 +205,13 @@ def long(path):
                         dxfattribs={"insert": (0, 0), "height": 2.5})
     mtext = psp.add_mtext("\\P".join("p%d" % k for k in range(260)),
                           dxfattribs={"insert": (0, 50), "char_height": 2.5})
+    # A kanji text: a double-byte character, one of a single byte, then 100 letters of two
+    # bytes each, 203 bytes in all.
+    kanji = psp.add_text("\\M+18140\\U+00E9" + "".join(chr(65 + k % 26) for k in range(100)),
+                         dxfattribs={"insert": (0, 100), "height": 2.5})
     doc.saveas(path)
     with open(path + ".handles", "w") as out:
-        out.write("TEXT %s\nMTEXT %s\n" % (text.dxf.handle, mtext.dxf.handle))
+        out.write("TEXT %s\nMTEXT %s\nKANJI %s\n" % (text.dxf.handle, mtext.dxf.handle, kanji.dxf.handle))
 
 
 if __name__ == "__main__":

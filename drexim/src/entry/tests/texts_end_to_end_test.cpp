@@ -496,6 +496,19 @@ TEST_F(TextsImport, ALongTextKeepsWhatTheHostHoldsAndEveryCutIsNamed) {
                        " has 260 lines, more than the 254 of a Velka text: its last 6 lines were left out."),
               std::string::npos)
         << log;
+    // A kanji line is broken between characters: the one of a single byte puts every boundary
+    // after it on an odd byte, so the first line ends at 131.
+    const auto kanji = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first.starts_with("\x81\x40"); });
+    ASSERT_NE(kanji, texts.end());
+    const std::vector<std::string>& cut = kanji->second.lines;
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].size(), 131u);
+    EXPECT_EQ(cut[1].size(), 72u);
+    // The second line goes on with the letter of the first line's 64th: "M", as its 12th.
+    EXPECT_EQ(cut[1].substr(0, 2), cut[0].substr(3 + 2 * 12, 2));
+    EXPECT_NE(log.find("A line of the text of the DXF/DWG entity with handle " + handles["KANJI"] + " holds "),
+              std::string::npos)
+        << log;
 }
 
 // Texts of files of release 2007 on are UTF-8, those of release 2000 in the drawing's code page
