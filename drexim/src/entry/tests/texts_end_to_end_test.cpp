@@ -515,7 +515,7 @@ TEST_F(TextsImport, ALongTextKeepsWhatTheHostHoldsAndEveryCutIsNamed) {
 // with escapes for the characters beyond it: either way a character of ISO 8859-1 comes in as
 // itself, and one the host's character set cannot hold becomes "_", named with its text's handle.
 TEST_F(TextsImport, CharactersComeInFromTheFilesCodePageAndThoseTheHostCannotHoldAreNamed) {
-    for (const char* release : {"R2000", "R2010"}) {
+    for (const char* release : {"R2000", "R2007", "R2010"}) {
         SCOPED_TRACE(release);
         const std::string file = dir_ + "/unicode.dxf";
         ASSERT_EQ(std::system((std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_texts.py unicode " + release +
