@@ -277,6 +277,22 @@ KXX_CODE dnfp__ParseProxy(MDA_PTR* ptr);
 // The DXF name of a proxy entity the last file read holds, "" for another entity.
 const char* dnfp__ProxyName(MDA_PTR ptr);
 void dnfp__ForgetProxyNames();
+// What the kit set aside for an entity it flagged (kEntRealUnread, kEntOwnerMoved), by the
+// entity's handle text: noted from the kit records while its header is mapped, and kept until
+// the next read. A part (a vertex) whose real was not read passes that to its whole.
+struct DNFP_ENTITY_NOTE {
+    int unread_code;  // the group of the first real not read, or 0
+    char unread_text[48];
+    char owner_handle[kDnfpHandleText];  // the owner the file gave, or empty
+    char owner_name[256];                // its block's name, empty when it is no block
+};
+void dnfp__NoteEntity(const char* handle);
+void dnfp__NoteUnreadPart(const char* part, const char* whole);
+const DNFP_ENTITY_NOTE* dnfp__EntityNote(const char* handle);
+void dnfp__ForgetEntityNotes();
+// The name of the first layout of paper space, which the model holds no block of; empty when the
+// file names none. Kept until the next read.
+extern std::string dnfp__PaperLayoutName;
 // The modeler data of a 3DSOLID, BODY or REGION, whose kind names the warning.
 KXX_CODE dnfp__FillModeler(void* entity, const char* kind);
 

@@ -70,6 +70,8 @@ void ReportSkipped() {
 KXX_CODE dnfp_ParseFile(int options, const char* file, void* /*probe*/, DXFI_ENTITY_FUNC func) {
     dnfp_g = DNFP_STATE{};
     dnfp__ForgetProxyNames();
+    dnfp__ForgetEntityNotes();
+    dnfp__PaperLayoutName.clear();
     dnfp__EntPtrTree = dnfp__HandStyleTree = nullptr;
     dnfp__BlockList = nullptr;
     dnfp__CurStyle = 1;

@@ -61,6 +61,7 @@ KXX_CODE dnfp__MapSubent(DXF_HDR* hdr) {
     adBinaryObjhandleToAscii(&k.handle, hdr->handle);
     hdr->block_flag = static_cast<char>(dnfp__BlockFlag);
     hdr->entflags = static_cast<char>(k.flags);
+    if (k.flags & (kEntRealUnread | kEntOwnerMoved)) dnfp__NoteEntity(hdr->handle);
     hdr->elevation = 0.0;
     hdr->thickness = k.thickness;
     hdr->lineweight = k.lineweight;

@@ -96,8 +96,20 @@ AdHandle BlockRecord() {
 
 }  // namespace
 
+std::string dnfp__PaperLayoutName;
+
 KXX_CODE dnfp__ParseLayoutObject() {
     const AdHandle block = BlockRecord();
+    // The first layout of paper space draws on no block of the model: only its name is kept.
+    AdHandle paper;
+    if (adGetBlockHandle(dnfp_g.dwg, &paper, 0) != 0 && paper == block) {
+        bool own = false;
+        for (const AdProp& p : dnfp_g.obj->props.items) {
+            if (p.code == 100) own = p.s == "AcDbLayout";
+            if (own && p.code == 1) dnfp__PaperLayoutName = p.s;
+        }
+    }
+    adErrorClear();
     if (dnfp__ObjHandleBeenCreated(&block) == 0) return 0;
     return dnfp__ParseObject(DXF_LAYOUT_OBJECT_TF, ReadLayoutObject);
 }

@@ -59,8 +59,16 @@ KXX_CODE ReadPolylineForms(void* entity) {
             break;
         }
         MDA_PTR vertex = 0;
+        const bool unread = (dnfp_g.enthdr->flags & kEntRealUnread) != 0;
+        char part[kDnfpHandleText];
+        if (unread) adBinaryObjhandleToAscii(&dnfp_g.enthdr->handle, part);
         if (KXX_CODE rc = dnfp__ParseVertex(&vertex); rc != 0) return rc;
         if (vertex != 0) vertices.push_back(vertex);
+        // A vertex whose real was not read leaves its polyline out.
+        if (unread) {
+            e->dxfhdr.entflags = static_cast<char>(e->dxfhdr.entflags | kEntRealUnread);
+            dnfp__NoteUnreadPart(part, e->dxfhdr.handle);
+        }
     }
     e->num_vtx = static_cast<MDA_COUNT>(vertices.size());
     e->vertex = nullptr;

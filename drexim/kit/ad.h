@@ -111,6 +111,12 @@ int adSetEntityDefaults(AdDrawing dwg, AdEntHdr* hdr, AdEnt* ent);
 // The DXF name of a kind of the drawing's own numbering, "" for another kind; kept while the
 // drawing is open.
 const char* adEnttypeName(AdDrawing dwg, short enttype);
+// What a load set aside for an entity with kEntRealUnread or kEntOwnerMoved: the group of its
+// first real that could not be read, with that text (room for 48 bytes), or 0; whether it had
+// another owner in its file, with that owner and its block's name (room for 256 bytes, empty
+// when the owner is no block).
+int adEntityUnreadReal(AdDrawing dwg, const AdHandle* entity, char* text);
+int adEntityOwnerRead(AdDrawing dwg, const AdHandle* entity, AdHandle* owner, char* name);
 short adHatchEnttype(AdDrawing dwg);
 short adLwplineEnttype(AdDrawing dwg);
 short adArcAlignedTextEnttype(AdDrawing dwg);

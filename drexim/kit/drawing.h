@@ -319,6 +319,14 @@ struct Drawing {
     std::size_t classCursor = 0;
     std::array<AdHandle, kShadowCount> shadow{};
     std::uint64_t nextHandle = 1;
+    // Of the entities a load flagged (kEntRealUnread, kEntOwnerMoved), by handle: the group and
+    // text of the first real not read, and the owner the file named.
+    struct UnreadReal {
+        int code;
+        std::string text;
+    };
+    std::unordered_map<std::uint64_t, UnreadReal> unreadReals;
+    std::unordered_map<std::uint64_t, std::uint64_t> ownersRead;
 
     // Handles from this one on are never given to an item, so that new handles never run out
     // (or wrap to 0): a file's item there is renumbered, a routine refuses it.

@@ -1,4 +1,6 @@
 // Entity lists and entities; objects and classes.
+#include <algorithm>
+
 #include "kit/codec.h"
 #include "kit/drawing.h"
 #include "kit/tags.h"
@@ -91,6 +93,35 @@ const char* adEnttypeName(AdDrawing d, short enttype) {
     if (!d || enttype < kFirstClassKind) return "";
     const auto i = static_cast<std::size_t>(enttype - kFirstClassKind);
     return i < d->kinds.size() ? d->kinds[i].cls.dxfname.c_str() : "";
+}
+
+int adEntityUnreadReal(AdDrawing d, const AdHandle* entity, char* text) {
+    if (text) text[0] = '\0';
+    if (!d || !entity) return 0;
+    const auto it = d->unreadReals.find(entity->value());
+    if (it == d->unreadReals.end()) return 0;
+    if (text) {
+        const std::size_t n = std::min<std::size_t>(it->second.text.size(), 47);
+        it->second.text.copy(text, n);
+        text[n] = '\0';
+    }
+    return it->second.code;
+}
+
+int adEntityOwnerRead(AdDrawing d, const AdHandle* entity, AdHandle* owner, char* name) {
+    if (owner) *owner = AdHandle{};
+    if (name) name[0] = '\0';
+    if (!d || !entity) return 0;
+    const auto it = d->ownersRead.find(entity->value());
+    if (it == d->ownersRead.end()) return 0;
+    const AdHandle read = AdHandle::of(it->second);
+    if (owner) *owner = read;
+    if (const AdTableRec* r = d->table(kTblBlock).find(read); r && name) {
+        const std::size_t n = std::min<std::size_t>(r->name.size(), 255);
+        r->name.copy(name, n);
+        name[n] = '\0';
+    }
+    return 1;
 }
 
 short adHatchEnttype(AdDrawing d) {

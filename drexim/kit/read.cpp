@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -368,6 +369,8 @@ class Reader {
             }
             if (!cur) continue;
             takeProp(*cur, t);
+            if (t.code == 1 && cur == d_.header.var("$ACADVER") && t.s >= "AC1021" && t.s.starts_with("AC"))
+                in_.setUtf8(true);
         }
         return structure("HEADER not closed");
     }
@@ -525,17 +528,32 @@ class Reader {
     struct OwnerList {
         AdHandle owner;
         EntityList* list = nullptr;
+        bool paper = false;  // the list a paper-space entity goes to; else a model-space one
+        bool moved = false;  // the owner is not that list's block
     };
-    EntityList* listFor(const Common& c, const AdEntHdr& h, bool inBlocks, OwnerList& last) {
+    // An entity of ENTITIES belongs to the space its 67 says: its owner (330) may only say which
+    // layout of paper space. An owner that names another block is set aside for the caller.
+    EntityList* listFor(const Common& c, AdEntHdr& h, bool inBlocks, OwnerList& last) {
         if (inBlocks) return curBlock_;
-        if (!c.owner.null() && !sharedBlocks_.contains(c.owner.value())) {
-            if (last.list && c.owner == last.owner) return last.list;
-            if (EntityList* l = d_.listOf(c.owner)) {
-                last = {c.owner, l};
-                return l;
-            }
+        const bool paper = (h.flags & kEntPaperSpace) != 0;
+        EntityList* const space = paper ? paper_ : model_;
+        if (c.owner.null() || sharedBlocks_.contains(c.owner.value())) return space;
+        if (!(last.list && c.owner == last.owner && last.paper == paper)) {
+            EntityList* l = d_.listOf(c.owner);
+            EntityList* to = space;
+            // Layouts after the first keep their entities in blocks "*Paper_Space" and more.
+            if (l && l != space && paper && l != model_)
+                if (const AdTableRec* r = d_.table(kTblBlock).find(c.owner);
+                    r && upperName(r->name).starts_with("*PAPER_SPACE"))
+                    to = l;
+            last = {c.owner, to, paper, l != to};
         }
-        return (h.flags & kEntPaperSpace) ? paper_ : model_;
+        if (last.moved) {
+            h.flags |= kEntOwnerMoved;
+            d_.ownersRead[h.handle.value()] = c.owner.value();
+            h.owner = last.list->block;
+        }
+        return last.list;
     }
 
     // The handles of the layer and line type names entities give, kept for the section: a name
@@ -594,6 +612,7 @@ class Reader {
             const KindName* kn = d_.kind(kind);
             keptAsRead_ = raw && kind != kEntViewport &&
                           !(kn && (kn->cls.dxfname == "LWPOLYLINE" || kn->cls.dxfname == "HATCH"));
+            in_.markItem();
             const bool ok = item(c, read, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf);
             keptAsRead_ = false;
             if (!ok) return false;
@@ -637,6 +656,11 @@ class Reader {
                 curBlock_->add(std::move(it));
                 curDefinition_ = &(definition_[curBlock_] = 1);
                 continue;
+            }
+            // An entity's real that could not be read is taken as 0: the caller is told which.
+            if (const int code = in_.itemUnreadCode(); code != 0 && kind != kEntEndblk) {
+                it.hdr.flags |= kEntRealUnread;
+                d_.unreadReals[it.hdr.handle.value()] = {code, in_.itemUnreadText()};
             }
             // An attribute, vertex or end of sequence is part of the entity it follows and goes
             // where that one went, whatever its own space group says or leaves out.
@@ -1393,7 +1417,9 @@ class FileBytes {
 bool readAll(const char* name, FileBytes& data) {
     std::FILE* f = odior_fopen(name);
     if (!f) {
-        setError(kErrOpen, std::string("\"") + name + "\"");
+        // What the system says of it is what the user can act on.
+        const int why = errno;
+        setError(kErrOpen, std::string("\"") + name + "\": " + std::strerror(why));
         return false;
     }
     auto refuse = [&](Error e, const std::string& why) {
@@ -1404,7 +1430,7 @@ bool readAll(const char* name, FileBytes& data) {
     };
     // A device or a pipe may never end (or never start): only a regular file is read.
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0) return refuse(kErrOpen, "cannot be read");
+    if (fstat(fileno(f), &st) != 0) return refuse(kErrOpen, std::string("cannot be read: ") + std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return refuse(kErrOpen, "is a directory");
     if (!S_ISREG(st.st_mode)) return refuse(kErrOpen, "is not a regular file");
     const std::uint64_t limit = readLimit();

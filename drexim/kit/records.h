@@ -94,6 +94,10 @@ class AdProps {
 inline constexpr std::uint8_t kEntPaperSpace = 1;  // 67
 inline constexpr std::uint8_t kEntExtruded = 2;    // extrusion is not (0,0,1)
 inline constexpr std::uint8_t kEntInvisible = 4;   // 60
+// Set by a load: a real of the entity (not of its extended data) could not be read and was
+// taken as 0; its owner (330) named another block than the space the entity was read into.
+inline constexpr std::uint8_t kEntRealUnread = 8;
+inline constexpr std::uint8_t kEntOwnerMoved = 16;
 
 struct AdEntHdr {
     std::int16_t enttype = 0;

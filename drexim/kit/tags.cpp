@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <bit>
 #include <limits>
@@ -230,11 +231,52 @@ bool TagReader::fail(int err, std::string_view what) {
 // uses: it is taken as 0 and noted, and the drawing goes on.
 void TagReader::unreadReal(Tag& t, std::string_view text) {
     t.r = 0;
+    if (itemUnreadCode_ == 0 && t.code < 1000) {
+        itemUnreadCode_ = t.code;
+        itemUnreadText_.assign(trimmed(text).substr(0, 40));
+    }
     if (unread_++ > 0) return;
     firstUnread_ = "\"" + std::string(trimmed(text).substr(0, 40)) + "\" (group " + std::to_string(t.code) +
                    ") in " + (item_.empty() ? std::string("the file") : std::string(item_.substr(0, 40)));
     if (!itemHandle_.empty()) firstUnread_ += " " + std::string(itemHandle_.substr(0, 16));
     firstUnread_ += binary_ ? " at byte " + std::to_string(pos_) : " at line " + std::to_string(line_);
+}
+
+void TagReader::fromUtf8(Tag& t) {
+    const std::string_view in = t.s;
+    std::size_t i = 0;
+    while (i < in.size() && static_cast<unsigned char>(in[i]) < 0x80) ++i;
+    if (i == in.size()) return;  // ASCII, the usual text, is the same either way
+    utf8Text_.assign(in.substr(0, i));
+    while (i < in.size()) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = n > 0 && i + std::size_t(n) <= in.size();
+        for (int k = 1; ok && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(in[i + std::size_t(k)]);
+            ok = (c >> 6) == 2;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are no characters.
+        ok = ok && !(n == 2 && cp < 0x80) && !(n == 3 && cp < 0x800) && !(n == 4 && cp < 0x10000) &&
+             !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+        if (!ok) {
+            // A byte that is not UTF-8 is taken as the ISO 8859-1 character it would be.
+            utf8Text_.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        i += std::size_t(n);
+        if (cp <= 0xFF) {
+            utf8Text_.push_back(static_cast<char>(cp));
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\U+%04X", cp <= 0xFFFF ? unsigned(cp) : 0xFFFDu);
+            utf8Text_ += esc;
+        }
+    }
+    t.s = utf8Text_;
 }
 
 bool TagReader::line(std::string_view& out) {

@@ -43,6 +43,7 @@ class TagReader {
         }
         if (failed_) return false;
         if (!(binary_ ? nextBinary(t) : quickText(t) || nextText(t))) return false;
+        if (utf8_ && t.type == VType::Text) fromUtf8(t);
         if (t.code == 0) {
             item_ = t.s;
             itemHandle_ = {};
@@ -61,6 +62,14 @@ class TagReader {
     // how many, and the item, handle and line of the first.
     std::size_t unreadReals() const { return unread_; }
     const std::string& firstUnread() const { return firstUnread_; }
+    // The group of the first real below the extended data not read since markItem, or 0, and
+    // its text.
+    void markItem() { itemUnreadCode_ = 0; }
+    // Texts of files of release 2007 on are UTF-8: from then on each is read as the drawing
+    // holds texts, a character beyond ISO 8859-1 as its escape \U+XXXX.
+    void setUtf8(bool on) { utf8_ = on; }
+    int itemUnreadCode() const { return itemUnreadCode_; }
+    const std::string& itemUnreadText() const { return itemUnreadText_; }
 
   private:
     bool quickText(Tag& t);
@@ -69,6 +78,9 @@ class TagReader {
     bool line(std::string_view& out);
     bool fail(int err, std::string_view what);
     void unreadReal(Tag& t, std::string_view text);
+    void fromUtf8(Tag& t);
+    bool utf8_ = false;
+    std::string utf8Text_;
     std::string_view data_;
     std::size_t pos_ = 0;
     std::size_t line_ = 0;
@@ -82,6 +94,8 @@ class TagReader {
     std::string_view item_, itemHandle_;  // the item being read: its group 0 and 5 (or 105)
     std::size_t unread_ = 0;
     std::string firstUnread_;
+    int itemUnreadCode_ = 0;
+    std::string itemUnreadText_;
 };
 
 // A finite real of at most 1e15 either way with `decimals` (1 to 9) decimals, rounded half to even

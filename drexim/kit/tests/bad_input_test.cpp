@@ -64,15 +64,18 @@ TEST_F(BadInput, AnUnreadableRealIsTakenAsZeroAndNamedInANotice) {
     const struct {
         const char* name;
         std::string bytes, notice;
-        double x;  // of the line
+        double x;      // of the line
+        int group;     // of its first real not read, 0 for none
+        const char* text;
     } cases[] = {
         {"an object's -NAN", line.substr(0, line.find("X")) + "1" + line.substr(line.find("X") + 1) +
                                  xrecord.substr(0, xrecord.find("V")) + "-NAN" + xrecord.substr(xrecord.find("V") + 1) +
                                  "0\nEOF\n",
-         "Reals that cannot be read were taken as 0: 1, \"-NAN\" (group 40) in XRECORD 2F at line 36.", 1},
+         "Reals that cannot be read were taken as 0: 1, \"-NAN\" (group 40) in XRECORD 2F at line 36.", 1, 0, ""},
         {"two in an entity", line.substr(0, line.find("X")) + "abc" + line.substr(line.find("X") + 1, 4) + "1.#IND" +
                                  line.substr(line.find("X") + 6) + "0\nEOF\n",
-         "Reals that cannot be read were taken as 0: 2, the first \"abc\" (group 10) in LINE 1A at line 12.", 0},
+         "Reals that cannot be read were taken as 0: 2, the first \"abc\" (group 10) in LINE 1A at line 12.", 0,
+         10, "abc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +92,11 @@ TEST_F(BadInput, AnUnreadableRealIsTakenAsZeroAndNamedInANotice) {
         ASSERT_EQ(adGetEntity(l, &h, &e), 1);
         EXPECT_EQ(e.props.point(10).x, c.x);
         EXPECT_EQ(e.props.point(10).y, c.x == 0 ? 0.0 : 2.0);
+        // The entity is marked, and its first real not read kept for the caller to name.
+        EXPECT_EQ((h.flags & kEntRealUnread) != 0, c.group != 0);
+        char text[48];
+        EXPECT_EQ(adEntityUnreadReal(d, &h.handle, text), c.group);
+        EXPECT_STREQ(text, c.text);
         adCloseFile(d);
     }
 }

@@ -1,6 +1,7 @@
 // What entities read from a file refer to: the layer and line type entries of the names they give
-// (entered when the tables lack them), and the list of the block record that owns them, however
-// the names and owners of one entity follow from those of the ones before it.
+// (entered when the tables lack them), and the list of the space their 67 says, an owner (330)
+// that names another block set aside, however the names and owners of one entity follow from
+// those of the ones before it.
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,6 +19,7 @@ struct Ent {
     std::string layer;
     std::string ltype;  // none when empty
     std::string owner;  // a block record's handle; none when empty
+    bool paper = false;  // 67 1
 };
 
 // A text file of block records for the two spaces (1F model, 1B paper), the layers and line
@@ -61,6 +63,7 @@ std::string fileOf(const std::vector<std::string>& layers, const std::vector<std
         w.text(0, "LINE");
         w.text(5, kit::handleText(h++));
         if (!e.owner.empty()) w.text(330, e.owner);
+        if (e.paper) w.integer(67, 1);
         w.text(8, e.layer);
         if (!e.ltype.empty()) w.text(6, e.ltype);
         w.point(10, {0, 0, 0});
@@ -73,7 +76,7 @@ std::string fileOf(const std::vector<std::string>& layers, const std::vector<std
 
 class EntityReferences : public KitTest {};
 
-TEST_F(EntityReferences, EachEntityNamesTheEntryOfItsNamesAndGoesToItsOwnersList) {
+TEST_F(EntityReferences, EachEntityNamesTheEntryOfItsNamesAndGoesToItsSpacesList) {
     // More names than entities usually carry, in both cases, some in no table, in an order that
     // comes back to a name after many others.
     std::vector<std::string> names;
@@ -86,7 +89,8 @@ TEST_F(EntityReferences, EachEntityNamesTheEntryOfItsNamesAndGoesToItsOwnersList
         std::string layer = names[std::size_t(i * 37 % 150)];
         if (i % 7 == 0) layer[0] = 'l';
         const char* const ltype[] = {"", "DASHED", "dashed", "CENTER", "HIDDEN", "DOTS", "Dots"};
-        ents.push_back({layer, ltype[i % 7], owners[i % 8]});
+        // Runs of owners and spaces that agree and disagree, in every order.
+        ents.push_back({layer, ltype[i % 7], owners[i % 8], i % 5 < 2});
     }
     const std::string text = fileOf(layers, ltypes, ents);
     std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
@@ -103,11 +107,20 @@ TEST_F(EntityReferences, EachEntityNamesTheEntryOfItsNamesAndGoesToItsOwnersList
     for (std::size_t i = 0; i < ents.size(); ++i) {
         const Ent& e = ents[i];
         const AdHandle h = AdHandle::of(0x100 + i);
-        const AdHandle owner = e.owner == "1B" ? paper : model;
+        const AdHandle owner = e.paper ? paper : model;
         AdEntHdr hdr;
         AdEnt ent;
         ASSERT_TRUE(adSeekEntity(d.get(), adEntityList(d.get(), &owner), &h, &hdr, &ent)) << i;
         EXPECT_EQ(hdr.owner, owner) << i;
+        // An owner of the other space is the one the file gave, kept aside.
+        const bool moved = !e.owner.empty() && e.owner != (e.paper ? "1B" : "1F");
+        EXPECT_EQ((hdr.flags & kEntOwnerMoved) != 0, moved) << i;
+        AdHandle read;
+        char name[256];
+        EXPECT_EQ(adEntityOwnerRead(d.get(), &h, &read, name), moved ? 1 : 0) << i;
+        if (moved) {
+            EXPECT_EQ(std::string(name), e.paper ? "*Model_Space" : "*Paper_Space") << i;
+        }
         AdHandle layer;
         ASSERT_TRUE(adFindLayerByName(d.get(), e.layer.c_str(), &layer)) << e.layer;
         EXPECT_EQ(hdr.layer, layer) << i << " " << e.layer;

@@ -270,4 +270,56 @@ TEST_F(Owners, SortTableKeepsItsHandleAndItsSortHandles) {
     }
 }
 
+// An entity of ENTITIES lies in the space its 67 says, whatever block record its owner (330)
+// names: one naming an ordinary block is not filed under that block, and the owner it gave is
+// kept aside for the caller. A paper-space entity naming a later layout's block goes there.
+TEST_F(Owners, AnEntityOfEntitiesLiesInItsSpaceWhateverOwnerItNames) {
+    const std::string text =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n5\n1\n"
+        "0\nBLOCK_RECORD\n5\n1F\n2\n*Model_Space\n0\nBLOCK_RECORD\n5\n1B\n2\n*Paper_Space\n"
+        "0\nBLOCK_RECORD\n5\n2A\n2\n*Paper_Space0\n0\nBLOCK_RECORD\n5\n2F\n2\nB\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n30\n330\n2F\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nLINE\n5\n31\n330\n2F\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+        "0\nENDBLK\n5\n32\n330\n2F\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n5\n40\n330\n2F\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+        "0\nCIRCLE\n5\n41\n330\n2F\n8\n0\n10\n5\n20\n5\n30\n0\n40\n2\n"
+        "0\nLINE\n5\n42\n330\n1F\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+        "0\nLINE\n5\n43\n330\n2A\n67\n1\n8\n0\n10\n2\n20\n2\n30\n0\n11\n6\n21\n2\n31\n0\n"
+        "0\nLINE\n5\n44\n330\n2F\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    spit(path("owned.dxf"), text);
+    AdDrawing d = adLoadFile(path("owned.dxf").c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    // The handles of a block record's list, each with whether its owner was set aside.
+    const auto list = [&](std::uint64_t block) {
+        const AdHandle h = AdHandle::of(block);
+        std::vector<std::pair<std::string, bool>> out;
+        AdEntityList l = adEntityList(d, &h);
+        AdEntHdr eh{};
+        AdEnt e{};
+        adStartEntityGet(l);
+        while (adGetEntity(l, &eh, &e))
+            if (eh.enttype != 12 && eh.enttype != 13) {
+                out.emplace_back(kit::handleText(eh.handle.value()), (eh.flags & kEntOwnerMoved) != 0);
+                EXPECT_EQ(eh.owner, h) << out.back().first;
+            }
+        return out;
+    };
+    using Listed = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(list(0x1F), (Listed{{"40", true}, {"41", true}, {"42", false}}));
+    EXPECT_EQ(list(0x1B), (Listed{{"44", true}}));
+    EXPECT_EQ(list(0x2A), (Listed{{"43", false}}));
+    EXPECT_EQ(list(0x2F).size(), 1u);  // its own line only
+    for (std::uint64_t moved : {0x40u, 0x41u, 0x44u}) {
+        const AdHandle h = AdHandle::of(moved);
+        AdHandle owner;
+        char name[256];
+        ASSERT_EQ(adEntityOwnerRead(d, &h, &owner, name), 1) << moved;
+        EXPECT_EQ(owner, AdHandle::of(0x2F));
+        EXPECT_STREQ(name, "B");
+    }
+    adCloseFile(d);
+}
+
 }  // namespace

@@ -55,4 +55,19 @@ TEST_F(SpecialFiles, ADeviceOrAPipeIsRefusedAsNoRegularFile) {
     EXPECT_EQ(loadBounded(path("plain-link.dxf")), "loaded");
 }
 
+// A file that cannot be opened is refused with the system's reason.
+TEST_F(SpecialFiles, AFileThatCannotBeOpenedIsRefusedWithTheSystemsReason) {
+    spit(path("plain.dxf"), "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    const struct {
+        std::string name;
+        const char* reason;
+    } cases[] = {
+        {path("missing.dxf"), "No such file or directory"},
+        {path("plain.dxf") + "/inner.dxf", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(loadBounded(c.name), "Cannot open the file. \"" + c.name + "\": " + c.reason);
+    }
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 // bytes laid out as the graphism's font has them, or as double-byte codes of the kanji font.
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "aimp/aimp_texts.h"
 #include "axtx/axtx_codepage.h"
@@ -224,6 +226,13 @@ KXX_CODE aicr__IBM850ToISO88591(std::string* text) {
     return 0;
 }
 
+long aicr__NotHeldCount = 0;
+unsigned aicr__NotHeldFirst = 0;
+
+void aicr__NotHeld(unsigned value) {
+    if (aicr__NotHeldCount++ == 0) aicr__NotHeldFirst = value;
+}
+
 KXX_CODE aicr__ProcessDXFText(const char* line, std::string* result, const char* font,
                               int* markers) {
     result->clear();
@@ -231,12 +240,25 @@ KXX_CODE aicr__ProcessDXFText(const char* line, std::string* result, const char*
     // The file's own bytes (and %%nnn) are in the drawing's code page; the characters that the
     // other codes and the escapes stand for are the same in every code page.
     const bool dos850 = aicr__IsIBM850CodePage() == 1;
-    const auto own = [dos850](char c) { return dos850 ? FromCp850(c) : c; };
+    // In the Windows code page of other drawings the bytes 128 to 159 are characters beyond
+    // ISO 8859-1 (the euro sign, "Ÿ" and others): the host holds none of them.
+    static constexpr std::uint16_t kCp1252[32] = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    const auto own = [dos850](char c) {
+        if (dos850) return FromCp850(c);
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80 || b > 0x9F || kCp1252[b - 0x80] == 0) return c;
+        aicr__NotHeld(kCp1252[b - 0x80]);
+        return '_';
+    };
     unsigned value = 0;
     std::size_t i = 0;
     while (line[i] != '\0') {
         if (IsEscape(line, i, 'U')) {
             ReadHex(line, i + 3, 4, &value);
+            if (value > 255 && value != 0x2205) aicr__NotHeld(value);
             PutByte(result, value > 255 ? (value == 0x2205 ? 216 : '_') : value);
             i = Skip(line, i, 7);
         } else if (IsEscape(line, i, 'M')) {
@@ -323,18 +345,24 @@ void aicr__PutKanjiChar(std::string* output, unsigned char byte) {
 
 namespace {
 // The kanji walk, ending before the first character that would take the result past `limit`
-// bytes, so that no double-byte code loses its second byte.
-void Kanji(const char* line, std::size_t limit, std::string* result) {
+// bytes, so that no double-byte code loses its second byte; `starts`, when given, gets the
+// offset of each character.
+void Kanji(const char* line, std::size_t limit, std::string* result, std::vector<std::size_t>* starts = nullptr) {
     result->clear();
+    if (starts != nullptr) starts->clear();
     unsigned value = 0;
     std::size_t i = 0;
     while (line[i] != '\0') {
         const std::size_t whole = result->size();
+        if (starts != nullptr) starts->push_back(whole);
         if (IsEscape(line, i, 'U')) {
             ReadHex(line, i + 3, 4, &value);
             if (value == 0x221E) PutCode(result, 0x8187);       // infinity
             else if (value == 0x2264) PutCode(result, 0x8185);  // less or equal
-            else PutByte(result, value > 255 ? '_' : value);
+            else {
+                if (value > 255) aicr__NotHeld(value);
+                PutByte(result, value > 255 ? '_' : value);
+            }
             i = Skip(line, i, 7);
         } else if (IsEscape(line, i, 'M')) {
             MultibyteEscape(line, &i, &value, result);
@@ -353,6 +381,7 @@ void Kanji(const char* line, std::size_t limit, std::string* result) {
         }
         if (result->size() > limit) {
             result->resize(whole);
+            if (starts != nullptr) starts->pop_back();
             break;
         }
     }
@@ -365,7 +394,7 @@ KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* /
     return 0;
 }
 
-KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result) {
-    Kanji(line, AICR_LINE_MAX, result);
+KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result, std::vector<std::size_t>* starts) {
+    Kanji(line, std::string::npos, result, starts);
     return 0;
 }

@@ -1,9 +1,13 @@
 // Host texts of an import: a simple text of one or more lines made from the current text state,
 // its lines in the bytes of its graphism's font, and space points carrying associated texts.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "aimp/aimp_texts.h"
 #include "aitx/aitx.h"
@@ -28,18 +32,65 @@ bool HasMultibyteEscape(const char* line) {
 // One DXF line in the bytes the host draws, within a host line; a blank in place of an empty line
 // where the host needs a line to hold a place.
 KXX_CODE ConvertLine(const char* line, bool kanji, const std::string& font, int* markers,
-                     bool blank_if_empty, std::string* out) {
+                     std::string* out, std::vector<std::size_t>* starts) {
     KXX_CODE code = 0;
     if (kanji) {
-        code = aicr__ProcessKanjiLine(line, out);
+        code = aicr__ProcessKanjiLine(line, out, starts);
     } else {
         std::string resolved;
         code = aicr__ProcessDXFText(line, &resolved, font.c_str(), markers);
         if (code == 0) code = aicr__ProcessVelkaFont(font.c_str(), resolved, out);
     }
-    if (out->size() > AICR_LINE_MAX) out->resize(AICR_LINE_MAX);
-    if (blank_if_empty && out->empty()) out->push_back(' ');
     return code;
+}
+
+// The lines of a converted text as the host holds them: a line longer than a host line goes on
+// in lines of its own, broken after a blank in its second half where there is one (a kanji line
+// between characters, whose offsets `starts` gives line by line); lines past the host's number
+// are cut. Both are named with the text's entity.
+KXX_CODE FitLines(std::vector<std::string>& lines, const std::vector<std::vector<std::size_t>>* starts) {
+    KXX_CODE status = 0;
+    if (aicr__NotHeldCount > 0) {
+        mpm__SetError(MPM_ISSUENOW, AICR_CHARACTERS_NOT_HELD, MPM_WARNING, aicr__TextHandle.c_str(),
+                      static_cast<int>(std::min<long>(aicr__NotHeldCount, INT_MAX)), aicr__NotHeldFirst);
+        aicr__NotHeldCount = 0;
+    }
+    std::vector<std::string> out;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string& line = lines[n];
+        if (line.size() <= AICR_LINE_MAX) {
+            out.push_back(std::move(line));
+            continue;
+        }
+        mpm__SetError(MPM_ISSUENOW, AICR_TEXT_LINE_SPLIT, MPM_WARNING, aicr__TextHandle.c_str(),
+                      static_cast<int>(line.size()), static_cast<int>(AICR_LINE_MAX));
+        std::string_view rest(line);
+        std::size_t done = 0;  // the offset of `rest` in the line
+        while (rest.size() > AICR_LINE_MAX) {
+            std::size_t cut = AICR_LINE_MAX;
+            if (starts == nullptr) {
+                const std::size_t blank = rest.substr(0, AICR_LINE_MAX).rfind(' ');
+                if (blank != std::string_view::npos && blank >= AICR_LINE_MAX / 2) cut = blank + 1;
+            } else {
+                // The last character that starts within the host line ends the piece.
+                const std::vector<std::size_t>& at = (*starts)[n];
+                const auto next = std::upper_bound(at.begin(), at.end(), done + AICR_LINE_MAX);
+                if (next != at.begin() && *std::prev(next) > done) cut = *std::prev(next) - done;
+            }
+            out.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
+            done += cut;
+        }
+        out.emplace_back(rest);
+    }
+    if (out.size() > static_cast<std::size_t>(AICR_LINES_MAX)) {
+        status = mpm__SetError(MPM_ISSUENOW, AICR_TEXT_CUT, MPM_ERROR, aicr__TextHandle.c_str(),
+                               static_cast<int>(std::min<std::size_t>(out.size(), INT_MAX)), AICR_LINES_MAX,
+                               static_cast<int>(std::min<std::size_t>(out.size() - AICR_LINES_MAX, INT_MAX)));
+        out.resize(static_cast<std::size_t>(AICR_LINES_MAX));
+    }
+    lines = std::move(out);
+    return status == AICR_TEXT_CUT ? 0 : status;
 }
 
 struct TextData {
@@ -138,6 +189,8 @@ KXX_CODE aicr_SetTextScoring(int element, int kind, int first, int last, int mod
     return 0;
 }
 
+std::string aicr__TextHandle;
+
 KXX_CODE aicr_SimpleText(const double* position, double height, int count, const char* const* lines,
                          double rotation, double width, double slant, const char* graphism,
                          int mirror, int anchor, int fit, int direction, double spacing, int kind,
@@ -151,10 +204,8 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     if (height <= 0.2 && std::fabs(axtx__GetVELKAModelUnits() - 1.0) <= axtx_TOLPT) {
         mpm__SetError(MPM_ISSUENOW, AICR_MINIMUM_TEXT_HEIGHT, MPM_WARNING, lines[0]);
     }
-    count = std::min(count, AICR_LINES_MAX);
     const bool kanji = std::any_of(lines, lines + count, HasMultibyteEscape);
     const char* used = kanji ? kKanjiGraphism : graphism;
-
     TextData data;
     data.graphism = host::Fixed<16>(used);
     int number = -1;
@@ -175,6 +226,23 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     double factor = 1.0;
     if (KXX_CODE code = aicr__GetGraphismInfo(used, &font, &factor); code != 0) status |= code;
 
+    // The lines converted first: a long one may become several.
+    aicr__NotHeldCount = 0;
+    std::vector<std::string> converted(static_cast<std::size_t>(count));
+    std::vector<std::vector<std::size_t>> starts(kanji ? converted.size() : 0);
+    for (int i = 0; i < count; ++i) {
+        int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
+        status |= ConvertLine(lines[i], kanji, font, i == 0 ? markers : ignored, &converted[std::size_t(i)],
+                              kanji ? &starts[std::size_t(i)] : nullptr);
+    }
+    status |= FitLines(converted, kanji ? &starts : nullptr);
+    count = static_cast<int>(converted.size());
+    for (int k : {AICR_OVERLINE_END, AICR_UNDERLINE_END})
+        if (markers[k] > static_cast<int>(converted[0].size()) + 1) markers[k] = static_cast<int>(converted[0].size()) + 1;
+    if (count > 1)
+        for (std::string& line : converted)
+            if (line.empty()) line.push_back(' ');
+
     if (count > 1) {
         const std::int32_t justification = anchor <= 3 ? 1 : (anchor >= 7 ? 3 : 2);
         const std::int32_t zero = 0;
@@ -187,8 +255,7 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
         }
     }
 
-    std::string line;
-    status |= ConvertLine(lines[0], kanji, font, markers, count > 1, &line);
+    std::string& line = converted[0];
     {
         const int dir[2] = {0, direction};
         const int zero = 0, length = static_cast<int>(line.size());
@@ -217,12 +284,11 @@ KXX_CODE aicr_SimpleText(const double* position, double height, int count, const
     }
 
     for (int i = 2; i <= count; ++i) {
-        int ignored[AICR_MARKERS] = {-1, -1, -1, -1};  // scoring belongs to the first line only
-        status |= ConvertLine(lines[i - 1], kanji, font, ignored, true, &line);
+        std::string& next = converted[std::size_t(i - 1)];
         const int sel[4] = {0, 1, i, 1};
-        const int zero = 0, length = static_cast<int>(line.size());
+        const int zero = 0, length = static_cast<int>(next.size());
         int ier = 0;
-        if (gymaxc(&model, element, sel, &zero, &zero, &length, line.data(), &ier, line.size()) !=
+        if (gymaxc(&model, element, sel, &zero, &zero, &length, next.data(), &ier, next.size()) !=
                 0 ||
             ier != 0) {
             status |= TextHostError(ier, "GYMAXC", "aicr_SimpleText");
@@ -242,12 +308,15 @@ KXX_CODE aicr_SpaceText(const double* position, double height, int count, const 
     const int character_size = static_cast<int>(size);
     const host::Fixed<8> old("$$OLD");
     const double direction[3] = {0.0, 1.0, 0.0};
+    std::vector<std::string> converted(static_cast<std::size_t>(std::max(count, 0)));
+    aicr__NotHeldCount = 0;
     for (int i = 0; i < count; ++i) {
-        std::string line;
         int markers[AICR_MARKERS] = {-1, -1, -1, -1};
-        if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &line, graphism, markers)) return code;
+        if (KXX_CODE code = aicr__ProcessDXFText(lines[i], &converted[std::size_t(i)], graphism, markers)) return code;
+    }
+    FitLines(converted, nullptr);
+    for (std::string& line : converted) {
         if (line.empty()) continue;
-        if (line.size() > AICR_LINE_MAX) line.resize(AICR_LINE_MAX);
         int point = 0;
         if (KXX_CODE code = aicr_Point(position, model, &point); code != 0) return code;
         *element = point;

@@ -43,6 +43,9 @@ enum : KXX_CODE {
     AICR_GRAPHISM_NOT_FOUND = 0xcd0004,
     AICR_MINIMUM_TEXT_HEIGHT = 0xcd0005,
     AICR_HATCHING_BOUNDRY_PROBLEM = 0xcd0006,
+    AICR_TEXT_LINE_SPLIT = 0xcd0007,
+    AICR_TEXT_CUT = 0xcd0008,
+    AICR_CHARACTERS_NOT_HELD = 0xcd0009,
 };
 extern const KXX_MODULE aimp;
 extern const KXX_MODULE aicr;
@@ -199,6 +202,8 @@ KXX_CODE aimp_DXFBlockToDetail(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_DXFBlockToDrawDetail(MDA_PTR entity, OLM_LIST* map_info);
 KXX_CODE aimp_ProcessBlockName(char* name);
 // Forgets the details of the run's blocks kept beside the cross-reference tree.
+// Whether the nesting bound cut the block: its entities were named then.
+bool aimp__BlockCut(MDA_PTR block);
 void aimp__ForgetDetails();
 // Drops the host values of the attributes mapped in a run (their tables go with the run).
 void aimp__ForgetMappedAttributes();

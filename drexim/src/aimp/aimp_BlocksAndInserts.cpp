@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,37 @@ int g_detail_names = 0;
 std::vector<MDA_PTR> g_filling;
 // The second detail of blocks inserted in both spaces, for the run.
 std::map<MDA_PTR, int> g_twins;
+// Blocks the nesting bound has cut, for the run: their entities are named once.
+std::set<MDA_PTR> g_cut;
+bool IsBlock(MDA_PTR ptr);
+
+// A block too deep to be made: its entities, and those of the blocks its inserts place, are
+// lost and named, each block once (the walk is a list, however deep the nesting goes).
+void NameCut(MDA_PTR block) {
+    std::vector<MDA_PTR> todo{block};
+    while (!todo.empty()) {
+        const MDA_PTR b = todo.back();
+        todo.pop_back();
+        if (!g_cut.insert(b).second) continue;
+        void* address = nullptr;
+        if (mda_LockEntity(0, b, &address) != 0) continue;
+        const auto* d = static_cast<const dxf_block*>(address);
+        std::vector<MDA_PTR> members;
+        for (MDA_COUNT k = 0; d->ent_ptr != nullptr && k < d->num_ent; ++k) members.push_back(d->ent_ptr[k]);
+        for (MDA_COUNT k = 0; d->att_def != nullptr && k < d->num_attr; ++k) members.push_back(d->att_def[k]);
+        mda_UnlockEntity(0, b);
+        for (const MDA_PTR m : members) {
+            aitx__LeftOut(m, true);
+            int type = 0, form = 0;
+            if (mda_ReadTypeForm(m, &type, &form) != 0 || type != static_cast<int>(DXF_INSERT_TF >> 16)) continue;
+            void* in = nullptr;
+            if (mda_LockEntity(0, m, &in) != 0) continue;
+            const MDA_PTR inner = static_cast<const dxf_insert*>(in)->block;
+            mda_UnlockEntity(0, m);
+            if (IsBlock(inner)) todo.push_back(inner);
+        }
+    }
+}
 
 KXX_CODE Cleanup(const char* source, int line) {
     return mpm__SetError(0, KXX_CLEANUP_ERR, MPM_ERROR, source, line);
@@ -86,13 +118,19 @@ KXX_CODE Block(bool space, MDA_PTR entity, OLM_LIST* map_info) {
     if (KXX_CODE code = mda_LockEntity(0, entity, &address); code != 0) return code;
     auto* b = static_cast<dxf_block*>(address);
     // A block met again while its own detail is being filled would be filled for ever.
-    if (std::find(g_filling.begin(), g_filling.end(), entity) != g_filling.end() ||
-        g_filling.size() >= static_cast<std::size_t>(kMaxNesting)) {
-        const KXX_CODE code =
-            g_filling.size() >= static_cast<std::size_t>(kMaxNesting)
-                ? mpm__SetError(MPM_ISSUENOW, AIMP_BLOCK_TOO_DEEP, MPM_WARNING, b->bname, kMaxNesting)
-                : mpm__SetError(MPM_ISSUENOW, AIMP_RECURSIVE_BLOCK, MPM_WARNING, b->bname);
+    if (std::find(g_filling.begin(), g_filling.end(), entity) != g_filling.end()) {
+        const KXX_CODE code = mpm__SetError(MPM_ISSUENOW, AIMP_RECURSIVE_BLOCK, MPM_WARNING, b->bname);
         mda_UnlockEntity(0, entity);
+        return code;
+    }
+    // What the bound cuts is lost: it is named, entity by entity.
+    if (g_filling.size() >= static_cast<std::size_t>(kMaxNesting)) {
+        const bool named = g_cut.contains(entity);
+        const KXX_CODE code =
+            named ? KXX_CODE{AITX_NESTING_CUT}
+                  : mpm__SetError(MPM_ISSUENOW, AITX_NESTING_CUT, MPM_ERROR, b->bname, kMaxNesting + 1);
+        mda_UnlockEntity(0, entity);
+        if (!named) NameCut(entity);
         return code;
     }
     if (b->num_ent < 1 && b->num_attr < 1) {
@@ -254,6 +292,7 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
         }
     }
     for (MDA_COUNT k = 0; in->att_inst != nullptr && k < in->num_attr; ++k) {
+        if (aitx__LeftOutUnread(in->att_inst[k])) continue;
         if (!space) {
             // The values of the insert's attributes become texts of their own.
             aimp_DXFAttrInstanceToSimpleText(in->att_inst[k], scratch.get());
@@ -278,7 +317,12 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
 
 int aimp__InsertDitto = 0;
 
-void aimp__ForgetDetails() { g_twins.clear(); }
+bool aimp__BlockCut(MDA_PTR block) { return g_cut.contains(block); }
+
+void aimp__ForgetDetails() {
+    g_twins.clear();
+    g_cut.clear();
+}
 
 KXX_CODE aimp_ProcessBlockName(char* name) {
     const std::string read = name;

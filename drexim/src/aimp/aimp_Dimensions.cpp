@@ -182,8 +182,9 @@ KXX_CODE aimp_DXFOrdinateDimToLeaderText(MDA_PTR entity, OLM_LIST* map_info) {
     double points[4][2] = {{p14[0], p14[1]}};
     char value[512];
     double angle = 0.0;
+    // An ordinate measures from the dimension's origin, its definition point.
     if ((d->dimtyp & 64) != 0) {
-        std::snprintf(value, sizeof value, "%f", p13[0]);
+        std::snprintf(value, sizeof value, "%f", p13[0] - d->xyzdef[0]);
         angle = 90.0;
         const double sign = p14[1] >= p13[1] ? 1.0 : -1.0;
         points[1][0] = p14[0], points[1][1] = p14[1] - sign * s;
@@ -191,12 +192,20 @@ KXX_CODE aimp_DXFOrdinateDimToLeaderText(MDA_PTR entity, OLM_LIST* map_info) {
         points[3][0] = p13[0], points[3][1] = p13[1] + sign * e;
         if (std::fabs(p13[1] - p14[1]) > 3.0 * s) points[2][1] = points[1][1] - sign * s;
     } else {
-        std::snprintf(value, sizeof value, "%f", p13[1]);
+        std::snprintf(value, sizeof value, "%f", p13[1] - d->xyzdef[1]);
         const double sign = p14[0] >= p13[0] ? 1.0 : -1.0;
         points[1][0] = p14[0] - sign * s, points[1][1] = p14[1];
         points[2][0] = p13[0] + sign * s, points[2][1] = p13[1];
         points[3][0] = p13[0] + sign * e, points[3][1] = p13[1];
         if (std::fabs(p13[0] - p14[0]) > 3.0 * s) points[2][0] = points[1][0] - sign * s;
+    }
+    // The dimension's own text stands in for the measure, which takes its place at "<>".
+    if (d->dimtxt != nullptr && d->dimtxt[0] != '\0') {
+        const std::string own(d->dimtxt), measure(value);
+        const std::size_t at = own.find("<>");
+        const std::string text =
+            at == std::string::npos ? own : own.substr(0, at) + measure + own.substr(at + 2);
+        std::snprintf(value, sizeof value, "%s", text.c_str());
     }
     KXX_CODE code = 0;
     int text = 0;
@@ -217,8 +226,11 @@ KXX_CODE aimp_DXFOrdinateDimToLeaderText(MDA_PTR entity, OLM_LIST* map_info) {
         })) {
         const std::string font(host::rtrim(std::string_view(name.data(), name.size())));
         const char* lines[1] = {value};
-        code |= aicr_SimpleText(d->xyzmdp, h, 1, lines, angle, h, 0.0, font.c_str(), 1, 5, 1, 5,
-                                d->linespacingfactor, 2, 1, model, &text);
+        {
+            const AICR_TEXT_OF text_of(d->dxfhdr.handle);
+            code |= aicr_SimpleText(d->xyzmdp, h, 1, lines, angle, h, 0.0, font.c_str(), 1, 5, 1, 5,
+                                    d->linespacingfactor, 2, 1, model, &text);
+        }
         const int count = 4, one = 1, none = 0;
         int leader = 0;
         if (host_call("gyatlp", [&](int* ier) {

@@ -1,5 +1,6 @@
 // DXF LINE, POINT, RAY and XLINE entities as host lines and points, drafting or space, and the
 // lines of a neutral polyline segment by segment.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -90,7 +91,19 @@ KXX_CODE aimp_DXFXlineToLine(int options, MDA_PTR entity, OLM_LIST* map_info) {
     const bool space = (options & 1) != 0;
     return aimp__Map(entity, map_info, "src/aimp/aimp_DXFXlineToLine", [space](void* a, Made* m) {
         const auto* x = static_cast<const dxf_xline*>(a);
-        return UnboundedLine(space, x->base, x->vector, 0, 0, aimp__Lineweight(a), m);
+        // A construction line runs on both ways: any point of it will do as its base. One beyond
+        // the model's dimension is taken to the line's point nearest the origin.
+        double base[3] = {x->base[0], x->base[1], x->base[2]};
+        const int n = space ? 3 : 2;
+        double vv = 0, bv = 0, far = 0;
+        for (int k = 0; k < n; ++k) {
+            vv += x->vector[k] * x->vector[k];
+            bv += x->base[k] * x->vector[k];
+            far = std::max(far, std::fabs(x->base[k]));
+        }
+        if (far > axtx_MDLDIM && vv > 0 && std::isfinite(bv / vv))
+            for (int k = 0; k < n; ++k) base[k] -= bv / vv * x->vector[k];
+        return UnboundedLine(space, base, x->vector, 0, 0, aimp__Lineweight(a), m);
     });
 }
 

@@ -83,6 +83,7 @@ bool AllBlank(const char* text) {
 // `left_out` is set for a text that makes no host text.
 KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address, bool& left_out) {
     auto* t = static_cast<dxf_text*>(address);
+    const AICR_TEXT_OF text_of(t->dxfhdr.handle);
     left_out = true;
     if (t->text == nullptr || t->text[0] == '\0') return 0;
     const double* extrusion = t->dxfhdr.extrusion;
@@ -164,6 +165,7 @@ KXX_CODE MapText(MDA_PTR entity, OLM_LIST* map_info, void* address, bool& left_o
 
 KXX_CODE MapMText(MDA_PTR entity, OLM_LIST* map_info, void* address, bool& left_out) {
     const auto* m = static_cast<const dxf_mtext*>(address);
+    const AICR_TEXT_OF text_of(m->dxfhdr.handle);
     left_out = m->text == nullptr || m->text[0] == '\0';
     if (left_out) return 0;
     static constexpr int kAnchor[10] = {1, 1, 4, 7, 2, 5, 8, 3, 6, 9};

@@ -80,6 +80,12 @@ extern const char* const aicr___Text[] = {
     "minimum height. The offending text is : %s\n",
     " DXFVLK is unable to create the geometry for an AutoCAD hatching boundry. The hatching "
     "pattern will be omitted.\n",
+    " A line of the text of the DXF/DWG entity with handle %s holds %d characters, more than the "
+    "%d of a Velka text line: it goes on in the lines after it.\n",
+    " The text of the DXF/DWG entity with handle %s has %d lines, more than the %d of a Velka "
+    "text: its last %d lines were left out.\n",
+    " The text of the DXF/DWG entity with handle %s holds %d characters that the Velka character "
+    "set cannot hold, the first U+%04X: each became \"_\".\n",
 };
 extern const KXX_MESSAGE aicr___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -88,6 +94,9 @@ extern const KXX_MESSAGE aicr___Message[] = {
     {"GRAPHISM_NOT_FOUND", KXX_EXC_NONE, 3},
     {"MINIMUM_TEXT_HEIGHT", KXX_EXC_NONE, 4},
     {"HATCHING_BOUNDRY_PROBLEM", KXX_EXC_NONE, 5},
+    {"TEXT_LINE_SPLIT", KXX_EXC_NONE, 6},
+    {"TEXT_CUT", KXX_EXC_NONE, 7},
+    {"CHARACTERS_NOT_HELD", KXX_EXC_NONE, 8},
 };
 extern const KXX_MODULE aicr = kxx_Catalogue(AICR_ID, "AICR", aicr___Text, aicr___Message);
 

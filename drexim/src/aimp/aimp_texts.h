@@ -2,6 +2,7 @@
 // Texts of the import: DXF TEXT, MTEXT, ATTDEF and ATTRIB as host texts, the characters of a DXF
 // line in the bytes of a host font, and the host texts themselves.
 #include <string>
+#include <vector>
 
 #include "aimp/aimp.h"
 
@@ -33,8 +34,9 @@ KXX_CODE aicr__ProcessFontQFUS(const unsigned char* in, unsigned char* out);
 KXX_CODE aicr__ProcessFontI850(const unsigned char* in, unsigned char* out);
 // A DXF line as double-byte codes of the host kanji font.
 KXX_CODE aicr__ProcessKanji(const char* line, std::string* result, const char* font, int* markers);
-// As aicr__ProcessKanji, ending with the last whole character within a host line.
-KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result);
+// As aicr__ProcessKanji, with the offset in `result` where each character starts, so that a line
+// longer than a host line is broken between characters.
+KXX_CODE aicr__ProcessKanjiLine(const char* line, std::string* result, std::vector<std::size_t>* starts);
 // The full-width double-byte form of an ASCII byte (a full-width blank for anything else).
 void aicr__PutKanjiChar(std::string* output, unsigned char byte);
 // The font code (up to 8 characters, no trailing blanks) and spacing factor of a host graphism;
@@ -54,6 +56,20 @@ inline constexpr int AICR_LINES_MAX = 254;
 // writing direction 5 horizontal or 4 vertical, line spacing factor or -1.0 for the host's own;
 // `kind` and `flag` are passed to the host. 0, or the OR of the codes of the steps that failed:
 // the text is built as far as it goes, unless its creation itself failed.
+// Characters of texts that the host's character set cannot hold (each made "_"): how many since
+// the count was set to 0, and the first of them.
+extern long aicr__NotHeldCount;
+extern unsigned aicr__NotHeldFirst;
+void aicr__NotHeld(unsigned value);
+// The handle of the DXF/DWG entity whose text is being made, for what the host cannot hold of it:
+// a copy, set while that entity's text is made and blank otherwise.
+extern std::string aicr__TextHandle;
+struct AICR_TEXT_OF {
+    explicit AICR_TEXT_OF(const char* handle) { aicr__TextHandle = handle != nullptr ? handle : ""; }
+    ~AICR_TEXT_OF() { aicr__TextHandle.clear(); }
+    AICR_TEXT_OF(const AICR_TEXT_OF&) = delete;
+    AICR_TEXT_OF& operator=(const AICR_TEXT_OF&) = delete;
+};
 KXX_CODE aicr_SimpleText(const double* position, double height, int count,
                          const char* const* lines, double rotation, double width, double slant,
                          const char* graphism, int mirror, int anchor, int fit, int direction,

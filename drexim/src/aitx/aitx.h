@@ -25,6 +25,14 @@ enum : KXX_CODE {
     AITX_DIMENSION_UNSUPPORTED_IN_SPACE = 0xca000e,
     AITX_ENTITY_LEFT_OUT = 0xca000f,
     AITX_UNUSED_BLOCK_LEFT_OUT = 0xca0010,
+    AITX_REAL_NOT_READ = 0xca0011,
+    AITX_OWNER_NOT_ITS_SPACE = 0xca0012,
+    AITX_LAYOUT_LEFT_OUT = 0xca0013,
+    AITX_SPACES_SUMMARY = 0xca0014,
+    AITX_SPACES_COUNT = 0xca0015,
+    AITX_SPACES_TOTAL = 0xca0016,
+    AITX_LEFT_OUT_SUMMARY = 0xca0017,
+    AITX_NESTING_CUT = 0xca0018,
 };
 extern const KXX_MODULE aitx;
 
@@ -56,6 +64,21 @@ KXX_CODE aitx__DispatchLWPolyline(MDA_PTR ptr, OLM_LIST* map_info);
 // is the run's loss; the count of all of them is the one the caller is given.
 void aitx__LeftOut(MDA_PTR ptr, bool fatal);
 extern long aitx_EntitiesLost, aitx_EntitiesNamed;
+// An entity whose geometry holds a real the kit could not read, noted by the sorting walk, is
+// left out as a loss, named with the group, when it comes to be dispatched: true when it was.
+void aitx__NoteUnread(MDA_PTR ptr);
+bool aitx__LeftOutUnread(MDA_PTR ptr);
+// An entity of a space (model space or a layout of paper space) imported or left out, for the
+// run report's count by kind.
+void aitx__CountSpaceEntity(MDA_PTR ptr, bool made);
+void aitx__ForgetLeftOut();
+// The run report's counts by kind: of the spaces' entities imported and left out, and of all
+// the entities left out, which the message limit does not stop.
+void aitx_OutputLeftOutSummary();
+// The entities of the paper-space layouts the import does not take, named and counted by
+// layout once the lists are dispatched.
+void aitx__LayoutsLeftOut();
+extern long aitx_PaperEntitiesLeftOut;  // of the first layout, by the sorting walk
 // aitx_DispatchEntity for an entity of a list or of a block: one it makes nothing of with an
 // error goes to aitx__LeftOut.
 KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info);

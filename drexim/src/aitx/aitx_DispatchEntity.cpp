@@ -2,7 +2,13 @@
 // kind, in space (3D) or drafting form.
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "aimp/aimp.h"
@@ -14,6 +20,7 @@
 #include "dxf/dxfi.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "kxelib/fmt/fmt.h"
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 
@@ -79,24 +86,139 @@ bool IsModelSpaceList(OLM_LIST* list) {
 
 }  // namespace
 
+namespace {
+
+// Entities left out, by kind (the place of the kind in the DXF dictionary), and those of kinds no
+// reader models by their DXF name; of the entities of the spaces, those imported and left out.
+std::vector<long> g_left_by_kind;
+std::map<std::string, long> g_left_by_name;
+std::vector<long> g_space_made, g_space_left;
+// The entity named last: a mapping that names its own entity has said all there is to say.
+MDA_PTR g_named_last = 0;
+// Entities whose geometry holds a real the kit could not read.
+std::unordered_set<MDA_PTR> g_unread;
+
+void Grow(std::vector<long>& counts, int k) {
+    if (k >= 0 && static_cast<std::size_t>(k) >= counts.size()) counts.resize(static_cast<std::size_t>(k) + 1);
+}
+
+// The kind of an entity as the log names it: its description, or the DXF name of a proxy.
+const char* KindText(MDA_TF tf, int k, MDA_PTR ptr) {
+    const char* proxy = tf == DXF_PROXY_TF ? dnfp__ProxyName(ptr) : "";
+    return proxy[0] != '\0' ? proxy : k >= 0 ? dxfi_ddf.ent_descs[k] : "?";
+}
+
+void CountLeftOut(MDA_TF tf, int k, MDA_PTR ptr) {
+    const char* proxy = tf == DXF_PROXY_TF ? dnfp__ProxyName(ptr) : "";
+    if (proxy[0] != '\0') {
+        ++g_left_by_name[proxy];
+    } else if (k >= 0) {
+        Grow(g_left_by_kind, k);
+        ++g_left_by_kind[static_cast<std::size_t>(k)];
+    }
+}
+
+}  // namespace
+
 void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
     if (fatal) ++aitx_EntitiesLost;
     void* e = nullptr;
     if (mda_LockEntity(0, ptr, &e) != 0) return;
     ++aitx_EntitiesNamed;
+    g_named_last = ptr;
     const MDA_TF tf = dxfi__Header(e)->TF;
     const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
     const char* handle = dxfi__Entity(e)->dxfhdr.handle;
+    CountLeftOut(tf, k, ptr);
     if (tf == DXF_BLOCK_TF) {
         mpm__SetError(MPM_ISSUENOW, AITX_UNUSED_BLOCK_LEFT_OUT, MPM_WARNING,
                       static_cast<const dxf_block*>(e)->bname, handle);
     } else {
-        // An entity of a kind no reader models is named by its DXF kind.
-        const char* proxy = tf == DXF_PROXY_TF ? dnfp__ProxyName(ptr) : "";
         mpm__SetError(MPM_ISSUENOW, AITX_ENTITY_LEFT_OUT, fatal ? MPM_ERROR : MPM_WARNING,
-                      proxy[0] != '\0' ? proxy : k >= 0 ? dxfi_ddf.ent_descs[k] : "?", handle);
+                      KindText(tf, k, ptr), handle);
     }
     mda_UnlockEntity(0, ptr);
+}
+
+void aitx__NoteUnread(MDA_PTR ptr) {
+    g_unread.insert(ptr);
+}
+
+bool aitx__LeftOutUnread(MDA_PTR ptr) {
+    if (g_unread.empty() || g_unread.erase(ptr) == 0) return false;
+    void* e = nullptr;
+    if (mda_LockEntity(0, ptr, &e) != 0) return true;
+    ++aitx_EntitiesLost;
+    ++aitx_EntitiesNamed;
+    g_named_last = ptr;
+    const MDA_TF tf = dxfi__Header(e)->TF;
+    const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
+    const char* handle = dxfi__Entity(e)->dxfhdr.handle;
+    CountLeftOut(tf, k, ptr);
+    const DNFP_ENTITY_NOTE* n = dnfp__EntityNote(handle);
+    mpm__SetError(MPM_ISSUENOW, AITX_REAL_NOT_READ, MPM_ERROR, KindText(tf, k, ptr), handle,
+                  n != nullptr ? n->unread_text : "?", n != nullptr ? n->unread_code : 0);
+    mda_UnlockEntity(0, ptr);
+    return true;
+}
+
+void aitx__CountSpaceEntity(MDA_PTR ptr, bool made) {
+    int type = 0, form = 0;
+    if (mda_ReadTypeForm(ptr, &type, &form) != 0) return;
+    const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count,
+                             ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)));
+    if (k < 0) return;
+    std::vector<long>& counts = made ? g_space_made : g_space_left;
+    Grow(counts, k);
+    ++counts[static_cast<std::size_t>(k)];
+}
+
+void aitx__ForgetLeftOut() {
+    g_left_by_kind.clear();
+    g_left_by_name.clear();
+    g_space_made.clear();
+    g_space_left.clear();
+    g_unread.clear();
+    g_named_last = 0;
+}
+
+void aitx_OutputLeftOutSummary() {
+    const auto at = [](const std::vector<long>& v, std::size_t k) { return k < v.size() ? v[k] : 0L; };
+    const auto as_int = [](long n) { return static_cast<int>(std::min<long>(n, INT_MAX)); };
+    const std::size_t kinds = static_cast<std::size_t>(std::max(dxfi_ddf.tf_count, 0));
+    // Each table is issued as one message, its rows gathered first.
+    char* rows = nullptr;
+    long made = 0, left = 0;
+    for (std::size_t k = 0; k < kinds; ++k) {
+        if (at(g_space_made, k) + at(g_space_left, k) == 0) continue;
+        mpm_GetMessage(0, AITX_SPACES_COUNT, &rows, dxfi_ddf.ent_descs[k], as_int(at(g_space_made, k)),
+                       as_int(at(g_space_left, k)));
+        made += at(g_space_made, k);
+        left += at(g_space_left, k);
+    }
+    if (rows != nullptr) {
+        mpm_GetMessage(0, AITX_SPACES_TOTAL, &rows, as_int(made), as_int(left));
+        mpm_IssueMessage(0, AITX_SPACES_SUMMARY, rows);
+        std::free(rows);
+        rows = nullptr;
+    }
+    // Past the message limit the entities are no longer named one by one; here each is counted.
+    long total = 0;
+    for (std::size_t k = 0; k < kinds; ++k) {
+        if (at(g_left_by_kind, k) == 0) continue;
+        if (total == 0) mpm_GetMessage(0, ZFMT__ENTITYHEADER, &rows);
+        mpm_GetMessage(0, ZFMT__ENTITYCOUNT, &rows, dxfi_ddf.ent_descs[k], as_int(at(g_left_by_kind, k)));
+        total += at(g_left_by_kind, k);
+    }
+    for (const auto& [name, n] : g_left_by_name) {
+        if (total == 0) mpm_GetMessage(0, ZFMT__ENTITYHEADER, &rows);
+        mpm_GetMessage(0, ZFMT__ENTITYCOUNT, &rows, name.c_str(), as_int(n));
+        total += n;
+    }
+    if (total == 0) return;
+    mpm_GetMessage(0, ZFMT__ENTITYTOTAL, &rows, as_int(total));
+    mpm_IssueMessage(0, AITX_LEFT_OUT_SUMMARY, rows);
+    std::free(rows);
 }
 
 long aitx_EntitiesLost = 0;
@@ -117,7 +239,7 @@ void aitx__UnusedBlocksLeftOut() {
         const bool named = b->bname[0] != '*' && b->bname[0] != '\0';
         const bool holds = b->num_ent > 0 || b->num_attr > 0;
         mda_UnlockEntity(0, ptr);
-        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0) unused.push_back(ptr);
+        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0 && !aimp__BlockCut(ptr)) unused.push_back(ptr);
     }
     for (MDA_PTR ptr : unused) aitx__LeftOut(ptr, false);
 }
@@ -202,9 +324,14 @@ namespace {
 // entity before, with nothing dispatched or issued in between but that entity's own left-out
 // message, of another code); those after are left in `left` when given.
 KXX_CODE DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info, const LossSigns* carried,
-                           LossSigns* left) {
+                           LossSigns* left, bool space) {
+    // An entity whose geometry the kit could not read is left out, whatever its kind.
+    if (aitx__LeftOutUnread(ptr)) {
+        if (space) aitx__CountSpaceEntity(ptr, false);
+        if (left != nullptr) *left = LossSigns();
+        return 0;
+    }
     const long made = aimp__VelkaEntitiesMade, lost = aitx_EntitiesLost;
-    const int errors = Issued(MPM_ERROR), fatal = Issued(MPM_FATAL);
     const LossSigns before = carried != nullptr ? LossSigns(*carried, true) : LossSigns();
     aimp__InsertDitto = 0;
     const KXX_CODE status = aitx_DispatchEntity(ptr, map_info);
@@ -216,19 +343,20 @@ KXX_CODE DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info, const LossSigns* car
     // made when its ditto is.
     const bool insert = type == static_cast<int>(DXF_INSERT_TF >> 16);
     const bool none = insert ? aimp__InsertDitto == 0 : aimp__VelkaEntitiesMade == made;
-    const bool nothing =
-        none && (status != 0 || Issued(MPM_ERROR) != errors || Issued(MPM_FATAL) != fatal);
+    // An entity that made nothing is named, unless its mapping has named it.
+    const bool nothing = none && g_named_last != ptr;
     // An array refused for its copies has made its block's detail all the same; one inside a
     // block has been named there.
     const bool array = after.copies != before.copies && aitx_EntitiesLost == lost;
     if (nothing || array) aitx__LeftOut(ptr, after.Since(before));
+    if (space) aitx__CountSpaceEntity(ptr, g_named_last != ptr);
     return status;
 }
 
 }  // namespace
 
 KXX_CODE aitx__DispatchOrLeftOut(MDA_PTR ptr, OLM_LIST* map_info) {
-    return DispatchOrLeftOut(ptr, map_info, nullptr, nullptr);
+    return DispatchOrLeftOut(ptr, map_info, nullptr, nullptr, false);
 }
 
 KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int* view) {
@@ -266,7 +394,7 @@ KXX_CODE aitx_DispatchList(OLM_LIST* list, OLM_LIST* map_info, int* bplane, int*
     for (void* item = olm_CycleList(0, list); item != nullptr; item = olm_CycleList(0, list)) {
         const MDA_PTR ptr = *static_cast<MDA_PTR*>(item);
         if (space >= 0) axtx_ListedSpace = {ptr, space};
-        status = DispatchOrLeftOut(ptr, map_info, &signs, &signs);
+        status = DispatchOrLeftOut(ptr, map_info, &signs, &signs, space >= 0);
         axtx_ListedSpace = {};
     }
     if (plane) gicbpl(&model, &remembered, &ier);

@@ -14,6 +14,8 @@ KXX_CODE aitx_Initialize() {
     aitx_XrefTree = otm_CreateTree(0, 8, aitx_CmpXref, nullptr);
     aitx_EntitiesLost = 0;
     aitx_EntitiesNamed = 0;
+    aitx__ForgetLeftOut();
+    aitx_PaperEntitiesLeftOut = 0;
     aicr_Initialize();
     aimp_Initialize();
     kxx__Register(aitx);
@@ -60,6 +62,7 @@ KXX_CODE aitx_Main() {
     aitx_DispatchList(axtx_PaperEntityList, axtx_MapInfo, &bplane, &view);
     aitx_DispatchList(axtx_ModelEntityList, axtx_MapInfo, &bplane, &view);
     aitx_DispatchList(axtx_ModelLeaderList, axtx_MapInfo, &bplane, &view);
+    aitx__LayoutsLeftOut();
     aitx__UnusedBlocksLeftOut();
     aimp_CreateGenFilter();
     // Viewports become host views; the view made for model space goes to the first of them.
@@ -72,8 +75,13 @@ KXX_CODE aitx_Main() {
         const bool paper = static_cast<dxf_view_port*>(e)->id == 1;
         mda_UnlockEntity(0, ptr);
         if (paper) continue;
-        aimp_DXFViewportToView(ptr, axtx_MapInfo, bplane, first ? view : -1);
+        const long made = aimp__VelkaEntitiesMade;
+        const KXX_CODE code = aimp_DXFViewportToView(ptr, axtx_MapInfo, bplane, first ? view : -1);
         first = false;
+        // A viewport that makes no view is named, as every entity the import leaves out.
+        const bool viewed = code == 0 || aimp__VelkaEntitiesMade != made;
+        if (!viewed) aitx__LeftOut(ptr, false);
+        aitx__CountSpaceEntity(ptr, viewed);
     }
 
     aimp__SetAttrStack(axtx_MapInfo, nullptr);

@@ -26,6 +26,20 @@ extern const char* const aitx___Text[] = {
     "space dimension entities to VELKA.\n",
     " The DXF/DWG entity %s, handle %s, was left out.\n",
     " The DXF/DWG block %s, handle %s, is used by no insert and was left out.\n",
+    " The DXF/DWG entity %s, handle %s, holds a real that cannot be read (\"%s\", group %d) and "
+    "was left out.\n",
+    " The owner (group 330) of the DXF/DWG entity %s, handle %s, is %s, handle %s, not the %s "
+    "it lies in: it was read as an entity of the %s.\n",
+    " The %d entities of the DXF/DWG layout %s were left out: %s.\n",
+    " \nDXF/DWG Entities of the Spaces:\n\n"
+    "Description                                  Imported   Left Out\n"
+    "-----------------------------------------------------------------\n%s",
+    " %-42s %10d %10d\n",
+    " -----------------------------------------------------------------\n"
+    "                                     Total %10d %10d\n",
+    " \nDXF/DWG Entities Left Out:\n\n%s",
+    " The DXF/DWG block %s lies %d blocks deep, deeper than the import nests details: its "
+    "entities and those of the blocks it inserts were left out.\n",
 };
 extern const KXX_MESSAGE aitx___Message[] = {
     {"MEMORY_ERR", KXX_EXC_MEMORY, 0},
@@ -44,6 +58,14 @@ extern const KXX_MESSAGE aitx___Message[] = {
     {"DIMENSION_UNSUPPORTED_IN_SPACE", KXX_EXC_NONE, 13},
     {"ENTITY_LEFT_OUT", KXX_EXC_NONE, 14},
     {"UNUSED_BLOCK_LEFT_OUT", KXX_EXC_NONE, 15},
+    {"REAL_NOT_READ", KXX_EXC_NONE, 16},
+    {"OWNER_NOT_ITS_SPACE", KXX_EXC_NONE, 17},
+    {"LAYOUT_LEFT_OUT", KXX_EXC_NONE, 18},
+    {"SPACES_SUMMARY", KXX_EXC_NONE, 19},
+    {"SPACES_COUNT", KXX_EXC_NONE, 20},
+    {"SPACES_TOTAL", KXX_EXC_NONE, 21},
+    {"LEFT_OUT_SUMMARY", KXX_EXC_NONE, 22},
+    {"NESTING_CUT", KXX_EXC_NONE, 23},
 };
 extern const KXX_MODULE aitx = kxx_Catalogue(AITX_ID, "AITX", aitx___Text, aitx___Message);
 

@@ -150,6 +150,7 @@ extern "C" int axtxmain(const int* count, const char* text, const int* model, in
                 if (driver != DNFP_INITIALIZE_ERROR) {
                     IssueIn(axtx_DXFModel, AXTX_DXF_ENTITIES);
                     IssueIn(axtx_VELKAModel, AXTX_VELKA_ENTITIES);
+                    aitx_OutputLeftOutSummary();
                 }
             }
             mpm_IssueMessage(0, AXTX_ELAPSED_TIME);

@@ -148,15 +148,19 @@ void Store(TreeInfo* info, void* row, Member m, std::size_t at, const void* valu
     }
 }
 
-// Issues a missing-value message with its two arguments, each in its own form.
+// Issues a missing-value message with its two arguments, each in its own form. A value of a
+// drawing read that the table lacks takes the default: an import warns of it.
 void Report(KXX_CODE code, Member key_member, const void* key, Member value_member,
             const void* value) {
-    // An export's host value without a row is written with the table's default, said once: a
-    // warning, not a failure of the element.
+    // A host value without a row (export) or a drawing's value the table lacks (import) takes
+    // the table's default, said once: a warning, not a failure of the element.
     const bool exported = code == AXTX_VELKA_COLOR_NOT_FOUND || code == AXTX_VELKA_WIDTH_NOT_FOUND ||
                           code == AXTX_VELKA_LINETYPE_NOT_FOUND || code == AXTX_VELKA_LAYER_NOT_FOUND ||
                           code == AXTX_VELKA_GRAPHISM_NOT_FOUND;
-    const KXX_CODE severity = exported ? MPM_WARNING : MPM_ERROR;
+    const bool import = code == AXTX_DXF_COLOR_NOT_FOUND || code == AXTX_DXF_WIDTH_NOT_FOUND ||
+                        code == AXTX_DXF_LINETYPE_NOT_FOUND || code == AXTX_DXF_LAYER_NOT_FOUND ||
+                        code == AXTX_DXF_FONT_NOT_FOUND || code == AXTX_DXF_PATTERN_NOT_FOUND;
+    const KXX_CODE severity = exported || import ? MPM_WARNING : MPM_ERROR;
     auto issue = [&](auto a) {
         if (value_member == kInt) {
             mpm__SetError(MPM_ISSUENOW, code, severity, a, *static_cast<const std::int32_t*>(value));

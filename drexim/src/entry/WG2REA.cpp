@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "host/strings/case.h"
+#include "kxelib/mpm/mpm.h"
 
 namespace {
 
@@ -108,5 +110,8 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
         const int lost = static_cast<int>(std::min<long>(aitx_EntitiesNamed, INT_MAX));
         *ier = host::post_error(host::err::kExchangeLeftOut, {}, {lost});
     }
+    // The run log holds the rest; the user hears at once what went wrong first.
+    if (*ier != 0 && !mpm__FirstCause.empty())
+        std::fprintf(stderr, "First error of the exchange: %s\n", mpm__FirstCause.c_str());
     return 0;
 }

@@ -136,6 +136,21 @@ TEST_F(PostingTest, IssueErrorPrintsAtOnceAndEmptiesTheStack) {
     EXPECT_EQ(mpm__ErrorLevelCount[4], 1);
 }
 
+// The first error or fatal message printed, on one line; warnings and what was never printed
+// are no cause.
+TEST_F(PostingTest, TheFirstErrorPrintedIsKeptAsTheCause) {
+    mpm__FirstCause.clear();
+    mpm__IssueError(0, OLM_INVALIDSIZE, MPM_WARNING, 1);
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 2);
+    mpm_ClearStack(0);
+    EXPECT_EQ(mpm__FirstCause, "");
+    mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 3);
+    mpm_DumpStack(MPM_DUMP_ALL);
+    mpm__IssueError(0, OLM_INVALIDPOSITION, MPM_FATAL, 4);
+    EXPECT_EQ(mpm__FirstCause, "*** Error (OLM_INVALIDSIZE) *** Invalid size = 3");
+    mpm__FirstCause.clear();
+}
+
 TEST_F(PostingTest, IssueNowOptionPrintsWithoutStackingAndKeepsTheStack) {
     mpm__SetError(0, OLM_INVALIDSIZE, MPM_ERROR, 1);
     mpm__Option = MPM_ISSUENOW;

@@ -98,7 +98,8 @@ TEST(ImportFontCharacters, FontTablesLayTheBytesOutForEachHostFont) {
         {"QFUS", Bytes({162, 166, 172, 94}), Bytes({213, 203, 126, 32})},
         {"QFFT", "bnoqtuvwxyz", Bytes({116, 245, 98, 235, 119, 110, 242, 252, 243, 117, 118})},
         {"QFIS", "xyz", Bytes({243, 32, 32})},
-        {"I850", Bytes({233, 208, 240, 255, 160, 150}), Bytes({130, 209, 208, 152, 160, 150})},
+        // 150 of the Windows code page is a dash that no host font holds.
+        {"I850", Bytes({233, 208, 240, 255, 160, 150}), Bytes({130, 209, 208, 152, 160, 95})},
         {"KANK", Bytes({233, 176}), Bytes({233, 176})},
         {"QFES", Bytes({216}), Bytes({216})},
     };

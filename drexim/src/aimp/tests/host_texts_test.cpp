@@ -224,7 +224,9 @@ TEST_F(HostTexts, HeightsTheHostCannotDrawAreWidenedOrReported) {
     EXPECT_NE(g_import_said.find("The offending text is : tiny"), std::string::npos) << g_import_said;
 }
 
-TEST_F(HostTexts, LinesAreCutToTheHostLimitsAndEmptyLinesHoldTheirPlace) {
+// A line longer than a host line goes on in a line of its own, lines past the host's number are
+// cut, and both are said; an empty line holds its place.
+TEST_F(HostTexts, LongLinesGoOnInLinesOfTheirOwnLinesPastTheLimitAreCutAndEmptyLinesHoldTheirPlace) {
     int element = 0;
     std::vector<std::string> lines = {std::string(200, 'a'), "", "c"};
     for (int k = 0; k < 300; ++k) lines.push_back("l" + std::to_string(k));
@@ -232,9 +234,16 @@ TEST_F(HostTexts, LinesAreCutToTheHostLimitsAndEmptyLinesHoldTheirPlace) {
     const auto a = Text(element);
     ASSERT_EQ(a.texts.size(), static_cast<std::size_t>(AICR_LINES_MAX));
     EXPECT_EQ(a.texts[0].text, std::string(132, 'a'));
-    EXPECT_EQ(a.texts[1].text, " ");
-    EXPECT_EQ(a.texts[2].text, "c");
-    EXPECT_EQ(a.texts.back().text, "l250");
+    EXPECT_EQ(a.texts[1].text, std::string(68, 'a'));
+    EXPECT_EQ(a.texts[2].text, " ");
+    EXPECT_EQ(a.texts[3].text, "c");
+    EXPECT_EQ(a.texts.back().text, "l249");
+    EXPECT_NE(g_import_said.find("holds 200 characters, more\nthan the 132 of a Velka text line"),
+              std::string::npos)
+        << g_import_said;
+    EXPECT_NE(g_import_said.find("has 304 lines, more than the 254 of\na Velka text: its last 50 lines"),
+              std::string::npos)
+        << g_import_said;
 }
 
 TEST_F(HostTexts, AMultibyteEscapeMakesTheWholeTextKanji) {
@@ -321,7 +330,9 @@ TEST_F(HostTexts, ADrawingInCodePage850IsReadAsISO88591BeforeTheFont) {
         EXPECT_EQ(aicr__ProcessVelkaFont(font, resolved, &out), 0);
         return out;
     };
-    EXPECT_EQ(line("\x82", "ISO1"), "\x82");
+    // In the Windows code page of other drawings 130 is a low quotation mark, which the host
+    // cannot hold.
+    EXPECT_EQ(line("\x82", "ISO1"), "_");
     MDA_PTR header = 0;
     ASSERT_EQ(axtx_GetHeaderPtr(&header), 0);
     if (header == 0) {

@@ -199,7 +199,7 @@ class BlocksEndToEnd : public import_test::ImportFixture {
     }
     // Imports a file ezdxf writes and gives ezdxf's view of it and the run log.
     Drawing Run(const std::string& kind, const std::string& release, const std::string& format,
-                std::string* log) {
+                std::string* log, int ier = 0) {
         const std::string base = kind + "-" + release + "-" + format;
         const std::string file = dir_ + "/" + base + ".dxf";
         const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
@@ -208,7 +208,7 @@ class BlocksEndToEnd : public import_test::ImportFixture {
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         Drawing view = Peer(file);
         EmptyModel();
-        EXPECT_EQ(Import(file), 0) << Log(base);
+        EXPECT_EQ(Import(file), ier) << Log(base);
         *log = Log(base);
         return view;
     }
@@ -284,10 +284,11 @@ TEST_F(BlocksEndToEnd, BlocksThatInsertThemselvesAndMissingBlocksArePassedOver) 
 
 TEST_F(BlocksEndToEnd, NestingIsBoundedAndLoopsThroughOtherBlocksAreCut) {
     std::string log;
-    Run("deep", "R2000", "text", &log);
+    // What the bound cuts is lost: the import is partial.
+    Run("deep", "R2000", "text", &log, host::err::kExchangeLeftOut);
     // 64 blocks of the chain are filled, each holding the ditto of the next but the last; the
     // loop P, Q, P stops where P comes back. The line beside them is imported all the same.
-    EXPECT_TRUE(Has(log, "The DXF block, D64, is nested more than 64 blocks deep.")) << log;
+    EXPECT_TRUE(Has(log, "The DXF/DWG block D64 lies 65 blocks deep, deeper than the import nests details")) << log;
     EXPECT_TRUE(Has(log, "The DXF block, P, inserts itself.")) << log;
     EXPECT_TRUE(Has(log, "Space Ditto 66")) << log;
     EXPECT_TRUE(Has(log, "Space Detail Workspace 66")) << log;

@@ -256,11 +256,12 @@ TEST_F(DimsImport, ABrokenDimensionOrLeaderIsReportedAndTheRestImported) {
     }
 }
 
-// Text point (P11) and measured points (P13, P14) of each DIMENSION of a file, as ezdxf reads
-// them.
+// Text point (P11), measured points (P13, P14) and measure of each DIMENSION of a file, as ezdxf
+// reads them.
 struct DxfDim {
     int type;
     double p[6];
+    double measure;
 };
 std::vector<DxfDim> ReadDims(const std::string& file) {
     std::vector<DxfDim> out;
@@ -272,6 +273,7 @@ std::vector<DxfDim> ReadDims(const std::string& file) {
         DxfDim d{};
         in >> d.type;
         for (double& v : d.p) in >> v;
+        in >> d.measure;
         out.push_back(d);
     }
     return out;
@@ -312,12 +314,17 @@ TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) 
         EXPECT_EQ(Shown(a.data), want[k].text);
         EXPECT_NEAR(a.data.texts[0].cx, dxf[k].p[0], 1e-12);
         EXPECT_NEAR(a.data.texts[0].cy, dxf[k].p[1], 1e-12);
-        if (a.form != 2) continue;
+        // An ordinate's text is its measure.
+        if (a.form != 2) {
+            EXPECT_NEAR(std::stod(a.data.texts[0].text), dxf[k].measure, 1e-6);
+            continue;
+        }
         const int n = 1;
         int element = a.element, ier = 0;
         double value = 0.0;
         EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
         EXPECT_NEAR(value, want[k].value, 1e-9);
+        EXPECT_NEAR(value, dxf[k].measure, 1e-9);
         // The extension lines of a linear dimension start at its measured points, off them by
         // the style's gap.
         if (a.type <= 2) {
@@ -352,6 +359,44 @@ TEST_F(DimsImport, DimensionsInConceptModeKeepTheirKindMeasureTextAndTextPoint) 
     // The temporary geometry is gone.
     EXPECT_EQ(CountOf(host::model::kind::kDrawPoint) + CountOf(host::model::kind::kDrawCircle), 0);
     EXPECT_EQ(Imported().size(), 1u) << import_test::Describe(Imported());
+}
+
+// An ordinate measures from its own origin, and a text of its own stands in for the measure,
+// which takes its place at "<>".
+TEST_F(DimsImport, AnOrdinateMeasuresFromItsOriginAndKeepsItsOwnText) {
+    ASSERT_EQ(Run("ordinates", "concept"), 0) << RunLog();
+    const auto dxf = ReadDims(dir_ + "/" + base_ + ".dxf");
+    ASSERT_EQ(dxf.size(), 2u);
+    EXPECT_NEAR(dxf[0].measure, 20.0, 1e-9);
+    EXPECT_NEAR(dxf[1].measure, -30.0, 1e-9);
+    const auto got = Annotations();
+    ASSERT_EQ(got.size(), 2u) << RunLog();
+    EXPECT_EQ(Shown(got[0].data), "X=20.000000");
+    EXPECT_EQ(Shown(got[1].data), "-30.000000 m");
+}
+
+// Radius, diameter and angle dimensions far from the origin: each text at its own point, each
+// measure as ezdxf's.
+TEST_F(DimsImport, RadialAndAngleDimensionsFarOutKeepTheirTextPointsAndMeasures) {
+    for (const char* mode : {"concept", "out_of_scale"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(Run("far", mode), 0) << RunLog();
+        const auto dxf = ReadDims(dir_ + "/" + base_ + ".dxf");
+        ASSERT_EQ(dxf.size(), 5u);
+        const auto got = Annotations();
+        ASSERT_EQ(got.size(), dxf.size()) << RunLog();
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_FALSE(got[k].data.texts.empty());
+            EXPECT_NEAR(got[k].data.texts[0].cx, dxf[k].p[0], 1e-12);
+            EXPECT_NEAR(got[k].data.texts[0].cy, dxf[k].p[1], 1e-12);
+            const int n = 1;
+            int element = got[k].element, ier = 0;
+            double value = 0.0;
+            EXPECT_EQ(gyrdvl(&n, &element, &value, &ier), 0);
+            EXPECT_NEAR(value, dxf[k].measure, 1e-9);
+        }
+    }
 }
 
 TEST_F(DimsImport, DimensionsExportedAndImportedAgainKeepTheirKindMeasureAndText) {

@@ -19,6 +19,7 @@
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "import_fixture.h"
+#include "spaces_report.h"
 #include "vlk_test_paths.h"
 
 namespace {
@@ -146,15 +147,24 @@ TEST_P(DwgSample, HoldsTheLinesArcsPointsAndTextsOfItsConvertedDrawing) {
         // A 2004 file is read through the converter, and the run log names the DWG release read
         // and the converter's release; a 2000 file is read by the kit itself.
         const std::string log = Log(base);
+        // Every entity of the spaces of the converted drawing is made or named.
+        std::string why;
+        EXPECT_EQ(spaces_report::Reported(Slurp(dir_ + "/" + base + ".log"), &why),
+                  spaces_report::Peer(dir_ + "/expected.dxf"))
+            << why;
         const std::string release = dwg.find("b16_n") != std::string::npos ? "AC1018" : "AC1015";
         if (release == "AC1018") {
             EXPECT_NE(log.find("DWG file read through a converter: release " + release), std::string::npos)
                 << log;
             EXPECT_NE(log.find("(libredwg-web 0.7.14)"), std::string::npos) << log;
             EXPECT_NE(console.find("DWG file read through a converter"), std::string::npos);
+            // How the file was read is no failure.
+            EXPECT_NE(log.find("*** Warning (DXFI_TRELLIFORM_ERR) *** File of a release newer"), std::string::npos)
+                << log;
         } else {
             EXPECT_EQ(log.find("through a converter"), std::string::npos) << log;
         }
+        EXPECT_EQ(log.find("*** Error (DXFI_TRELLIFORM_ERR)"), std::string::npos) << log;
         EXPECT_TRUE(TmpEmpty());
         // The kit's errors are those of the converter's DXF file read as such: a release newer
         // than the kit's is one for a 2004 file.

@@ -112,10 +112,35 @@ def one_vertex(path):
         f.write("\n".join(lines))
 
 
+def ordinates(doc):
+    """An ordinate along X whose origin is not the drawing's, its text "X=<>", and one along Y
+    whose text follows the measure."""
+    msp = doc.modelspace()
+    msp.add_ordinate_x_dim(feature_location=(130, 3), offset=(0, 9), origin=(110, -1), text="X=<>").render()
+    msp.add_ordinate_y_dim(feature_location=(140, 4), offset=(8, 0), origin=(120, 34), text="<> m").render()
+
+
+def far(doc):
+    """Radius, diameter and angle dimensions far from the drawing's origin, their texts where
+    ezdxf places them and where the user put them."""
+    msp = doc.modelspace()
+    msp.add_radius_dim(center=(500, 300), radius=4, angle=45).render()
+    msp.add_radius_dim(center=(500, 300), radius=4, angle=135, location=(490, 310)).render()
+    msp.add_diameter_dim(center=(500, 300), radius=4, angle=30, location=(515, 305)).render()
+    msp.add_angular_dim_3p(base=(524, 304), center=(520, 300), p1=(525, 300), p2=(520, 305)).render()
+    msp.add_angular_dim_3p(base=(530, 310), center=(520, 300), p1=(525, 300), p2=(520, 305),
+                           location=(540, 320)).render()
+
+
 def view(path):
     for d in ezdxf.readfile(path).modelspace().query("DIMENSION"):
         points = [d.dxf.text_midpoint, d.dxf.get("defpoint2", (0, 0)), d.dxf.get("defpoint3", (0, 0))]
-        print("DIM", d.dxf.dimtype, " ".join("%.17g %.17g" % (p[0], p[1]) for p in points))
+        # What ezdxf measures; of an ordinate, the offset along its axis.
+        measure = d.get_measurement()
+        if d.dimtype == 6:
+            measure = measure[0] if d.dxf.dimtype & 64 else measure[1]
+        print("DIM", d.dxf.dimtype, " ".join("%.17g %.17g" % (p[0], p[1]) for p in points),
+              "%.17g" % measure)
 
 
 def main():
@@ -124,7 +149,8 @@ def main():
         return
     kind, release, fmt, path = sys.argv[1:5]
     doc = ezdxf.new(release, setup=True)
-    {"dims": dims, "types": types, "leaders": leaders, "tolerances": tolerances, "bad": bad}[kind](doc)
+    {"dims": dims, "types": types, "leaders": leaders, "tolerances": tolerances, "bad": bad,
+     "ordinates": ordinates, "far": far}[kind](doc)
     doc.saveas(path, fmt="bin" if fmt == "bin" else "asc")
     if kind == "bad":
         one_vertex(path)

@@ -19,7 +19,20 @@ Usage: dxf_losses.py KIND PATH
               and ATTRIB;
         texts: a text of one letter that is imported, and texts the import takes no text
               from: one of blanks, one of no character, one off the XY plane, and an MTEXT of
-              no character; PATH.handles names them BLANK, EMPTY, SKEWED and MTEXT."""
+              no character; PATH.handles names them BLANK, EMPTY, SKEWED and MTEXT;
+        owner-block: a LINE and a CIRCLE of ENTITIES whose owner (330) is the record of the
+              block B, not that of model space; PATH.handles names them LINE, CIRCLE and the
+              record RECORD;
+        layouts: a LINE in model space, one in the first paper-space layout and one in a
+              second layout Sheet2; PATH.handles names them MODEL, PAPER1 and PAPER2;
+        comma: a release 12 file of a LINE whose reals have a decimal comma and a LINE that
+              is read; PATH.handles names the first BAD;
+        faces: a LINE and 60 3DFACEs, a kind the import does not take;
+        nested: 300 blocks each inserting the next, the last holding the drawing's only LINE,
+              and an insert of the first; PATH.handles names the LINE and the inserts of the
+              block B64, which lies deeper than the import nests details, as INSERT;
+        far-xline: an XLINE whose base point lies beyond the model's dimension, as the DWG and
+              DXF writers of release 13 put it, and a RAY."""
 import sys
 
 import ezdxf
@@ -144,8 +157,81 @@ def texts(path):
             out.write("%s %s\n" % (kind, entity.dxf.handle))
 
 
+def owner_block(path):
+    doc = ezdxf.new("R2000")
+    doc.blocks.new("B").add_line((0, 0), (1, 1))
+    msp = doc.modelspace()
+    line = msp.add_line((0, 0), (10, 0))
+    circle = msp.add_circle((5, 5), 2)
+    doc.saveas(path)
+    record, space = doc.block_records.get("B").dxf.handle, msp.block_record_handle
+    # The entities' owner made the block's record, as some writers leave it.
+    lines = open(path).read().split("\n")
+    section = None
+    for i in range(0, len(lines) - 1, 2):
+        if lines[i].strip() == "2" and lines[i - 2].strip() == "0" and lines[i - 1].strip() == "SECTION":
+            section = lines[i + 1].strip()
+        if section == "ENTITIES" and lines[i].strip() == "330" and lines[i + 1].strip() == space:
+            lines[i + 1] = record
+    open(path, "w").write("\n".join(lines))
+    with open(path + ".handles", "w") as out:
+        for kind, handle in (("LINE", line.dxf.handle), ("CIRCLE", circle.dxf.handle), ("RECORD", record)):
+            out.write("%s %s\n" % (kind, handle))
+
+
+def layouts(path):
+    doc = ezdxf.new("R2000")
+    model = doc.modelspace().add_line((0, 0), (10, 0))
+    paper1 = doc.layouts.get("Layout1").add_line((1, 1), (5, 1))
+    paper2 = doc.layouts.new("Sheet2").add_line((2, 2), (6, 2))
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, entity in (("MODEL", model), ("PAPER1", paper1), ("PAPER2", paper2)):
+            out.write("%s %s\n" % (kind, entity.dxf.handle))
+
+
+def comma(path):
+    lines = lambda handle, *v: ("  0\nLINE\n  5\n%s\n  8\n0\n 10\n%s\n 20\n%s\n 30\n%s\n"
+                                " 11\n%s\n 21\n%s\n 31\n%s\n" % ((handle,) + v))
+    open(path, "w").write("  0\nSECTION\n  2\nENTITIES\n" + lines("1A", "1,5", "2,25", "0,0", "10,5", "7,75", "0,0") +
+                          lines("1B", "1", "2", "0", "4", "2", "0") + "  0\nENDSEC\n  0\nEOF\n")
+    with open(path + ".handles", "w") as out:
+        out.write("BAD 1A\n")
+
+
+def faces(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0))
+    for i in range(60):
+        msp.add_3dface([(i, 0, 0), (i + 1, 0, 0), (i + 1, 1, 0), (i, 1, 0)])
+    doc.saveas(path)
+
+
+def nested(path):
+    doc = ezdxf.new("R2000")
+    n = 300
+    blocks = [doc.blocks.new("B%d" % k) for k in range(n)]
+    inserts = [blocks[k].add_blockref("B%d" % (k + 1), (1, 0)) for k in range(n - 1)]
+    line = blocks[-1].add_line((0, 0), (10, 0))
+    doc.modelspace().add_blockref("B0", (0, 0))
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        out.write("LINE %s\nINSERT %s\n" % (line.dxf.handle, inserts[64].dxf.handle))
+
+
+def far_xline(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_xline((-70711.178119, -70710.178119), (0.707107, 0.707107))
+    msp.add_ray((3, 4), (0, 1))
+    doc.saveas(path)
+
+
 if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
              "minsert": minsert, "far-inserts": far_inserts,
-             "attributes": attributes, "texts": texts}
+             "attributes": attributes, "texts": texts, "owner-block": owner_block,
+             "layouts": layouts, "comma": comma, "faces": faces, "nested": nested,
+             "far-xline": far_xline}
     kinds[sys.argv[1]](sys.argv[2])

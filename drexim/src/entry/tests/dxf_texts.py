@@ -18,7 +18,15 @@ Usage: dxf_texts.py make RELEASE FORMAT PATH   texts of every kind in paper spac
                                                 of its own, and one fitted between two points
        dxf_texts.py boxes PATH                  one line per TEXT: its characters, then the box
                                                 of its capitals as ezdxf places them: x from, x
-                                                to, y from, y to"""
+                                                to, y from, y to
+       dxf_texts.py long PATH                   in paper space a TEXT of 300 characters in words
+                                                of nine and a blank, and an MTEXT of 260
+                                                paragraphs, and a kanji TEXT of 203 bytes;
+                                                PATH.handles names them TEXT, MTEXT and KANJI
+       dxf_texts.py unicode RELEASE PATH        in paper space a TEXT "Grüße" and texts of
+                                                characters beyond ISO 8859-1: a Cyrillic TEXT
+                                                and MTEXT and a TEXT "Ÿ"; PATH.handles names
+                                                them LATIN, CYRILLIC, MCYRILLIC and Y"""
 import sys
 
 import ezdxf
@@ -126,6 +134,8 @@ def boxes(path):
     from ezdxf.entities import get_font_name
     from ezdxf.tools import fonts
 
+    # The same boxes with or without matplotlib: its font metrics would move them.
+    ezdxf.options.use_matplotlib = False
     doc = ezdxf.readfile(path)
     for layout in [doc.modelspace()] + [l for l in doc.layouts if l.is_any_paperspace]:
         for e in layout.query("TEXT"):
@@ -175,6 +185,35 @@ def view(path):
     print("AUDIT %d" % len(doc.audit().errors))
 
 
+def unicode(release, path):
+    doc = ezdxf.new(release)
+    psp = doc.layout()
+    latin = psp.add_text("Gr\u00fc\u00dfe", dxfattribs={"insert": (0, 0), "height": 2.5})
+    cyrillic = psp.add_text("\u041f\u043e\u0434\u043f.", dxfattribs={"insert": (0, 10), "height": 2.5})
+    mcyrillic = psp.add_mtext("\u0414\u0430\u0442\u0430", dxfattribs={"insert": (0, 20), "char_height": 2.5})
+    y = psp.add_text("\u0178", dxfattribs={"insert": (0, 30), "height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        for kind, e in (("LATIN", latin), ("CYRILLIC", cyrillic), ("MCYRILLIC", mcyrillic), ("Y", y)):
+            out.write("%s %s\n" % (kind, e.dxf.handle))
+
+
+def long(path):
+    doc = ezdxf.new("R2000")
+    psp = doc.layout()
+    text = psp.add_text(" ".join("w%08d" % k for k in range(30)),
+                        dxfattribs={"insert": (0, 0), "height": 2.5})
+    mtext = psp.add_mtext("\\P".join("p%d" % k for k in range(260)),
+                          dxfattribs={"insert": (0, 50), "char_height": 2.5})
+    # A kanji text: a double-byte character, one of a single byte, then 100 letters of two
+    # bytes each, 203 bytes in all.
+    kanji = psp.add_text("\\M+18140\\U+00E9" + "".join(chr(65 + k % 26) for k in range(100)),
+                         dxfattribs={"insert": (0, 100), "height": 2.5})
+    doc.saveas(path)
+    with open(path + ".handles", "w") as out:
+        out.write("TEXT %s\nMTEXT %s\nKANJI %s\n" % (text.dxf.handle, mtext.dxf.handle, kanji.dxf.handle))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3], sys.argv[4])
@@ -184,5 +223,9 @@ if __name__ == "__main__":
         mirrors(sys.argv[2])
     elif sys.argv[1] == "boxes":
         boxes(sys.argv[2])
+    elif sys.argv[1] == "long":
+        long(sys.argv[2])
+    elif sys.argv[1] == "unicode":
+        unicode(sys.argv[2], sys.argv[3])
     else:
         view(sys.argv[2])

@@ -130,6 +130,34 @@ TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
     }
 }
 
+// Rays and construction lines written by the export (of release 13, the one it writes them
+// in) come back as they were, in space (with its views, which the export writes from) and on a
+// drawing.
+TEST_F(ImportEndToEnd, RaysAndConstructionLinesSurviveAReadOfTheirExport) {
+    const std::string file = dir_ + "/edges.dxf";
+    Make("edges", "R2000", "text", file);
+    for (const char* mode : {"view", "draft"}) {
+        SCOPED_TRACE(mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + mode + "\"\n" +
+                     "VLKDXF.EXPORT.AUTOCAD_VERSION INTEGER 13\n"
+                     "VLKDXF.EXPORT.DRAFT STRING \"model\"\n");
+        EmptyModel();
+        ASSERT_EQ(Import(file), 0) << Log("edges");
+        const auto first = Imported();
+        const std::string again = dir_ + "/edges-again.dxf";
+        ASSERT_EQ(Export(again, 1), 0) << Log("edges-again");
+        const std::string written = Slurp(again);
+        const std::size_t from = written.find("\nENTITIES\n");
+        ASSERT_NE(from, std::string::npos);
+        const std::string entities = written.substr(from, written.find("\nENDSEC\n", from) - from);
+        EXPECT_NE(entities.find("\nXLINE\n"), std::string::npos) << entities;
+        EXPECT_NE(entities.find("\nRAY\n"), std::string::npos) << entities;
+        EmptyModel();
+        ASSERT_EQ(Import(again), 0) << Log("edges-again");
+        import_test::ExpectSame(first, Imported(), 1e-9);
+    }
+}
+
 // Points and lines of both kinds with colours, line types, layers and a hidden point.
 constexpr const char* kImportDrawing = R"(model 10000 1
 draft A3
@@ -190,10 +218,18 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
         testing::internal::CaptureStderr();
         const int ier = Import(file);
         testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        const std::string told = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ier, 19904);
-        // The host reports the number with a text that sends the user to the run log.
+        // The host reports the number with a text that sends the user to the run log, and the
+        // user reads the first cause at once.
         EXPECT_EQ(host::error_message(ier), "The exchange failed; see its run log");
+        EXPECT_NE(told.find("First error of the exchange: *** Error ("), std::string::npos) << told;
+        if (std::string(c.name) == "damaged.dxf") {
+            EXPECT_NE(told.find("First error of the exchange: *** Error (DXFI_TRELLIFORM_ERR) *** Invalid "
+                                "group code. invalid group code \"ten\" at line 9\n"),
+                      std::string::npos)
+                << told;
+        }
         EXPECT_EQ(host::model::print(*host::model::slot(1)), before);
         guerjo();
     }
@@ -203,7 +239,13 @@ TEST_F(ImportEndToEnd, FilesTheReaderRefusesGiveTheExchangeErrorAndChangeNothing
         testing::internal::CaptureStderr();
         EXPECT_EQ(Import(file), 19904) << file;
         testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        const std::string told = testing::internal::GetCapturedStderr();
+        if (file.ends_with("none.dxf")) {
+            EXPECT_NE(told.find("First error of the exchange: *** Error (KXX_NOT_FOUND) *** File '" + file +
+                                "' does not exist.\n"),
+                      std::string::npos)
+                << told;
+        }
         guerjo();
     }
 }

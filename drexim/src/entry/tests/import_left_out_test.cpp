@@ -212,4 +212,176 @@ TEST_F(ImportLeftOut, EveryLineTheModelRefusesCountsPastTheMessageLimit) {
     EXPECT_EQ(Imported().size(), 1u);
 }
 
+// An entity of ENTITIES whose owner (330) names an ordinary block comes in with its space; the
+// owner is named.
+TEST_F(ImportLeftOut, AnEntityOwnedByAnotherBlockComesInWithItsSpace) {
+    Write("owner-block", "owner");
+    ASSERT_EQ(handles_.size(), 3u);
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, 0);
+    guerjo();
+    const auto made = Imported();
+    ASSERT_EQ(made.size(), 1u) << import_test::Describe(made);  // the line; the circle is no line
+    EXPECT_EQ(made[0].xyz, (std::vector<double>{0, 0, 0, 10, 0, 0}));
+    int circles = 0;
+    import_test::ForEachElement(*host::model::slot(1), [&](const host::model::Header& h, auto) {
+        circles += h.type == host::model::kind::kCircle;
+    });
+    EXPECT_EQ(circles, 1);
+    const std::string log = Log("owner");
+    // A layer the table lacks takes the default: no failure, a warning.
+    EXPECT_NE(log.find("*** Warning (AXTX_DXF_LAYER_NOT_FOUND) *** The DXF layer Defpoints was not found"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("*** Error (AXTX_DXF_LAYER_NOT_FOUND)"), std::string::npos) << log;
+    for (const char* kind : {"LINE", "CIRCLE"}) {
+        const std::string named = std::string("The owner (group 330) of the DXF/DWG entity ") +
+                                  (kind[0] == 'L' ? "Line entity" : "Circle entity") + ", handle " + handles_[kind] +
+                                  ", is the block B, handle " + handles_["RECORD"] + ", not the model space it lies in";
+        EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+    }
+}
+
+// The entities of paper-space layouts the declarations do not import are named and counted,
+// layout by layout: in space mode those of every layout after the first, in draft mode all.
+TEST_F(ImportLeftOut, EveryEntityOfALayoutNotImportedIsNamedWithItsLayout) {
+    Write("layouts", "layouts");
+    ASSERT_EQ(handles_.size(), 3u);
+    const struct {
+        const char* mode;
+        std::size_t made;
+        std::vector<const char*> named;  // handles
+        std::vector<const char*> layouts;
+    } cases[] = {
+        {"space", 2, {"PAPER2"}, {"The 1 entities of the DXF/DWG layout Sheet2 were left out: the import takes the first"}},
+        {"draft", 1, {"PAPER1", "PAPER2"},
+         {"The 1 entities of the DXF/DWG layout Layout1 were left out: paper space is imported with",
+          "The 1 entities of the DXF/DWG layout Sheet2 were left out: paper space is imported with"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file_), 0);
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        EXPECT_EQ(Imported().size(), c.made) << import_test::Describe(Imported());
+        const std::string log = Log("layouts");
+        for (const char* h : c.named) {
+            const std::string named = "The DXF/DWG entity Line entity, handle " + handles_[h] + ", was left out.";
+            EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+        }
+        for (const char* l : c.layouts) EXPECT_NE(log.find(l), std::string::npos) << l << "\n" << log;
+        EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued " + std::to_string(c.named.size()) + " times"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+// A LINE whose reals cannot be read is left out and named with the group: the rest comes in and
+// the import is partial.
+TEST_F(ImportLeftOut, AnEntityWhoseRealsCannotBeReadIsALossNamedWithItsGroup) {
+    Write("comma", "comma");
+    Declarations("");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const auto made = Imported();
+    ASSERT_EQ(made.size(), 1u) << import_test::Describe(made);
+    EXPECT_EQ(made[0].xyz, (std::vector<double>{1, 2, 0, 4, 2, 0}));
+    const std::string log = Log("comma");
+    const std::string named = "The DXF/DWG entity Line entity, handle " + handles_["BAD"] +
+                              ", holds a real that cannot be read (\"1,5\", group 10) and was left out.";
+    EXPECT_NE(log.find(named), std::string::npos) << log;
+    // The loss is what the user reads first, on one line.
+    EXPECT_NE(told.find("First error of the exchange: *** Error (AITX_REAL_NOT_READ) *** " + named + "\n"),
+              std::string::npos)
+        << told;
+}
+
+// Past the message limit entities are no longer named one by one; the run report still counts
+// every one by kind, and the spaces' entities imported and left out.
+TEST_F(ImportLeftOut, PastTheMessageLimitTheReportCountsTheEntitiesLeftOutByKind) {
+    Write("faces", "faces");
+    Declarations("VLKDXF.GENERAL.MAX_ERROR INTEGER 10\n");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Import(file_), 0);
+    testing::internal::GetCapturedStdout();
+    guerjo();
+    const std::string log = Log("faces");
+    std::size_t named = 0;
+    for (std::size_t at = log.find("3D Face entity, handle"); at != std::string::npos;
+         at = log.find("3D Face entity, handle", at + 1))
+        ++named;
+    EXPECT_EQ(named, 10u) << "the messages stop at the limit\n" << log;
+    EXPECT_NE(log.find("DXF/DWG Entities Left Out: Description Count "
+                       "------------------------------------------------------------ 3D Face entity 60 "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Line entity 1 0 3D Face entity 0 60 "), std::string::npos) << log;
+}
+
+// Blocks nested deeper than the import makes details: what the bound cuts is named, the
+// drawing's only line among it, and the import is partial.
+TEST_F(ImportLeftOut, WhatTheNestingBoundCutsIsNamedAsALoss) {
+    Write("nested", "nested");
+    Declarations("VLKDXF.IMPORT.MODEL_SPACE STRING \"draft\"\n");
+    EmptyModel();
+    testing::internal::CaptureStdout();
+    const int ier = Import(file_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+    guerjo();
+    const std::string log = Log("nested");
+    EXPECT_NE(log.find("The DXF/DWG block B64 lies 65 blocks deep, deeper than the import nests details"),
+              std::string::npos)
+        << log.substr(0, 4000);
+    // The cut block's insert, of the next block, is the first of the entities named.
+    EXPECT_NE(log.find("The DXF/DWG entity Insert entity, handle " + handles_["INSERT"] + ", was left out."),
+              std::string::npos)
+        << log.substr(0, 4000);
+    // Past the message limit the line is counted: 235 inserts and the line, and the insert that
+    // placed the cut block.
+    EXPECT_NE(log.find("Count ------------------------------------------------------------ Line entity 1 Insert entity 236 ---"),
+              std::string::npos)
+        << log.substr(log.size() - 3000);
+}
+
+// A construction line comes in wherever its file put its base point; a ray from its own.
+TEST_F(ImportLeftOut, AConstructionLineWhoseBasePointLiesFarOutComesIn) {
+    const std::string file = dir_ + "/xline.dxf";
+    const std::string command =
+        std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_losses.py far-xline '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* mode : {"space", "draft"}) {
+        SCOPED_TRACE(mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file), 0) << Log("xline");
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        const auto made = Imported();
+        ASSERT_EQ(made.size(), 2u) << import_test::Describe(made);
+        // Both ends of the construction line lie on y = x + 1.
+        for (const auto& e : made) {
+            const std::size_t d = e.xyz.size() / 2;
+            if (e.xyz[0] == 3) continue;  // the ray
+            for (std::size_t at : {std::size_t{0}, d}) EXPECT_NEAR(e.xyz[at + 1], e.xyz[at] + 1, 1e-6) << e.kind;
+        }
+    }
+}
+
 }  // namespace

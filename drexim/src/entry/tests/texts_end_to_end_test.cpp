@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/model/annotation_data.h"
@@ -250,7 +252,9 @@ TEST_F(TextsRoundTrip, ExportedTextsAreReadByEzdxfWithTheirCharactersAndPlacemen
         {Bytes({216}) + "10 " + Bytes({177}) + "0.1 45" + Bytes({176}) + " 50% " +
              Bytes({233, 't', 233}),
          80, 30, 2.5, 0, 0, 0},
-        {std::string(132, 'x'), 80, 60, 2.5, 0, 0, 0},
+        // 200 characters: a host line holds 132, the rest goes on in the line below.
+        {std::string(132, 'x'), 80, 63.75, 2.5, 0, 0, 0},
+        {std::string(68, 'x'), 80, 60, 2.5, 0, 0, 0},
         // The lines of an MTEXT one spacing (4 x 10 / 6) apart, the last at its insertion point.
         {"Line 1", 100 - 2 * 20.0 / 3.0, 10, 4, 90, 0, 0},
         {"Line {2}", 100 - 20.0 / 3.0, 10, 4, 90, 0, 0},
@@ -451,6 +455,96 @@ TEST_F(TextsRoundTrip, WidthKeepsThroughTheFileAndBack) {
         ASSERT_NE(is, after.end());
         EXPECT_NEAR(is->second.first.width, was->second.first.width,
                     1e-12 * was->second.first.width);
+    }
+}
+
+// A text longer than a host line goes on in lines of its own; lines past the host's number are
+// cut; both are named with the text's handle.
+TEST_F(TextsImport, ALongTextKeepsWhatTheHostHoldsAndEveryCutIsNamed) {
+    const std::string file = dir_ + "/long.dxf";
+    ASSERT_EQ(std::system((std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_texts.py long '" + file + "'").c_str()), 0);
+    std::map<std::string, std::string> handles;
+    {
+        std::ifstream in(file + ".handles");
+        for (std::string name, handle; in >> name >> handle;) handles[name] = handle;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Import(file), 0) << Log("long");
+    testing::internal::GetCapturedStdout();
+    const auto texts = Texts(*host::model::slot(1));
+    std::string words;
+    for (int k = 0; k < 30; ++k) words += (k ? " w" : "w") + std::string(8 - std::to_string(k).size(), '0') + std::to_string(k);
+    const auto text = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first.starts_with("w0000"); });
+    ASSERT_NE(text, texts.end());
+    std::string joined;
+    for (const std::string& line : text->second.lines) {
+        EXPECT_LE(line.size(), 132u);
+        joined += line;
+    }
+    EXPECT_EQ(text->second.lines.size(), 3u);
+    EXPECT_EQ(joined, words);
+    const auto mtext = texts.find("p0");
+    ASSERT_NE(mtext, texts.end());
+    ASSERT_EQ(mtext->second.lines.size(), 254u);
+    EXPECT_EQ(mtext->second.lines.back(), "p253");
+    const std::string log = Log("long");
+    EXPECT_NE(log.find("A line of the text of the DXF/DWG entity with handle " + handles["TEXT"] +
+                       " holds 299 characters, more than the 132 of a Velka text line"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("The text of the DXF/DWG entity with handle " + handles["MTEXT"] +
+                       " has 260 lines, more than the 254 of a Velka text: its last 6 lines were left out."),
+              std::string::npos)
+        << log;
+    // A kanji line is broken between characters: the one of a single byte puts every boundary
+    // after it on an odd byte, so the first line ends at 131.
+    const auto kanji = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first.starts_with("\x81\x40"); });
+    ASSERT_NE(kanji, texts.end());
+    const std::vector<std::string>& cut = kanji->second.lines;
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].size(), 131u);
+    EXPECT_EQ(cut[1].size(), 72u);
+    // The second line goes on with the letter of the first line's 64th: "M", as its 12th.
+    EXPECT_EQ(cut[1].substr(0, 2), cut[0].substr(3 + 2 * 12, 2));
+    EXPECT_NE(log.find("A line of the text of the DXF/DWG entity with handle " + handles["KANJI"] + " holds "),
+              std::string::npos)
+        << log;
+}
+
+// Texts of files of release 2007 on are UTF-8, those of release 2000 in the drawing's code page
+// with escapes for the characters beyond it: either way a character of ISO 8859-1 comes in as
+// itself, and one the host's character set cannot hold becomes "_", named with its text's handle.
+TEST_F(TextsImport, CharactersComeInFromTheFilesCodePageAndThoseTheHostCannotHoldAreNamed) {
+    for (const char* release : {"R2000", "R2007", "R2010"}) {
+        SCOPED_TRACE(release);
+        const std::string file = dir_ + "/unicode.dxf";
+        ASSERT_EQ(std::system((std::string(ENTRY_PYTHON " ") + kEntryTestDir + "/dxf_texts.py unicode " + release +
+                               " '" + file + "'")
+                                  .c_str()),
+                  0);
+        std::map<std::string, std::string> handles;
+        {
+            std::ifstream in(file + ".handles");
+            for (std::string name, handle; in >> name >> handle;) handles[name] = handle;
+        }
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file), 0) << Log("unicode");
+        testing::internal::GetCapturedStdout();
+        const auto texts = Texts(*host::model::slot(1));
+        std::vector<std::string> got;
+        for (const auto& [first, t] : texts) got.push_back(first);
+        // The host's fonts take ISO 8859-1 as it is.
+        EXPECT_EQ(got, (std::vector<std::string>{"Gr" + Bytes({0xFC, 0xDF}) + "e", "_", "____", "____."})) << Log("unicode");
+        const std::string log = Log("unicode");
+        for (const auto& [name, n, first] : {std::tuple{"CYRILLIC", 4, "041F"}, std::tuple{"MCYRILLIC", 4, "0414"},
+                                             std::tuple{"Y", 1, "0178"}}) {
+            const std::string named = "The text of the DXF/DWG entity with handle " + handles[name] + " holds " +
+                                      std::to_string(n) + " characters that the Velka character set cannot hold, "
+                                      "the first U+" + first + ": each became \"_\".";
+            EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+        }
+        EXPECT_EQ(log.find("handle " + handles["LATIN"] + " holds"), std::string::npos) << log;
     }
 }
 
