@@ -5,6 +5,7 @@
 
 #include "kit/codec.h"
 #include "kit/dwgwrite.h"
+#include "kit/tags.h"
 
 namespace kit {
 namespace {

@@ -255,7 +255,9 @@ void checkTies(const Layout& l) {
         std::uint32_t head = 0;
         for (const Record& rec : *list) {
             if (rec.type == 14 || rec.type == 19) head = std::uint32_t(rec.at);
-            if (rec.type == 17) EXPECT_EQ(rec.seqendTo, head) << "SEQEND at " << rec.at;
+            if (rec.type == 17) {
+                EXPECT_EQ(rec.seqendTo, head) << "SEQEND at " << rec.at;
+            }
         }
     }
     std::vector<std::uint32_t> starts;
@@ -444,8 +446,9 @@ TEST_F(DwgR12, LibreDwgReadsTheEntitiesOfTheDxfFile) {
         EXPECT_EQ(y[i].layer, layer);
         EXPECT_EQ(y[i].ltypeSet, x[i].ltypeSet);
         EXPECT_TRUE(near(y[i].p10, x[i].p10)) << y[i].p10.x << "," << y[i].p10.y << "," << y[i].p10.z;
-        if (x[i].kind != "TEXT" && x[i].kind != "ATTRIB" && x[i].kind != "INSERT")
+        if (x[i].kind != "TEXT" && x[i].kind != "ATTRIB" && x[i].kind != "INSERT") {
             EXPECT_TRUE(near(y[i].p11, x[i].p11)) << y[i].p11.x << "," << y[i].p11.y;
+        }
         EXPECT_NEAR(y[i].r40, x[i].r40, 1e-9);
     }
     // Every layer, by the name the file can hold, with its colour's size.

@@ -1164,8 +1164,9 @@ TEST_F(DwgWritten, WhatTheReleaseHoldsReadsBack) {
     ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 7, 0, 0, 1, 1));
     adCloseFile(d);
     adErrorClear();
-    const std::string said = convert(dwg, back);
-    EXPECT_EQ(said.find(';'), std::string::npos) << said;
+    const Reading r = convert(dwg, back);
+    ASSERT_TRUE(r.converted) << r.said;
+    EXPECT_EQ(r.said.find(';'), std::string::npos) << r.said;
     const auto tags = tagsOf(slurp(back));
     bool mode = false;
     std::string text;  // LibreDWG gives a long string in pieces

@@ -2,6 +2,7 @@
 // subclass stays there, in its place, through a load and a save.
 #include <vector>
 
+#include "kit/tags.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
