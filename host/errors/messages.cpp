@@ -410,6 +410,7 @@ constexpr Message kMessages[] = {
     {31934, "Panel variable %T1 has no value"},
     {31935, "Catalogue %I1 does not exist"},
     {31936, "Text %T1 is not a number"},
+    {31937, "The compatibility table is damaged: key %T1 names rows %I1 to %I2 of %I3"},
     {31950, "Application %T1 has no set-up folder of kind %T2"},
     {31951, "The plant name %T1 is not known"},
     {31952, "File area %T1 does not exist"},
