@@ -334,7 +334,7 @@ constexpr Message kMessages[] = {
     {225, "No capture file is assigned to the name"},
     {228, "The library is allocated already"},
     {406, "The capture record is not open"},
-    {410, "The statement cannot be translated for the database"},
+    {410, "The database refused the statement: %T1"},
     {430, "Row %I1 is not there: there are no more rows"},
     {703, "The capture file is not open"},
     {704, "The capture record has no name"},
