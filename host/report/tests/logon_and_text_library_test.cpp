@@ -376,6 +376,19 @@ TEST_F(ProjectLibraries, AProjectUnderAFolderOthersMayWriteIsRefusedUnlessItIsSt
 
 // logon-add holds the folder's lock from its read to its rename: an entry that another writer
 // puts in meanwhile is not lost.
+// Whether a flock of this process waits, as the kernel's table of locks shows it; given ten
+// seconds to show.
+bool a_lock_waits() {
+    const std::string mine = " " + std::to_string(::getpid()) + " ";
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("-> FLOCK") != std::string::npos && line.find(mine) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 TEST_F(ProjectLibraries, AnEntryAddedWhileTheFolderIsHeldWaitsAndLosesNothing) {
     const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(dir, 0);
@@ -385,7 +398,8 @@ TEST_F(ProjectLibraries, AnEntryAddedWhileTheFolderIsHeldWaitsAndLosesNothing) {
     std::string why;
     bool written = false;
     std::thread second([&] { written = rp::add_logon(root.string(), "H", "SECOND", "pw2", kQuick, why); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool waited = a_lock_waits();
+    EXPECT_TRUE(waited) << "logon-add did not wait for the held folder";
     {
         std::ofstream(root / "first") << read_before << "H FIRST " << hash_of("pw1", kQuick) << "\n";
         fs::permissions(root / "first", fs::perms::owner_read | fs::perms::owner_write);
