@@ -309,6 +309,11 @@ int script_capture(const char* module, const char* script, const char* file, con
     host::capture::Recorder recorder;
     host::capture::ScriptCapture done;
     const bool ok = host::capture::capture_script(recorder, module, text, start, &done);
+    if (done.start != 0 && done.start != 14) {
+        // The capture did not start (a record of that name that is no replay's is kept): nothing played.
+        std::printf("script of %s not captured into %s of %s: capture start %d\n", module, record, file, done.start);
+        return 1;
+    }
     if (done.played != 0 || done.failed != 0) {
         // What did not play as the script says is no capture to replay.
         std::printf("script of %s not captured into %s of %s: steps %d, played %d; its steps reported %d error%s\n",
