@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -82,6 +83,20 @@ class HostArray {
     int handle_ = 0;
     char* data_ = nullptr;
 };
+
+// A key whose rows lie outside the table: the index is damaged, and a check on it would pass
+// every joint without a word. A key without rows is none to check.
+bool rows_outside(int offset, int count, int rows) {
+    return count >= 1 && (offset < 0 || offset > rows - count);
+}
+int refuse_damaged(const char* key, int offset, int count, int rows, int* ier) {
+    const std::int64_t first = std::int64_t(offset) + 1, last = std::int64_t(offset) + count;
+    const auto clamp = [](std::int64_t v) {
+        return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return host::fail(ier, host::post_error(host::piping::kDamagedCompatibility, {Code8(std::string_view(key, 8)).text()},
+                                            {clamp(first), clamp(last), rows}));
+}
 
 int area_section(int mode, int section, int rows, int keys, void* buffer, int* ier) {
     return ptbdata(&mode, &section, &rows, &keys, buffer, ier);
@@ -177,6 +192,12 @@ int ptbini(const int* keep, int* ier) {
             offsets.allocate_integers(keys, ier) || copy_entries(lists[5].get(), keys, offsets.data(), 4, ier) ||
             counts.allocate_integers(keys, ier) || copy_entries(lists[6].get(), keys, counts.data(), 4, ier))
             return host::kFailed;
+        for (int k = 0; k < keys; ++k) {
+            const int offset = static_cast<int>(host::load_be32(offsets.data() + std::size_t(k) * 4));
+            const int count = static_cast<int>(host::load_be32(counts.data() + std::size_t(k) * 4));
+            if (rows_outside(offset, count, rows))
+                return refuse_damaged(names.data() + std::size_t(k) * 8, offset, count, rows, ier);
+        }
     }
 
     int none = 0;
@@ -389,8 +410,11 @@ int ptbcmp(const int* context, const int* mode, const int* count, const int* par
             const Code8 key(std::string_view(names.data() + std::size_t(k) * 8, 8));
             const int offset = static_cast<int>(host::load_be32(offsets.data() + std::size_t(k) * 4));
             const int key_rows = static_cast<int>(host::load_be32(counts.data() + std::size_t(k) * 4));
-            // A key whose rows lie outside the table is as good as one without rows.
-            if (key_rows < 1 || offset < 0 || offset > rows - key_rows) continue;
+            if (rows_outside(offset, key_rows, rows)) {
+                refuse_damaged(names.data() + std::size_t(k) * 8, offset, key_rows, rows, ier);
+                return host::kOk;
+            }
+            if (key_rows < 1) continue;
             Code8 design, element;
             if (pu2g2a(key.data(), design.data(), element.data(), ier, key.size(), design.size(), element.size())) {
                 guerjo();

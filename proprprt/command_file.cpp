@@ -87,18 +87,54 @@ std::string_view keyword_of(std::string_view t) {
     return t.substr(0, std::min({blank, kKeywordLen, t.size()}));
 }
 
-// A line as it may be shown: whatever follows a word that begins with the password keyword (in
-// either form and any case, "*PWD=secret" and "*PRJ DEMO *PWD secret" alike) is masked, so that
-// no password reaches the listing, whether the line was read as the keyword's or refused.
+// The length of the start of a word that can be the password keyword mistyped: the start that
+// comes nearest to "*PWD" or "*PASSWORD" (in any case, one letter wrong, missing, added or two
+// swapped), the shortest of those as near; 0 when none of at least three characters is that near.
+std::size_t password_keyword_length(std::string_view word) {
+    const auto distance = [](std::string_view a, std::string_view b) {
+        // Optimal string alignment distance, case-insensitive, of two short texts.
+        constexpr std::size_t kMax = kKeywordLen + 1;
+        std::size_t d[kMax + 1][kMax + 1];
+        const std::size_t n = std::min(a.size(), kMax), m = std::min(b.size(), kMax);
+        for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+        for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+        for (std::size_t i = 1; i <= n; ++i)
+            for (std::size_t j = 1; j <= m; ++j) {
+                const bool same = host::to_upper(a[i - 1]) == b[j - 1];
+                d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
+                if (i > 1 && j > 1 && host::to_upper(a[i - 1]) == b[j - 2] && host::to_upper(a[i - 2]) == b[j - 1])
+                    d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        return d[n][m];
+    };
+    std::size_t best = 0, nearest = 2;
+    for (std::size_t len = 3; len <= std::min(word.size(), kKeywordLen); ++len)
+        for (std::string_view key : {std::string_view("*PWD"), std::string_view("*PASSWORD")}) {
+            const std::size_t d = distance(word.substr(0, len), key);
+            if (d < nearest) nearest = d, best = len;
+        }
+    return best;
+}
+
+// A line as it may be shown: whatever follows a word that begins with the password keyword, or
+// with what can be that keyword mistyped ("*PWD=secret", "*PRJ DEMO *PWD secret", "*PW secret",
+// "*PASWORD secret" alike), is masked, so that no password reaches the listing, whether the line
+// was read as the keyword's or refused.
 std::string masked_echo(std::string_view t) {
     for (std::size_t at = 0; at < t.size(); ++at) {
         if (at > 0 && t[at - 1] != ' ') continue;
-        for (std::string_view key : {std::string_view("*PASSWORD"), std::string_view("*PWD")}) {
-            if (t.size() - at < key.size() || !host::iequal(t.substr(at, key.size()), key)) continue;
-            const std::size_t end = at + key.size();
-            if (host::trim(t.substr(end)).empty()) return std::string(t);
-            return std::string(t.substr(0, end)) + " ********";
-        }
+        if (t[at] != '*') continue;
+        std::string_view word = t.substr(at);
+        word = word.substr(0, word.find(' '));
+        // A keyword of another command is no password keyword, however near its spelling.
+        int len = 0;
+        const int c = find_command(keyword_of(word), &len);
+        if (c != 0 && c != kPwd) continue;
+        const std::size_t key = c == kPwd ? word.size() : password_keyword_length(word);
+        if (key == 0) continue;
+        const std::size_t end = at + key;
+        if (host::trim(t.substr(end)).empty()) return std::string(t);
+        return std::string(t.substr(0, end)) + " ********";
     }
     return std::string(t);
 }

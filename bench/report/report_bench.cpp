@@ -39,6 +39,7 @@ void make_project(const fs::path& root, int n) {
     for (const char* d : {"models", "rpt", "txt"}) fs::create_directories(root / d);
     // The password "secret", hashed at the least cost: the logon is not what is measured.
     std::ofstream(root / "logons") << "DESIGN JDOE $argon2id$v=19$m=8,t=1,p=1$MgxbwlYha54gzLvzuC0VIg$ZEkwrQtNRbTmhLRhzEiGuVRYn4znGLChUFN9uELO/2A\n";
+    host::report::set_logon_cost({1, 8192});
     std::ofstream(root / "libraries") << "MODEL MODLIB models\nREPORTER RPTLIB rpt\nTXTUSER TXTLIB txt\n";
     std::ofstream(root / "rpt" / "LAYERS.rpt")
         << "text \"POINTS BY LAYER\"\npage 80 60\nproperty LAYER 1 1\nproperty TYPE 2 5\n"

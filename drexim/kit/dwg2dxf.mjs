@@ -6,6 +6,29 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { setFlagsFromString } from 'node:v8';
+import { Worker } from 'node:worker_threads';
+
+// The host holds the other end of the pipe on VLK_DWG_PARENT_FD: the end of the file there means
+// the host is gone, and the conversion with it. A thread of its own looks at it, since the
+// conversion keeps the main thread busy; the pipe does not block, so that the thread never holds
+// up the end of the process.
+const parentFd = Number.parseInt(process.env.VLK_DWG_PARENT_FD ?? '', 10);
+if (Number.isInteger(parentFd) && parentFd >= 0) {
+  const watch = `
+    const { readSync } = require('node:fs');
+    const { workerData } = require('node:worker_threads');
+    const buf = Buffer.alloc(64);
+    const pause = new Int32Array(new SharedArrayBuffer(4));
+    for (;;) {
+      let n;
+      try { n = readSync(workerData, buf, 0, buf.length, null); } catch (e) {
+        if (e.code === 'EAGAIN' || e.code === 'EINTR') { Atomics.wait(pause, 0, 0, 100); continue; }
+        n = 0;
+      }
+      if (n === 0) process.kill(process.pid, 'SIGKILL');
+    }`;
+  new Worker(watch, { eval: true, workerData: parentFd }).unref();
+}
 
 // The library's DXF writer is one very large function: left to tier up, V8 spends seconds
 // optimising it after it has run, and the process waits for that before it can end.

@@ -10,6 +10,7 @@
 #include "host/dialogue/monitor.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/state.h"
 
 namespace host::capture {
 
@@ -254,8 +255,16 @@ bool capture_script(Recorder& r, std::string_view module, std::string_view scrip
     for (const auto& s : steps) written = r.interaction(step_interaction(s)) == 0 && written;
     out->steps = int(steps.size());
     int ier = 0;
+    const std::size_t before = errors_reported().size();
     if (dialogue::register_module(module, &ier) == 0) dialogue::play(module, script, "captured script", &ier);
     out->played = ier;
+    const std::vector<int>& reported = errors_reported();
+    out->failed = int(std::count_if(reported.begin() + std::ptrdiff_t(before), reported.end(),
+                                    [&](int code) { return !closing_message(module, code); }));
+    if (ier != 0 || out->failed != 0) {
+        out->stop = r.stop_capture(0);
+        return false;
+    }
     written = r.interaction(interaction_of(kStepKind, "OUTCOME", outcome_text(ier))) == 0 && written;
     written = r.interaction(record_interaction()) == 0 && written;
     out->stop = r.stop_capture(1);

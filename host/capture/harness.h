@@ -82,10 +82,12 @@ std::string interaction_step(std::span<const char> cells);
 struct ScriptCapture {
     int start = 0, stop = 0;  // the entries' codes
     int played = 0;           // the play's ier
+    int failed = 0;           // the errors its steps reported
     int steps = 0;
 };
 // Plays a script over a registered dialogue module while capturing it; false when the capture
-// could not start or stop, or a step could not be written.
+// could not start or stop, or a step could not be written. A play that failed, or whose steps
+// reported errors, is not kept: the record is taken away and the result is false.
 bool capture_script(Recorder& r, std::string_view module, std::string_view script,
                     const CaptureStart& start, ScriptCapture* out);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/arena/arena.h"
+#include "host/callconv.h"
 #include "host/endian.h"
 
 namespace qdb::drv {
@@ -331,7 +332,14 @@ void report(Dbca* dbca, int number, const DbError* err, std::string_view product
     if (number == kNoMoreRows) code = 100;
     if (truncated && code == 0) code = 445;
     ca.sqlcode = code;
-    std::string_view tok = err ? std::string_view(err->tokens) : std::string_view();
+    // The tokens, then the database's own words on what went wrong as the last one, as far as
+    // they go: the reason is what the user is told.
+    std::string tok = err ? err->tokens : std::string();
+    if (err && !err->message.empty() && tok.size() + 2 < sizeof ca.sqlerrmc) {
+        if (!tok.empty()) tok += '\xFF';
+        std::string_view m = host::trim(std::string_view(err->message).substr(0, err->message.find('\n')));
+        tok += m.substr(0, sizeof ca.sqlerrmc - 1 - tok.size());
+    }
     std::size_t tl = std::min<std::size_t>(tok.size(), sizeof ca.sqlerrmc - 1);
     std::memset(ca.sqlerrmc, ' ', sizeof ca.sqlerrmc);
     if (tl) std::memcpy(ca.sqlerrmc, tok.data(), tl);

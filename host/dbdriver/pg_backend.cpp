@@ -50,6 +50,8 @@ void map_error(PGconn* c, const PGresult* r, DbError& e) {
         const char* v = r ? PQresultErrorField(r, f) : nullptr;
         return v ? v : "";
     };
+    // The server's own words on it, without the severity and details around them.
+    if (std::string primary = field(PG_DIAG_MESSAGE_PRIMARY); !primary.empty()) e.message = std::move(primary);
     if (s == "23505") {
         e.sqlcode = -803;
         e.tokens = field(PG_DIAG_CONSTRAINT_NAME) + '\xFF' + field(PG_DIAG_SCHEMA_NAME) + "." + field(PG_DIAG_TABLE_NAME);
@@ -76,6 +78,10 @@ void map_error(PGconn* c, const PGresult* r, DbError& e) {
         e.sqlcode = -802;  // division by zero
     } else if (s.rfind("22", 0) == 0) {
         e.sqlcode = -180;
+    } else if (s == "25006") {
+        e.sqlcode = -817;  // an update the database does not allow
+    } else if (s == "53100") {
+        e.sqlcode = -968;  // the file system is full
     } else if (s == "40P01" || s == "40001" || s == "55P03") {
         e.sqlcode = -911;
     } else if (s.rfind("08", 0) == 0) {

@@ -13,6 +13,7 @@
 #include "host/dbdriver/convert.h"
 #include "host/dbdriver/describe_types.h"
 #include "host/dbdriver/state.h"
+#include "host/dbdriver/translate.h"
 
 namespace qdb::drv {
 namespace {
@@ -34,12 +35,25 @@ void map_error(sqlite3* db, int rc, DbError& e) {
     } else if (ext == SQLITE_CONSTRAINT_NOTNULL) {
         e.sqlcode = -407;
         e.sqlstate = "23502";
+    } else if (const std::string column = after("CHECK constraint failed: ");
+               ext == SQLITE_CONSTRAINT_CHECK && column.ends_with(kOutOfRange)) {
+        // The range of an integer column (translate.cpp), which PostgreSQL's type keeps.
+        e.sqlcode = -406;
+        e.sqlstate = "22003";
+        e.tokens = column.substr(0, column.size() - kOutOfRange.size());
+        e.message = "a value is out of the range of column " + e.tokens;
     } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
         e.sqlcode = -545;
         e.sqlstate = "23513";
     } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         e.sqlcode = -911;
         e.sqlstate = "40001";
+    } else if ((rc & 0xff) == SQLITE_READONLY) {
+        e.sqlcode = -817;  // an update the database does not allow
+        e.sqlstate = "25006";
+    } else if ((rc & 0xff) == SQLITE_FULL) {
+        e.sqlcode = -968;  // the file system is full
+        e.sqlstate = "57011";
     } else if (e.message.rfind("no such table: ", 0) == 0) {
         e.sqlcode = -204;
         e.sqlstate = "42704";

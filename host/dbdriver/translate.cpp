@@ -258,7 +258,7 @@ private:
     std::size_t own_form(std::size_t i) const;
     // A table (or index) reference at i: owner.name or name. Gives the index after it.
     std::size_t table_ref(std::size_t i, bool index_name);
-    bool type_spec(std::size_t& i);
+    bool type_spec(std::size_t& i, std::size_t column);
     bool token(std::size_t& i);
 
     std::string_view t_;
@@ -289,7 +289,9 @@ std::size_t Writer::table_ref(std::size_t i, bool index_name) {
     return i + 1;
 }
 
-bool Writer::type_spec(std::size_t& i) {
+// The column named at token `column` is given its type. SQLite keeps any number in an integer
+// column: there a check holds it to the type's range, as PostgreSQL's type does.
+bool Writer::type_spec(std::size_t& i, std::size_t column) {
     auto length = [&](std::size_t at, std::string& dst) -> std::size_t {  // "(n)" or "(p,s)"
         if (!is_op(at, '(')) return at;
         std::size_t j = at + 1;
@@ -317,10 +319,15 @@ bool Writer::type_spec(std::size_t& i) {
         if (len.empty()) len = "(1)";
         bool var = kw == kwVARCHAR || kw == kwVARGRAPHIC;
         ty = std::string(var ? "VARCHAR" : "CHAR") + len + (pg_ ? "" : " COLLATE RTRIM");
-    } else if (kw == kwINTEGER) {
-        ty = "INTEGER";
-    } else if (kw == kwSMALLINT) {
-        ty = "SMALLINT";
+    } else if (kw == kwINTEGER || kw == kwSMALLINT) {
+        const bool small = kw == kwSMALLINT;
+        ty = small ? "SMALLINT" : "INTEGER";
+        std::string name = "\"";
+        for (char c : bare(column) + std::string(kOutOfRange)) name += c == '"' ? std::string(2, c) : std::string(1, c);
+        name += '"';
+        if (!pg_)
+            ty += " CONSTRAINT " + name + " CHECK (" + ident(column) +
+                  (small ? " BETWEEN -32768 AND 32767)" : " BETWEEN -2147483648 AND 2147483647)");
     } else if (kw == kwFLOAT) {
         ty = pg_ ? "DOUBLE PRECISION" : "FLOAT";
     } else if (kw == kwDATE || kw == kwTIME || kw == kwTIMESTAMP) {
@@ -344,7 +351,7 @@ bool Writer::token(std::size_t& i) {
         emit(i, ident(i));
         ++i;
         column_start_ = false;
-        return i < k_.size() ? type_spec(i) : fail(-104, i - 1);
+        return i < k_.size() ? type_spec(i, i - 1) : fail(-104, i - 1);
     }
     if (expect_table_ && is_ident(i)) {
         // A new index lives beside its table; the one dropped is found by its owner.

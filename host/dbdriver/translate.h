@@ -21,6 +21,10 @@
 
 namespace qdb::drv {
 
+// How the check that holds an integer column of SQLite to its type's range is named, after the
+// column's name: its refusal names the constraint.
+inline constexpr std::string_view kOutOfRange = " out of range";
+
 enum class Tok : unsigned char {
     Name, QuotedId, String, Hex, Date, Time, Stamp, BareStamp, Number, Label, Macro, Op, Keyword
 };

@@ -7,6 +7,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 
 namespace host::dmtrace {
@@ -47,6 +48,26 @@ std::string field(const char* p, std::size_t n) { return p ? std::string(p, n) :
 
 // The error number at byte 8 of a communication area.
 int dbcod(const unsigned char* area) { return std::int32_t(load_be32(area + 8)); }
+
+// The number the database driver answers for every statement it or the database refused.
+constexpr int kDriverRefused = 410;
+
+// What the database said of a refusal, from the area's SQLCA: its code and state, then its
+// message tokens (the database's own words last).
+std::string refusal_reason(const unsigned char* area) {
+    const int sqlcode = std::int32_t(load_be32(area + 596));
+    const int len = std::clamp<int>(std::int16_t(load_be16(area + 600)), 0, 70);
+    std::string out = "SQL code " + std::to_string(sqlcode);
+    const std::string_view state(reinterpret_cast<const char*>(area + 715), 5);
+    if (state.find_first_not_of(" 0") != std::string_view::npos) out += " (" + std::string(state) + ")";
+    std::string_view tokens(reinterpret_cast<const char*>(area + 602), std::size_t(len));
+    while (!tokens.empty()) {
+        const std::size_t ff = std::min(tokens.find('\xFF'), tokens.size());
+        if (const std::string_view t = trim(tokens.substr(0, ff)); !t.empty()) out += ": " + std::string(t);
+        tokens.remove_prefix(std::min(ff + 1, tokens.size()));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -208,6 +229,8 @@ int dmbver(const void* pair, int* ier) {
     const auto* p = static_cast<const unsigned char*>(pair);
     const int detail = dbcod(p), summary = dbcod(p + 720);
     *ier = detail != 0 ? detail : summary != 0 ? summary : 1;
+    // A refusal of the database is reported with the database's reason.
+    if (*ier == kDriverRefused) host::post_error(*ier, {refusal_reason(detail != 0 ? p : p + 720)});
     host::journal::enter("DMBVER", std::to_string(*ier));
     return 0;
 }

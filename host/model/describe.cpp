@@ -1696,12 +1696,32 @@ std::string data_text(const Header& h, std::span<const Word> b) {
 
 }  // namespace
 
+namespace {
+
+// A listing line as it is shown: a control character that a name or a text holds (a zero byte
+// would end the listing where it is shown) stands as \xHH.
+void add_line(std::string& out, std::string_view line) {
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    out += '\n';
+}
+
+}  // namespace
+
 std::string print(const Model& m) {
     std::string out = "model " + num(m.gr(ges::kDimension)) + " " + num(m.gr(ges::kUnit)) + "\n";
     out += "tolerances" + reals_of(std::span(m.ges).subspan(ges::kTolerances - 1, ges::kToleranceCount)) + "\n";
     out += "frame" + reals_of(std::span(m.ges).subspan(ges::kFrame - 1, 4)) + "\n";
-    out += "standard " + get_text(std::span(m.ges).subspan(ges::kStandard - 1, 2), 16) + " axis " +
-           std::to_string(m.g(ges::kAxis)) + "\n";
+    add_line(out, "standard " + get_text(std::span(m.ges).subspan(ges::kStandard - 1, 2), 16) + " axis " +
+                      std::to_string(m.g(ges::kAxis)));
     out += "arrowstyle " + std::to_string(m.g(ges::kArrowDisplay)) + " " + num(m.gr(ges::kArrowDisplay + 1)) + " " +
            num(m.gr(ges::kArrowDisplay + 2)) + "\n";
     if (m.g(ges::kColourMode)) out += "colourmode " + std::to_string(m.g(ges::kColourMode)) + "\n";
@@ -1716,12 +1736,13 @@ std::string print(const Model& m) {
             continue;
         }
         const Header h = header(r);
-        out += std::to_string(e) + " " + std::to_string(h.type) + ":" + std::to_string(h.form) + " " +
-               (graphic_text(h, block(r)) ? "graphic" : kind_name(h.type, h.form)) + " colour=" + std::to_string(h.colour) + " linetype=" +
-               std::to_string(h.line_type) + " layer=" + std::to_string(h.layer) + " thickness=" +
-               std::to_string(h.thickness) + " show=" + ((h.state & kShow) ? "1" : "0") + " pick=" +
-               ((h.state & kPick) ? "1" : "0") + " in " + std::to_string(h.workspace) + "/" +
-               std::to_string(h.owner) + " |" + data_text(h, block(r)) + "\n";
+        add_line(out, std::to_string(e) + " " + std::to_string(h.type) + ":" + std::to_string(h.form) + " " +
+                          (graphic_text(h, block(r)) ? "graphic" : kind_name(h.type, h.form)) + " colour=" +
+                          std::to_string(h.colour) + " linetype=" + std::to_string(h.line_type) + " layer=" +
+                          std::to_string(h.layer) + " thickness=" + std::to_string(h.thickness) +
+                          " show=" + ((h.state & kShow) ? "1" : "0") + " pick=" + ((h.state & kPick) ? "1" : "0") +
+                          " in " + std::to_string(h.workspace) + "/" + std::to_string(h.owner) + " |" +
+                          data_text(h, block(r)));
     }
     return out;
 }

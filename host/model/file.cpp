@@ -4,8 +4,14 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,11 +262,53 @@ std::string write_all(int fd, std::span<const unsigned char> b) {
     return {};
 }
 
+namespace {
+
+// A file being written is named after its place, this mark and its writer's process: the next
+// write into the folder takes away those of writers that are gone (killed part way).
+constexpr std::string_view kWritingMark = ".~vlknew.";
+
+void sweep_dead_writers(const std::string& folder) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    std::vector<std::string> gone;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        const std::size_t at = name.rfind(kWritingMark);
+        if (at == std::string_view::npos || at == 0) continue;
+        const std::string_view digits = name.substr(at + kWritingMark.size());
+        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        gone.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : gone) {
+        const std::string file = (folder.empty() ? std::string() : folder + "/") + name;
+        struct stat st{};
+        // Only a file of this user's, as its writer left it.
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(file.c_str());
+    }
+}
+
+}  // namespace
+
 std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
+    const std::size_t slash = path.rfind('/');
+    sweep_dead_writers(slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash));
+    // The new file keeps the mode of the one it replaces; a new one is everyone's to read.
+    struct stat was{};
+    const mode_t mode = ::stat(path.c_str(), &was) == 0 && S_ISREG(was.st_mode) ? (was.st_mode & 0777) : 0644;
+    const std::string tmp = path + std::string(kWritingMark) + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // One this process left (a write it could not take away).
+        ::unlink(tmp.c_str());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     if (fd < 0) return std::strerror(errno);
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, mode);
     if (std::string e = write(fd); !e.empty()) {
         ::close(fd);
         ::unlink(tmp.c_str());

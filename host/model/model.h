@@ -308,7 +308,8 @@ std::string write_file(const Model& m, const std::string& path, int* written = n
 // Writes a file through `write`, which is given a descriptor open on a new file beside path and
 // gives "" or the reason, and puts it in place of path once complete: over a file already there
 // when replace is true, else only where there is none (kExistsReason is the reason then). Gives ""
-// or the reason; path is as it was on failure.
+// or the reason; path is as it was on failure. The new file has the mode of the one it replaces
+// (0644 for a new one); what a writer killed part way left beside it goes at the next write.
 inline constexpr const char* kExistsReason = "the file exists";
 std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write);
 // Writes all of bytes to a descriptor; "" or the reason.

@@ -292,6 +292,7 @@ inline constexpr int kBadFormat = 31933;    // T1 the format
 inline constexpr int kNoPanelValue = 31934;  // T1 the panel variable
 inline constexpr int kNoCatalogue = 31935;   // I1 the catalogue key
 inline constexpr int kBadNumber = 31936;     // T1 the text
+inline constexpr int kDamagedCompatibility = 31937;  // T1 the key, I1 I2 its rows, I3 the rows held
 inline constexpr int kNoSetupDirectory = 31950;  // T1 the application, T2 the kind
 inline constexpr int kNoPlantName = 31951;       // T1 the name
 inline constexpr int kNoFileArea = 31952;        // T1 the area

@@ -7,9 +7,11 @@
 // project name is the project named by VELKA_PROJECT. A project folder holds
 //   logons     one line per user: GROUP USER HASH, HASH the password's Argon2id hash in its
 //              standard text form (its salt and limits within); passwords are never stored. The
-//              command "vlkhost logon-add FOLDER GROUP USER" writes an entry. The logon refuses
-//              a folder or a logons file that group or others may write, or that belongs to
-//              another user than root, and a logons file that is a link.
+//              command "vlkhost logon-add FOLDER GROUP USER" writes an entry (mode 0600, one
+//              writer at a time). An entry of another cost than logon-add's is damaged. The
+//              logon refuses a folder or a logons file that group or others may write, or that
+//              belongs to another user than root, a logons file that is a link, and a folder
+//              under one that group or others may write without its sticky bit.
 //   libraries  one line per library: KIND NAME FOLDER (a relative folder from the project's).
 // '#' starts a comment line in both.
 //
@@ -181,9 +183,13 @@ struct HashLimits {
 };
 // What a logon should cost when it is made: what an interactive logon affords.
 HashLimits interactive_limits();
+// The cost of every logons entry (the interactive limits): what the logon takes, and what stands
+// in for an unknown user. Tests lower it so as to log on quickly.
+HashLimits logon_cost();
+void set_logon_cost(const HashLimits& cost);
 // Writes the logons entry of a user into a project folder, in place of the user's earlier one;
-// false, saying why, for names or a password the logon could not take, or a folder or logons
-// file it would refuse.
+// false, saying why, for names or a password the logon could not take (or the reporter could
+// not send), or a folder or logons file it would refuse.
 bool add_logon(const std::string& folder, std::string_view group, std::string_view user,
                std::string_view password, const HashLimits& limits, std::string& why);
 

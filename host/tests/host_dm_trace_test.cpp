@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/strings/concat.h"
@@ -26,6 +27,23 @@ TEST(DmErrors, PairBecomesANonZeroIer) {
         dmbver(pair, &ier);
         EXPECT_EQ(ier, c.ier) << c.detail << "/" << c.summary;
     }
+}
+
+// A refusal of the database is reported with what the database said of it.
+TEST(DmTrace, ARefusalOfTheDatabaseCarriesItsReason) {
+    unsigned char pair[1440] = {};
+    host::store_be32(pair + 8, 410u);
+    host::store_be32(pair + 596, std::uint32_t(-817));
+    const std::string_view tokens = "attempt to write a readonly database\xFF";
+    host::store_be16(pair + 600, std::uint16_t(tokens.size()));
+    std::memcpy(pair + 602, tokens.data(), tokens.size());
+    std::memcpy(pair + 715, "25006", 5);
+    int ier = 0;
+    dmbver(pair, &ier);
+    EXPECT_EQ(ier, 410);
+    EXPECT_EQ(host::error_message(ier),
+              "The database refused the statement: SQL code -817 (25006): attempt to write a readonly database");
+    guerjo();
 }
 
 TEST(DmTrace, LevelsAndLines) {

@@ -200,6 +200,24 @@ TEST(ModelDescription, ListingShowsEveryElementWithItsAttributesAndData) {
               "UMIRUL size 4 count 1: x:0000000300000000\n");
 }
 
+// A name holding a zero byte or another control character is listed with it shown, and every
+// element after it is listed too.
+TEST_F(ModelTest, AControlCharacterInANameIsShownAndTheListingGoesOn) {
+    std::string why;
+    auto m = host::model::build("model 1000 10\nset GEO\npoint 1 2 3\nset LAST\npoint 4 5 6\n", &why);
+    ASSERT_TRUE(m) << why;
+    const std::string before = host::model::print(*m);
+    const std::size_t at = before.find(" | GEO\n");
+    ASSERT_NE(at, std::string::npos) << before;
+    const int set = std::stoi(before.substr(before.rfind('\n', at) + 1));
+    host::model::set_text(host::model::block(host::model::record(*m, set)).first(2), std::string("G\0O\x1b", 4));
+    const std::string listing = host::model::print(*m);
+    EXPECT_EQ(listing.find('\0'), std::string::npos);
+    EXPECT_NE(listing.find(" | G\\x00O\\x1B\n"), std::string::npos) << listing;
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), std::count(before.begin(), before.end(), '\n'));
+    EXPECT_NE(listing.find(" | LAST\n"), std::string::npos) << listing;
+}
+
 // The number of the first element whose listing line holds what, 0 for none.
 int listed(const std::string& listing, const std::string& what) {
     const std::size_t at = listing.find(what);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -463,6 +465,51 @@ TEST_F(ModelTest, WriteStoppedInAnyPartOfTheFileKeepsTheOldOne) {
         EXPECT_EQ(file_bytes(path), c.written ? host::model::image(m) : old);
         EXPECT_EQ(files(), std::vector<std::string>{"PARTS.vlm"});
     }
+}
+
+// A model written again keeps the mode its file had.
+TEST_F(ModelTest, AModelWrittenAgainKeepsItsFilesMode) {
+    put(1, kDrawing);
+    int ier = 0;
+    ASSERT_EQ(write(1, "MODE", &ier), 0);
+    const std::string path = host::model::model_path(dir_, "MODE");
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(write(1, "MODE", &ier), 0) << ier;
+        struct stat st{};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
+}
+
+// A write killed part way leaves its file beside the model; the next write into the library
+// takes it away, and leaves alone one that a writer still running is writing.
+TEST_F(ModelTest, WhatAKilledWriteLeftGoesAtTheNextWrite) {
+    put(1, kDrawing);
+    const std::string path = host::model::model_path(dir_, "KILLED");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        host::model::replace_file(path, true, [](int fd) {
+            const unsigned char half[] = {1, 2, 3};
+            host::model::write_all(fd, half);
+            ::raise(SIGKILL);
+            return std::string();
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(files().size(), 1u);  // the killed writer's file
+    // One of a writer that is still at it (this test's parent stands in for it).
+    const std::string running = host::model::model_path(dir_, "OTHER") + ".~vlknew." + std::to_string(::getppid());
+    put_bytes(running, {1});
+    int ier = 0;
+    ASSERT_EQ(write(1, "KILLED", &ier), 0) << ier;
+    std::vector<std::string> left = files();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"KILLED.vlm", "OTHER.vlm.~vlknew." + std::to_string(::getppid())}));
 }
 
 TEST_F(ModelTest, SlotsAreCreatedClosedAndCheckedByNumber) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/errors/state.h"
 #include "host/frame/module_header.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -28,6 +29,10 @@ namespace vlkhost {
 namespace {
 
 constexpr int kMaxIntArgs = 8;
+
+// Whether a routine's answer is success: no error in ier, or a number that its module reports
+// there when its step has done its work.
+bool answered_done(const char* module, int ier) { return ier == 0 || host::closing_message(module, ier); }
 
 }  // namespace
 
@@ -265,7 +270,7 @@ int call_typed(const char* module, const char* routine, void* fn, const std::str
         for (const TypedArg& a : args) std::printf(" %s", shown(a).c_str());
     }
     std::printf("\n");
-    return r ? report(ier) : 0;
+    return r || !answered_done(module, ier) ? report(ier) : 0;
 }
 
 // One call of a routine: 0 when it succeeded, else vlkhost's status (said).
@@ -320,7 +325,7 @@ int call_one(const char* module, const char* routine, int argc, char** argv) {
         for (int i = 0; i < argc; ++i) std::printf(" %d", a[i]);
     }
     std::printf("\n");
-    return r ? report(ier) : 0;
+    return r || !answered_done(module, ier) ? report(ier) : 0;
 }
 
 // The project a piping file describes, in the model of slot 1 (a new empty one when no model was

@@ -446,6 +446,9 @@ int read_back(const char* coid, const char* compid, const char* library, const c
     if (read) return report(ier);
     if (ier != 0) guerjo();
     const host::Fixed<host::kModelNameLen> model(into);
+    // Not in the middle of another command's read and write of the model.
+    LibraryHold hold;
+    if (!hold_library(library, hold)) return 1;
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
     std::printf("read back model %s from the database into %s: %d elements\n", into, library,
                 host::model::slot(n)->elements());

@@ -124,8 +124,11 @@ int extract(const char* library, const char* name, const char* disciplines) {
                      disciplines);
         return 1;
     }
+    // The library is held from the read to the write: a change another command makes meanwhile
+    // is not written over.
+    LibraryHold hold;
     host::Name8 ddn;
-    if (!read_model(library, name, ddn)) return 1;
+    if (!hold_library(library, hold) || !read_model(library, name, ddn)) return 1;
     const int n = 1, one = 1;
     std::string why;
     const int setup = host::extract::load_plant(n, &why);
@@ -212,9 +215,13 @@ int dialogue(const char* module, const char* script, const char* library, const 
     host::Name8 ddn;
     const int n = 1, zero = 0, one = 1;
     const host::Fixed<host::kModelNameLen> model(name ? name : "");
+    LibraryHold hold;
     if (library) {
         if (!model_name_fits(name)) return 1;
         if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+        // Held from the read to the write: a change another command makes meanwhile is not
+        // written over.
+        if (!hold_library(library, hold)) return 1;
         if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
         // The model in work is the object layer's current model, whose objects the tools search.
         host::objects::select_model(n);
@@ -261,6 +268,10 @@ int detail_space(const char* script, const char* library, const char* name) {
     const int n = 1, zero = 0, one = 1;
     const host::Fixed<host::kModelNameLen> model(name);
     if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    // Held from the read to the write: a change another command makes meanwhile is not written
+    // over.
+    LibraryHold hold;
+    if (!hold_library(library, hold)) return 1;
     if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
     // The library reader changes what some menus offer: bound only when asked for.
     if (const char* reader = std::getenv("VLK_LIBRARY_READER"); reader && std::string_view(reader) == "YES")
@@ -320,7 +331,9 @@ int script_capture(const char* module, const char* script, const char* file, con
         return 1;
     }
     host::Name8 ddn;
-    if (!model_name_fits(model) || !record_names_fit({record}) || !recorder_files(file, library, ddn))
+    LibraryHold hold;
+    if (!model_name_fits(model) || !record_names_fit({record}) || !recorder_files(file, library, ddn) ||
+        !hold_library(library, hold))
         return 1;
     host::capture::CaptureStart start;
     start.record = record;
@@ -329,6 +342,17 @@ int script_capture(const char* module, const char* script, const char* file, con
     host::capture::Recorder recorder;
     host::capture::ScriptCapture done;
     const bool ok = host::capture::capture_script(recorder, module, text, start, &done);
+    if (done.start != 0 && done.start != 14) {
+        // The capture did not start (a record of that name that is no replay's is kept): nothing played.
+        std::printf("script of %s not captured into %s of %s: capture start %d\n", module, record, file, done.start);
+        return 1;
+    }
+    if (done.played != 0 || done.failed != 0) {
+        // What did not play as the script says is no capture to replay.
+        std::printf("script of %s not captured into %s of %s: steps %d, played %d; its steps reported %d error%s\n",
+                    module, record, file, done.steps, done.played, done.failed, done.failed == 1 ? "" : "s");
+        return done.played != 0 ? report(done.played) : 1;
+    }
     std::printf("script of %s captured into %s of %s: steps %d, capture start %d, stop %d, played %d\n", module,
                 record, file, done.steps, done.start, done.stop, done.played);
     return ok ? 0 : 1;
@@ -345,7 +369,9 @@ int script_replay(const char* module, const char* file, const char* record, cons
         ::close(fd);
     }
     host::Name8 ddn;
-    if (!recorder_files(file, library, ddn)) return 1;
+    // The replay writes its resulting model into the library: held from the read to the write.
+    LibraryHold hold;
+    if (!recorder_files(file, library, ddn) || !hold_library(library, hold)) return 1;
     if (!record_names_fit({record, result})) return 1;
     host::capture::ReplayStart start;
     start.record = record;

@@ -138,6 +138,9 @@ int model_import(const char* file, const char* library, const char* name) {
     if (partial) guerjo();
     const host::Fixed<host::kModelNameLen> model(name);
     ier = 0;
+    // Not in the middle of another command's read and write of the model.
+    LibraryHold hold;
+    if (!hold_library(library, hold)) return 1;
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
         return report(ier);
     std::printf("%s imported into model %s of %s: %d elements\n", file, name, library,

@@ -28,7 +28,7 @@ bool hold_library(const char* library, LibraryHold& hold) {
     const std::string dir = host::model::library_dir(ddn.text());
     hold.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (hold.fd < 0 || ::flock(hold.fd, LOCK_EX) != 0) {
-        std::fprintf(stderr, "vlkhost: library %s cannot be held for the call: %s\n", library, std::strerror(errno));
+        std::fprintf(stderr, "vlkhost: library %s cannot be held: %s\n", library, std::strerror(errno));
         return false;
     }
     return true;
@@ -158,6 +158,9 @@ int model_build(const char* description, const char* library, const char* name) 
     const int n = 1, one = 1;
     host::model::put(n, std::move(m));
     const host::Fixed<host::kModelNameLen> model(name);
+    // Not in the middle of another command's read and write of the model.
+    LibraryHold hold;
+    if (!hold_library(library, hold)) return 1;
     if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
         return report(ier);
     std::printf("model %s written into %s: %d elements\n", name, library, elements);

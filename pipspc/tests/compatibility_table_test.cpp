@@ -173,6 +173,30 @@ TEST_F(CompatibilityTable, ADamagedTableOrAFailingServiceKeepsTheAreaThatWasTher
     EXPECT_EQ(section3(3, 2), before);
     restore_tables();
 
+    // Keys whose rows lie outside the table: the table is said to be damaged.
+    const struct {
+        int offset, count, first, last;
+    } outside[] = {{2, 2, 3, 4}, {-1, 1, 0, 0}, {3, 1, 4, 4}, {2147483646, 1, 2147483647, 2147483647}};
+    for (const auto& o : outside) {
+        table(p_.process, "RHPRCMPX",
+              {texts("KEYNAME", {"PRJRATNG", "PRJENDS"}, "C008"), integers("OFFSET", {0, o.offset}),
+               integers("COUNT", {2, o.count})});
+        std::string message;
+        auto was = host::set_message_sink([&](std::string_view m) { message.append(m); });
+        ier = 0;
+        EXPECT_NE(init(0, &ier), 0) << o.offset;
+        int shown = ier;
+        gueror(&shown);
+        host::set_message_sink(std::move(was));
+        EXPECT_EQ(ier, host::piping::kDamagedCompatibility) << o.offset;
+        EXPECT_NE(message.find("The compatibility table is damaged: key PRJENDS names rows " + std::to_string(o.first) +
+                               " to " + std::to_string(o.last) + " of 3"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(section3(3, 2), before);
+    }
+    restore_tables();
+
     // Faults at each host call: a true result with the host's code, the context restored, the
     // area as it was, or none when the failure came while writing a new one.
     struct Fault {

@@ -162,12 +162,32 @@ TEST_F(PipingConnections, EveryPairIsCheckedInEitherOrder) {
     EXPECT_EQ(class_of(connection), "R6FLUCNX");
 }
 
-TEST_F(PipingConnections, ADamagedIndexIsPassedOver) {
-    // The key's rows said to reach past the table.
-    int ier = 0, mode = 3, section = 6, r = 2, k = 1;
-    host::be_i32 count(3);
-    ASSERT_EQ(ptbdata(&mode, &section, &r, &k, &count, &ier), 0);
-    EXPECT_TRUE(check({pipe_, nozzle_fl_}).empty());
+// A key whose rows lie outside the table fails the check as damaged, in either mode, rather than
+// passing every joint; a key without rows is none to check.
+TEST_F(PipingConnections, ADamagedIndexFailsTheCheckAsDamaged) {
+    const struct {
+        int offset, count, ier;
+    } cases[] = {{0, 3, host::piping::kDamagedCompatibility},
+                 {-1, 1, host::piping::kDamagedCompatibility},
+                 {2, 1, host::piping::kDamagedCompatibility},
+                 {0, 0, 0},
+                 {5, -1, 0}};
+    for (const auto& c : cases) {
+        int ier = 0, mode = 3, r = 2, k = 1, section = 5;
+        host::be_i32 offset(c.offset), count(c.count);
+        ASSERT_EQ(ptbdata(&mode, &section, &r, &k, &offset, &ier), 0);
+        section = 6;
+        ASSERT_EQ(ptbdata(&mode, &section, &r, &k, &count, &ier), 0);
+        for (const int check_mode : {0, 1}) {
+            int connection = -1;
+            EXPECT_TRUE(check({pipe_, nozzle_fl_}, check_mode, &ier, &connection).empty()) << c.offset;
+            EXPECT_EQ(ier, c.ier) << c.offset << " " << c.count;
+            if (c.ier) {
+                EXPECT_EQ(connection, 0);
+            }
+            guerjo();
+        }
+    }
 }
 
 TEST_F(PipingConnections, ACheckThatFailsAfterMakingItsConnectionTakesItAway) {

@@ -156,6 +156,14 @@ TEST_F(CommandFile, AMistypedOrMisplacedPasswordIsNeverShown) {
         {"*PRT\n*PASSWORD:secret\n", 802, ": *PASSWORD *\n"},
         {"*PRJ DEMO *PWD secret\n", 820, " *PRJ DEMO *PWD ********"},
         {"*PRJ\nDEMO *PASSWORD secret\n", 820, " DEMO *PASSWORD ********"},
+        // The keyword mistyped: one letter missing, added, wrong or two swapped, glued or not.
+        {"*PW secret\n", 802, ": *PW *******\n"},
+        {"*PRT\n*PASWORD secret\n", 802, ": *PASWORD **\n"},
+        {"*PW=secret\n", 802, ": *PW *******\n"},
+        {"*PDW secret\n", 802, ": *PD *******\n"},
+        {"*pwdd secret\n", 802, ": *pwd ******\n"},
+        {"*PRJ DEMO *PW secret\n", 820, " *PRJ DEMO *PW ********"},
+        {"*MOD\nPLAN\n*PASSWROD secret\n", 820, " *PASSWROD ********"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -167,6 +175,35 @@ TEST_F(CommandFile, AMistypedOrMisplacedPasswordIsNeverShown) {
         const bool in_echo = std::find(r.echo.begin(), r.echo.end(), c.shown) != r.echo.end();
         EXPECT_TRUE(in_echo || r.errors.find(c.shown) != std::string::npos) << r.errors;
     }
+}
+
+// Words that are no password keyword however they are spelt stand in the echo as they were given.
+TEST_F(CommandFile, OtherWordsAreShownWhole) {
+    const ReadResult r = read("*MSL *PT + *LN\n*PRT *PAG *REP\n*MOD\n*PLAN A\n*RUN\n");
+    const std::vector<std::string> want = {" *MSL *PT + *LN", " *PRT *PAG *REP", " *PAG *REP", " *REP", " *MOD",
+                                           " *PLAN A"};
+    EXPECT_EQ(r.echo, want);
+    EXPECT_EQ(field(proprprt::crpstd().selection, 72), "*PT + *LN");
+}
+
+// The logon's entries take only passwords the command file can carry: none that begins with one
+// of the reporter's keywords, which the reading would take for that command.
+TEST_F(CommandFile, ThePasswordOfALogonEntryCanBeSentInTheCommandFile) {
+    const proprprt::Crpmcl& t = proprprt::crpmcl();
+    for (int k = 0; k < 2 * proprprt::kCommands; ++k) {
+        const std::string keyword = field(t.keyword[k], proprprt::kKeywordLen);
+        if (keyword.size() > 8) continue;  // longer than any password
+        std::string why;
+        EXPECT_FALSE(host::report::add_logon(root.string(), "DESIGN", "JDOE", keyword, {1, 8192}, why)) << keyword;
+        EXPECT_NE(why.find("keyword " + keyword + ":"), std::string::npos) << why;
+    }
+    // A password that only holds a keyword is sent and logs on.
+    std::string why;
+    ASSERT_TRUE(host::report::add_logon(root.string(), "DESIGN", "JDOE", "a *RUN", {1, 8192}, why)) << why;
+    std::string commands = head();
+    commands.replace(commands.find("*PWD secret"), 11, "*PWD a *RUN");
+    const ReadResult r = read(commands + "*PRT\n*RUN\n");
+    EXPECT_EQ(r.ier, 0) << r.errors;
 }
 
 TEST_F(CommandFile, ModelNamesGrowTheirTable) {

@@ -60,6 +60,7 @@ protected:
         ::setenv("VELKA_DATE", "2026-07-14 10:20:30", 1);
         host::model::clear_all();
         host::report::reset();
+        host::report::set_logon_cost({1, 8192});
         proprprt::reset_crpstd();
         write_model("PLAN A", kModelText);
         definition("LAYERS", "text \"POINTS AND LINES BY LAYER\"\npage 60 60\n"
@@ -69,6 +70,7 @@ protected:
         proprprt::set_streams(nullptr, nullptr);
         proprprt::reset_crpstd();
         host::report::reset();
+        host::report::set_logon_cost(host::report::interactive_limits());
         host::model::clear_all();
         std::error_code ec;
         fs::remove_all(root, ec);

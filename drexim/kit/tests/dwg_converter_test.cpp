@@ -2,14 +2,18 @@
 // error, soon, and nothing is left behind in the temporary folder or touched outside it.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "kit/drawing.h"
+#include "kit/dwg.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -33,6 +37,8 @@ class DwgConverter : public KitTest {
     void TearDown() override {
         unsetenv("TMPDIR");
         unsetenv("VLK_DWG_CONVERTER");
+        unsetenv("VLK_DWG_TIMEOUT");
+        unsetenv("VLK_DWG_MEMORY");
         KitTest::TearDown();
     }
     void converter(const std::string& body) {
@@ -140,11 +146,158 @@ TEST_F(DwgConverter, AFailedConverterIsReportedByItsOwnMessage) {
 TEST_F(DwgConverter, TheConverterGetsNoneOfTheHostsOpenFiles) {
     const int fd = ::open("/dev/null", O_RDONLY);  // as a host file opened without O_CLOEXEC
     ASSERT_GE(fd, 3);
-    converter("[ -e /proc/$$/fd/" + std::to_string(fd) + " ] && { echo inherited >&2; exit 9; }; cp '" +
+    converter("[ \"$(readlink /proc/$$/fd/" + std::to_string(fd) + ")\" = /dev/null ] && { echo inherited >&2; exit 9; }; cp '" +
               path("good.dxf") + "' \"$2\"");
     const int err = load();
     ::close(fd);
     EXPECT_EQ(err, 0) << text_;
+}
+
+// How long a process takes to end, up to a limit: seconds, or a negative number when it had not
+// ended by then. It is reaped (a child, or an orphan taken in by this process as its subreaper).
+double secondsToEnd(pid_t pid, double limit, int* status = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int st = 0;
+        const pid_t w = waitpid(pid, &st, WNOHANG);
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (w == pid || (w < 0 && errno == ECHILD)) {
+            if (status) *status = st;
+            return t;
+        }
+        if (t > limit) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The bounds of a conversion grow with the file; the settings set them instead, when they are
+// numbers that can be.
+TEST_F(DwgConverter, TheBoundsGrowWithTheFileAndTheSettingsSetThem) {
+    const std::uint64_t mb = std::uint64_t(1) << 20;
+    const struct {
+        const char *timeout, *memory;
+        std::size_t size;
+        int seconds;
+        std::uint64_t bytes;
+    } cases[] = {
+        {nullptr, nullptr, 0, 30, 512 * mb},
+        {nullptr, nullptr, 200 * 1024, 40, 512 * mb + 400 * 200 * 1024},
+        {nullptr, nullptr, 3 * mb + 1, 70, 512 * mb + 400 * (3 * mb + 1)},
+        {"5", "100", 3 * mb, 5, 100 * mb},
+        {"100000", "0", 0, 30, 512 * mb},
+        {"x", "-4", 0, 30, 512 * mb},
+    };
+    for (const auto& c : cases) {
+        if (c.timeout) setenv("VLK_DWG_TIMEOUT", c.timeout, 1);
+        if (c.memory) setenv("VLK_DWG_MEMORY", c.memory, 1);
+        const kit::ConversionBounds b = kit::dwgBounds(c.size);
+        EXPECT_EQ(b.seconds, c.seconds) << c.size;
+        EXPECT_EQ(b.memory, c.bytes) << c.size;
+        unsetenv("VLK_DWG_TIMEOUT");
+        unsetenv("VLK_DWG_MEMORY");
+    }
+}
+
+// A converter that goes on taking memory is stopped at its bound, soon, and the refusal names
+// the bound and how to raise it. (The converter's own limit keeps a converter that is not
+// stopped from taking the machine's memory.)
+TEST_F(DwgConverter, AConverterPastItsMemoryBoundIsStoppedAndTheBoundNamed) {
+    converter("ulimit -v 1500000 2>/dev/null; x=xxxxxxxxxxxxxxxx; while :; do x=\"$x$x\"; done");
+    setenv("VLK_DWG_MEMORY", "64", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(load(), kit::kErrDwgRead);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_NE(text_.find("the DWG converter needed more than 64 MB of memory, the bound for a file of this size, "
+                         "and was stopped (VLK_DWG_MEMORY raises it)"),
+              std::string::npos)
+        << text_;
+    EXPECT_TRUE(fs::is_empty(path("tmp")));
+}
+
+TEST_F(DwgConverter, AConverterPastItsTimeIsStoppedAndTheBoundNamed) {
+    converter("exec sleep 20");
+    setenv("VLK_DWG_TIMEOUT", "1", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(load(), kit::kErrDwgRead);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_NE(text_.find("did not finish within 1 s and was stopped: the bound for a file of this size "
+                         "(VLK_DWG_TIMEOUT raises it)"),
+              std::string::npos)
+        << text_;
+    EXPECT_TRUE(fs::is_empty(path("tmp")));
+}
+
+// A host that ends during a conversion takes the converter with it, and its folder too when the
+// signal that ends it can be seen.
+TEST_F(DwgConverter, TheConverterEndsWithTheHost) {
+    const std::string pidfile = path("converter.pid");
+    converter("echo $$ > '" + pidfile + ".new' && mv '" + pidfile + ".new' '" + pidfile + "'; exec sleep 30");
+    // Orphans come to this process, so that it can tell when the converter ends.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const int sig : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        fs::remove(pidfile);
+        const pid_t host = fork();
+        ASSERT_GE(host, 0);
+        if (host == 0) {
+            load();
+            _exit(0);
+        }
+        for (int i = 0; i < 500 && !fs::exists(pidfile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(pidfile));
+        const pid_t converter = std::stoi(slurp(pidfile));
+        kill(host, sig);
+        int status = 0;
+        ASSERT_GE(secondsToEnd(host, 10, &status), 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        const double took = secondsToEnd(converter, 5);
+        EXPECT_GE(took, 0) << "the converter outlived the host";
+        if (took < 0) {
+            kill(converter, SIGKILL);
+            secondsToEnd(converter, 5);
+        }
+        // A signal that can be caught leaves nothing in the temporary folder.
+        if (sig != SIGKILL) {
+            EXPECT_TRUE(fs::is_empty(path("tmp")));
+        }
+        fs::remove_all(path("tmp"));
+        fs::create_directory(path("tmp"));
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The shipped converter also ends when the pipe from the host reads its end, while LibreDWG
+// keeps it busy (here a package whose module only keeps busy).
+TEST_F(DwgConverter, TheShippedConverterEndsWhenTheHostsPipeCloses) {
+    if (run("command -v node").empty()) GTEST_SKIP() << "node is not installed";
+    fs::create_directories(path("pkg/wasm"));
+    spit(path("pkg/package.json"), "{\"version\": \"0\"}\n");
+    spit(path("pkg/wasm/libredwg-web.js"),
+         "export default async function () { const t = Date.now(); while (Date.now() - t < 20000) {} "
+         "throw new Error('kept busy'); }\n");
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK), 0);
+    const pid_t node = fork();
+    ASSERT_GE(node, 0);
+    if (node == 0) {
+        dup2(pipe[0], 3);
+        setenv("VLK_DWG_PARENT_FD", "3", 1);
+        execlp("node", "node", VLK_TEST_DWG_SCRIPT, path("pkg").c_str(), path("a.dwg").c_str(),
+               path("out.dxf").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    close(pipe[1]);
+    int status = 0;
+    const double took = secondsToEnd(node, 10, &status);
+    EXPECT_GE(took, 0) << "node went on without the host";
+    if (took < 0) {
+        kill(node, SIGKILL);
+        secondsToEnd(node, 5);
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
 }
 
 }  // namespace

@@ -579,6 +579,70 @@ TEST_P(Statements, ProductAndKind) {
     EXPECT_EQ(answer, 0);
 }
 
+// An integer column takes only what its type holds, on either backend: a literal or a bound
+// value beyond its range is refused, not stored as a real.
+TEST_P(Statements, ANumberOutOfAnIntegerColumnsRangeIsRefused) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("NUMS") + " (I INTEGER, S SMALLINT)"), 0) << sqlerrm();
+    const std::string insert = "INSERT INTO " + t("NUMS") + " (I, S) VALUES ";
+    for (const char* v : {"(2147483647, 32767)", "(-2147483648, -32768)", "(NULL, NULL)"})
+        EXPECT_EQ(exec(insert + v), 0) << v << ": " << sqlerrm();
+    for (const char* v : {"(2147483648, 0)", "(-2147483649, 0)", "(100000000000000000000000000, 0)", "(1E26, 0)",
+                          "(1E999, 0)", "(0, 32768)", "(0, -32769)"}) {
+        EXPECT_EQ(exec(insert + v), 410) << v;
+        EXPECT_EQ(ca.sqlca.sqlcode, -406) << v << ": " << sqlerrm();
+    }
+    EXPECT_EQ(exec("UPDATE " + t("NUMS") + " SET I = 1E26"), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -406);
+    // Bound, it is refused too (PostgreSQL reads the value as no integer at all).
+    ASSERT_EQ(prepare(3, insert + "(?, 0)"), 0) << sqlerrm();
+    Da in(1);
+    in.f64(0, 1e26);
+    EXPECT_EQ(run(3, &in), 410);
+    EXPECT_LT(ca.sqlca.sqlcode, 0) << sqlerrm();
+    Da out(1);
+    out.type(0, qdb::kInteger + 1, 4);
+    ASSERT_EQ(prepare(8, "SELECT COUNT(*) FROM " + t("NUMS") + " WHERE I IS NULL OR I BETWEEN -2147483648 AND 2147483647"), 0);
+    ASSERT_EQ(open(8), 0);
+    ASSERT_EQ(fetch(8, out), 0);
+    EXPECT_EQ(std::int32_t(host::load_be32(out.data(0))), 3);
+    close(8);
+}
+
+// A database that has no room for a change, or takes none, refuses the statement with its own
+// reason: in the SQLCA's code and its message tokens.
+TEST_P(Statements, ADatabaseThatCannotBeWrittenSaysWhy) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("NUMS") + " (I INTEGER)"), 0) << sqlerrm();
+    dbldcw(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    qdb::drv::DbError e;
+    auto& be = *qdb::drv::driver().be;
+    const bool sqlite = GetParam() == Dialect::Sqlite;
+    if (sqlite) {
+        // No room: the file may not grow past the pages it has.
+        ASSERT_EQ(be.execImmediate("PRAGMA max_page_count = 1", e), qdb::drv::Rc::Ok) << e.message;
+        EXPECT_EQ(exec("CREATE TABLE " + t("MORE") + " (I INTEGER)"), 410);
+        EXPECT_EQ(ca.sqlca.sqlcode, -968);
+        EXPECT_NE(sqlerrm().find("database or disk is full"), std::string::npos) << sqlerrm();
+        dbldrw(&ca);
+        ASSERT_EQ(be.execImmediate("PRAGMA max_page_count = 1073741823", e), qdb::drv::Rc::Ok) << e.message;
+    }
+    // No change at all (until the connection ends).
+    ASSERT_EQ(be.execImmediate(sqlite ? "PRAGMA query_only = ON" : "SET default_transaction_read_only = on", e),
+              qdb::drv::Rc::Ok)
+        << e.message;
+    dbldcw(&ca);
+    EXPECT_EQ(exec("INSERT INTO " + t("NUMS") + " (I) VALUES (1)"), 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -817);
+    EXPECT_NE(sqlerrm().find(sqlite ? "attempt to write a readonly database" : "read-only transaction"),
+              std::string::npos)
+        << sqlerrm();
+    dbldrw(&ca);
+    if (!sqlite) {
+        be.execImmediate("SET default_transaction_read_only = off", e);
+        dbldcw(&ca);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Statements, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
 INSTANTIATE_TEST_SUITE_P(Backends, Parts, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -25,6 +30,21 @@ namespace rp = host::report;
 
 // The least a password hash may cost: the tests log on often.
 constexpr rp::HashLimits kQuick{1, 8192};
+// A cost well above the logon's other work, so that the hash is what is timed.
+constexpr rp::HashLimits kTimed{1, std::size_t{4} << 20};
+
+std::string file_text(const fs::path& p);
+
+// The hash logon-add writes for a password at a cost, in its standard text form.
+std::string hash_of(const char* password, const rp::HashLimits& cost) {
+    char tmpl[] = "/tmp/hash-XXXXXX";
+    if (!::mkdtemp(tmpl)) return {};
+    std::string why;
+    EXPECT_TRUE(rp::add_logon(tmpl, "G", "U", password, cost, why)) << why;
+    const std::string line = file_text(fs::path(tmpl) / "logons");
+    fs::remove_all(tmpl);
+    return line.substr(4, line.size() - 5);  // after "G U ", before the line end
+}
 
 std::string file_text(const fs::path& p) {
     std::ifstream f(p);
@@ -39,6 +59,7 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         root = tmpl;
         fs::create_directories(root / "txt");
+        rp::set_logon_cost(kQuick);
         std::string why;
         ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", kQuick, why)) << why;
         std::ofstream(root / "libraries") << "TXTUSER TXT txt\n";
@@ -92,7 +113,9 @@ protected:
     }
     void TearDown() override {
         rp::reset();
+        rp::set_logon_cost(rp::interactive_limits());
         std::error_code ec;
+        fs::permissions(root, fs::perms::owner_all, ec);
         fs::remove_all(root, ec);
     }
     std::string read(const char* member) const {
@@ -147,9 +170,31 @@ TEST_F(ProjectLibraries, AnEntryIsAnInteractiveArgon2idHashThatReplacesTheUsersO
     EXPECT_NE(text.find("G U $argon2id$v=19$m=65536,t=2,p=1$"), std::string::npos) << text;
     EXPECT_EQ(fs::status(root / "logons").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(logon("P", "H", "V", "other"), 0);
+    EXPECT_EQ(logon("P", "G", "U", "pw2"), rp::kLogonRefused);  // not of the entries' cost
+    rp::set_logon_cost(rp::interactive_limits());
     EXPECT_EQ(logon("P", "G", "U", "secret"), rp::kLogonRefused);
     EXPECT_EQ(logon("P", "G", "U", "pw2"), 0);
-    EXPECT_EQ(logon("P", "H", "V", "other"), 0);
+}
+
+// An entry that logon-add would not write is damaged, whatever password it holds: its limits are
+// never worked through.
+TEST_F(ProjectLibraries, AnEntryOfAnotherCostOrKindIsDamaged) {
+    const struct {
+        const char* what;
+        std::string hash;
+    } cases[] = {
+        {"more memory", hash_of("pw", {1, 16384})},
+        {"more passes", hash_of("pw", {2, 8192})},
+        {"both", hash_of("pw", {2, 16384})},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "logons") << "G D " << c.hash << "\n" << "G OK " << hash_of("pw", kQuick) << "\n";
+        std::string message;
+        EXPECT_EQ(logon("P", "G", "D", "pw", message), rp::kLogonRefused) << c.what << ": " << c.hash;
+        EXPECT_NE(message.find("Logon of D to project P refused"), std::string::npos) << message;
+        EXPECT_EQ(logon("P", "G", "OK", "pw"), 0) << c.what;
+    }
 }
 
 TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
@@ -164,6 +209,20 @@ TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
         std::string why;
         EXPECT_FALSE(rp::add_logon(root.string(), c.group, c.user, c.password, kQuick, why)) << c.user;
         EXPECT_FALSE(why.empty());
+    }
+    // Passwords the reporter's command file can never carry, with the reason.
+    const struct {
+        std::string_view password;
+        const char* why;
+    } unsendable[] = {
+        {"a\tb", "a tab"}, {std::string_view("a\0b", 3), "a NUL"}, {"a\rb", "a carriage return"},
+        {"*RUN", "the reporter's keyword *RUN"}, {"*PRT x", "the reporter's keyword *PRT"},
+        {"*PROJECT", "the reporter's keyword *PROJECT"},
+    };
+    for (const auto& c : unsendable) {
+        std::string why;
+        EXPECT_FALSE(rp::add_logon(root.string(), "G", "U", c.password, kQuick, why)) << c.why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
     fs::permissions(root, fs::perms::group_write, fs::perm_options::add);
     std::string why;
@@ -244,8 +303,8 @@ TEST_F(ProjectLibraries, ALogonsFileOrFolderOfAnotherOwnerIsRefused) {
 // An unknown user is answered no sooner than a wrong password: the time does not tell who exists.
 TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
     std::string why;
-    // A cost well above the logon's other work, so that the hash is what is timed.
-    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
+    rp::set_logon_cost(kTimed);
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", kTimed, why)) << why;
     const auto t = median_refusals({"U", "NOBODY"});
     const double wrong = t[0], unknown = t[1];
     EXPECT_GT(unknown, 0.6 * wrong) << unknown << " s against " << wrong << " s";
@@ -255,7 +314,8 @@ TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
 // refuse, and a user whose own entry is damaged is refused no sooner than a wrong password.
 TEST_F(ProjectLibraries, ADamagedEntryTellsNoUserApartByTime) {
     std::string why;
-    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", {1, std::size_t{4} << 20}, why)) << why;
+    rp::set_logon_cost(kTimed);
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", kTimed, why)) << why;
     const std::string good = file_text(root / "logons");
     std::ofstream(root / "logons") << "G BROKEN $argon2id$v=19$m=nonsense\nG EMPTY $\n" << good;
     const std::vector<const char*> users = {"U", "NOBODY", "BROKEN", "EMPTY"};
@@ -263,6 +323,111 @@ TEST_F(ProjectLibraries, ADamagedEntryTellsNoUserApartByTime) {
     for (std::size_t u = 1; u < users.size(); ++u)
         EXPECT_GT(t[u], 0.6 * t[0]) << users[u] << ": " << t[u] << " s against " << t[0] << " s";
     EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
+}
+
+// No entry sets what a logon costs: one that would cost eight times more, first in the file, makes
+// neither its own user nor an unknown one slower than a wrong password.
+TEST_F(ProjectLibraries, NoEntryOfTheFileSetsWhatALogonCosts) {
+    std::string why;
+    rp::set_logon_cost(kTimed);
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "U", "secret", kTimed, why)) << why;
+    const std::string good = file_text(root / "logons");
+    std::ofstream(root / "logons") << "G COSTLY " << hash_of("pw", {1, std::size_t{32} << 20}) << "\n" << good;
+    const std::vector<const char*> users = {"U", "NOBODY", "COSTLY"};
+    const auto t = median_refusals(users);
+    for (std::size_t u = 1; u < users.size(); ++u) {
+        EXPECT_GT(t[u], 0.6 * t[0]) << users[u] << ": " << t[u] << " s against " << t[0] << " s";
+        EXPECT_LT(t[u], 2.0 * t[0]) << users[u] << ": " << t[u] << " s against " << t[0] << " s";
+    }
+}
+
+// A project folder is refused under a folder that others may write, where they could put a folder
+// of their own in its place; a sticky bit keeps them to their own entries.
+TEST_F(ProjectLibraries, AProjectUnderAFolderOthersMayWriteIsRefusedUnlessItIsSticky) {
+    const fs::path shared = root / "shared", project = shared / "P";
+    fs::create_directories(project / "txt");
+    fs::copy_file(root / "logons", project / "logons");
+    fs::copy_file(root / "libraries", project / "libraries");
+    fs::permissions(project, fs::perms::owner_all);
+    ::setenv("VELKA_PROJECTS", ("P=" + project.string()).c_str(), 1);
+    const struct {
+        fs::perms mode;
+        int ier;
+    } cases[] = {
+        {fs::perms::all, rp::kFolderRefused},
+        {fs::perms::owner_all | fs::perms::group_all, rp::kFolderRefused},
+        {fs::perms::all | fs::perms::sticky_bit, 0},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, 0},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(shared, c.mode);
+        std::string message;
+        EXPECT_EQ(logon("P", "G", "U", "secret", message), c.ier) << int(c.mode);
+        if (c.ier) {
+            EXPECT_NE(message.find("Project folder " + project.string() + " refused: group or others may write the folder " +
+                                   shared.string() + " above it"),
+                      std::string::npos)
+                << message;
+        }
+        std::string why;
+        EXPECT_EQ(rp::add_logon(project.string(), "G", "V", "pw", kQuick, why), c.ier == 0) << int(c.mode) << why;
+    }
+}
+
+// logon-add holds the folder's lock from its read to its rename: an entry that another writer
+// puts in meanwhile is not lost.
+// Whether a flock of this process waits, as the kernel's table of locks shows it; given ten
+// seconds to show.
+bool a_lock_waits() {
+    const std::string mine = " " + std::to_string(::getpid()) + " ";
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("-> FLOCK") != std::string::npos && line.find(mine) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(ProjectLibraries, AnEntryAddedWhileTheFolderIsHeldWaitsAndLosesNothing) {
+    const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    ASSERT_EQ(::flock(dir, LOCK_EX), 0);
+    // The other writer read the file before the second one started.
+    const std::string read_before = file_text(root / "logons");
+    std::string why;
+    bool written = false;
+    std::thread second([&] { written = rp::add_logon(root.string(), "H", "SECOND", "pw2", kQuick, why); });
+    const bool waited = a_lock_waits();
+    EXPECT_TRUE(waited) << "logon-add did not wait for the held folder";
+    {
+        std::ofstream(root / "first") << read_before << "H FIRST " << hash_of("pw1", kQuick) << "\n";
+        fs::permissions(root / "first", fs::perms::owner_read | fs::perms::owner_write);
+        fs::rename(root / "first", root / "logons");
+    }
+    ::flock(dir, LOCK_UN);
+    ::close(dir);
+    second.join();
+    ASSERT_TRUE(written) << why;
+    EXPECT_EQ(logon("P", "H", "FIRST", "pw1"), 0);
+    EXPECT_EQ(logon("P", "H", "SECOND", "pw2"), 0);
+    EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
+}
+
+// The new file is its owner's alone whatever the old one's mode, and what a killed run left is
+// taken away by the next.
+TEST_F(ProjectLibraries, TheLogonsFileIsTheOwnersAloneAndAKilledRunLeavesNothing) {
+    fs::permissions(root / "logons", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::others_read);
+    for (const char* left : {"logons.new", "logons.new.12345"}) std::ofstream(root / left) << "half\n";
+    std::string why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "H", "V", "pw", kQuick, why)) << why;
+    EXPECT_EQ(fs::status(root / "logons").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"libraries", "logons", "txt"}));
 }
 
 TEST_F(ProjectLibraries, AMemberReplacesTheOldOneOnlyWhenClosed) {
