@@ -36,6 +36,18 @@ void name_exchange_log(std::string_view file) {
     if (std::filesystem::is_regular_file(log, ec)) std::fprintf(stderr, "vlkhost: the exchange's run log is %s\n", log.c_str());
 }
 
+// Where a viewer finds an exported model's drafts: in paper space as the shipped declarations
+// ask, on a layout tab, where a viewer opening the model tab sees none of it.
+std::string where_drawn(int n) {
+    const host::model::Model* m = host::model::slot(n);
+    bool drafts = false;
+    for (int e = 1; m && e <= m->elements() && !drafts; ++e) drafts = host::model::is_kind(*m, e, host::model::kind::kDraft);
+    if (!drafts) return {};
+    const auto d = host::decl::find("VLKDXF", "VLKDXF.EXPORT.DRAFT");
+    const bool model_space = d && !d->values.empty() && d->values[0] == "model";
+    return model_space ? "; its drafts are in model space" : "; its drafts are in paper space (a layout tab, not the model tab)";
+}
+
 }  // namespace
 
 // The model writer's road for ".dxf" and ".dwg": the exchange module's WG1WRI, bound by name.
@@ -73,7 +85,7 @@ int model_export(const char* library, const char* name, const char* file) {
         name_exchange_log(path);
         return 1;
     }
-    std::printf("model %s exported to %.*s\n", name, length, field.data());
+    std::printf("model %s exported to %.*s%s\n", name, length, field.data(), where_drawn(1).c_str());
     return 0;
 }
 
@@ -105,7 +117,8 @@ int model_write(const char* library, const char* name, const char* file) {
         name_exchange_log(to);
         return 1;
     }
-    std::printf("model %s read into the session and written to %s\n", name, file);
+    std::printf("model %s read into the session and written to %s%s\n", name, file,
+                (to.ends_with(".dxf") || to.ends_with(".dwg")) ? where_drawn(number).c_str() : "");
     return 0;
 }
 
