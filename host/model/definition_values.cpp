@@ -175,7 +175,7 @@ int giwpln(const int* n, const double* values, int* elem, int* ier) {
     if (int e = host::journal::enter("GIWPLN")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) {
         if (!all_finite(values, 9)) return err::kBadValue;
-        return make_plane(m, std::span<const double, 9>(values, 9), elem);
+        return make_plane(m, plane_axes(std::span<const double, 9>(values, 9)), elem);
     });
 }
 

@@ -47,13 +47,19 @@ TEST_F(ExportViewsTest, ViewOfASetTheHostRefusesMakesNoViewportAndTakesNoNumber)
     EXPECT_EQ(aotx_ViewportID, 3);
 }
 
-// A background plane whose axes are parallel gives no normal: the viewport looks straight down
-// rather than along no direction at all.
+// A background plane whose axes are parallel (a description refuses one, a stored model may hold
+// it) gives no normal: the viewport looks straight down rather than along no direction at all.
 TEST_F(ExportViewsTest, PlaneWithParallelAxesLooksStraightDown) {
     Start("model 100000 10\ntolerances 0.1 0.001 100000 0.03 20\ndraft A\n"
-          "bplane 0 0 0 1 0 0 2 0 0\nview 1 0 0 0 -500 500 -400 400\ndline 0 0 1 1\n");
+          "bplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\ndline 0 0 1 1\n");
     const int view = TheView();
     ASSERT_NE(view, 0);
+    namespace hm = host::model;
+    const int plane = hm::get32(hm::block(hm::record(*hm::slot(1), view))[0], 0);
+    ASSERT_TRUE(hm::is_kind(*hm::slot(1), plane, hm::kind::kPlane, hm::kind::kBplaneForm));
+    const auto b = hm::block(hm::record(*hm::slot(1), plane));
+    hm::set_real(b[6], 2.0);
+    hm::set_real(b[7], 0.0);
     ASSERT_EQ(aomp_ViewToDXFViewport(view, axtx_MapInfo), 0) << g_said;
     ASSERT_EQ(Made().size(), 1u);
     const auto vp = Read<dxf_view_port>(Made()[0]);
