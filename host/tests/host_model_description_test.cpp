@@ -139,6 +139,14 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"ellipse 0 1 1 0 0 0 0 0 0 40 20 0 6 3 0 0 360", "line 1: the plane's axes are zero or parallel"},
         {"hyperbola 0 0 0 1 0 0 0 1 0 80 20 0 2 1 0 -1 1", "line 1: the plane's axes are zero or parallel"},
         {"parabola 0 1 0 0 0 1 0 0 0 60 20 0 0 0 -1 1", "line 1: the focus is not above 0"},
+        // A plane, a planar surface and a background plane take an origin and two axes that
+        // span a plane.
+        {"plane 0 0 0 1 0 0 2 0 0", "line 1: the plane's axes are zero or parallel"},
+        {"plane 0 0 0 0 0 0 0 1 0", "line 1: the plane's axes are zero or parallel"},
+        {"surface 0 0 0 1 1 0 -1 -1 0", "line 1: the plane's axes are zero or parallel"},
+        {"surface 0 0 0 1 0 0 0 nan 0", "line 1: \"nan\" is not a number"},
+        {"draft A\nbplane 0 0 0 0 1 0 0 0 0", "line 2: the plane's axes are zero or parallel"},
+        {"draft A\nbplane 0 0 0 1 0 0 1 1e-14 0", "line 2: the plane's axes are zero or parallel"},
         {"circle 0 1 0 0 0 1 0 0 0 20 20 1e6 5 0 360", "line 1: a coordinate lies outside the model dimension"},
         {"dcircle 50 50 0 0 360", "line 1: the radius is not above 0"},
         {"dellipse 10 10 5 -1 0 0 360", "line 1: a semi-axis is not above 0"},
@@ -357,6 +365,32 @@ TEST(ModelDescription, FacesAndSkinsAreMadeFromTheirPartsAndListedInWords) {
              "11 13:1 skin colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 8 -10 closed\n",
              "12 13:1 skin colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/2 | faces 10 open\n"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+}
+
+// A plane or planar surface written as origin, first axis and second axis is kept as the plane
+// record that girmat reads (x, y and z in turn of the origin and the two axes) and listed as it
+// was written.
+TEST(ModelDescription, PlanesAreKeptAsTheirRecordAndListedAsWritten) {
+    std::string why;
+    const auto m = build("plane 1 2 3 0.6 0.8 0 0 0 1\nsurface 4 5 6 0 0 1 1 0 0\n", &why);
+    ASSERT_TRUE(m) << why;
+    namespace hm = host::model;
+    const struct {
+        int element;
+        std::array<double, 9> record;
+        const char* listed;
+    } cases[] = {{hm::next_element(*m, 0, hm::kind::kPlane), {1, 0.6, 0, 2, 0.8, 0, 3, 0, 1},
+                  "| origin 1 2 3 u 0.6 0.8 0 v 0 0 1\n"},
+                 {hm::next_element(*m, 0, hm::kind::kSurface), {4, 0, 1, 5, 0, 0, 6, 1, 0},
+                  "| origin 4 5 6 u 0 0 1 v 1 0 0\n"}};
+    const std::string listing = host::model::print(*m);
+    for (const auto& c : cases) {
+        ASSERT_NE(c.element, 0);
+        const auto b = host::model::block(host::model::record(*m, c.element));
+        ASSERT_EQ(b.size(), 9u);
+        for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(host::model::get_real(b[k]), c.record[k]) << c.element << " " << k;
+        EXPECT_NE(listing.find(c.listed), std::string::npos) << listing;
+    }
 }
 
 // Half a turn of a cylinder closed by a plane across it: the cylinder keeps unit directions, the
