@@ -107,7 +107,7 @@ TEST_F(SheetMetalView, TheViewLiesInThePatternsPlaneAndIsLinkedToThePart) {
         }
         // The pattern's plane stood only for its data.
         EXPECT_EQ(host::model::record(*host::model::slot(kModel), plane), nullptr);
-        EXPECT_TRUE(said("Error 21022 "));
+        EXPECT_TRUE(said("Message 21022 "));
         EXPECT_FALSE(said("Error 9")) << (messages_.empty() ? "" : messages_.back());
         messages_.clear();
     }
