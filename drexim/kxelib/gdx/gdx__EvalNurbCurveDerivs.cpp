@@ -42,9 +42,8 @@ void EvalNurbHomogeneous(const double* U, const double* P, int s, int p, double 
 // evaluations on one span (tessellation, sampling, intersection) costs a Taylor sum instead of
 // a basis table. The span's knots and control points are kept as its key: the cache answers
 // only while they are exactly the curve's, so a curve changed in place, or another curve at the
-// same address, is never served stale values. A span is cached on its second evaluation in a row,
-// so that scattered evaluations pay nothing for it. Each thread keeps its own cache: one shared
-// would be refilled by one thread while another reads it.
+// same address, is never served stale values. Each thread keeps its own cache: one shared would be
+// refilled by one thread while another reads it.
 constexpr int kCacheMaxDeg = 9;
 struct NurbSpanCache {
     const void* curve = nullptr;  // hints only; the key decides
@@ -55,8 +54,6 @@ struct NurbSpanCache {
     // A[k][i] = D_{k+i} / i!, D_j the j-th derivative of the weighted curve at mid: derivative
     // k at mid + dt is the sum of A[k][i] dt^i.
     double A[kCacheMaxDeg + 1][kCacheMaxDeg + 1][4];
-    const void* pending_curve = nullptr;
-    int pending_span = -1;
     std::uint64_t fills = 0;  // counts the fills, so that a span checked once is known unchanged
     // The curve that a GdxNurbCurveRun holds unchanged, and the fill whose span was found to be
     // this curve's: until the next fill that span is served without comparing the key.
@@ -249,13 +246,12 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
     bool cached = false;
     if (p <= kCacheMaxDeg && p >= 1 && own != nullptr) {
         NurbSpanCache& cache = *own;
+        // Every evaluation goes through its span's sums, so that a point depends on the curve and
+        // the parameter only, never on what was evaluated before or where the curve lies.
         cached = EvalFromCache(cache, curve, s, t, du, der, w);
-        if (!cached && cache.pending_curve == curve && cache.pending_span == s) {
+        if (!cached) {
             FillCache(cache, curve, s);
             cached = EvalFromCache(cache, curve, s, t, du, der, w);
-        } else if (!cached) {
-            cache.pending_curve = curve;
-            cache.pending_span = s;
         }
     }
     if (!cached) {

@@ -211,15 +211,45 @@ TEST_F(NurbsSpanCacheTest, ThreadsEvaluatingTheirOwnCurvesDoNotShareACache) {
     for (gdx_nurb_curve* c : curves) mda_FreeEntity(0, c);
 }
 
-TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeAccuracy) {
-    // Reference: the evaluator on its uncached path (another curve evaluated before each call, so
-    // that no span is ever cached); the basis-function sums lose more than 1e-12 here themselves.
-    gdx_nurb_curve* other = RandomCurve(2, 5, false);
-    const auto uncached = [&](const gdx_nurb_curve* c, double t, int nder, double* der) {
-        double scratch[9];
-        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, other, other->bounds[0], 0, scratch), 0);
-        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, nder, der), 0);
+// A point is a function of the curve and the parameter: the same curve, copied to another address,
+// evaluated fresh, after a run on one span, or after other curves, gives the same bits.
+TEST_F(NurbsSpanCacheTest, AnEvaluationDependsOnTheCurveAndTheParameterOnly) {
+    gdx_nurb_curve* c = RandomCurve(3, 12, true);
+    gdx_nurb_curve* other = RandomCurve(3, 12, false);
+    const double a = c->bounds[0], b = c->bounds[1];
+    std::vector<double> ts;
+    for (int i = 0; i <= 200; ++i) ts.push_back(a + (b - a) * i / 200);
+    const auto lone = [&](const gdx_nurb_curve* e, double t) {  // each after another curve's point
+        std::vector<double> der(9), scratch(3);
+        EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, other, other->bounds[0], 0, scratch.data()), 0);
+        EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, e, t, 2, der.data()), 0);
+        return der;
     };
+    std::vector<std::vector<double>> want;
+    for (double t : ts) want.push_back(lone(c, t));
+    // The same curve at another address, in a row of evaluations on each span in turn.
+    std::vector<double> cw(c->ctrl_pts, c->ctrl_pts + 4 * 12);
+    gdx_nurb_curve* copy = NurbsInMemory(3, std::vector<double>(c->knots, c->knots + c->num_of_knots), cw);
+    ASSERT_NE(copy, c);
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        std::vector<double> got(9);
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, copy, ts[i], 2, got.data()), 0);
+        EXPECT_EQ(std::memcmp(got.data(), want[i].data(), sizeof(double) * 9), 0) << "t " << ts[i];
+    }
+    // A curve freed and another made, possibly at its address: served its own span.
+    mda_FreeEntity(0, copy);
+    gdx_nurb_curve* next = RandomCurve(3, 12, false);
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        std::vector<double> got(9), basis(9);
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, next, ts[i], 0, got.data()), 0);
+        ByBasis(next, ts[i], 0, basis.data());
+        for (int q = 0; q < 3; ++q) EXPECT_NEAR(got[q], basis[q], 1e-11);
+    }
+    for (gdx_nurb_curve* e : {c, other, next}) mda_FreeEntity(0, e);
+}
+
+// Far from the origin and on short spans the span's sums keep the basis form's relative accuracy.
+TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeAccuracy) {
     struct Case {
         int degree;
         double offset, span, amplitude;
@@ -244,7 +274,7 @@ TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeA
         const auto at = [&](int i) {
             return c->bounds[0] + (c->bounds[1] - c->bounds[0]) * i / kSteps;
         };
-        for (int i = 0; i <= kSteps; ++i) uncached(c, at(i), nder, &want[9 * i]);
+        for (int i = 0; i <= kSteps; ++i) ByBasis(c, at(i), nder, &want[9 * i]);
         for (int i = 0; i <= kSteps; ++i) {
             double got[9];
             ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, at(i), nder, got), 0);
@@ -260,5 +290,4 @@ TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeA
         }
         mda_FreeEntity(0, c);
     }
-    mda_FreeEntity(0, other);
 }
