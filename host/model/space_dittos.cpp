@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/dialogue/detail_space.h"
@@ -113,6 +116,25 @@ int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier)
     return host::succeed(ier);
 }
 
+namespace {
+std::set<std::tuple<int, int, std::string>>& forbidden() {
+    static std::set<std::tuple<int, int, std::string>> f;
+    return f;
+}
+std::string command_key(std::string_view command) { return std::string(host::rtrim(command.substr(0, 8))); }
+}  // namespace
+
+void forbid_detail_command(int slot, int detail, std::string_view command) {
+    forbidden().insert({slot, detail, command_key(command)});
+}
+bool detail_command_allowed(int slot, int detail, std::string_view command) {
+    return !forbidden().contains({slot, detail, command_key(command)});
+}
+void reset_detail_authorisations() noexcept { forbidden().clear(); }
+void drop_detail_authorisations(int slot) noexcept {
+    std::erase_if(forbidden(), [slot](const auto& f) { return std::get<0>(f) == slot; });
+}
+
 std::array<double, 12> ditto_matrix(std::span<const Word> b) {
     std::array<double, 12> a{};
     for (std::size_t k = 0; k < 12; ++k) a[k] = get_real(b[1 + k]);
@@ -123,13 +145,15 @@ std::array<double, 12> ditto_matrix(std::span<const Word> b) {
 
 extern "C" {
 
-// The space details of the current model that a command may use, as a new host list of detail
-// entries (element, then 16 characters of name), in element order.
+// The space details of the current model that a command may use (none it is kept from), as a new
+// host list of detail entries (element, then 16 characters of name), in element order.
 int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len) {
     if (const int e = host::journal::enter("D3TALU1", host::rtrim({command, command_len}))) return host::fail(ier, e);
     Model* m = current_model(ier);
     if (!m) return host::kFailed;
-    const auto details = space_details(*m);
+    std::vector<DetailEntry> details;
+    for (DetailEntry& d : space_details(*m))
+        if (detail_command_allowed(current(), d.element, {command, command_len})) details.push_back(std::move(d));
     if (detail_list_of(details, list, ier)) return host::kFailed;
     *count = int(details.size());
     return host::kOk;
