@@ -32,7 +32,8 @@ protected:
         const int one = 1;
         int a = -1;
         *ier = 0;
-        EXPECT_EQ(gmawmb(&one, &detail, command.data(), &a, ier, command.size()), *ier ? 1 : 0);
+        const int failed = gmawmb(&one, &detail, command.data(), &a, ier, command.size());
+        EXPECT_EQ(failed, *ier ? 1 : 0);
         return a;
     }
     std::vector<int> listed(const host::Name8& command) {
