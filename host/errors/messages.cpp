@@ -786,7 +786,9 @@ void report_error(int code) {
     // Outside any routine (a top-level command) there is no routine to name.
     const std::string routine(rtrim(g.text(gm::kName, kNameLen)));
     // A module's closing message says its step did its work: shown with the errors, but not as one.
-    const char* kind = closing_message(module_of(code), code) ? "*** Message " : "*** Error ";
+    std::string module = module_of(code);
+    if (module.empty()) module = st.reporting_module;
+    const char* kind = closing_message(module, code) ? "*** Message " : "*** Error ";
     st.sink(kind + std::to_string(code) + (routine.empty() ? " - " : " (" + routine + "): ") +
             message_in(code, context));
     for (const TraceRecord& r : st.trace)

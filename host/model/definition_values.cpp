@@ -148,9 +148,9 @@ int girsi2(const int* n, const int* elem, int* count, int* ier) {
 int girma2(const int* n, const int* elem, const int* count, double* values, int* ier) {
     if (int e = host::journal::enter("GIRMA2")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
-    if (!m) return kFailed;
+    if (!m) return host::kFailed;
     const Word* r = element_arg(*m, *elem, ier);
-    if (!r) return kFailed;
+    if (!r) return host::kFailed;
     std::vector<double> v;
     if (!definition_values_of(r, v)) return refuse(ier, err::kWrongKind);
     if (*count < 0) return refuse(ier, err::kBadValue, {}, {*count});
@@ -158,7 +158,7 @@ int girma2(const int* n, const int* elem, const int* count, double* values, int*
     if (static_cast<std::size_t>(*count) > v.size())
         return refuse(ier, err::kShortData, {}, {*elem, static_cast<int>(v.size()), *count});
     if (*count) std::memcpy(values, v.data(), static_cast<std::size_t>(*count) * sizeof(double));
-    return succeed(ier);
+    return host::succeed(ier);
 }
 
 int giwln(const int* n, const double* values, int* elem, int* ier) {

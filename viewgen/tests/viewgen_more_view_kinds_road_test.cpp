@@ -51,7 +51,7 @@ TEST_P(KindRoads, TheScriptMakesTheViewOfItsKind) {
     ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
     ASSERT_EQ(host::dialogue::play("VIEWGEN", kinds_script_text(c.script), c.script, &ier), 0) << ier;
     EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const std::string& m) {
-        return m.find("Error " + std::to_string(c.message) + " ") != std::string::npos;
+        return viewtest::shows(m, c.message);
     }));
     const auto after = views();
     ASSERT_EQ(after.size(), 2u);

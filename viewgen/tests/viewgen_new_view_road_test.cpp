@@ -44,7 +44,7 @@ protected:
     }
     bool reported(int number) const {
         for (const std::string& m : messages_)
-            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+            if (viewtest::shows(m, number)) return true;
         return false;
     }
     // The elements of the drawing; the drafting settings the steps write (the pending identifier,

@@ -76,7 +76,7 @@ TEST_F(SheetMetalView, TheViewLiesInThePatternsPlaneAndIsLinkedToThePart) {
     } cases[] = {
         {"a vertical pattern", {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}},
         // The normal (-1, -1, -1) / sqrt 3: the standard isometric axes.
-        {"an isometric pattern", {r, -r, 0}, {-s, -s, 2 * s}, {-1, 1, 0}, {-1, -1, 2}},
+        {"an isometric pattern", {r, -r, 0}, {-s, -s, 2 * s}, {-r, r, 0}, {-s, -s, 2 * s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

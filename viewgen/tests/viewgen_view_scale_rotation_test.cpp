@@ -234,7 +234,7 @@ TEST_F(ScaleRotation, AWindowThatCannotBeFittedLeavesTheView) {
         pick("SCFR_PT2", point_on(view1_, c.c2[0], c.c2[1]));
         EXPECT_EQ(step("A1TMSF")(), 0);
         expect_same(definition(view1_), before);
-        EXPECT_TRUE(shown("Error " + std::to_string(c.error) + " ")) << all();
+        EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const std::string& m) { return viewtest::shows(m, c.error); })) << all();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -69,7 +70,8 @@ thread_local std::unique_ptr<NurbSpanCache> g_nurb_span_cache;
 // access in position-independent code costs as much as the cached evaluation itself.
 thread_local NurbSpanCache* g_nurb_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
     nullptr;
-// Null while memory for it cannot be had: evaluation then goes without, and never fails for it.
+// Null while memory for it cannot be had: evaluation then keeps a cache of its own call, and never
+// fails for it.
 NurbSpanCache* ThreadSpanCache() {
     NurbSpanCache* c = g_nurb_span_cache_ptr;
     if (c == nullptr) {
@@ -244,10 +246,13 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
     for (int i = 3 * (du + 1); i < 3 * (nder + 1); ++i) der[i] = 0.0;
     for (int k = du + 1; k <= nder; ++k) w[k] = 0.0;
     bool cached = false;
-    if (p <= kCacheMaxDeg && p >= 1 && own != nullptr) {
-        NurbSpanCache& cache = *own;
-        // Every evaluation goes through its span's sums, so that a point depends on the curve and
-        // the parameter only, never on what was evaluated before or where the curve lies.
+    // Strictly inside a span every evaluation goes through the span's sums, and on a knot none
+    // does (a clamped end is its control point exactly): a point depends on the curve and the
+    // parameter only, never on what was evaluated before or where the curve lies.
+    if (p <= kCacheMaxDeg && p >= 1 && U[s] < t && t < U[s + 1]) {
+        // Without memory for the thread's cache, a cache of this call alone gives the same sums.
+        std::optional<NurbSpanCache> local;
+        NurbSpanCache& cache = own != nullptr ? *own : local.emplace();
         cached = EvalFromCache(cache, curve, s, t, du, der, w);
         if (!cached) {
             FillCache(cache, curve, s);
