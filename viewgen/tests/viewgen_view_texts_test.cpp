@@ -302,6 +302,38 @@ TEST_F(ViewTexts, AnIdentifierThatAnotherViewBearsEndsTheStepBeforeTheName) {
     EXPECT_EQ(setting_text("NSCALE  ", "CSCALE  "), "SCALE");
 }
 
+// A view not made from 3D (its operation record's type and display words 0) takes the check's
+// answer only when the identifier is free: one another view bears leaves the identifier as it is
+// and the step goes on with the name; a free one is taken as for any view.
+TEST_F(ViewTexts, AViewNotFrom3dTakesOnlyAFreeIdentifier) {
+    const auto not_from_3d = [](int view) {
+        const int type = 0, display = 0, len = 0, size = 80;
+        int ier = 0;
+        ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0)
+            << ier;
+    };
+    struct Case {
+        const char* other;  // the identifier the other view bears
+        const char* ident;  // the view's afterwards
+        bool renamed;       // 21169
+    };
+    for (const Case& c : {Case{"B", "A", false}, Case{"C", "B", true}}) {
+        SCOPED_TRACE(c.other);
+        begin();
+        not_from_3d(view_);
+        name_view(view_, "DETAIL A");
+        identify(view_, "A");
+        name_view(other_, std::string("VIEW ") + c.other);
+        identify(other_, c.other);
+        type("PAN7_NOM", "detail b");
+        EXPECT_EQ(step_(), 0);
+        EXPECT_FALSE(shown("Error 21214 ")) << all_messages();
+        EXPECT_EQ(shown("Message 21169 "), c.renamed) << all_messages();
+        EXPECT_EQ(identifier(view_), c.ident);
+        EXPECT_EQ(name_of(view_), "DETAIL B");
+    }
+}
+
 TEST_F(ViewTexts, APrefixChangesTheDrawingWhileHiddenAndOnlyTheViewWhileShown) {
     for (int shown_scale : {0, 1}) {
         SCOPED_TRACE(shown_scale);
