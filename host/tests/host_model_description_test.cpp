@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/errors/errors.h"
+#include "host/extract/plant_model.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
@@ -130,6 +131,8 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
          "line 1: an empty code letter or a text over 132 characters"},
         {"roughness 0 0 0 \"Z\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
         {"roughness 0 0 0 \"AB\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
+        {"roughness 0 0 0 \"L\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
+        {"roughness 0 0 0 \"@\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
         {"tolerance 0 0 0 12 \"" + std::string(256, 'X') + "\"",
          "line 1: no tolerance symbol of that code, or a value over 255 characters"},
         {"draft A\nbplane 0 0 0 1 0 0 0 1 0\ntext 0 0 0 \"N\"\nleader 4 0 0 1e6 0",
@@ -556,5 +559,31 @@ TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
     ob::clear();
 }
 
+
+// Each check of a description holds at its limit: the first and last code letters of a roughness
+// symbol, a text of 4096 characters, one HAS link however many variants a representation has, and
+// connection point number 0 unless given.
+TEST(ModelDescription, WhatEachCheckLetThroughAtItsLimitIsMade) {
+    namespace ob = host::objects;
+    ob::clear();
+    std::string why;
+    for (const char* letter : {"A", "K"}) {
+        const std::string text = std::string("roughness 0 0 0 \"") + letter + "\" \"1\" \"2\" \"3\" \"4\"\n";
+        EXPECT_TRUE(build(text, &why)) << letter << ": " << why;
+    }
+    auto m = build("class DSCB\nobject DSCB\nobject DSCB\ngraphic L_LIN 0 0 0 1 0 0\n"
+                   "value 2 G A \"" + std::string(4096, 'X') + "\"\n"
+                   "represent 2 3 1 4\nrepresent 2 3 2 4\n"
+                   "connection 2 CONNECTR C1 0 0 0 1 0 0\nconnection 2 CONNECTR C2 0 0 0 1 0 0 number=3\n",
+                   &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    EXPECT_EQ(ob::attribute({1, 2}, "G", 1, "A"), std::optional<ob::Value>(std::string(4096, 'X')));
+    EXPECT_EQ(ob::related({1, 2}, "HAS", "HAS_GRPH").size(), 1u);
+    EXPECT_EQ(ob::attribute({1, 2}, host::extract::kPointGroup, 1, "NUMBER"), std::optional<ob::Value>(std::int64_t{0}));
+    EXPECT_EQ(ob::attribute({1, 2}, host::extract::kPointGroup, 2, "NUMBER"), std::optional<ob::Value>(std::int64_t{3}));
+    host::model::put(1, nullptr);
+    ob::clear();
+}
 
 }  // namespace
