@@ -1,5 +1,6 @@
 // Runs of NURBS evaluations on one knot span are served from the span's polynomial: they agree
 // with the basis-function form, and a curve changed in place is never answered from stale data.
+#include <cfloat>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -227,9 +228,9 @@ TEST_F(NurbsSpanCacheTest, AnEvaluationDependsOnTheCurveAndTheParameterOnly) {
     };
     std::vector<std::vector<double>> want;
     for (double t : ts) want.push_back(lone(c, t));
-    // The same curve at another address, in a row of evaluations on each span in turn.
-    std::vector<double> cw(c->ctrl_pts, c->ctrl_pts + 4 * 12);
-    gdx_nurb_curve* copy = NurbsInMemory(3, std::vector<double>(c->knots, c->knots + c->num_of_knots), cw);
+    // The same curve (made from the same numbers) at another address, in a row of evaluations on
+    // each span in turn.
+    gdx_nurb_curve* copy = RandomCurve(3, 12, true);
     ASSERT_NE(copy, c);
     for (std::size_t i = 0; i < ts.size(); ++i) {
         std::vector<double> got(9);
@@ -281,9 +282,13 @@ TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeA
             const double* w = &want[9 * i];
             for (int e = 0; e < 3 * (nder + 1); ++e) {
                 const int kk = e / 3;
+                // A k-th derivative is differences of points of the curve's size over spans to the
+                // k: neither form holds it closer than the points' rounding over span^k.
+                const double size = std::fabs(k.offset) + k.amplitude;
                 const double scale =
                     std::max({std::fabs(w[3 * kk]), std::fabs(w[3 * kk + 1]), std::fabs(w[3 * kk + 2])});
-                ASSERT_NEAR(got[e], w[e], 1e-12 * scale)
+                const double tol = std::max(1e-12 * scale, 4 * DBL_EPSILON * size * std::pow(p / k.span, kk));
+                ASSERT_NEAR(got[e], w[e], tol)
                     << "degree " << p << " offset " << k.offset << " span " << k.span << " t "
                     << at(i) << " entry " << e;
             }
