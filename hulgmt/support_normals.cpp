@@ -183,10 +183,10 @@ bool normal_of_support(int model, int support, int type, int point, double* norm
         const int nine = 9;
         if (girmat(&model, &base, &nine, words, ier)) return true;
         double a[3], b[3];
-        // This store keeps a plane as its origin, then its first and its second axis.
+        // The plane record: the axes are values 2, 5, 8 and 3, 6, 9.
         for (int k = 0; k < 3; ++k) {
-            a[k] = host::load_be_f64(words + 8 * (3 + k));
-            b[k] = host::load_be_f64(words + 8 * (6 + k));
+            a[k] = host::load_be_f64(words + 8 * (3 * k + 1));
+            b[k] = host::load_be_f64(words + 8 * (3 * k + 2));
         }
         gumve2(a, b, normal);
     } else {
@@ -281,8 +281,8 @@ int sh2inor(int* model, const int* support, int* ier) {
         const int nine = 9, flag = 1, kind = 2;
         int ref = 0;
         if (girma2(model, support, &nine, values, ier)) return 1;
-        // The first axis, which this store keeps after the origin.
-        for (int k = 3; k < 6; ++k) values[k] = -values[k];
+        // The first axis: values 2, 5 and 8 of the plane record.
+        for (int k = 1; k < 9; k += 3) values[k] = -values[k];
         char work[8];
         if (giucnz(support, &ref, ier) || moddes(&ref, &kind, &nine, values, &flag, work, ier)) return 1;
     } else if (type == hulgmt::type::kSurface) {

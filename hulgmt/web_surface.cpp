@@ -68,10 +68,14 @@ bool plane_normal(int model, int plane, V3& n, int* ier) {
     unsigned char words[72];
     const int nine = 9;
     if (girmat(&model, &plane, &nine, words, ier)) return true;
-    double d[9];
-    for (int k = 0; k < 9; ++k) d[k] = host::load_be_f64(words + 8 * k);
+    // The plane record: the axes are values 2, 5, 8 and 3, 6, 9.
+    double a[3], b[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = host::load_be_f64(words + 8 * (3 * k + 1));
+        b[k] = host::load_be_f64(words + 8 * (3 * k + 2));
+    }
     V3 c{};
-    gumvec(d + 3, d + 6, c.data());
+    gumvec(a, b, c.data());
     n = unit(c.data());
     return false;
 }
@@ -205,10 +209,8 @@ bool straight_on_surface(Run& r, int support, int* ier) {
     for (int k = 0; k < 3; ++k) dir[k] = host::load_be_f64(words + 8 * (2 + k));
     double v[3];
     if (gumvec(dir, n.data(), v)) return *ier = host::post_error(kUnsupported, {}, {support}), true;
-    // Made from its definition values: the plane maker from an origin and two vectors keeps the
-    // other layout of planes, which the plane maker through a line cannot read.
-    const double plane[9] = {m[0], m[1], m[2], v[0], v[1], v[2], dir[0], dir[1], dir[2]};
-    return giwpln(&r.model, plane, r.auxiliary.out(), ier) ||
+    // Through the middle, spanned by V and the line's direction.
+    return gcwpln(&r.model, m, v, dir, r.auxiliary.out(), ier) ||
            gspnel(&r.model, r.line_or_plane.ptr(), r.auxiliary.ptr(), r.result.out(), ier);
 }
 

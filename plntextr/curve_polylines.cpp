@@ -142,14 +142,15 @@ int rtcutpl(const int* model, const int* element, const int* plane, int* code, i
     *ier = 0;
     *code = 2;
     double low[3] = {}, high[3] = {}, t[5] = {};
-    const int mode = 0, three = 3;
-    hm::Word origin[3];
+    const int mode = 0, nine = 9;
+    hm::Word data[9];
     if (gcwbox(model, element, &mode, low, high, ier) || girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier) ||
-        girmat(model, plane, &three, origin, ier))
+        girmat(model, plane, &nine, data, ier))
         return host::kFailed;
     const double margin = t[3];
+    // The plane's origin: values 1, 4 and 7 of its data.
     double p[3];
-    for (int k = 0; k < 3; ++k) p[k] = hm::get_real(origin[k]);
+    for (int k = 0; k < 3; ++k) p[k] = hm::get_real(data[3 * k]);
     for (int k = 0; k < 3; ++k)
         if (low[k] + margin < p[k] && p[k] < high[k] - margin) {
             *code = 1;

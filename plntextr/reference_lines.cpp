@@ -206,9 +206,9 @@ class ReferenceLines {
             if (ysirpl(&r, point, normal, ier_)) return true;
             yngphp(box_, point, normal, &t1_, &meets);
             if (girmat(model_, &r, &nine, words, ier_)) return true;
-            // A reference plane holds its origin, first and second axis in turn.
-            const double u[3] = {real_at(words, 3), real_at(words, 4), real_at(words, 5)};
-            const double v[3] = {real_at(words, 6), real_at(words, 7), real_at(words, 8)};
+            // The plane's rows: the axes are its second and third columns.
+            const double u[3] = {real_at(words, 1), real_at(words, 4), real_at(words, 7)};
+            const double v[3] = {real_at(words, 2), real_at(words, 5), real_at(words, 8)};
             double axes_normal[3];
             gumvec(u, v, axes_normal);
             int cls = 0;

@@ -1,6 +1,7 @@
 // The session entries beside the current one that are linked to assembly instances, and the
 // instance volumes of such entries written from their parts' volumes and their placements.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -64,7 +65,14 @@ bool write_volume(const std::string& env, const char* coid, const char* compid, 
                   std::string_view table) {
     static const char* const names[6] = {"XMIN", "XMAX", "YMIN", "YMAX", "ZMIN", "ZMAX"};
     std::vector<std::pair<std::string_view, std::string>> columns;
-    for (std::size_t k = 0; k < 6; ++k) columns.emplace_back(names[k], e19(v[k]));
+    for (std::size_t k = 0; k < 6; ++k) {
+        // E19.12 has no form for an infinity or a NaN: written, it would read back as a number.
+        if (!std::isfinite(v[k])) {
+            refuse(0, names[k], ier);
+            return false;
+        }
+        columns.emplace_back(names[k], e19(v[k]));
+    }
     return write_columns(env, table, coid, compid, columns, ier);
 }
 

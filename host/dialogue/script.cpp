@@ -67,6 +67,7 @@
 #include "host/dialogue/detail_space.h"
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
+#include "host/errors/state.h"
 #include "host/lists/lists.h"
 
 namespace host::dialogue {
@@ -652,6 +653,8 @@ int play(std::string_view module, std::string_view script, std::string_view name
     if (script.size() > kMaxScript)
         return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
     const PresentationArea presentation;
+    // What the steps report is the module's own: its closing messages are shown as messages.
+    const ReportingModule reporting(module);
     Player player(*p, upper(trim(module)), parse(script), std::string(name));
     return player.run(ier);
 }

@@ -35,8 +35,7 @@ using P2 = std::array<double, 2>;
 using P3 = std::array<double, 3>;
 
 struct Placement {
-    P3 o, u, v;        // the plane
-    double uu, vv;     // squared lengths of its axes
+    P3 o, u, v;        // the plane, its axes made unit vectors
     double scale, angle, ox, oy;
     bool mirror;
     double xmin, xmax, ymin, ymax;
@@ -44,8 +43,8 @@ struct Placement {
     // A space vector in the view's own coordinates, those that the view's scale, angle and
     // origin carry to the draft: the plane's, mirrored when the view is.
     P2 along(const P3& d) const {
-        const double x = (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / uu;
-        const double y = (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / vv;
+        const double x = d[0] * u[0] + d[1] * u[1] + d[2] * u[2];
+        const double y = d[0] * v[0] + d[1] * v[1] + d[2] * v[2];
         return {mirror ? -x : x, y};
     }
     P2 view(const P3& p) const { return along({p[0] - o[0], p[1] - o[1], p[2] - o[2]}); }
@@ -96,8 +95,15 @@ bool placement(const Model& m, int view, Placement* out) {
         p.u[k] = get_real(pb[3 + k]);
         p.v[k] = get_real(pb[6 + k]);
     }
-    p.uu = p.u[0] * p.u[0] + p.u[1] * p.u[1] + p.u[2] * p.u[2];
-    p.vv = p.v[0] * p.v[0] + p.v[1] * p.v[1] + p.v[2] * p.v[2];
+    // Only the directions of the axes count: the view's scale alone sizes its drawing. (A view
+    // made beside a scaled view gets axes of the length one over that scale.)
+    const double lu = std::sqrt(p.u[0] * p.u[0] + p.u[1] * p.u[1] + p.u[2] * p.u[2]);
+    const double lv = std::sqrt(p.v[0] * p.v[0] + p.v[1] * p.v[1] + p.v[2] * p.v[2]);
+    if (!(lu > 0) || !(lv > 0) || !std::isfinite(lu) || !std::isfinite(lv)) return false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        p.u[k] /= lu;
+        p.v[k] /= lv;
+    }
     p.angle = get_real(vb[1]);
     p.scale = get_real(vb[2]);
     p.ox = get_real(vb[3]);
@@ -107,7 +113,7 @@ bool placement(const Model& m, int view, Placement* out) {
     p.xmax = get_real(vb[7]);
     p.ymax = get_real(vb[8]);
     p.ymin = get_real(vb[9]);
-    return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
+    return true;
 }
 
 // Even-odd: whether a point of the view lies within the profile.
@@ -387,9 +393,9 @@ int matpro(const int* n, double* matrix, int* ier) {
                p.u[0] * p.v[1] - p.u[1] * p.v[0]};
     const double ww = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
     if (!(ww > 0.0)) return refuse(ier, err::kBadValue, {}, {view});
-    const double sx = p.mirror ? -1.0 / p.uu : 1.0 / p.uu;
+    const double sx = p.mirror ? -1.0 : 1.0;
     const P3 rows[3] = {{p.u[0] * sx, p.u[1] * sx, p.u[2] * sx},
-                        {p.v[0] / p.vv, p.v[1] / p.vv, p.v[2] / p.vv},
+                        {p.v[0], p.v[1], p.v[2]},
                         {w[0] / ww, w[1] / ww, w[2] / ww}};
     for (int r = 0; r < 3; ++r) {
         double c = 0;

@@ -42,8 +42,9 @@ int a10rvi(const int* n, const int* view, int* indicator, int* date, int* ier);
 int a10msg(int* status);
 int a10com(const int* n, const int* mode, const int* status, int* ier);
 
-// Rewrites a background plane's origin and two axes (the values gcrbpl gives). Values that are
-// not finite, or axes that span no plane, are refused with the plane as it was.
+// Rewrites a background plane's origin and two axes (the values gcrbpl gives), the axes made unit
+// vectors. Values that are not finite, or axes that span no plane, are refused with the plane as
+// it was.
 int gicbpe(const int* n, const int* bplane, const double* origin, const double* u, const double* v, int* ier);
 
 // The host kind of a view (0: ordinary, the only kind this store makes).

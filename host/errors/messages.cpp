@@ -42,6 +42,7 @@ constexpr Message kMessages[] = {
     {7, "The model is full"},
     {1997, "A coordinate lies outside the model dimension"},
     {9715, "Detail %I1 cannot be placed in workspace %I2, which it holds or is"},
+    {9716, "Element %I1 holds %I2 data words, %I3 were asked"},
     {1726, "The pattern has no data"},
     {188, "No element of the classes asked for was found"},
     {3999, "NO INTERSECTION"},
@@ -788,7 +789,11 @@ void report_error(int code) {
     const HostArea g(context.data(), context.size());
     // Outside any routine (a top-level command) there is no routine to name.
     const std::string routine(rtrim(g.text(gm::kName, kNameLen)));
-    st.sink("*** Error " + std::to_string(code) + (routine.empty() ? " - " : " (" + routine + "): ") +
+    // A module's closing message says its step did its work: shown with the errors, but not as one.
+    std::string module = module_of(code);
+    if (module.empty()) module = st.reporting_module;
+    const char* kind = closing_message(module, code) ? "*** Message " : "*** Error ";
+    st.sink(kind + std::to_string(code) + (routine.empty() ? " - " : " (" + routine + "): ") +
             message_in(code, context));
     for (const TraceRecord& r : st.trace)
         st.sink("    at " + r.text + " code " + std::to_string(r.code));
@@ -801,14 +806,14 @@ struct Closing {
     int code;
 };
 // Numbers that a module reports through the error word when its step has done its work (a view
-// made, updated, changed, deleted, linked or dressed; views marked; parts switched): shown as the
-// others are, but no error.
+// made, updated, changed, renamed, deleted, linked or dressed; views marked; parts switched):
+// shown as messages, no error.
 constexpr Closing kClosingMessages[] = {
     {"VIEWGEN", 20116}, {"VIEWGEN", 21002}, {"VIEWGEN", 21003}, {"VIEWGEN", 21004}, {"VIEWGEN", 21005},
     {"VIEWGEN", 21006}, {"VIEWGEN", 21007}, {"VIEWGEN", 21015}, {"VIEWGEN", 21016}, {"VIEWGEN", 21018},
     {"VIEWGEN", 21020}, {"VIEWGEN", 21021}, {"VIEWGEN", 21022}, {"VIEWGEN", 21023}, {"VIEWGEN", 21150},
     {"VIEWGEN", 21151}, {"VIEWGEN", 21152}, {"VIEWGEN", 21153}, {"VIEWGEN", 21158}, {"VIEWGEN", 21161},
-    {"VIEWGEN", 21187}, {"VIEWGEN", 21191}, {"HULFPDLG", 20003}, {"HULFPDLG", 20005},
+    {"VIEWGEN", 21169}, {"VIEWGEN", 21187}, {"VIEWGEN", 21191}, {"HULFPDLG", 20003}, {"HULFPDLG", 20005},
 };
 
 }  // namespace

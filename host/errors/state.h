@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -43,6 +44,7 @@ struct ErrorState {
     std::vector<int> reported;  // the numbers reported to the user, in order
     std::vector<ErrorRecord> records;  // of the errors raised since the last was dropped, oldest first
     FinishedRoutine finished;
+    std::string reporting_module;  // the module whose dialogue runs, "" for none
 };
 ErrorState& error_state() noexcept;
 
@@ -76,5 +78,18 @@ void report_error(int code);
 const std::vector<int>& errors_reported() noexcept;
 // Whether a module reports code when its step has done its work (a closing message, no error).
 bool closing_message(std::string_view module, int code);
+
+// While it lives, the numbers reported whose module is not known otherwise are taken as the given
+// module's (a dialogue's steps called through its function table run in no module block).
+class ReportingModule {
+public:
+    explicit ReportingModule(std::string_view module) : saved_(std::exchange(error_state().reporting_module, std::string(module))) {}
+    ~ReportingModule() { error_state().reporting_module = std::move(saved_); }
+    ReportingModule(const ReportingModule&) = delete;
+    ReportingModule& operator=(const ReportingModule&) = delete;
+
+private:
+    std::string saved_;
+};
 
 }  // namespace host

@@ -300,13 +300,9 @@ CurvePosition nearest_to_plane(const CurveForm& c, const PlaneForm& plane) {
 }
 
 std::optional<PlaneForm> plane_form(const hm::Model& m, int elem) {
-    const hm::Word* r = hm::record(m, elem);
-    if (!r) return std::nullopt;
-    const hm::Header h = hm::header(r);
-    const auto b = hm::block(r);
-    if ((h.type != hm::kind::kPlane && h.type != hm::kind::kSurface) || b.size() < 9) return std::nullopt;
-    if (h.type == hm::kind::kSurface && h.form != hm::kind::kPlanarForm) return std::nullopt;
-    PlaneForm f{real3(b, 0), real3(b, 3), real3(b, 6)};
+    hm::PlaneAxes a;
+    if (!hm::planar_axes(m, elem, a)) return std::nullopt;
+    PlaneForm f{a.origin, a.u, a.v};
     if (norm(cross(f.u, f.v)) == 0) return std::nullopt;
     return f;
 }

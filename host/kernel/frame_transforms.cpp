@@ -68,13 +68,18 @@ int transform_block(int type, int form, std::span<hm::Word> b, const double* t) 
         write(b, 5, apply_point(t, o.data()));
         return 0;
     }
-    if ((type == hm::kind::kPlane ||
-         (type == hm::kind::kSurface && form == hm::kind::kPlanarForm)) &&
-        b.size() >= 9) {
+    if (type == hm::kind::kPlane && form == hm::kind::kBplaneForm && b.size() >= 9) {
+        // A background plane keeps its origin and axes one after the other.
         const auto o = read(b, 0), u = read(b, 3), v = read(b, 6);
         write(b, 0, apply_point(t, o.data()));
         write(b, 3, apply_direction(t, u.data()));
         write(b, 6, apply_direction(t, v.data()));
+        return 0;
+    }
+    if (hm::PlaneAxes a; (type == hm::kind::kPlane || (type == hm::kind::kSurface && form == hm::kind::kPlanarForm)) &&
+                         hm::plane_axes_of(b, a)) {
+        hm::store_plane_axes(b, {apply_point(t, a.origin.data()), apply_direction(t, a.u.data()),
+                                 apply_direction(t, a.v.data())});
         return 0;
     }
     if (type == hm::kind::kCurve && form == 1 && b.size() >= 4) {

@@ -197,7 +197,7 @@ SurfacePoint eval_patch(const PatchView& pv, double u, double v) {
 // A surface element as something to evaluate: a planar frame or the patches of a record.
 struct SurfaceShape {
     bool planar = false;
-    double def[9] = {};
+    double def[9] = {};  // origin, first axis, second axis
     int nu = 0, nv = 0;
     std::vector<PatchView> patches;  // second direction outer
 };
@@ -219,9 +219,13 @@ bool surface_shape(Model& m, int elem, SurfaceShape& out, int* ier) {
         return false;
     }
     const auto b = host::model::block(r);
-    if (h.form == host::model::kind::kPlanarForm && b.size() >= 9) {
+    if (host::model::PlaneAxes a; h.form == host::model::kind::kPlanarForm && host::model::plane_axes_of(b, a)) {
         out.planar = true;
-        for (std::size_t i = 0; i < 9; ++i) out.def[i] = host::model::get_real(b[i]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            out.def[k] = a.origin[k];
+            out.def[3 + k] = a.u[k];
+            out.def[6 + k] = a.v[k];
+        }
         return true;
     }
     if (h.form == host::kernel::kPatchForm && host::kernel::record_counts(b.data(), b.size(), out.nu, out.nv)) {

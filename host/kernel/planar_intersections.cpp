@@ -219,12 +219,13 @@ namespace {
 // The plane through a line normal to a plane: spanned by the line and the plane's normal.
 int plane_through_line(hm::Model& m, int line, int support, int* plane, int* ier) {
     const auto lb = hm::block(hm::record(m, line));
-    const auto sb = hm::block(hm::record(m, support));
-    if (lb.size() < 8 || sb.size() < 9) return hm::refuse(ier, hm::err::kModelBroken, {"plane"}, {line, support});
+    hm::PlaneAxes s;
+    if (lb.size() < 8 || !hm::planar_axes(m, support, s))
+        return hm::refuse(ier, hm::err::kModelBroken, {"plane"}, {line, support});
     auto at = [](std::span<const hm::Word> b, std::size_t k) {
         return Vec{hm::get_real(b[k]), hm::get_real(b[k + 1]), hm::get_real(b[k + 2])};
     };
-    const Vec d = unit(at(lb, 2)), o = at(lb, 5), normal = unit(cross(at(sb, 3), at(sb, 6)));
+    const Vec d = unit(at(lb, 2)), o = at(lb, 5), normal = unit(cross(s.u, s.v));
     const Vec across = cross(d, normal);
     if (!(norm(across) > 1e-12)) return hm::refuse(ier, hm::err::kBadValue, {}, {line, support});
     const std::array<double, 9> def{o[0], o[1], o[2], d[0], d[1], d[2], normal[0], normal[1], normal[2]};

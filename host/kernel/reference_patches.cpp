@@ -94,9 +94,12 @@ int parbis(const double* a, const double* b, double* out) {
 int giuvpl(const double* origin, const double* first, const double* second, double* plane, int* ier) {
     if (int e = host::journal::enter("GIUVPL")) return host::fail(ier, e);
     const int three = 3;
-    for (int k = 0; k < 3; ++k) plane[k] = origin[k], plane[3 + k] = first[k], plane[6 + k] = second[k];
-    devor(plane + 3, &three);
-    devor(plane + 6, &three);
+    host::model::PlaneAxes a;
+    for (std::size_t k = 0; k < 3; ++k) a.origin[k] = origin[k], a.u[k] = first[k], a.v[k] = second[k];
+    devor(a.u.data(), &three);
+    devor(a.v.data(), &three);
+    const auto record = host::model::plane_record(a);
+    std::copy(record.begin(), record.end(), plane);
     return host::succeed(ier);
 }
 
@@ -107,7 +110,7 @@ int defpl(const int* n, const double* plane, int* elem, int* ier) {
     if (!m) return host::kFailed;
     if (!std::all_of(plane, plane + 9, [](double v) { return std::isfinite(v); }))
         return host::model::refuse(ier, host::model::err::kBadValue);
-    if (int code = host::model::make_plane(*m, std::span<const double, 9>(plane, 9), elem))
+    if (int code = host::model::make_plane(*m, host::model::plane_axes(std::span<const double, 9>(plane, 9)), elem))
         return host::model::refuse(ier, code);
     return host::succeed(ier);
 }
@@ -119,16 +122,14 @@ int ysmtps(const int* n, const int* plane, const double* limits, int* surface, i
     if (!m) return host::kFailed;
     const Word* r = host::model::kind_arg(*m, *plane, host::model::kind::kPlane, 1, ier);
     if (!r) return host::kFailed;
-    const auto b = host::model::block(r);
-    if (b.size() < 9 || !(limits[1] > limits[0]) || !(limits[3] > limits[2]))
+    host::model::PlaneAxes p;
+    if (!host::model::plane_axes_of(host::model::block(r), p) || !(limits[1] > limits[0]) || !(limits[3] > limits[2]))
         return host::model::refuse(ier, host::model::err::kBadValue, {}, {*plane});
-    double p[9];
-    for (std::size_t k = 0; k < 9; ++k) p[k] = host::model::get_real(b[k]);
-    std::array<double, 9> s;
+    host::model::PlaneAxes s;
     for (std::size_t k = 0; k < 3; ++k) {
-        s[k] = p[k] + limits[0] * p[3 + k] + limits[2] * p[6 + k];
-        s[3 + k] = (limits[1] - limits[0]) * p[3 + k];
-        s[6 + k] = (limits[3] - limits[2]) * p[6 + k];
+        s.origin[k] = p.origin[k] + limits[0] * p.u[k] + limits[2] * p.v[k];
+        s.u[k] = (limits[1] - limits[0]) * p.u[k];
+        s.v[k] = (limits[3] - limits[2]) * p.v[k];
     }
     if (int code = host::model::make_planar_surface(*m, s, surface)) return host::model::refuse(ier, code);
     return host::succeed(ier);
@@ -137,15 +138,15 @@ int ysmtps(const int* n, const int* plane, const double* limits, int* surface, i
 int pchbez(const int* index, const int* table, int* ier) {
     if (int e = host::journal::enter("PCHBEZ")) return host::fail(ier, e);
     const Word* r = area_words(*index, 9);
-    if (!r) return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
+    host::model::PlaneAxes a;
+    if (!r || !host::model::plane_axes_of(std::span<const Word>(r, 9), a))
+        return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
     double* t = host::kernel::dynar_at<double>(*table);
     // The poles of a bilinear map are evenly spaced: those of the cubic patch lie at thirds.
     for (int j = 0; j < kCubicPoles; ++j)
         for (int i = 0; i < kCubicPoles; ++i)
             for (std::size_t k = 0; k < 3; ++k)
-                t[3 * (kCubicPoles * j + i) + int(k)] = host::model::get_real(r[k]) +
-                                                        i / 3.0 * host::model::get_real(r[3 + k]) +
-                                                        j / 3.0 * host::model::get_real(r[6 + k]);
+                t[3 * (kCubicPoles * j + i) + int(k)] = a.origin[k] + i / 3.0 * a.u[k] + j / 3.0 * a.v[k];
     return host::succeed(ier);
 }
 

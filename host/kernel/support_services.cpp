@@ -158,8 +158,8 @@ int reosrf(const int* ref, double* values, int* count, int* ier) {
     const auto f = host::kernel::plane_form(*m, *ref);
     if (!f) return hm::refuse(ier, hm::err::kWrongKind, {}, {*ref});
     const Vec o = host::kernel::add(f->o, f->u), u = host::kernel::scale(f->u, -1.0);
-    const double out[9] = {o[0], o[1], o[2], u[0], u[1], u[2], f->v[0], f->v[1], f->v[2]};
-    std::copy(out, out + 9, values);
+    const auto out = hm::plane_record({o, u, f->v});
+    std::copy(out.begin(), out.end(), values);
     *count = 9;
     return host::succeed(ier);
 }

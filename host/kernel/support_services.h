@@ -22,7 +22,7 @@ int skwins(const int* skin, void* work, int* ier);
 // (count at most its length), kind 32 its isoparametric block (replaced); flag and work are not read.
 int moddes(const int* ref, const int* kind, const int* count, const double* values, const int* flag, void* work,
            int* ier);
-// The reversed description of a surface (by reference) in u: nine values for a planar surface
+// The reversed description of a surface (by reference) in u: the plane record of a planar surface
 // (origin moved to the far end of the first axis, the first axis negated).
 int reosrf(const int* ref, double* values, int* count, int* ier);
 // Refreshes the derived data of a surface after its description changed (nothing to do here).

@@ -31,13 +31,15 @@ Vec surface_along(const Vec& p, const Vec& d, double t) {
     return {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]};
 }
 
-// The frame of nine reals; false when one is not finite or the axes are parallel.
+// The frame of a definition (a plane record); false when a real is not finite or the axes are
+// parallel.
 bool surface_frame(const double* def, SurfaceFrame& f) {
     for (std::size_t i = 0; i < host::kernel::kSurfaceDefinitionReals; ++i)
         if (!std::isfinite(def[i])) return false;
-    f.origin = {def[0], def[1], def[2]};
-    f.first = {def[3], def[4], def[5]};
-    f.second = {def[6], def[7], def[8]};
+    const auto a = host::model::plane_axes(std::span<const double, 9>(def, 9));
+    f.origin = a.origin;
+    f.first = a.u;
+    f.second = a.v;
     const Vec n = surface_cross(f.first, f.second);
     const double len = std::sqrt(host::kernel::dot(n, n));
     if (!(len > 0.0) || !std::isfinite(len)) return false;
@@ -199,8 +201,7 @@ int gspisf(const int* n, const int* face, const int* index_u, const double* u, c
     if (*index_u < 1 || *index_v < 1 || !std::isfinite(*u) || !std::isfinite(*v))
         return host::model::refuse(ier, host::model::err::kBadValue, {}, {*face});
     const Vec at = surface_along(surface_along(f.origin, f.first, *u), f.second, *v);
-    const double touching[9] = {at[0], at[1], at[2], def[3], def[4], def[5], def[6], def[7], def[8]};
-    if (int e = host::model::make_plane(*m, std::span<const double, 9>(touching, 9), plane))
+    if (int e = host::model::make_plane(*m, host::model::PlaneAxes{at, f.first, f.second}, plane))
         return host::fail(ier, e);
     return host::succeed(ier);
 }

@@ -23,18 +23,13 @@ bool face_plane(const model::Model& m, int face, Vec& origin, Vec& normal) {
     int basis = 0;
     std::vector<int> boundary;
     if (!model::face_parts(m, face, basis, boundary)) return false;
-    const model::Word* r = model::record(m, basis);
-    if (!r) return false;
-    const model::Header h = model::header(r);
-    const auto b = model::block(r);
-    if ((h.type != model::kind::kPlane && h.type != model::kind::kSurface) || b.size() < 9) return false;
-    Vec v[3];
-    for (std::size_t k = 0; k < 9; ++k) v[k / 3][k % 3] = model::get_real(b[k]);
-    const Vec n{v[1][1] * v[2][2] - v[1][2] * v[2][1], v[1][2] * v[2][0] - v[1][0] * v[2][2],
-                v[1][0] * v[2][1] - v[1][1] * v[2][0]};
+    model::PlaneAxes a;
+    if (!model::planar_axes(m, basis, a)) return false;
+    const Vec n{a.u[1] * a.v[2] - a.u[2] * a.v[1], a.u[2] * a.v[0] - a.u[0] * a.v[2],
+                a.u[0] * a.v[1] - a.u[1] * a.v[0]};
     const double len = std::sqrt(dot(n, n));
     if (!(len > 0.0)) return false;
-    origin = v[0];
+    origin = a.origin;
     normal = {n[0] / len, n[1] / len, n[2] / len};
     return true;
 }

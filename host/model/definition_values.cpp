@@ -147,14 +147,18 @@ int girsi2(const int* n, const int* elem, int* count, int* ier) {
 
 int girma2(const int* n, const int* elem, const int* count, double* values, int* ier) {
     if (int e = host::journal::enter("GIRMA2")) return host::fail(ier, e);
-    return on_element(n, elem, ier, [&](Model&, const Word* r) {
-        std::vector<double> v;
-        if (!definition_values_of(r, v)) return err::kWrongKind;
-        if (*count < 0) return err::kBadValue;
-        const std::size_t k = std::min(v.size(), static_cast<std::size_t>(*count));
-        if (k) std::memcpy(values, v.data(), k * sizeof(double));
-        return 0;
-    });
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    std::vector<double> v;
+    if (!definition_values_of(r, v)) return refuse(ier, err::kWrongKind);
+    if (*count < 0) return refuse(ier, err::kBadValue, {}, {*count});
+    // Values past the element's would be left as the caller's array had them.
+    if (static_cast<std::size_t>(*count) > v.size())
+        return refuse(ier, err::kShortData, {}, {*elem, static_cast<int>(v.size()), *count});
+    if (*count) std::memcpy(values, v.data(), static_cast<std::size_t>(*count) * sizeof(double));
+    return host::succeed(ier);
 }
 
 int giwln(const int* n, const double* values, int* elem, int* ier) {
@@ -175,7 +179,7 @@ int giwpln(const int* n, const double* values, int* elem, int* ier) {
     if (int e = host::journal::enter("GIWPLN")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) {
         if (!all_finite(values, 9)) return err::kBadValue;
-        return make_plane(m, std::span<const double, 9>(values, 9), elem);
+        return make_plane(m, plane_axes(std::span<const double, 9>(values, 9)), elem);
     });
 }
 

@@ -499,13 +499,11 @@ class Builder {
         if (std::fabs(x) > d || std::fabs(y) > d || std::fabs(z) > d)
             throw Failure{"a coordinate lies outside the model dimension"};
     }
-    // A plane given by its origin and two axes (OX OY OZ UX UY UZ VX VY VZ) needs the axes to span
-    // it: a zero or parallel axis leaves no plane to project on or to measure from.
-    static void plane_axes(const std::vector<double>& v) {
-        const double u[3] = {v[3], v[4], v[5]}, w[3] = {v[6], v[7], v[8]};
-        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-        if (!(std::hypot(n[0], n[1], n[2]) > 1e-12 * std::hypot(u[0], u[1], u[2]) * std::hypot(w[0], w[1], w[2])))
-            throw Failure{"the plane's axes are zero or parallel"};
+    // The axes of a plane given as origin, first axis and second axis, which must span it.
+    static PlaneAxes spanning(const std::vector<double>& v) {
+        const PlaneAxes a{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
+        if (!spans_plane(a.u, a.v)) throw Failure{"the plane's axes are zero or parallel"};
+        return a;
     }
     // A space circle or conic lies in the plane of its two axes, which the export needs to place
     // it; its sizes are lengths.
@@ -924,7 +922,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         const int state = take_attr(s, "state", 1, INT32_MIN, INT32_MAX);
         std::vector<Word> b(kBplaneWords);
         const auto v = reals(s);
-        plane_axes(v);
+        spanning(v);
         for (std::size_t i = 0; i < 9; ++i) set_real(b[i], v[i]);
         set32(b[9], 0, state);
         add(kind::kPlane, kind::kBplaneForm, b, s);
@@ -1193,11 +1191,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         count(s, 9, verb);
         const auto v = reals(s);
         inside_dimension(v[0], v[1], v[2]);
-        plane_axes(v);
-        std::array<double, 9> def{};
-        std::copy(v.begin(), v.end(), def.begin());
+        const PlaneAxes axes = spanning(v);
         int e = 0;
-        const int code = verb == "plane" ? make_plane(m, def, &e) : make_planar_surface(m, def, &e);
+        const int code = verb == "plane" ? make_plane(m, axes, &e) : make_planar_surface(m, axes, &e);
         done(code, e, s);
     } else if (verb == "cylinder") {
         cylinder_statement(s);
@@ -1653,8 +1649,11 @@ std::string data_text(const Header& h, std::span<const Word> b) {
     }
     if (h.type == kind::kPlane && h.form == kind::kBplaneForm)
         return reals_of(b.first(9)) + " state " + std::to_string(get32(b[9], 0));
-    if ((h.type == kind::kPlane || h.type == kind::kSurface) && h.form == kind::kPlanarForm && b.size() == 9)
-        return " origin" + reals_of(b.first(3)) + " u" + reals_of(b.subspan(3, 3)) + " v" + reals_of(b.subspan(6, 3));
+    if (PlaneAxes a; (h.type == kind::kPlane || h.type == kind::kSurface) && h.form == kind::kPlanarForm &&
+                     b.size() == 9 && plane_axes_of(b, a)) {
+        const auto three = [](const std::array<double, 3>& p) { return " " + num(p[0]) + " " + num(p[1]) + " " + num(p[2]); };
+        return " origin" + three(a.origin) + " u" + three(a.u) + " v" + three(a.v);
+    }
     if (h.type == kind::kSurface && h.form == kind::kCylinderForm && b.size() == kind::kCylinderWords)
         return " centre" + reals_of(b.first(3)) + " axis" + reals_of(b.subspan(3, 3)) + " reference" +
                reals_of(b.subspan(6, 3)) + " radius " + num(get_real(b[9])) + " height " + num(get_real(b[10]));

@@ -161,13 +161,17 @@ int girsiz(const int* n, const int* elem, int* words, int* ier) {
 
 int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier) {
     if (int e = host::journal::enter("GIRMAT")) return host::fail(ier, e);
-    return on_element(n, elem, ier, [&](Model&, const Word* r) {
-        if (*len < 0) return err::kBadValue;
-        const auto b = block(r);
-        const std::size_t k = std::min(b.size(), static_cast<std::size_t>(*len));
-        if (k) std::memcpy(buf, b.data(), k * sizeof(Word));
-        return 0;
-    });
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    if (*len < 0) return refuse(ier, err::kBadValue, {}, {*len});
+    const auto b = block(r);
+    // Words past the element's data would be left as the caller's buffer had them.
+    if (static_cast<std::size_t>(*len) > b.size())
+        return refuse(ier, err::kShortData, {}, {*elem, static_cast<int>(b.size()), *len});
+    if (*len) std::memcpy(buf, b.data(), static_cast<std::size_t>(*len) * sizeof(Word));
+    return host::succeed(ier);
 }
 
 int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* reserved,

@@ -57,6 +57,9 @@ extern "C" int gj0dcg(const int* model, const char* kind, const int* points, int
     }
     if (int e = host::model::add_element(*m, host::model::kind::kGraphicPrimitive, 1, block, element))
         return host::fail(ier, e);
+    // A new graphic shows by its own values: an earlier one at the same number (another model in
+    // the slot, an element erased and its number given again) leaves it none.
+    generated_display_values().erase({*model, *element});
     return host::succeed(ier);
 }
 

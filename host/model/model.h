@@ -47,6 +47,7 @@ inline constexpr int kModelBroken = 9712;       // I1 the slot, T1 what is wrong
 inline constexpr int kFileKept = 9713;          // T1 the file, there already and not to be replaced
 inline constexpr int kFileNotWritten = 9714;    // T1 the file, T2 the reason
 inline constexpr int kDetailInItself = 9715;    // I1 the detail, I2 the workspace it would lie in
+inline constexpr int kShortData = 9716;         // I1 the element, I2 its data words, I3 the words asked
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------

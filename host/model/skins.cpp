@@ -19,11 +19,17 @@
 namespace host::model {
 namespace {
 
-int make_nine(Model& m, int type, std::span<const double, 9> def, int* elem) {
+int make_nine(Model& m, int type, const PlaneAxes& a, int* elem) {
+    for (const auto* v : {&a.origin, &a.u, &a.v})
+        for (double x : *v)
+            if (!std::isfinite(x)) return err::kBadValue;
+    if (!spans_plane(a.u, a.v)) return err::kBadValue;
     std::vector<Word> b;
-    for (double v : def) b.push_back(real_word(v));
+    for (double v : plane_record(a)) b.push_back(real_word(v));
     return add_element(m, type, kind::kPlanarForm, b, elem);
 }
+
+
 
 using StandardKey = std::tuple<std::uint64_t, int, std::string>;
 std::map<StandardKey, std::pair<int, int>>& standards() {
@@ -50,11 +56,87 @@ std::string standard_name(std::string_view name) {
 
 }  // namespace
 
-int make_plane(Model& m, std::span<const double, 9> def, int* elem) {
-    return make_nine(m, kind::kPlane, def, elem);
+std::array<double, 9> plane_record(const PlaneAxes& a) noexcept {
+    std::array<double, 9> r{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        r[3 * k] = a.origin[k];
+        r[3 * k + 1] = a.u[k];
+        r[3 * k + 2] = a.v[k];
+    }
+    return r;
 }
-int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem) {
-    return make_nine(m, kind::kSurface, def, elem);
+
+PlaneAxes origin_then_axes(std::span<const double, 9> d) noexcept {
+    return {{d[0], d[1], d[2]}, {d[3], d[4], d[5]}, {d[6], d[7], d[8]}};
+}
+
+PlaneAxes plane_axes(std::span<const double, 9> r) noexcept {
+    PlaneAxes a;
+    for (std::size_t k = 0; k < 3; ++k) {
+        a.origin[k] = r[3 * k];
+        a.u[k] = r[3 * k + 1];
+        a.v[k] = r[3 * k + 2];
+    }
+    return a;
+}
+
+bool plane_axes_of(std::span<const Word> b, PlaneAxes& out) noexcept {
+    if (b.size() < 9) return false;
+    std::array<double, 9> r{};
+    for (std::size_t k = 0; k < 9; ++k) r[k] = get_real(b[k]);
+    out = plane_axes(r);
+    return true;
+}
+
+void store_plane_axes(std::span<Word> b, const PlaneAxes& a) noexcept {
+    const auto r = plane_record(a);
+    for (std::size_t k = 0; k < 9 && k < b.size(); ++k) set_real(b[k], r[k]);
+}
+
+bool planar_axes(const Model& m, int elem, PlaneAxes& out) noexcept {
+    const Word* r = record(m, elem);
+    if (!r) return false;
+    const Header h = header(r);
+    const auto b = block(r);
+    if (h.type == kind::kPlane && h.form == kind::kBplaneForm) {
+        if (b.size() < 9) return false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            out.origin[k] = get_real(b[k]);
+            out.u[k] = get_real(b[3 + k]);
+            out.v[k] = get_real(b[6 + k]);
+        }
+        return true;
+    }
+    if (h.type != kind::kPlane && !(h.type == kind::kSurface && h.form == kind::kPlanarForm)) return false;
+    return plane_axes_of(b, out);
+}
+
+bool spans_plane(const std::array<double, 3>& u, const std::array<double, 3>& v) noexcept {
+    // Scaled by the largest component first, so that no square overflows or vanishes.
+    const auto unit = [](std::array<double, 3> w, std::array<double, 3>& out) {
+        const double big = std::max({std::fabs(w[0]), std::fabs(w[1]), std::fabs(w[2])});
+        if (!(big > 0.0) || !std::isfinite(big)) return false;
+        for (double& c : w) c /= big;
+        const double len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        out = {w[0] / len, w[1] / len, w[2] / len};
+        return true;
+    };
+    std::array<double, 3> a{}, b{};
+    if (!unit(u, a) || !unit(v, b)) return false;
+    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    // Axes within rounding of one direction give a normal that is only noise.
+    return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > 1e-12;
+}
+
+int make_plane(Model& m, const PlaneAxes& axes, int* elem) { return make_nine(m, kind::kPlane, axes, elem); }
+int make_planar_surface(Model& m, const PlaneAxes& axes, int* elem) {
+    return make_nine(m, kind::kSurface, axes, elem);
+}
+int make_plane(Model& m, std::span<const double, 9> d, int* elem) {
+    return make_nine(m, kind::kPlane, origin_then_axes(d), elem);
+}
+int make_planar_surface(Model& m, std::span<const double, 9> d, int* elem) {
+    return make_nine(m, kind::kSurface, origin_then_axes(d), elem);
 }
 
 int make_cylindrical_surface(Model& m, std::span<const double, kind::kCylinderWords> def, int* elem) {

@@ -2,7 +2,9 @@
 // Planes, surfaces, faces and skins of the 3D element store, with their topology walks.
 //
 // Data blocks (host words, big-endian):
-//   plane (4:1) and planar surface (5:1): nine reals, the origin, the first and the second axis.
+//   plane (4:1) and planar surface (5:1): the plane record, nine reals in three rows, x, y and z,
+//     each the coordinate of the origin, of the first axis and of the second axis (so the origin
+//     is values 1, 4 and 7): what girmat reads and giwpln takes.
 //   cylindrical surface (5:3): eleven reals, the centre of its base circle, its axis and its
 //     reference direction (unit vectors, the reference across the axis: where the angle round the
 //     axis is 0), its radius and its height along the axis; a point of it is
@@ -11,6 +13,7 @@
 //     then one word per boundary curve (BE32 at 0).
 //   skin (13:1): word 0 the count of faces (BE32 at 0) and the closed flag (BE32 at 4); then one
 //     word per face, the face (BE32 at 0) and its orientation, +1 or -1 (BE32 at 4).
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -26,10 +29,32 @@ inline constexpr int kCylinderForm = 3;  // of a surface
 inline constexpr std::size_t kCylinderWords = 11;
 }  // namespace kind
 
-// Creation (0 or the store's code): a plane or planar surface of nine reals; a face on a basis with
-// its boundary curves; a skin of faces with their orientations (same count).
-int make_plane(Model& m, std::span<const double, 9> def, int* elem);
-int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem);
+// A plane's origin and axes, and the plane record that holds them.
+struct PlaneAxes {
+    std::array<double, 3> origin{}, u{}, v{};
+};
+std::array<double, 9> plane_record(const PlaneAxes& a) noexcept;
+PlaneAxes plane_axes(std::span<const double, 9> record) noexcept;
+// Nine reals in the order of the description's statement: origin, first axis, second axis.
+PlaneAxes origin_then_axes(std::span<const double, 9> values) noexcept;
+// The axes of a stored plane or planar surface; false when its block is shorter than a record.
+bool plane_axes_of(std::span<const Word> block, PlaneAxes& out) noexcept;
+// The axes of a live plane or planar surface (a background plane's too, which keeps its origin and
+// axes one after the other); false for another element or a damaged block.
+bool planar_axes(const Model& m, int elem, PlaneAxes& out) noexcept;
+// Writes the plane record of the axes over the first nine words of a block (of nine or more).
+void store_plane_axes(std::span<Word> block, const PlaneAxes& a) noexcept;
+// Whether two axes span a plane: finite, neither zero, not parallel.
+bool spans_plane(const std::array<double, 3>& u, const std::array<double, 3>& v) noexcept;
+
+// Creation (0 or the store's code): a plane or planar surface of its origin and axes (kBadValue
+// when they are not finite or span no plane), given as PlaneAxes or as nine reals in the order
+// of the description's statement (origin, first axis, second axis); a face on a basis with its
+// boundary curves; a skin of faces with their orientations (same count).
+int make_plane(Model& m, const PlaneAxes& axes, int* elem);
+int make_planar_surface(Model& m, const PlaneAxes& axes, int* elem);
+int make_plane(Model& m, std::span<const double, 9> origin_and_axes, int* elem);
+int make_planar_surface(Model& m, std::span<const double, 9> origin_and_axes, int* elem);
 // A cylindrical surface of its centre, axis, reference direction, radius and height: the two
 // directions are made unit vectors, the reference square to the axis; kBadValue when a direction
 // is null, they are parallel, or the radius or the height is not above 0.

@@ -519,7 +519,11 @@ int gmawmb(const int* mode, const int* detail, const char* command, int* answer,
     if (const int e = host::journal::enter("GMAWMB", std::to_string(*mode) + " " + std::to_string(*detail) + " " +
                                                          std::string(command, command_len)))
         return host::fail(ier, e);
-    *answer = 1;
+    // Mode 1 asks of a detail's record (the element giurec gives).
+    if (*mode != 1) return refuse(ier, err::kBadValue, {}, {*mode});
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    *answer = detail_command_allowed(current(), *detail, {command, command_len}) ? 1 : 0;
     return host::succeed(ier);
 }
 

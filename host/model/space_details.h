@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/model/model.h"
@@ -30,6 +31,14 @@ std::string detail_name_of(const Model& m, int detail);
 std::vector<DetailEntry> space_details(const Model& m);
 // A new host list of detail entries (the caller frees it); nothing is left behind on failure.
 int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier);
+// The host's authorisation of the detail commands: a detail of the model in a slot may be kept
+// from a command (its 8-character name, "D_DITTO", "D_COPY", ...); every other use is allowed.
+// gmawmb answers by it and d3talu1 lists only the details the command may use.
+void forbid_detail_command(int slot, int detail, std::string_view command);
+bool detail_command_allowed(int slot, int detail, std::string_view command);
+void reset_detail_authorisations() noexcept;
+// A slot that gets another model (or none) keeps none of the old one's.
+void drop_detail_authorisations(int slot) noexcept;
 // The 12 values of a space ditto's data block (linear part by columns, then the translation).
 std::array<double, 12> ditto_matrix(std::span<const Word> block);
 

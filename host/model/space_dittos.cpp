@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/dialogue/detail_space.h"
@@ -13,6 +16,7 @@
 #include "host/mmsession/objects.h"
 #include "host/model/curve_data.h"
 #include "host/model/internal.h"
+#include "host/model/skins.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
 
@@ -112,6 +116,25 @@ int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier)
     return host::succeed(ier);
 }
 
+namespace {
+std::set<std::tuple<int, int, std::string>>& forbidden() {
+    static std::set<std::tuple<int, int, std::string>> f;
+    return f;
+}
+std::string command_key(std::string_view command) { return std::string(host::rtrim(command.substr(0, 8))); }
+}  // namespace
+
+void forbid_detail_command(int slot, int detail, std::string_view command) {
+    forbidden().insert({slot, detail, command_key(command)});
+}
+bool detail_command_allowed(int slot, int detail, std::string_view command) {
+    return !forbidden().contains({slot, detail, command_key(command)});
+}
+void reset_detail_authorisations() noexcept { forbidden().clear(); }
+void drop_detail_authorisations(int slot) noexcept {
+    std::erase_if(forbidden(), [slot](const auto& f) { return std::get<0>(f) == slot; });
+}
+
 std::array<double, 12> ditto_matrix(std::span<const Word> b) {
     std::array<double, 12> a{};
     for (std::size_t k = 0; k < 12; ++k) a[k] = get_real(b[1 + k]);
@@ -122,13 +145,15 @@ std::array<double, 12> ditto_matrix(std::span<const Word> b) {
 
 extern "C" {
 
-// The space details of the current model that a command may use, as a new host list of detail
-// entries (element, then 16 characters of name), in element order.
+// The space details of the current model that a command may use (none it is kept from), as a new
+// host list of detail entries (element, then 16 characters of name), in element order.
 int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len) {
     if (const int e = host::journal::enter("D3TALU1", host::rtrim({command, command_len}))) return host::fail(ier, e);
     Model* m = current_model(ier);
     if (!m) return host::kFailed;
-    const auto details = space_details(*m);
+    std::vector<DetailEntry> details;
+    for (DetailEntry& d : space_details(*m))
+        if (detail_command_allowed(current(), d.element, {command, command_len})) details.push_back(std::move(d));
     if (detail_list_of(details, list, ier)) return host::kFailed;
     *count = int(details.size());
     return host::kOk;
@@ -338,8 +363,8 @@ int decln(int* answer, double* line) {
     return 0;
 }
 
-// The last interaction as a plane: a picked plane element, answer 1 and its nine values (origin,
-// first axis and second axis as the three columns of three rows); else answer 0.
+// The last interaction as a plane: a picked plane element, answer 1 and its plane record; else
+// answer 0.
 int decpl(int* answer, double* plane) {
     host::journal::enter("DECPL");
     *answer = 0;
@@ -349,9 +374,10 @@ int decpl(int* answer, double* plane) {
     const int e = ds::comint_int(ds::ci::kPicked);
     if (!m || (c != ds::cls::kPick && c != ds::cls::kOtherPick)) return 0;
     const Word* r = record(*m, e);
-    if (!r || header(r).type != kind::kPlane || header(r).form == kind::kBplaneForm || block_length(r) < 9) return 0;
-    const auto b = block(r);
-    for (std::size_t k = 0; k < 9; ++k) plane[3 * (k % 3) + k / 3] = get_real(b[k]);
+    PlaneAxes a;
+    if (!r || header(r).type != kind::kPlane || header(r).form == kind::kBplaneForm || !planar_axes(*m, e, a)) return 0;
+    const auto record = plane_record(a);
+    std::copy(record.begin(), record.end(), plane);
     for (int k = 0; k < 9; ++k)
         if (!std::isfinite(plane[k])) return 0;
     *answer = 1;
@@ -378,14 +404,13 @@ int xlnpln(const int* line, const int* plane, int* answer, double* point) {
     const Model* m = current_model(&ier);
     if (!m || !is_kind(*m, *line, kind::kLine)) return 0;
     const Word* r = record(*m, *plane);
-    if (!r || header(r).type != kind::kPlane || block_length(r) < 9) return 0;
+    PlaneAxes a;
+    if (!r || header(r).type != kind::kPlane || !planar_axes(*m, *plane, a)) return 0;
     const auto p = element_polyline(*m, *line);
     if (p.size() < 2) return 0;
-    double pl[9];
-    const auto b = block(r);
-    for (std::size_t k = 0; k < 9; ++k) pl[3 * (k % 3) + k / 3] = get_real(b[k]);
+    const auto pl = plane_record(a);
     double n[3];
-    if (eqcarp(pl, n)) return 0;
+    if (eqcarp(pl.data(), n)) return 0;
     const double d[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
     const double dn = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
     const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

@@ -12,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
+#include "host/model/skins.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ int holder_side(const int* model, int holder, int side, int* element, int* ier) 
     const auto& sides = declared_links().sides;
     const auto it = sides.find({*model, holder, side});
     if (it == sides.end()) return 0;
-    return giwpln(model, it->second.data(), element, ier) ? host::kFailed : 1;
+    // The declaration gives the origin, then the axes.
+    const auto record = host::model::plane_record(host::model::origin_then_axes(it->second));
+    return giwpln(model, record.data(), element, ier) ? host::kFailed : 1;
 }
 void reset_part_links() { declared_links() = DeclaredLinks{}; }
 

@@ -78,12 +78,15 @@ void pillar_axes_across(const Point3& n, double* u, double* v) {
     v[2] = n[0] * u[1] - n[1] * u[0];
 }
 
-// A plane element of the host's layout (origin, first axis, second axis) through a point.
+// A plane element (or planar surface) through a point, across a normal.
 int pillar_plane_through(hm::Model& m, int type, const Point3& origin, const Point3& normal, int* element) {
     double def[9] = {origin[0], origin[1], origin[2]};
     pillar_axes_across(normal, def + 3, def + 6);
     if (type == 4) return hm::make_plane(m, std::span<const double, 9>(def, 9), element);
-    return pillar_element_of_reals(m, type, def, 9, element);
+    if (type == 5) return hm::make_planar_surface(m, std::span<const double, 9>(def, 9), element);
+    // Another kind of face keeps its plane as a plane record too.
+    const auto record = hm::plane_record(hm::origin_then_axes(std::span<const double, 9>(def, 9)));
+    return pillar_element_of_reals(m, type, record.data(), 9, element);
 }
 
 std::string pillar_text_of(const char* p, std::size_t n) { return std::string(host::CharArg(p, n).text()); }
@@ -293,8 +296,9 @@ int gwmlim(const int* model, const int* geometry_word, const int* plane, const i
     }
     double def[9];
     if (pillar_reals_of(model, *plane, 9, def, ier)) return host::kFailed;
-    const Point3 u{def[3], def[4], def[5]}, v{def[6], def[7], def[8]};
-    pillar_geometry().limits.push_back({*geometry_word, *index, {def[0], def[1], def[2]},
+    const auto a = hm::plane_axes(std::span<const double, 9>(def, 9));
+    const Point3 u = a.u, v = a.v;
+    pillar_geometry().limits.push_back({*geometry_word, *index, a.origin,
                                  {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]}});
     return host::succeed(ier);
 }

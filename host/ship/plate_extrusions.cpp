@@ -51,13 +51,8 @@ int not_declared(int* ier, int what) {
     return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {what, 0}));
 }
 
-// A new plane element of plane data (the definition values hold the origin, then the axes).
-int new_plane(const int* model, const PlaneData& p, int* plane, int* ier) {
-    double values[9];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) values[3 * i + k] = p[static_cast<std::size_t>(3 * k + i)];
-    return giwpln(model, values, plane, ier);
-}
+// A new plane element of plane data, which are its plane record.
+int new_plane(const int* model, const PlaneData& p, int* plane, int* ier) { return giwpln(model, p.data(), plane, ier); }
 
 // Plane data of a plane's form.
 PlaneData data_of(const host::kernel::PlaneForm& f) {

@@ -14,6 +14,7 @@
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/objects/objects.h"
 #include "host/ship/support_objects.h"
 
@@ -189,7 +190,9 @@ int gj7rsup1(const int* model, const int* part, int* support, int* second, doubl
     if (it == supports.end()) return host::succeed(ier);
     const Support& s = it->second;
     if (!s.plane_given) return host::succeed(ier);
-    if (giwpln(model, s.plane.data(), support, ier)) return host::kFailed;
+    // The declaration gives the origin, then the axes.
+    const auto record = host::model::plane_record(host::model::origin_then_axes(s.plane));
+    if (giwpln(model, record.data(), support, ier)) return host::kFailed;
     if (s.second && giwpt(model, s.plane.data(), second, ier)) {
         int e = 0;
         gieras(model, support, &e);

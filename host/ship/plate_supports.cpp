@@ -19,6 +19,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/objects/objects.h"
 #include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
@@ -41,8 +42,10 @@ const NamedPlane* named_plane(std::string_view name) {
     return it == state().planes.end() ? nullptr : &it->second;
 }
 
+// A declared definition gives the origin, then the axes.
 int make_plane(const int* model, const std::array<double, 9>& definition, int* plane, int* ier) {
-    return giwpln(model, definition.data(), plane, ier);
+    const auto record = host::model::plane_record(host::model::origin_then_axes(definition));
+    return giwpln(model, record.data(), plane, ier);
 }
 
 int support_surface(const int* model, int support, char* name, std::size_t name_len, int* surface, int* ier) {

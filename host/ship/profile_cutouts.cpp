@@ -15,6 +15,7 @@
 #include "host/kernel/frame_transforms.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
+#include "host/model/skins.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_services.h"
 
@@ -176,9 +177,7 @@ int gj7xpski(const int* model, const int* profile, const double*, int* skin, int
     if (!m) return host::kFailed;
     const auto* p = declared_profile(*model, *profile);
     if (!p || !p->has_skin) return host::succeed(ier);
-    std::vector<hm::Word> b;
-    for (double v : p->skin) b.push_back(hm::real_word(v));
-    if (int e = hm::add_element(*m, hm::kind::kPlane, 1, b, skin)) return hm::refuse(ier, e);
+    if (int e = hm::make_plane(*m, p->skin, skin)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }
 

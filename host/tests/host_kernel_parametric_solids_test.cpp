@@ -145,7 +145,8 @@ TEST_F(ParametricSolids, PrismOfCurvesBetweenTwoPlanes) {
 TEST_F(ParametricSolids, LocalFrameAlongALineInAPlaneAndTheFrameInverse) {
     const double r = std::sqrt(0.5);
     const int c = line({0, 0, 0}, {10, 10, 0});
-    const double pv[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    // The plane record of z = 0.
+    const double pv[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
     int plane = 0, ier = 0, element = 0;
     ASSERT_EQ(giwpln(&one_, pv, &plane, &ier), 0);
     const int index = 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/errors/errors.h"
+#include "host/extract/plant_model.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
@@ -141,6 +142,8 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
          "line 1: an empty code letter or a text over 132 characters"},
         {"roughness 0 0 0 \"Z\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
         {"roughness 0 0 0 \"AB\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
+        {"roughness 0 0 0 \"L\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
+        {"roughness 0 0 0 \"@\" \"1\" \"2\" \"3\" \"4\"", "line 1: the code letter is one of A to K"},
         {"tolerance 0 0 0 12 \"" + std::string(256, 'X') + "\"",
          "line 1: no tolerance symbol of that code, or a value over 255 characters"},
         {"draft A\nbplane 0 0 0 1 0 0 0 1 0\ntext 0 0 0 \"N\"\nleader 4 0 0 1e6 0",
@@ -155,6 +158,14 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"draft A\nbplane 0 0 0 1 0 0 3 0 0", "line 2: the plane's axes are zero or parallel"},
         {"draft A\nbplane 0 0 0 1 0 0 0 0 0", "line 2: the plane's axes are zero or parallel"},
         {"parabola 0 1 0 0 0 1 0 0 0 60 20 0 0 0 -1 1", "line 1: the focus is not above 0"},
+        // A plane, a planar surface and a background plane take an origin and two axes that
+        // span a plane.
+        {"plane 0 0 0 1 0 0 2 0 0", "line 1: the plane's axes are zero or parallel"},
+        {"plane 0 0 0 0 0 0 0 1 0", "line 1: the plane's axes are zero or parallel"},
+        {"surface 0 0 0 1 1 0 -1 -1 0", "line 1: the plane's axes are zero or parallel"},
+        {"surface 0 0 0 1 0 0 0 nan 0", "line 1: \"nan\" is not a number"},
+        {"draft A\nbplane 0 0 0 0 1 0 0 0 0", "line 2: the plane's axes are zero or parallel"},
+        {"draft A\nbplane 0 0 0 1 0 0 1 1e-14 0", "line 2: the plane's axes are zero or parallel"},
         {"circle 0 1 0 0 0 1 0 0 0 20 20 1e6 5 0 360", "line 1: a coordinate lies outside the model dimension"},
         {"dcircle 50 50 0 0 360", "line 1: the radius is not above 0"},
         {"dellipse 10 10 5 -1 0 0 360", "line 1: a semi-axis is not above 0"},
@@ -451,6 +462,32 @@ TEST(ModelDescription, FacesAndSkinsAreMadeFromTheirPartsAndListedInWords) {
         EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
 }
 
+// A plane or planar surface written as origin, first axis and second axis is kept as the plane
+// record that girmat reads (x, y and z in turn of the origin and the two axes) and listed as it
+// was written.
+TEST(ModelDescription, PlanesAreKeptAsTheirRecordAndListedAsWritten) {
+    std::string why;
+    const auto m = build("plane 1 2 3 0.6 0.8 0 0 0 1\nsurface 4 5 6 0 0 1 1 0 0\n", &why);
+    ASSERT_TRUE(m) << why;
+    namespace hm = host::model;
+    const struct {
+        int element;
+        std::array<double, 9> record;
+        const char* listed;
+    } cases[] = {{hm::next_element(*m, 0, hm::kind::kPlane), {1, 0.6, 0, 2, 0.8, 0, 3, 0, 1},
+                  "| origin 1 2 3 u 0.6 0.8 0 v 0 0 1\n"},
+                 {hm::next_element(*m, 0, hm::kind::kSurface), {4, 0, 1, 5, 0, 0, 6, 1, 0},
+                  "| origin 4 5 6 u 0 0 1 v 1 0 0\n"}};
+    const std::string listing = host::model::print(*m);
+    for (const auto& c : cases) {
+        ASSERT_NE(c.element, 0);
+        const auto b = host::model::block(host::model::record(*m, c.element));
+        ASSERT_EQ(b.size(), 9u);
+        for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(host::model::get_real(b[k]), c.record[k]) << c.element << " " << k;
+        EXPECT_NE(listing.find(c.listed), std::string::npos) << listing;
+    }
+}
+
 // Half a turn of a cylinder closed by a plane across it: the cylinder keeps unit directions, the
 // reference square to the axis, and is listed by its parts; the faces and the skin on it are made
 // and listed as those on planes are, and all of it survives the model's file.
@@ -614,5 +651,31 @@ TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
     ob::clear();
 }
 
+
+// Each check of a description holds at its limit: the first and last code letters of a roughness
+// symbol, a text of 4096 characters, one HAS link however many variants a representation has, and
+// connection point number 0 unless given.
+TEST(ModelDescription, WhatEachCheckLetThroughAtItsLimitIsMade) {
+    namespace ob = host::objects;
+    ob::clear();
+    std::string why;
+    for (const char* letter : {"A", "K"}) {
+        const std::string text = std::string("roughness 0 0 0 \"") + letter + "\" \"1\" \"2\" \"3\" \"4\"\n";
+        EXPECT_TRUE(build(text, &why)) << letter << ": " << why;
+    }
+    auto m = build("class DSCB\nobject DSCB\nobject DSCB\ngraphic L_LIN 0 0 0 1 0 0\n"
+                   "value 2 G A \"" + std::string(4096, 'X') + "\"\n"
+                   "represent 2 3 1 4\nrepresent 2 3 2 4\n"
+                   "connection 2 CONNECTR C1 0 0 0 1 0 0\nconnection 2 CONNECTR C2 0 0 0 1 0 0 number=3\n",
+                   &why);
+    ASSERT_TRUE(m) << why;
+    host::model::put(1, std::move(m));
+    EXPECT_EQ(ob::attribute({1, 2}, "G", 1, "A"), std::optional<ob::Value>(std::string(4096, 'X')));
+    EXPECT_EQ(ob::related({1, 2}, "HAS", "HAS_GRPH").size(), 1u);
+    EXPECT_EQ(ob::attribute({1, 2}, host::extract::kPointGroup, 1, "NUMBER"), std::optional<ob::Value>(std::int64_t{0}));
+    EXPECT_EQ(ob::attribute({1, 2}, host::extract::kPointGroup, 2, "NUMBER"), std::optional<ob::Value>(std::int64_t{3}));
+    host::model::put(1, nullptr);
+    ob::clear();
+}
 
 }  // namespace

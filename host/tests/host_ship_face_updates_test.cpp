@@ -210,7 +210,8 @@ TEST_F(FaceUpdates, BadArgumentsAreRefused) {
     EXPECT_EQ(sh2xmop2(&kModel, &missing, "F2FACE  ", &one, &one, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kNoSuchObject);
     // A limit takes a line only.
-    const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    // The plane record of z = 0.
+    const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
     int p = 0;
     ASSERT_EQ(giwpln(&kModel, plane, &p, &ier), 0);
     EXPECT_EQ(gj7mlimg(&kModel, &face_, "F2FACE  ", &p, &ier, 8), 1);

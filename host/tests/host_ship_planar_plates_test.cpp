@@ -259,6 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
                      relink(plate, limits, {limits[0], limits[1], limits[2], chamfer, limits[3]});
                  },
                  "its contour crosses itself, on limits 1 and 4"},
+        // A bow-tie: x = 0, the diagonal y = x, x = 1 and y = 1 - x give the corners (0, 0), (1, 1),
+        // (1, 0), (0, 1); the pieces two apart, on the diagonals (limits 2 and 4), cross at (0.5, 0.5).
+        Unplanar{"ABowTie",
+                 [](int, int, const std::vector<int>& limits) {
+                     const double h = std::sqrt(0.5);
+                     EXPECT_EQ(ob::attach({kModel, limits[1]}, plane_element({0, 0, 0}, {h, h, 0}, {0, 0, 1})), 0);
+                     EXPECT_EQ(ob::attach({kModel, limits[2]}, plane_element({1, 0, 0}, {0, 1, 0}, {0, 0, 1})), 0);
+                     EXPECT_EQ(ob::attach({kModel, limits[3]}, plane_element({0, 1, 0}, {h, -h, 0}, {0, 0, 1})), 0);
+                 },
+                 "its contour crosses itself, on limits 2 and 4"},
         Unplanar{"SupportOnALine",
                  [](int, int support, const std::vector<int>&) {
                      const double p[3] = {0, 0, 0}, q[3] = {1, 0, 0};

@@ -42,9 +42,11 @@ protected:
         EXPECT_EQ(gcwln(&kModel, a.data(), &ends, b.data(), &ends, &e, &ier), 0);
         return e;
     }
+    // A plane of its origin, first axis and second axis.
     static int plane(const std::array<double, 9>& d) {
         int e = 0, ier = 0;
-        EXPECT_EQ(giwpln(&kModel, d.data(), &e, &ier), 0);
+        const auto record = host::model::plane_record(host::model::origin_then_axes(d));
+        EXPECT_EQ(giwpln(&kModel, record.data(), &e, &ier), 0);
         return e;
     }
     static std::array<double, 3> at(int point) {

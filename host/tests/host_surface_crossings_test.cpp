@@ -58,6 +58,8 @@ class SurfaceCrossings : public ModelTest {
     const int one_ = 1;
     // z = 1 with axes that are not orthogonal: (2, 0, 0) and (1, 1, 0).
     const std::array<double, 9> skewed_{0, 0, 1, 2, 0, 0, 1, 1, 0};
+    // Its definition as gsdisf gives it: the plane record.
+    const std::array<double, 9> skewed_definition_ = plane_record(origin_then_axes(skewed_));
 };
 
 TEST_F(SurfaceCrossings, TheDefinitionOfAPlanarSurfaceIsItsNineRealsAndOtherKindsAreRefused) {
@@ -65,7 +67,10 @@ TEST_F(SurfaceCrossings, TheDefinitionOfAPlanarSurfaceIsItsNineRealsAndOtherKind
     double def[9] = {};
     int ier = -1;
     ASSERT_EQ(gsdisf(&one_, &s, def, &ier), 0);
-    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(def[i], skewed_[i]) << i;
+    // The plane record: origin, first and second axis of x, then of y, then of z.
+    const double record[9] = {0, 2, 1, 0, 0, 1, 1, 0, 0};
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(def[i], record[i]) << i;
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(skewed_definition_[i], record[i]) << i;
 
     int plane = 0, curved = 0;
     ASSERT_EQ(make_plane(*slot(1), skewed_, &plane), 0);
@@ -191,7 +196,7 @@ TEST_F(SurfaceCrossings, ACurveCrossesThePlaneOfADefinitionOnItsCarrier) {
         const int e = c.a == c.b ? point(c.a) : line(c.a, c.b), before = last_element();
         int crossing = -1, ier = -1;
         const int got =
-            gsctis(&one_, &e, skewed_.data(), &c.position, &iu, &u, &iu, &v, &crossing, &ier);
+            gsctis(&one_, &e, skewed_definition_.data(), &c.position, &iu, &u, &iu, &v, &crossing, &ier);
         if (std::isnan(c.crossing[0])) {
             EXPECT_EQ(got, 1);
             EXPECT_EQ(ier, host::kernel::kNoCrossing);
@@ -249,17 +254,17 @@ TEST_F(SurfaceCrossings, BadArgumentsAndInjectedFaultsMakeNothing) {
          nullptr, err::kBadValue},
         {"a search position 3",
          [&](int* e, int* ier) {
-             return gsctis(&one_, &l, skewed_.data(), &three, &one_, &u, &one_, &u, e, ier);
+             return gsctis(&one_, &l, skewed_definition_.data(), &three, &one_, &u, &one_, &u, e, ier);
          },
          nullptr, err::kBadValue},
         {"a patch index 0",
          [&](int* e, int* ier) {
-             return gsctis(&one_, &l, skewed_.data(), &two, &zero, &u, &one_, &u, e, ier);
+             return gsctis(&one_, &l, skewed_definition_.data(), &two, &zero, &u, &one_, &u, e, ier);
          },
          nullptr, err::kBadValue},
         {"a parameter that is not a number",
          [&](int* e, int* ier) {
-             return gsctis(&one_, &l, skewed_.data(), &two, &one_, &bad_u, &one_, &u, e, ier);
+             return gsctis(&one_, &l, skewed_definition_.data(), &two, &one_, &bad_u, &one_, &u, e, ier);
          },
          nullptr, err::kBadValue},
         {"a projection onto a line",
@@ -274,7 +279,7 @@ TEST_F(SurfaceCrossings, BadArgumentsAndInjectedFaultsMakeNothing) {
          [&](int* e, int* ier) { return gsopos(&one_, &p, &s, &one_, e, ier); }, "GSOPOS", 9},
         {"a crossing's fault",
          [&](int* e, int* ier) {
-             return gsctis(&one_, &l, skewed_.data(), &one_, &one_, &u, &one_, &u, e, ier);
+             return gsctis(&one_, &l, skewed_definition_.data(), &one_, &one_, &u, &one_, &u, e, ier);
          },
          "GSCTIS", 9},
         {"a foot's fault", [&](int* e, int* ier) { return gsopoc(&one_, &p, &l, e, ier); },

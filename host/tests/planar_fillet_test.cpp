@@ -261,6 +261,38 @@ TEST_F(PlanarFillet, SidesWithNoCommonSpanGiveNoFilletAndDeclaredOrParallelCases
     EXPECT_EQ(ier, host::kernel::kNotDeclared);
 }
 
+// A floor of two faces with a gap between them across the contact: the contact line would leave the
+// skin and come back, so no fillet is computed and nothing is made.
+TEST_F(PlanarFillet, AContactAcrossAGapBetweenASkinsFacesGivesNoFillet) {
+    const std::array<double, 9> floor{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    int surface = 0;
+    ASSERT_EQ(make_planar_surface(m(), floor, &surface), 0);
+    std::vector<int> faces;
+    for (const auto& [y0, y1] : {std::pair{0.0, 4.0}, std::pair{6.0, 10.0}}) {
+        const std::vector<Vec> c{{0, y0, 0}, {20, y0, 0}, {20, y1, 0}, {0, y1, 0}};
+        std::vector<int> lines;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            int e = 0;
+            ASSERT_EQ(make_line(m(), c[i].data(), 1, c[(i + 1) % c.size()].data(), 1, &e), 0);
+            lines.push_back(e);
+        }
+        int face = 0;
+        ASSERT_EQ(make_face(m(), surface, lines, &face), 0);
+        faces.push_back(face);
+    }
+    const int senses[] = {1, 1};
+    ASSERT_EQ(make_skin(m(), faces, senses, false, &floor_), 0);
+    int after = 0;
+    for (int e = next_element(m(), 0, 0); e; e = next_element(m(), e, 0)) after = e;
+    std::array<std::vector<int>, 5> out;
+    int ier = 0;
+    EXPECT_EQ(fillet(1, 1, 2.0, out, &ier), 1);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    for (const auto& l : out) EXPECT_TRUE(l.empty());
+    EXPECT_EQ(next_element(m(), after, 0), 0);
+    guerjo();
+}
+
 TEST_F(PlanarFillet, ARadiusThatLeavesASkinNothingPastItsContactGivesNoFillet) {
     // On the wall the contact lies r sqrt 3 up from its foot, and the wall is 10 long: the radius
     // that puts the contact on its top edge is 10 / sqrt 3. The point tolerance is 0.001.

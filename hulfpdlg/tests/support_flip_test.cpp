@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/skins.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/lists/handle_lists.h"
@@ -35,7 +36,7 @@ protected:
     int flippable(int plate) {
         const double d[9] = {0, 0, 1000, 1, 0, 0, 0, 1, 0};
         int p = 0, ier = 0;
-        EXPECT_EQ(giwpln(&kModel, d, &p, &ier), 0);
+        EXPECT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(d)).data(), &p, &ier), 0);
         const int support = object("J7UNSPRF");
         host::kernel::Answer a;
         a.ints = {p};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/skins.h"
 #include "host/journal/journal.h"
 #include "host/lists/handle_lists.h"
 #include "host/model/definition_values.h"
@@ -27,7 +28,7 @@ protected:
         host::objects::define_group("F2LOPOOF", {{"F2LOPOOF", host::objects::Type::kDouble, 0}});
         const std::array<double, 9> d = {0, 0, 5000, 1, 0, 0, 0, 1, 0};
         int ier = 0;
-        ASSERT_EQ(giwpln(&kModel, d.data(), &support_, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(d)).data(), &support_, &ier), 0);
         host::model::set_element_name(*host::model::slot(kModel), 0, "DECKPLANE", support_);
         const int length = 9;
         ASSERT_EQ(gicide(&kModel, &support_, &length, "DECKPLANE", &ier, 9), 0);

@@ -225,8 +225,7 @@ int sh2cvso(const int* model, const int* part, int* ier) {
 
     const double first_plane[9] = {0, 1, 0, 0, 0, 0, 0, 0, 1};
     const double second_plane[9] = {0, 1, 0, length, 0, 0, 0, 0, 1};
-    const auto v1 = hulfreep::across(first_plane), v2 = hulfreep::across(second_plane);
-    if (giwpln(model, v1.data(), &c.plane1, ier) || giwpln(model, v2.data(), &c.plane2, ier)) return failed();
+    if (giwpln(model, first_plane, &c.plane1, ier) || giwpln(model, second_plane, &c.plane2, ier)) return failed();
     if (girctr(model, &c.saved, &c.saved_extra, ier)) return failed();
     const int zero = 0;
     if (giwtra(model, " ", &zero, placement, &c.transformation, ier, 1)) return failed();

@@ -285,8 +285,7 @@ int analyse_prism(Conversion& c, std::vector<int>& copies, int* ier) {
         return host::kFailed;
     int planes[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
-        const std::array<double, 9> values = hulfreep::across(k == 0 ? limit1 : limit2);
-        if (giwpln(model, values.data(), &planes[k], ier)) {
+        if (giwpln(model, k == 0 ? limit1 : limit2, &planes[k], ier)) {
             if (k == 1) {
                 const host::KeptError kept;
                 int e = 0;

@@ -14,6 +14,7 @@
 #include "host/objects/routines.h"
 #include "host/objects/user_groups.h"
 #include "host/drafting/profiles.h"
+#include "host/drafting/sections.h"
 #include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
@@ -226,10 +227,8 @@ int sh2stfd(const int* model_arg, int* part, char* cls, int* ier, std::size_t cl
     } else {
         double normal[3], product = 0;
         const int three = 3;
-        // The plane through the start point spanned by the second and third vectors, from its
-        // definition values (origin, first axis, second axis).
-        const double definition[9] = {start[0], start[1], start[2], v[1][0], v[1][1], v[1][2], v[2][0], v[2][1], v[2][2]};
-        if (giwpln(model, definition, &plane, ier) ||
+        // The plane through the start point spanned by the second and third vectors.
+        if (gcwpln(model, start.data(), v[1].data(), v[2].data(), &plane, ier) ||
             hulfreep::conv_sh2nbp(model, &plane, &foot, normal, ier))
             return failed();
         gumsca(v[0].data(), normal, &three, &product);

@@ -58,8 +58,7 @@ std::array<double, 4> plane_along(const Vec& from, const Vec& u, double distance
 int contour_distances(const int* model, int contour, const double* limit1, const double* limit2, double* d1,
                       double* d2, int* ier) {
     hulfreep::Scratch plane1(model), plane2(model), copy(model);
-    const auto values1 = hulfreep::across(limit1), values2 = hulfreep::across(limit2);
-    if (giwpln(model, values1.data(), &plane1.element, ier) || giwpln(model, values2.data(), &plane2.element, ier))
+    if (giwpln(model, limit1, &plane1.element, ier) || giwpln(model, limit2, &plane2.element, ier))
         return host::kFailed;
     int type = 0, sub = 0;
     if (girtps(model, &contour, &type, &sub, ier)) return host::kFailed;

@@ -80,9 +80,8 @@ inline int modeller_items(int handle, std::vector<int>& out, int* ier) {
     return host::kOk;
 }
 
-// Plane data hold the x, then the y, then the z of the origin and the two axes; the host's
-// definition values of a plane hold the origin, then the first axis, then the second. Each is the
-// other read across, so one turn serves both ways.
+// Plane data hold the x, then the y, then the z of the origin and the two axes; read across they
+// give the origin, then the first axis, then the second (and back again).
 inline std::array<double, 9> across(const double* plane) {
     std::array<double, 9> v{};
     for (int i = 0; i < 3; ++i)
@@ -95,9 +94,7 @@ inline int read_plane_data(const int* model, int element, std::array<double, 9>*
     unsigned char words[8 * 9];
     const int nine = 9;
     if (girmat(model, &element, &nine, words, ier)) return host::kFailed;
-    double values[9];
-    for (std::size_t k = 0; k < 9; ++k) values[k] = host::load_be_f64(words + 8 * k);
-    *data = across(values);
+    for (std::size_t k = 0; k < 9; ++k) (*data)[k] = host::load_be_f64(words + 8 * k);
     return host::kOk;
 }
 

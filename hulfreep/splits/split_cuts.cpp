@@ -149,8 +149,7 @@ struct PlateFace {
             if (girspm(model, &representation, &solid, &ncontours, counts.data(), curves.data(), direction.data(),
                        end1.data(), end2.data(), &tolerance, &word, ier))
                 return host::kFailed;
-            const auto values = hulfreep::across(base.data());
-            if (giwpln(model, values.data(), &base_plane, ier)) return host::kFailed;
+            if (giwpln(model, base.data(), &base_plane, ier)) return host::kFailed;
             for (int i = 0; i < ncurves; ++i) {
                 int c = 0;
                 if (hulfreep::conv_sh2gdup(model, &curves[static_cast<std::size_t>(i)], &c, ier)) return host::kFailed;

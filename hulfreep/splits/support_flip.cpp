@@ -96,8 +96,7 @@ int mirror_solid(Flip& f, int* ier) {
     if (girspm(model, &representation, &solid, &ncontours, counts.data(), curves.data(), vector.data(), p2.data(),
                p3.data(), &unset, &word, ier))
         return host::kFailed;
-    const auto values2 = hulfreep::across(p2.data()), values3 = hulfreep::across(p3.data());
-    if (giwpln(model, values2.data(), &f.end_plane1, ier) || giwpln(model, values3.data(), &f.end_plane2, ier))
+    if (giwpln(model, p2.data(), &f.end_plane1, ier) || giwpln(model, p3.data(), &f.end_plane2, ier))
         return host::kFailed;
 
     // Mid-plane: the first end plane moved half-way to the second.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/skins.h"
 #include "host/callconv.h"
 #include "host/kernel/declared.h"
 #include "host/model/definition_values.h"
@@ -33,7 +34,7 @@ protected:
         const double a = degrees * std::numbers::pi / 180.0;
         const std::array<double, 9> d{0, 0, z, 1, 0, 0, 0, std::cos(a), std::sin(a)};
         int p = 0, ier = 0;
-        EXPECT_EQ(giwpln(&kModel, d.data(), &p, &ier), 0);
+        EXPECT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(d)).data(), &p, &ier), 0);
         return p;
     }
     // The deck as a plate whose solid has one face on each side, each face's surface a plane.

@@ -107,9 +107,13 @@ protected:
                 const int nine = 9;
                 int ier = 0;
                 EXPECT_EQ(girmat(&kModel, &plane, &nine, w, &ier), 0);
-                double d[9];
-                for (int k = 0; k < 9; ++k) d[k] = host::load_be_f64(w + 8 * k);
-                return {d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8], d[3] * d[7] - d[4] * d[6]};
+                // The plane record: the axes are values 2, 5, 8 and 3, 6, 9.
+                double a[3], b[3];
+                for (int k = 0; k < 3; ++k) {
+                    a[k] = host::load_be_f64(w + 8 * (3 * k + 1));
+                    b[k] = host::load_be_f64(w + 8 * (3 * k + 2));
+                }
+                return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
             }
         }
         ADD_FAILURE() << "no location";

@@ -46,7 +46,7 @@ protected:
         host::kernel::declare("GIRTOF", std::to_string(solid), {});
         int ier = 0;
         const double across[9] = {400, 0, 0, 0, 1, 0, 0, 0, 1};
-        ASSERT_EQ(giwpln(&kModel, across, &cutter, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(across)).data(), &cutter, &ier), 0);
     }
     // The spine of the member's solid now and its two ends.
     std::array<double, 6> spine_now() {
@@ -152,7 +152,7 @@ protected:
         square(m, 40, &half);
         int ier = 0;
         const double base[9] = {0, 0, 1000, 1, 0, 0, 0, 1, 0};
-        ASSERT_EQ(giwpln(&kModel, base, &basis, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(base)).data(), &basis, &ier), 0);
         ASSERT_EQ(host::model::make_face(m, basis, half, &kept), 0);
         host::kernel::Answer a;
         a.lists = {{kept}, {}};
@@ -162,7 +162,7 @@ protected:
         none.ints = {0, 1, 0};
         host::kernel::declare("GISEDG", "", none);
         const double across[9] = {40, 0, 0, 0, 1, 0, 0, 0, 1};
-        ASSERT_EQ(giwpln(&kModel, across, &cutter, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(across)).data(), &cutter, &ier), 0);
         objects::checkpoint();
     }
     static void square(host::model::Model& m, double width, std::vector<int>* lines) {

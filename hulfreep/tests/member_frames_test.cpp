@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/model/skins.h"
 #include "host/errors/errors.h"
 #include "host/lists/storage.h"
 #include "host/model/definition_values.h"
@@ -38,7 +39,7 @@ protected:
         // The deck's plane, z = 0.
         const double plane_values[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         int ier = 0;
-        ASSERT_EQ(giwpln(&kModel, plane_values, &plane, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(plane_values)).data(), &plane, &ier), 0);
     }
     // A contour line through the origin at an angle phi in the deck's plane.
     int line_at(double phi) {

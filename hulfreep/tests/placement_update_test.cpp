@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/skins.h"
 #include "host/callconv.h"
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
@@ -39,7 +40,7 @@ protected:
         // The deck's plane, its normal up, is every member's support.
         const std::array<double, 9> d = {0, 0, 5000, 1, 0, 0, 0, 1, 0};
         int ier = 0;
-        ASSERT_EQ(giwpln(&kModel, d.data(), &support, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(d)).data(), &support, &ier), 0);
         host::model::set_element_name(*host::model::slot(kModel), 0, "DECKPLANE", support);
         const int length = 9;
         ASSERT_EQ(gicide(&kModel, &support, &length, "DECKPLANE", &ier, 9), 0);

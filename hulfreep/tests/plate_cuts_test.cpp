@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "host/model/skins.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/storage.h"
@@ -35,8 +36,8 @@ protected:
         host::ship::set_geometry_word(kModel, deck, solid);
         int ier = 0;
         const double lower[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, upper[9] = {0, 0, 12, 1, 0, 0, 0, 1, 0};
-        ASSERT_EQ(giwpln(&kModel, lower, &work.face_a, &ier), 0);
-        ASSERT_EQ(giwpln(&kModel, upper, &work.face_b, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(lower)).data(), &work.face_a, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(upper)).data(), &work.face_b, &ier), 0);
         double t[5];
         girtol(&kModel, &t[0], &t[1], &t[2], &t[3], &t[4], &ier);
         work.model = kModel;
@@ -281,10 +282,10 @@ TEST_F(PlateCuts, OnASolidEachHoleIsRemovedButOneTheHostRefuses) {
     const int first = hole_at(1000, 1000), second = hole_at(3000, 2000);
     int support_plane = 0, ier = 0;
     const double level[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    ASSERT_EQ(giwpln(&kModel, level, &support_plane, &ier), 0);
+    ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(level)).data(), &support_plane, &ier), 0);
     host::ship::set_support_element(kModel, deck, support_plane, true);
     int profile = 0;
-    ASSERT_EQ(giwpln(&kModel, level, &profile, &ier), 0);
+    ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(level)).data(), &profile, &ier), 0);
     work.profile = profile;
     objects::checkpoint();
     // The host refuses to subtract the second hole's cutting solid.

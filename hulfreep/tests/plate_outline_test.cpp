@@ -38,7 +38,7 @@ protected:
     }
     void on_plane(const std::array<double, 9>& definition) {
         int ier = 0, plane = 0;
-        ASSERT_EQ(giwpln(&kModel, definition.data(), &plane, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(definition)).data(), &plane, &ier), 0);
         host::ship::set_represented(kModel, support, {plane});
     }
     // The face's points (an answer once played stays: each call declares afresh).

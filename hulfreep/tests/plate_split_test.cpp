@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/skins.h"
 #include "host/binder/binder.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
@@ -83,7 +84,7 @@ protected:
     }
     static int plane(const std::array<double, 9>& d) {
         int p = 0, ier = 0;
-        EXPECT_EQ(giwpln(&kModel, d.data(), &p, &ier), 0);
+        EXPECT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(d)).data(), &p, &ier), 0);
         return p;
     }
     // The x range of the corners of a plate's solid.

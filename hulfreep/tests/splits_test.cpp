@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/model/skins.h"
 #include "host/model/routines.h"
 #include "host/binder/binder.h"
 #include "host/kernel/curve_forms.h"
@@ -43,7 +44,7 @@ protected:
     // A plane element of definition values (origin, first axis, second axis).
     static int plane(const std::array<double, 9>& d) {
         int p = 0, ier = 0;
-        EXPECT_EQ(giwpln(&kModel, d.data(), &p, &ier), 0);
+        EXPECT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(d)).data(), &p, &ier), 0);
         return p;
     }
     // A support object whose geometry the host gives as the element, and the plate's location

@@ -39,7 +39,7 @@ protected:
         int ier = 0;
         ASSERT_EQ(gcwln(&kModel, a, &one, b, &one, &trace, &ier), 0);
         const double deck_plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-        ASSERT_EQ(giwpln(&kModel, deck_plane, &deck_plane_element, &ier), 0);
+        ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(deck_plane)).data(), &deck_plane_element, &ier), 0);
         fresh_answers();
         objects::checkpoint();
     }
@@ -69,7 +69,7 @@ protected:
         const double deck_plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         const double p[3] = {0, 0, 0};
         int ier = 0, base = 0, mark = 0;
-        EXPECT_EQ(giwpln(&kModel, deck_plane, &base, &ier), 0);
+        EXPECT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(deck_plane)).data(), &base, &ier), 0);
         EXPECT_EQ(giwpt(&kModel, p, &mark, &ier), 0);
         return {mark, base};
     }

@@ -83,9 +83,11 @@ TEST_F(PartFramesTest, APlaneTurnsWithItsAxes) {
     const int pl = plane({1, 0, 0}, {1, 0, 0}, {0, 0, 1});
     int result = 0, ier = 0;
     ASSERT_EQ(sh2gte(&m_, &kPart, &pl, &result, &ier), 0) << ier;
-    expect_point(coords(result, 0), {0, 1, 1});
-    expect_point(coords(result, 3), {0, 1, 0});
-    expect_point(coords(result, 6), {0, 0, 1});
+    hm::PlaneAxes a;
+    ASSERT_TRUE(hm::planar_axes(model(), result, a));
+    expect_point(a.origin, {0, 1, 1});
+    expect_point(a.u, {0, 1, 0});
+    expect_point(a.v, {0, 0, 1});
 }
 
 TEST_F(PartFramesTest, ACurveMovesWithTheFrames) {

@@ -10,10 +10,12 @@ namespace {
 
 class SupportNormalsTest : public HulgmtTest {
   protected:
+    // A plane's origin, first axis and second axis.
     std::vector<double> nine(int e) {
-        const auto b = hm::block(hm::record(model(), e));
+        hm::PlaneAxes a;
+        EXPECT_TRUE(hm::planar_axes(model(), e, a));
         std::vector<double> v;
-        for (std::size_t k = 0; k < 9; ++k) v.push_back(hm::get_real(b[k]));
+        for (const auto* p : {&a.origin, &a.u, &a.v}) v.insert(v.end(), p->begin(), p->end());
         return v;
     }
     // The locator's first record for a point on a face: u, v, indices 1 and the face.

@@ -24,9 +24,12 @@ class WebSurfaceTest : public HulgmtTest {
         hk::reset_bspline_forms();
         HulgmtTest::TearDown();
     }
+    // A plane's origin, first axis and second axis.
     std::vector<double> block_reals(int e) {
+        hm::PlaneAxes a;
+        EXPECT_TRUE(hm::planar_axes(model(), e, a));
         std::vector<double> out;
-        for (const hm::Word& w : hm::block(hm::record(model(), e))) out.push_back(hm::get_real(w));
+        for (const auto* v : {&a.origin, &a.u, &a.v}) out.insert(out.end(), v->begin(), v->end());
         return out;
     }
     V3 plane_normal(int e) {
@@ -121,7 +124,7 @@ TEST_F(WebSurfaceTest, AHostFailureOnASurfaceSupportLeavesNoElementBehind) {
         bool straight;
     };
     const Case cases[] = {{"GSOPOB", true}, {"GSOPOS", true}, {"GIRMAT", true},
-                          {"GIWPLN", true}, {"GSPNEL", true}, {"YSSLMO", false},
+                          {"GCWPLN", true}, {"GSPNEL", true}, {"YSSLMO", false},
                           {"GIWPT", false}, {"GSOIBP", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);

@@ -208,8 +208,10 @@ int placement(const int* model, int placed, const std::array<double, 9>& support
     double c[3] = {0, 0, 0};
     for (const auto& p : at)
         for (std::size_t k = 0; k < 3; ++k) c[k] += p[k] / static_cast<double>(at.size());
+    // The support's axes are values 2, 5, 8 and 3, 6, 9 of its plane record.
+    const double u[3] = {support[1], support[4], support[7]}, v[3] = {support[2], support[5], support[8]};
     double normal[3];
-    parbis(&support[3], &support[6], normal);
+    parbis(u, v, normal);
     double first[3] = {at.front()[0] - c[0], at.front()[1] - c[1], at.front()[2] - c[2]};
     const double length = std::sqrt(first[0] * first[0] + first[1] * first[1] + first[2] * first[2]);
     if (length > 0)

@@ -37,7 +37,8 @@ void erase(const int* model, int* element) {
     *element = 0;
 }
 
-// The nine values of a plane: origin, first axis, second axis.
+// The nine values of a plane: for x, y and z in turn the origin's coordinate and those of the
+// first and the second axis.
 int plane_values(const int* model, int plane, std::array<double, 9>& v, int* ier) {
     unsigned char w[72];
     const int nine = 9;
@@ -252,7 +253,7 @@ int sh2xcpt(const int* model, const char* name1, const char* name2, char* plane_
     std::array<double, 9> a{}, b{};
     if (plane_values(model, planes[0], a, ier) || plane_values(model, planes[1], b, ier)) return fail();
     std::array<double, 9> mid = b;
-    for (std::size_t k = 0; k < 3; ++k) mid[k] = (a[k] + b[k]) / 2;
+    for (std::size_t k = 0; k < 9; k += 3) mid[k] = (a[k] + b[k]) / 2;
     // The references are resolved before the plane is made: the resolution rolls the object
     // layer back after its expected refusals, which would drop a plane made before it.
     const char* names[2] = {name1, name2};

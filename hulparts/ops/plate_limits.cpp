@@ -41,22 +41,14 @@ int read_value(const Plate& p, int key, int group, int field, int* type, char* t
                    kValueLen);
 }
 
-// The plane of a definition (origin, first and second axis) made in the model.
-int plane_of(const Plate& p, const double* definition, int* plane, int* ier) {
-    return giwpln(p.model, definition, plane, ier);
-}
-
 // The plane at an offset from a named reference plane. The reference service gives it as the
-// element matrix holds it (the x, then the y, then the z of the origin and the two axes), read
-// across here into the origin and axes that a plane is made of.
+// element matrix holds it (the x, then the y, then the z of the origin and the two axes), which
+// is what a plane is made of.
 int offset_plane(const Plate& p, const Name16& name, double offset, int* plane, int* ier) {
     double matrix[9] = {};
     int word = 0;
     if (free_parts::sh2rrfpn(p.model, name.data(), &offset, matrix, &word, ier, name.size())) return host::kFailed;
-    double definition[9];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) definition[3 * i + k] = matrix[3 * k + i];
-    return plane_of(p, definition, plane, ier);
+    return giwpln(p.model, matrix, plane, ier);
 }
 
 int class_of(const Plate& p, int element, host::Name8& cls, int* ier) {

@@ -93,7 +93,8 @@ protected:
     // at y = -50 and y = 50 from x = 100 to x = 800.
     int flange(double height) {
         const int f = face("F2BPLATE", "FLANGE-1");
-        ship::set_plate_axes(kModel, f, {0, 0, height, 1, 0, 0, 0, 1, 0});
+        // Its axes' plane data: the plane z = height spanned by x and y.
+        ship::set_plate_axes(kModel, f, {0, 1, 0, 0, 0, 1, height, 0, 0});
         const double z = height;
         for (int& l : limits_) l = object("F2PLIMIT");
         ship::set_contour(kModel, f,

@@ -13,6 +13,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/model.h"
+#include "host/model/skins.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_services.h"
@@ -211,8 +212,10 @@ TEST_F(MidPlanes, TheMidPlaneStandsHalfwayAndIsConnectedToBoth) {
         EXPECT_EQ(m.text, m.name);
         const int plane = plane_named(m.name);
         ASSERT_NE(plane, 0) << m.name;
-        // Halfway between the two planes, along the second's axes.
-        const Nine v = values(objects::find({kModel, plane})->element);
+        // Halfway between the two planes, along the second's axes (origin, first, second axis).
+        const auto axes = host::model::plane_axes(values(objects::find({kModel, plane})->element));
+        Nine v{};
+        for (std::size_t k = 0; k < 3; ++k) v[k] = axes.origin[k], v[3 + k] = axes.u[k], v[6 + k] = axes.v[k];
         for (std::size_t k = 0; k < c.compared; ++k) EXPECT_NEAR(v[k], c.plane[k], 1e-9) << c.a << " " << k;
         std::vector<int> references;
         for (int c2 : connected(plane)) {

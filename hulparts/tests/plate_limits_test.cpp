@@ -20,6 +20,7 @@
 #include "host/lists/storage.h"
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
+#include "host/model/skins.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/plate_services.h"
@@ -261,7 +262,7 @@ TEST_F(PlateLimits, AnOffsetLimitCutsTheTraceAtItsOffsetPlane) {
 TEST_F(PlateLimits, AnOffsetLimitIsThePlaneTheReferenceServiceGives) {
     host::binder::unregister_module("HULFREEP");
     hulparts::free_parts::sh2rrfpn.unbind();
-    const Plane surface{kFrame10, 300, 700, 0, 1, 0, 0, 0, 1};
+    const Plane surface = model::plane_record(model::origin_then_axes(Plane{kFrame10, 300, 700, 0, 1, 0, 0, 0, 1}));
     int plane = 0, ier = 0;
     ASSERT_EQ(giwpln(&kModel, surface.data(), &plane, &ier), 0);
     host::kernel::Answer geometry;
@@ -429,7 +430,7 @@ TEST_F(PlateLimits, TheSideMarkFlipsWhenTheHostTurnsTheSide) {
 // with the start point alone.
 TEST_F(PlateLimits, ElementAndSurfaceLimitsAreNamedByTheirReferenceObjects) {
     int plane = 0, ier = 0;
-    const Plane x = plane_x(kFrame12);
+    const Plane x = model::plane_record(model::origin_then_axes(plane_x(kFrame12)));
     ASSERT_EQ(giwpln(&kModel, x.data(), &plane, &ier), 0);
     model::set_element_name(*model::slot(kModel), 0, "GPLANE", plane);
     const int surface = element(6);

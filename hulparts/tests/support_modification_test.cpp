@@ -23,6 +23,7 @@
 #include "host/lists/storage.h"
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
+#include "host/model/skins.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/objects/routines.h"
@@ -209,8 +210,8 @@ TEST_F(Record, AnExchangeFailingHalfWayPutsTheStartNumberBack) {
     });
 }
 
-// A structure object named name whose surface geometry the host gives as a plane; a deck is a
-// grid plane of the sequence number given.
+// A structure object named name whose surface geometry the host gives as a plane (origin, first
+// axis, second axis); a deck is a grid plane of the sequence number given.
 int surface_support(const char* cls, const char* name, const char* seqnum, const std::array<double, 9>& d) {
     int ier = 0;
     const int o = objects::create(1, cls, &ier, "", name, name);
@@ -223,7 +224,8 @@ int surface_support(const char* cls, const char* name, const char* seqnum, const
     }
     const int model = 1;
     int plane = 0;
-    EXPECT_EQ(giwpln(&model, d.data(), &plane, &ier), 0);
+    const auto record = host::model::plane_record(host::model::origin_then_axes(d));
+    EXPECT_EQ(giwpln(&model, record.data(), &plane, &ier), 0);
     host::kernel::Answer a;
     a.ints = {plane};
     host::kernel::declare("F2RSGR", std::to_string(o), a);
@@ -248,9 +250,11 @@ protected:
         host::kernel::reset();
         HostFixture::TearDown();
     }
+    // A plane of its origin, first axis and second axis.
     static int plane(const std::array<double, 9>& d) {
         int p = 0, ier = 0;
-        EXPECT_EQ(giwpln(&kModel, d.data(), &p, &ier), 0);
+        const auto record = host::model::plane_record(host::model::origin_then_axes(d));
+        EXPECT_EQ(giwpln(&kModel, record.data(), &p, &ier), 0);
         return p;
     }
     static int support(const char* cls, const char* name, const std::array<double, 9>& d) {
@@ -439,7 +443,8 @@ protected:
         for (const auto& [name, z] : {std::pair<const char*, double>{"DECK 4", 8000}, {"DECK 2", 2000}}) {
             const std::array<double, 9> plane{0, 0, z, 1, 0, 0, 0, 1, 0};
             int construction = 0, current = 0, view = 0;
-            giwpln(&kModel, plane.data(), &construction, &ier);
+            const auto record = host::model::plane_record(host::model::origin_then_axes(plane));
+            giwpln(&kModel, record.data(), &construction, &ier);
             host::ship::set_plane_element(name, construction);
             gcdbpl(&kModel, plane.data(), x, y, &one, &current, &view, &out, &ier);
             host::kernel::Answer made;

@@ -607,9 +607,6 @@ TEST_P(FunctionPanel, AFailingStepOfTheAttributeReadFailsWithItsCodeAndFreesItsS
 }
 
 TEST_P(FunctionPanel, AttributesOfRowsStoredInTheDatabaseAreReadThroughTheStreamToolkit) {
-    // The selection's cursors reach PostgreSQL with their markers quoted as column names.
-    if (GetParam() == qdbtest::Dialect::Postgres)
-        GTEST_SKIP() << "markers of the stored-rows read on PostgreSQL";
     char pair[1440] = {};
     std::memcpy(pair, "DBCA", 4);
     std::memcpy(pair + 720, "DBCA", 4);

@@ -22,13 +22,13 @@ class CurvePolylines : public ShipDrawingTest {
             "element 24:1 i:2,0 i:3,0 i:4,0\n"
             "line 10 20 30 10 25 30\n"
             "element 24:1 i:2,0 i:2,0 i:6,0\n"
-            "element 4:1 5 100 100 1 0 0 0 1 0\n"
-            "element 4:1 -1 -1 40 1 0 0 0 1 0\n"
+            "plane 5 100 100 1 0 0 0 1 0\n"
+            "plane -1 -1 40 1 0 0 0 1 0\n"
             "line 0 0 0 1 1 0\n"
             "line 1 1 0 3 3 0\n"
             "element 24:1 i:2,0 i:10,0 i:11,0\n"
-            "element 4:1 0.2 -0.3 0.4 1 0 0 0 1 0\n"
-            "element 4:1 0.2 25 35 1 0 0 0 1 0\n");
+            "plane 0.2 -0.3 0.4 1 0 0 0 1 0\n"
+            "plane 0.2 25 35 1 0 0 0 1 0\n");
         ASSERT_EQ(hm::header(hm::record(m(), kTwoArcs)).type, hm::kind::kCompositeCurve);
         ASSERT_EQ(hm::header(hm::record(m(), kPlaneNear)).type, hm::kind::kPlane);
     }

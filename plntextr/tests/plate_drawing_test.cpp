@@ -91,7 +91,8 @@ TEST_F(PlateDrawing, EachExtractedPlateIsLocatedAndTestedAgainstTheViewNormal) {
     EXPECT_EQ(r.located, (std::vector<int>{s_.p, s_.q, s_.c, s_.m}));
     ASSERT_EQ(r.records.size(), 4u);
     EXPECT_EQ(r.records[0], (std::vector<double>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(r.records[2], (std::vector<double>{10, 20, 30, 1, 0, 0})) << "the support's first six values";
+    // The first six values of the support's plane record: origin x, axes x, origin y, axes y.
+    EXPECT_EQ(r.records[2], (std::vector<double>{10, 1, 0, 20, 0, 1})) << "the support's first six values";
     EXPECT_EQ(r.faceon, (std::vector<int>{s_.p, s_.s1, s_.s2, s_.c, s_.l, s_.m}));
     EXPECT_EQ(r.submap, (std::vector<std::pair<int, int>>{{s_.s1, s_.p}, {s_.s2, s_.p}}));
     EXPECT_EQ(elements(host::model::kind::kPlane), planes) << "the support is erased";

@@ -170,11 +170,11 @@ std::vector<Drawn> drawn_elements(const std::vector<int>& pieces) {
 }
 
 // A cylinder seen orthogonally through a view drawn at scale 2, turned 30 degrees and moved to
-// (5, -3): along its axis its circle; tilted out of the view's plane its outline and its two end
-// ellipses, their minor axes shortened by the cosine of the tilt; in the plane its outline and
-// its end lines. The same again with the cylinders behind the plane (their axes pointing away),
-// on the plane of y and z, and on a plane turned out of the model's axes, the cylinders moved
-// with the plane.
+// (5, -3): along its axis its circle; tilted out of the view's plane, steeply or a little, its
+// outline and its two end ellipses, their minor axes shortened by the cosine of the tilt; in the
+// plane its outline and its end lines. The same again with the cylinders behind the plane (their
+// axes pointing away), on the plane of y and z, and on a plane turned out of the model's axes, the
+// cylinders moved with the plane.
 TEST_F(PlayedExtraction, ACylinderIsDrawnAsItsOrthogonalOutline) {
     namespace hk = host::model::kind;
     const double scale = 2, angle = 30, origin[2] = {5, -3}, window[4] = {-1000, 1000, 1000, -1000};
@@ -199,6 +199,12 @@ TEST_F(PlayedExtraction, ACylinderIsDrawnAsItsOrthogonalOutline) {
         const auto q = at(x, y);
         return Drawn{hk::kDrawEllipse, {q[0], q[1], 2 * scale, 2 * scale * slope, turned}};
     };
+    // A cylinder tilted 22.6 degrees out of the plane: axis (12, 0, 5) of length 13 from (1, 1, 1),
+    // radius 2; its outline runs 2 either side along y, its ends are ellipses of minor axis 2 * 5 / 13.
+    const auto low_ellipse = [&](double x, double y) {
+        const auto q = at(x, y);
+        return Drawn{hk::kDrawEllipse, {q[0], q[1], 2 * scale, 2 * scale * 5.0 / 13.0, std::fmod(angle + 90, 180.0)}};
+    };
     struct Case {
         const char* what;
         std::array<std::array<double, 3>, 3> points;
@@ -211,6 +217,9 @@ TEST_F(PlayedExtraction, ACylinderIsDrawnAsItsOrthogonalOutline) {
         {"tilted",
          {{{1, 1, 1}, {4, 5, 13}, {1 + 12 * k + 1.5 / 13, 1 + 2.0 / 13, 1 - 3 * k + 6.0 / 13}}},
          {line(2.6, -0.2, 5.6, 3.8), line(-0.6, 2.2, 2.4, 6.2), ellipse(1, 1), ellipse(4, 5)}},
+        {"tilted a little",
+         {{{1, 1, 1}, {13, 1, 6}, {1, 3, 1}}},
+         {line(1, -1, 13, -1), line(1, 3, 13, 3), low_ellipse(1, 1), low_ellipse(13, 1)}},
         {"in the plane",
          {{{1, 1, 0}, {8, 1, 0}, {1, 2, 0}}},
          {line(1, 0, 8, 0), line(1, 2, 8, 2), line(1, 0, 1, 2), line(8, 0, 8, 2)}},

@@ -26,8 +26,8 @@ class ReplacementLists : public ShipDrawingTest {
         ShipDrawingTest::TearDown();
     }
     void build(const char* bplane, const char* plane) {
-        model(std::string("draft D1\n") + bplane + "\nview 1 0 0 0 -100 100 100 -100\nelement 4:1 " + plane +
-              "\nelement 4:1 5 0 0 0 1 0 0 0 1\nelement 4:1 0 10 0 1 0 0 0 0 1\nelement 4:1 15 0 0 0 1 0 0 0 1\n");
+        model(std::string("draft D1\n") + bplane + "\nview 1 0 0 0 -100 100 100 -100\nplane " + plane +
+              "\nplane 5 0 0 0 1 0 0 0 1\nplane 0 10 0 1 0 0 0 0 1\nplane 15 0 0 0 1 0 0 0 1\n");
         int planes[4] = {}, after = 0;
         for (int& p : planes) after = p = hm::next_element(m(), after, hm::kind::kPlane, 1);
         view_plane_ = planes[0];

@@ -106,9 +106,10 @@ void reference_extents(const double* plane, const double* box, double* limits) {
     for (int c = 0; c < 2; ++c) {
         const double* corner = box + 3 * c;
         u[c] = v[c] = 0.0;
+        // The plane record: origin, first and second axis of x, then of y, then of z.
         for (int k = 0; k < 3; ++k) {
-            u[c] += (corner[k] - plane[k]) * plane[3 + k];
-            v[c] += (corner[k] - plane[k]) * plane[6 + k];
+            u[c] += (corner[k] - plane[3 * k]) * plane[3 * k + 1];
+            v[c] += (corner[k] - plane[3 * k]) * plane[3 * k + 2];
         }
     }
     const double umin = std::min(u[0], u[1]), umax = std::max(u[0], u[1]);

@@ -210,8 +210,11 @@ int skvect() {
     if (point_picked) {
         host::model::Word at[3];
         for (int k = 0; k < 3; ++k) host::model::set_real(at[k], 0.0);
-        const int three = 3;
-        if (girmat(&kSimplifyModel, &s.dirLineElem, &three, at, &ier)) return 1;
+        // The picked place holds two values on a drawing, three in space: a missing z stays 0.
+        int held = 0;
+        if (girsiz(&kSimplifyModel, &s.dirLineElem, &held, &ier)) return 1;
+        const int n = std::clamp(held, 0, 3);
+        if (n > 0 && girmat(&kSimplifyModel, &s.dirLineElem, &n, at, &ier)) return 1;
         for (int k = 0; k < 3; ++k) s.pt0[k] = host::model::get_real(at[k]);
         if (giucnz(&s.dirLineElem, &ref, &ier) || mbushp(&ref, &ier)) return 1;
     }

@@ -1,5 +1,6 @@
 // Points between the coordinates of a view and those of its draft, and the move of a view's
 // axis system to a new origin.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,8 +35,12 @@ int axis_element(const int* model, int elem) {
 }
 
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier) {
+    // The host gives as many values as the element holds; those the step asks beyond them are 0.
+    int held = 0;
+    if (girsiz(model, elem, &held, ier)) return host::kFailed;
+    int n = std::clamp(held, 0, count);
     std::vector<unsigned char> words(std::size_t(count) * 8);
-    if (girmat(model, elem, &count, words.data(), ier)) return host::kFailed;
+    if (n > 0 && girmat(model, elem, &n, words.data(), ier)) return host::kFailed;
     for (int i = 0; i < count; ++i) out[i] = host::load_be_f64(words.data() + 8 * i);
     return host::kOk;
 }

@@ -24,6 +24,8 @@ namespace hm = host::model;
 constexpr double kDegreesPerQuadrant = 90.0;
 constexpr double kLargestArc = 359.0;
 constexpr double kExtentHalfPi = 1.5707963267948966, kExtentPi = 3.141592653589793, kExtentThreeHalfPi = 4.71238898038469;
+// An arc starting in its first quadrant and longer than three quarters passes the full turn.
+constexpr double kExtentTwoPi = 2 * kExtentPi;
 constexpr double kParallelTolerance = 1.0E-5;
 
 struct ExtentBox {
@@ -59,6 +61,7 @@ bool arc_extent(const double* d, bool full, ExtentBox& box) {
     if (t2 >= kExtentHalfPi) ymax = r;
     if (t2 >= kExtentPi) xmin = -r;
     if (t2 >= kExtentThreeHalfPi) ymin = -r;
+    if (t2 >= kExtentTwoPi) xmax = r;
     if (q == 0.0) box.take(cx + xmin, cy + ymin), box.take(cx + xmax, cy + ymax);
     else if (q == 1.0) box.take(cx - ymax, cy + xmin), box.take(cx - ymin, cy + xmax);
     else if (q == 2.0) box.take(cx - xmax, cy - ymax), box.take(cx - xmin, cy - ymin);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/errors/state.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
@@ -187,6 +189,13 @@ inline void sweep(std::initializer_list<const char*> routines, const std::functi
     }
 }
 
+// Whether a message line shows the number as VIEWGEN reports it: a closing message as a message,
+// any other as an error.
+inline bool shows(const std::string& line, int number) {
+    const char* kind = host::closing_message("VIEWGEN", number) ? "Message " : "Error ";
+    return line.find(kind + std::to_string(number) + " ") != std::string::npos;
+}
+
 class ViewTest : public ::testing::Test {
 protected:
     // The model and the dialogue's variables: integers, then texts.
@@ -204,12 +213,15 @@ protected:
         for (const auto& k : integers) store.declare(k, 5, {host::dialogue::kInteger});
         for (const auto& k : texts) store.declare(k, 5, {host::dialogue::kText});
         store.enter(5);
+        // The steps report as the module's own, as in its dialogue.
+        reporting_.emplace("VIEWGEN");
         // Started again, the sink to put back stays the one from before the first start.
         host::MessageSink previous = host::set_message_sink([this](std::string_view s) { messages_.emplace_back(s); });
         if (!sink_taken_) previous_sink_ = std::move(previous);
         sink_taken_ = true;
     }
     void TearDown() override {
+        reporting_.reset();
         host::set_message_sink(previous_sink_);
         host::journal::reset();
         host::dialogue::reset();
@@ -267,6 +279,7 @@ protected:
     std::vector<std::string> messages_;
     host::MessageSink previous_sink_;
     bool sink_taken_ = false;
+    std::optional<host::ReportingModule> reporting_;
 };
 
 }  // namespace viewtest

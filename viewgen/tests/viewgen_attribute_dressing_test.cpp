@@ -89,6 +89,8 @@ protected:
         std::vector<int> out;
         for (const auto& m : messages_)
             if (const auto at = m.find("Error "); at != std::string::npos) out.push_back(std::stoi(m.substr(at + 6)));
+            else if (const auto done = m.find("Message "); done != std::string::npos)
+                out.push_back(std::stoi(m.substr(done + 8)));
         return out;
     }
     int view_ = 0, elem_ = 0;

@@ -135,7 +135,7 @@ TEST_F(CalloutInView, APlaneCalloutStandsBeyondTheFrameOnTheSideThePlaneFaces) {
             EXPECT_NEAR(ahead[std::size_t(i)], c.place[i] + 5 * c.direction[i], 1e-12) << i;
             EXPECT_NEAR(behind[std::size_t(i)], c.place[i] - 5 * c.direction[i], 1e-12) << i;
         }
-        EXPECT_TRUE(said("Error 21018 ")) << (messages_.empty() ? "" : messages_[0]);
+        EXPECT_TRUE(said("Message 21018 ")) << (messages_.empty() ? "" : messages_[0]);
         int ws = 0, master = 0, draft = 0, vref = 0, current = 0, layer = 0;
         ASSERT_EQ(gircur(&kModel, &ws, &master, &draft, &vref, &current, &layer, &ier), 0);
         EXPECT_EQ(current, view);
@@ -165,7 +165,7 @@ TEST_F(CalloutInView, AFailingCallLeavesNoCalloutHalfMade) {
                         EXPECT_FALSE(messages_.empty());
                         if (callout_type(view) == 0) {
                             EXPECT_EQ(points(), before);
-                            EXPECT_FALSE(said("Error 21018 "));
+                            EXPECT_FALSE(said("Message 21018 "));
                             return;
                         }
                         int made[2] = {}, word = 0, ier = 0;

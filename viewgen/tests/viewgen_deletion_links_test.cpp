@@ -94,7 +94,7 @@ protected:
     }
     bool reported(int number) const {
         return std::any_of(messages_.begin(), messages_.end(), [number](const std::string& m) {
-            return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
+            return viewtest::shows(m, number);
         });
     }
     static std::size_t chosen_rows() { return hd::fields().by_key("LST1")->values.size(); }

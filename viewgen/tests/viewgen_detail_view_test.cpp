@@ -79,7 +79,7 @@ protected:
     }
     bool reported(int number) const {
         return std::any_of(messages_.begin(), messages_.end(), [number](const std::string& m) {
-            return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
+            return viewtest::shows(m, number);
         });
     }
     // The segments of a view's drawing on the draft.

@@ -53,7 +53,7 @@ protected:
     static int creations() { return host::journal::count("HMKCRE"); }
     bool reported(int number) const {
         for (const std::string& m : messages_)
-            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+            if (viewtest::shows(m, number)) return true;
         return false;
     }
 };

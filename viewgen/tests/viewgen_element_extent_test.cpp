@@ -82,6 +82,11 @@ TEST_F(ElementExtent, EachLineOrArcGivesItsOwnBox) {
               std::cos(300 * M_PI / 180), std::sin(300 * M_PI / 180)},
              // Through three quarter points: only the start's x stays inside the circle's box.
              {"dcircle 0 0 1 45 315", -1, -1, std::sqrt(0.5), 1},
+             // Past the full turn from the first quadrant (as the import makes arcs): 420 is the
+             // angle 0 again, where the circle reaches its x max; from the second quadrant the
+             // full turn is its y max.
+             {"dcircle 0 0 1 80 420", -1, -1, 1, 1},
+             {"dcircle 2 3 1 170 500", 1, 2, 3, 4},
              {"dcircle 3 4 5 0 360", -2, -1, 8, 9},
              {"dline 1 5 4 -2", 1, -2, 4, 5},
          }) {

@@ -319,7 +319,7 @@ protected:
     }
     bool reported(int number) const {
         for (const auto& m : messages_)
-            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+            if (viewtest::shows(m, number)) return true;
         return false;
     }
     static void expect_frame(const std::vector<double>& got, const std::vector<double>& want) {

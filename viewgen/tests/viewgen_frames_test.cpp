@@ -33,10 +33,11 @@ protected:
         return step ? step() : -1;
     }
     static std::array<double, 4> reals_of(int elem) {
-        unsigned char w[32];
-        int ier = 0;
-        const int four = 4;
-        EXPECT_EQ(girmat(&kModel, &elem, &four, w, &ier), 0);
+        unsigned char w[32] = {};
+        int ier = 0, held = 0;
+        EXPECT_EQ(girsiz(&kModel, &elem, &held, &ier), 0);
+        const int n = std::min(held, 4);
+        EXPECT_EQ(girmat(&kModel, &elem, &n, w, &ier), 0);
         return {host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16), host::load_be_f64(w + 24)};
     }
     static bool temporary(int elem) {

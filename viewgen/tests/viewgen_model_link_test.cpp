@@ -35,7 +35,7 @@ protected:
     }
     bool shown(int number) const {
         return std::any_of(messages_.begin(), messages_.end(), [number](const std::string& m) {
-            return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
+            return viewtest::shows(m, number);
         });
     }
     std::string all() const {

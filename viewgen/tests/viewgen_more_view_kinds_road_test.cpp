@@ -25,19 +25,33 @@ struct KindRoad {
     int message;
     double u[3], v[3], o[3], origin[2];
     bool computed;
+    // A statement for the model's plane (element 20) in place of its data words, or none.
+    const char* plane = nullptr;
 };
+
+// The model of the kinds, its plane (element 20) given by a statement when one is named.
+std::string kinds_model(const char* plane) {
+    std::string text = kinds_script_text("more_view_kinds.vld");
+    if (!plane) return text;
+    const std::string words = "element 4:1 1 1 0 2 0 0 3 0 1\n";
+    const std::size_t at = text.find(words);
+    if (at == std::string::npos) return {};
+    return text.replace(at, words.size(), std::string(plane) + "\n");
+}
 
 class KindRoads : public viewtest::ViewTest, public ::testing::WithParamInterface<KindRoad> {};
 class MoreViewKindsHandOver : public viewtest::ViewTest {};
 
 TEST_P(KindRoads, TheScriptMakesTheViewOfItsKind) {
     const KindRoad& c = GetParam();
-    start(kinds_script_text("more_view_kinds.vld"), {});
+    const std::string model = kinds_model(c.plane);
+    ASSERT_FALSE(model.empty());
+    start(model, {});
     int ier = 0;
     ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
     ASSERT_EQ(host::dialogue::play("VIEWGEN", kinds_script_text(c.script), c.script, &ier), 0) << ier;
     EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const std::string& m) {
-        return m.find("Error " + std::to_string(c.message) + " ") != std::string::npos;
+        return viewtest::shows(m, c.message);
     }));
     const auto after = views();
     ASSERT_EQ(after.size(), 2u);
@@ -64,12 +78,18 @@ TEST_P(KindRoads, TheScriptMakesTheViewOfItsKind) {
 
 // The auxiliary view on the fold line x = 10 beside (40, 7); the copy by the offset (120, -30),
 // not computed as the user asked for no update; the view of the plane through (1, 2, 3) along X
-// and Z at the point (30, 40), with the conventional axes of that principal plane. The standard
-// computes the new views, but no update panel gave them an indicator, so nothing is drawn yet.
+// and Z at the point (30, 40), with the conventional axes of that principal plane, whether the
+// model gives its data words or the description's plane statement; the view of a plane of no
+// principal direction keeps that plane's origin and axes. The standard computes the new views,
+// but no update panel gave them an indicator, so nothing is drawn yet.
 const KindRoad kKindRoads[] = {
     {"Auxiliary", "new_auxiliary_view.dlg", 21023, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, {40, 0}, false},
     {"Copy", "new_view_copy.dlg", 21022, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {120, -30}, false},
     {"Isometric", "new_plane_view.dlg", 21023, {0, 0, 1}, {1, 0, 0}, {1, 2, 3}, {30, 40}, false},
+    {"IsometricOfThePlaneStatement", "new_plane_view.dlg", 21023, {0, 0, 1}, {1, 0, 0}, {1, 2, 3}, {30, 40}, false,
+     "plane 1 2 3 1 0 0 0 0 1"},
+    {"IsometricOfAGeneralPlane", "new_plane_view.dlg", 21023, {0.6, 0.8, 0}, {0, 0, 1}, {5, 5, 5}, {30, 40}, false,
+     "plane 5 5 5 0.6 0.8 0 0 0 1"},
 };
 INSTANTIATE_TEST_SUITE_P(NewViewKinds, KindRoads, ::testing::ValuesIn(kKindRoads),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -2,6 +2,8 @@
 // beside the view of the drawing make a projection view, computed at once, with its panels built
 // on the way; a failure at any host call of the road leaves no half-made view.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -42,7 +44,7 @@ protected:
     }
     bool reported(int number) const {
         for (const std::string& m : messages_)
-            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+            if (viewtest::shows(m, number)) return true;
         return false;
     }
     // The elements of the drawing; the drafting settings the steps write (the pending identifier,
@@ -238,5 +240,61 @@ TEST_F(NewViewRoad, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
     EXPECT_GT(refused, 0);
 }
 
+// A projection view made beside a view turned and scaled together is drawn at the defining view's
+// scale once: the pyramid (base 20, height 30) seen from its side spans 30 s along the pyramid's
+// axis and 20 s (|cos a| + |sin a|) across, for the angle a and the scale s of the defining view.
+// The point picked to the right of the defining view lies above it in the view turned by 90
+// degrees: that new view stands on it, its axis up the draft.
+TEST_F(NewViewRoad, AViewBesideATurnedAndScaledViewIsDrawnAtItsScaleOnce) {
+    const std::string pyramid = file_text(std::string(kScriptDir) + "/pyramid.vld");
+    const std::string script = file_text(std::string(kScriptDir) + "/new_projection_view.dlg");
+    const std::string defining = "view 1 0 ";
+    ASSERT_NE(pyramid.find(defining), std::string::npos);
+    const struct {
+        double scale, angle;
+        bool standing;
+    } cases[] = {{1, 0, false}, {2, 0, false}, {1, 30, false}, {2, 30, false}, {3, -40, false}, {0.5, 90, true}};
+    for (const auto& [scale, angle, standing] : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << " angle " << angle);
+        std::string text = pyramid;
+        text.replace(text.find(defining), defining.size(),
+                     "view " + std::to_string(scale) + " " + std::to_string(angle) + " ");
+        start(text, {});
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+        ASSERT_EQ(host::dialogue::play("VIEWGEN", script, "new_projection_view.dlg", &ier), 0) << ier;
+        const auto all = views();
+        ASSERT_EQ(all.size(), 2u);
+        std::vector<int> made;
+        ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(1), all[1], &made));
+        // The drafting lines in the view's own coordinates: normal (a, b), distance c, ends t1, t2.
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        int lines = 0;
+        for (int e : made) {
+            const host::model::Word* r = host::model::record(*host::model::slot(1), e);
+            if (host::model::header(r).type != host::model::kind::kDrawLine) continue;
+            const auto b = host::model::block(r);
+            const double a = host::model::get_real(b[0]), bb = host::model::get_real(b[1]),
+                         c = host::model::get_real(b[2]);
+            for (std::size_t k : {3u, 4u}) {
+                const double t = host::model::get_real(b[k]);
+                const double p[2] = {c * a + t * bb, c * bb - t * a};
+                for (int i = 0; i < 2; ++i) low[i] = std::min(low[i], p[i]), high[i] = std::max(high[i], p[i]);
+            }
+            ++lines;
+        }
+        ASSERT_GT(lines, 0);
+        int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
+        double view_scale = 0, view_angle = 0, origin[2] = {}, frame[4] = {};
+        ASSERT_EQ(girvie(&kModel, &all[1], &draft, &ws, &filter, &plane, &axis, &view_scale, &mirror, &view_angle,
+                         origin, frame, &flag, &ier), 0);
+        EXPECT_EQ(view_scale, scale);
+        EXPECT_EQ(view_angle, 0.0);
+        const double turn = angle * std::numbers::pi / 180.0;
+        const double along = 30 * scale, across = 20 * scale * (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn)));
+        EXPECT_NEAR((high[0] - low[0]) * view_scale, standing ? across : along, 1e-9);
+        EXPECT_NEAR((high[1] - low[1]) * view_scale, standing ? along : across, 1e-9);
+    }
+}
 
 }  // namespace

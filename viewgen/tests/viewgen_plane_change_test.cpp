@@ -80,7 +80,7 @@ protected:
     }
     bool shown(int number) const {
         return std::any_of(messages_.begin(), messages_.end(), [number](const std::string& m) {
-            return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
+            return viewtest::shows(m, number);
         });
     }
     std::string all() const {
@@ -98,7 +98,7 @@ TEST_F(PlaneChange, APickedPlaneGivesItsOriginAndAxes) {
         V3 o, u, v, new_u, new_v;
     } cases[] = {
         // Through the origin, its normal along -(1, 1, 1): the fixed isometric axes.
-        {"isometric", {0, 0, 0}, {r, -r, 0}, {-q, -q, 2 * q}, {-1, 1, 0}, {-1, -1, 2}},
+        {"isometric", {0, 0, 0}, {r, -r, 0}, {-q, -q, 2 * q}, {-r, r, 0}, {-q, -q, 2 * q}},
         {"parallel to YZ", {5, 6, 7}, {0, 0.6, 0.8}, {0, 0.8, -0.6}, {0, 1, 0}, {0, 0, 1}},
         {"parallel to ZX", {5, 6, 7}, {0.6, 0, 0.8}, {0.8, 0, -0.6}, {0, 0, 1}, {1, 0, 0}},
         {"parallel to XY", {5, 6, 7}, {0.6, 0.8, 0}, {0.8, -0.6, 0}, {1, 0, 0}, {0, 1, 0}},

@@ -40,7 +40,7 @@ protected:
     }
     bool reported(int number) const {
         for (const std::string& m : messages_)
-            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+            if (viewtest::shows(m, number)) return true;
         return false;
     }
     // The cutting line: one entry per element with its straight-cut flag as value 3.

@@ -52,7 +52,7 @@ TEST_F(RotationMessage, TheAngleIsWrittenAsTheDrawingShowsIt) {
         messages_.clear();
         put("VAR_VIEW", views_[i]);
         EXPECT_EQ(show(), 0);
-        EXPECT_TRUE(shown("Error 21161 ")) << (messages_.empty() ? "" : messages_.front());
+        EXPECT_TRUE(shown("Message 21161 ")) << (messages_.empty() ? "" : messages_.front());
         EXPECT_TRUE(shown(text)) << (messages_.empty() ? "" : messages_.front());
     }
 }
@@ -68,7 +68,7 @@ TEST_F(RotationMessage, AFailureIsReportedInsteadOfTheMessage) {
         EXPECT_EQ(show(), 0);
         host::journal::reset();
         EXPECT_TRUE(shown("9708")) << (messages_.empty() ? "" : messages_.front());
-        EXPECT_FALSE(shown("Error 21161 "));
+        EXPECT_FALSE(shown("Message 21161 "));
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(RotationMessage, AfterTheViewIsShownAgainItsRotationFollows) {
     put("VAR_VIEW", views_[0]);
     put("VAR_DRXE", 2);
     EXPECT_EQ(follow(), 0);
-    EXPECT_TRUE(shown("Error 21161 ")) << (messages_.empty() ? "" : messages_.front());
+    EXPECT_TRUE(shown("Message 21161 ")) << (messages_.empty() ? "" : messages_.front());
 }
 
 }  // namespace

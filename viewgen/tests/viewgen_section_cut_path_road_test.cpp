@@ -112,7 +112,7 @@ TEST_F(SectionCutPathRoad, AFailureAtAnyHostCallOfTheReferenceLineRoadLeavesNoth
     ASSERT_EQ(views().size(), 2u) << all();
     // Only the message that names the new view.
     ASSERT_EQ(messages_.size(), 1u) << all();
-    EXPECT_NE(messages_[0].find("Error 21023 "), std::string::npos) << all();
+    EXPECT_NE(messages_[0].find("Message 21023 "), std::string::npos) << all();
     const std::string whole = viewtest::lasting_model();
     // Each host call with the step it falls in.
     std::vector<std::pair<std::string, std::string>> calls;
@@ -168,7 +168,7 @@ TEST_F(SectionCutPathRoad, AnElementThePathRefusedCountsAsNoLevel) {
         if (refused) {
             EXPECT_NE(messages_.front().find("Error 21019 "), std::string::npos) << all();
         }
-        EXPECT_NE(messages_.back().find("Error 21023 "), std::string::npos) << all();
+        EXPECT_NE(messages_.back().find("Message 21023 "), std::string::npos) << all();
     }
 }
 

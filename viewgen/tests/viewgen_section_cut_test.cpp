@@ -88,7 +88,7 @@ protected:
     }
     bool reported(int number) const {
         return std::any_of(messages_.begin(), messages_.end(), [number](const std::string& m) {
-            return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
+            return viewtest::shows(m, number);
         });
     }
     // The elements of the model but the marker point, which the step puts back when it removed it.

@@ -99,7 +99,7 @@ protected:
     }
     long times_reported(int number) const {
         return std::count_if(messages_.begin(), messages_.end(), [number](const std::string& m) {
-            return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
+            return viewtest::shows(m, number);
         });
     }
     bool reported(int number) const { return times_reported(number) > 0; }

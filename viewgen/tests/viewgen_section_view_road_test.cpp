@@ -60,7 +60,7 @@ protected:
     }
     bool reported(int number) const {
         for (const std::string& m : messages_)
-            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+            if (viewtest::shows(m, number)) return true;
         return false;
     }
     int defining_ = 0, point_ = 0, line_ = 0, position_ = 0;

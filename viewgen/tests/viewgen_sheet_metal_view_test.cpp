@@ -76,7 +76,7 @@ TEST_F(SheetMetalView, TheViewLiesInThePatternsPlaneAndIsLinkedToThePart) {
     } cases[] = {
         {"a vertical pattern", {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}},
         // The normal (-1, -1, -1) / sqrt 3: the standard isometric axes.
-        {"an isometric pattern", {r, -r, 0}, {-s, -s, 2 * s}, {-1, 1, 0}, {-1, -1, 2}},
+        {"an isometric pattern", {r, -r, 0}, {-s, -s, 2 * s}, {-r, r, 0}, {-s, -s, 2 * s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +107,7 @@ TEST_F(SheetMetalView, TheViewLiesInThePatternsPlaneAndIsLinkedToThePart) {
         }
         // The pattern's plane stood only for its data.
         EXPECT_EQ(host::model::record(*host::model::slot(kModel), plane), nullptr);
-        EXPECT_TRUE(said("Error 21022 "));
+        EXPECT_TRUE(said("Message 21022 "));
         EXPECT_FALSE(said("Error 9")) << (messages_.empty() ? "" : messages_.back());
         messages_.clear();
     }

@@ -105,7 +105,7 @@ TEST_F(UpdateAllRoad, EveryViewFollowsTheChangedModel) {
         // Nothing changes before the update.
         EXPECT_EQ(drawing_extent(v[1]).xmax, before.xmax);
         ASSERT_EQ(update_all(), 0);
-        EXPECT_TRUE(reported("Error 21003 "));
+        EXPECT_TRUE(reported("Message 21003 "));
         const Extent plan = drawing_extent(v[0], 0, 1), right = drawing_extent(v[1]);
         for (const auto& [got, want] : {std::pair{plan, c.plan}, std::pair{right, c.right}}) {
             EXPECT_NEAR(got.xmin, want.xmin, 1e-9);
@@ -158,7 +158,7 @@ TEST_F(UpdateAllRoad, TheResourceCheckComparesTheNeedsWithTheDrawingsMemory) {
             EXPECT_EQ(indicator, 0);
             EXPECT_EQ(date, data_now);
         }
-        EXPECT_TRUE(reported("Error 21003 "));
+        EXPECT_TRUE(reported("Message 21003 "));
         EXPECT_NEAR(drawing_extent(views()[1]).xmax, 150, 1e-9);
         index_kb = index_now;
         data_kb = data_now;

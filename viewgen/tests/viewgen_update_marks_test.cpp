@@ -67,7 +67,7 @@ TEST_F(UpdateMarks, TheViewsOfTheListAreMarked) {
     // Only the view row counts; the computation cleared its indicator and kept the date.
     EXPECT_EQ(date_of(views_[0]), 0);
     EXPECT_EQ(date_of(views_[1]), 20261228);
-    EXPECT_TRUE(shown("Error 21187 ")) << all();
+    EXPECT_TRUE(shown("Message 21187 ")) << all();
     EXPECT_TRUE(shown("1")) << all();
     EXPECT_TRUE(hd::fields().by_key("LST_US")->values.empty());
 }
@@ -78,7 +78,7 @@ TEST_F(UpdateMarks, AnEmptyListMarksTheCurrentView) {
     EXPECT_EQ(step("A1TEUS")(), 0);
     EXPECT_EQ(date_of(views_[0]), 0);
     EXPECT_EQ(date_of(views_[1]), 20261228);
-    EXPECT_TRUE(shown("Error 21187 ")) << all();
+    EXPECT_TRUE(shown("Message 21187 ")) << all();
 }
 
 TEST_F(UpdateMarks, AFailureKeepsTheListAndPutsTheMarkerBack) {
@@ -90,7 +90,7 @@ TEST_F(UpdateMarks, AFailureKeepsTheListAndPutsTheMarkerBack) {
         EXPECT_EQ(step("A1TEUS")(), 0);
         host::journal::reset();
         EXPECT_TRUE(shown("9708")) << all();
-        EXPECT_FALSE(shown("Error 21187 "));
+        EXPECT_FALSE(shown("Message 21187 "));
         EXPECT_EQ(hd::fields().by_key("LST_US")->values.size(), 1u);
     }
 }

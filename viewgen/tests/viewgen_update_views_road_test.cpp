@@ -209,7 +209,7 @@ TEST_F(UpdatePanelSteps, TheViewInWorkIsComputedAndTheUserTold) {
     ASSERT_EQ(a10red(&kModel, &view, date, time, &ier, sizeof date, sizeof time), 0);
     EXPECT_NE(std::string(date, 4), "    ");
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("Error 21002 "), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("Message 21002 "), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("FRONT"), std::string::npos) << messages_[0];
 }
 

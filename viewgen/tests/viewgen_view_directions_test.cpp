@@ -74,7 +74,7 @@ TEST_F(ViewDirections, TheFirstLineBuiltIsRecordedAndErased) {
     EXPECT_EQ(cs_(), 0);
     EXPECT_EQ(reals("PRM_SEL"), (std::vector<double>{12.5, -3.0, 0.0}));
     EXPECT_EQ(elements_but_parameters(), before);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_.empty()) << ::testing::PrintToString(messages_);
 }
 
 TEST_F(ViewDirections, AFirstLineNotBuiltInAWindowLeavesTheSelectionDataUnchanged) {

@@ -136,7 +136,7 @@ TEST_F(ScaleRotation, TypedScaleIsWrittenAndShownInTheDrawingsFormat) {
         typed("ECH_VALU", c.value);
         EXPECT_EQ(step("A1TMZ1")(), 0);
         EXPECT_EQ(definition(view1_).scale, c.value);
-        EXPECT_TRUE(shown("Error 21158 ")) << all();
+        EXPECT_TRUE(shown("Message 21158 ")) << all();
         EXPECT_TRUE(shown(c.text)) << all();
     }
 }
@@ -147,7 +147,7 @@ TEST_F(ScaleRotation, ATypedScaleTheHostRefusesLeavesTheView) {
     EXPECT_EQ(step("A1TMZ1")(), 0);
     expect_same(definition(view1_), before);
     EXPECT_TRUE(shown("9708")) << all();
-    EXPECT_FALSE(shown("Error 21158 "));
+    EXPECT_FALSE(shown("Message 21158 "));
 }
 
 TEST_F(ScaleRotation, ZoomMultipliesTheScaleByTheRatioOfTheDistances) {
@@ -159,7 +159,7 @@ TEST_F(ScaleRotation, ZoomMultipliesTheScaleByTheRatioOfTheDistances) {
     EXPECT_NEAR(d.scale, 5.0, 1e-12);
     EXPECT_EQ(d.angle, 30.0);
     EXPECT_EQ(d.origin[0], 5.0);
-    EXPECT_TRUE(shown("Error 21158 ")) << all();
+    EXPECT_TRUE(shown("Message 21158 ")) << all();
 }
 
 TEST_F(ScaleRotation, ZoomFromAPointOnTheAxisOriginKeepsTheScale) {
@@ -234,7 +234,7 @@ TEST_F(ScaleRotation, AWindowThatCannotBeFittedLeavesTheView) {
         pick("SCFR_PT2", point_on(view1_, c.c2[0], c.c2[1]));
         EXPECT_EQ(step("A1TMSF")(), 0);
         expect_same(definition(view1_), before);
-        EXPECT_TRUE(shown("Error " + std::to_string(c.error) + " ")) << all();
+        EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const std::string& m) { return viewtest::shows(m, c.error); })) << all();
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(ScaleRotation, ATypedTurnIsAddedWithoutFolding) {
         if (c.result == 0) {
             EXPECT_EQ(definition(view1_).angle, 0.0);
         }
-        EXPECT_TRUE(shown("Error 21161 ")) << all();
+        EXPECT_TRUE(shown("Message 21161 ")) << all();
         EXPECT_TRUE(shown(c.text)) << all();
     }
 }
@@ -314,7 +314,7 @@ TEST_F(ScaleRotation, TheTurnOntoASecondLineMakesThemParallel) {
         const int lines = elements_but_parameters();
         EXPECT_EQ(step("A1TMR0")(), 0);
         EXPECT_NEAR(definition(view1_).angle, 10 + c.turn, 1e-9);
-        EXPECT_TRUE(shown("Error 21161 ")) << all();
+        EXPECT_TRUE(shown("Message 21161 ")) << all();
         // The temporary point, the feet and the crossing are gone; the two lines stay.
         EXPECT_EQ(elements_but_parameters(), lines - 1);
         EXPECT_EQ(lines - 1, before + 2);
@@ -472,7 +472,7 @@ TEST_F(PlaneTurn, ThePlaneTurnsOneWayOrTheOtherAndShowsItsAxes) {
         EXPECT_NEAR(x[1], sx * 20 * std::sin(t), 1e-9);
         EXPECT_NEAR(y[0], -20 * std::sin(t), 1e-9);
         EXPECT_NEAR(y[1], 20 * std::cos(t), 1e-9);
-        EXPECT_TRUE(shown("Error 21161 ")) << all();
+        EXPECT_TRUE(shown("Message 21161 ")) << all();
         EXPECT_TRUE(shown(c.text)) << all();
     }
 }
@@ -492,7 +492,7 @@ TEST_F(PlaneTurn, AFailedTurnLeavesTheAreaFreeOfTheArrowsItDeleted) {
         guerjo();
         messages_.clear();
         EXPECT_EQ(step("A1TMR2")(), 0);
-        EXPECT_TRUE(shown("Error 21161 ")) << all();
+        EXPECT_TRUE(shown("Message 21161 ")) << all();
         viewgen::PlaneWords w{};
         viewgen::PlaneVector pv{};
         read(&w, &pv);

@@ -4,6 +4,7 @@
 // failures at each call.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/drafting/internal.h"
 #include "host/drafting/records.h"
@@ -11,6 +12,7 @@
 #include "host/drafting/view_identifiers.h"
 #include "host/drafting/view_records.h"
 #include "host/drafting/view_texts.h"
+#include "host/errors/state.h"
 #include "host/model/internal.h"
 #include "view_test_fixture.h"
 
@@ -158,7 +160,7 @@ TEST_F(ViewTexts, EachSwitchIsAppliedOnlyWhenTheUserChangedIt) {
             const TextRecord r = text_record();
             for (int k = 0; k < 3; ++k) EXPECT_EQ(r.shown[k], k == i && changed ? 1 : 0) << k;
             EXPECT_FALSE(shown("Error 9")) << all_messages();
-            EXPECT_EQ(shown("Error 21161 "), i == 2 && changed);
+            EXPECT_EQ(shown("Message 21161 "), i == 2 && changed);
         }
 }
 
@@ -243,7 +245,7 @@ TEST_F(ViewTexts, TheRotationSwitchReportsTheViewsRotation) {
         make_text(0, 0, 0);
         turn("PAN7_SW3", true);
         EXPECT_EQ(step_(), 0);
-        EXPECT_TRUE(shown("Error 21161 ")) << all_messages();
+        EXPECT_TRUE(shown("Message 21161 ")) << all_messages();
         EXPECT_TRUE(shown(": " + std::string(c.text))) << all_messages();
         EXPECT_FALSE(shown("Error 9")) << all_messages();
     }
@@ -269,11 +271,17 @@ TEST_F(ViewTexts, RenamingAViewGivesItTheIdentifierItsNameShows) {
         name_view(view_, "DETAIL A");
         identify(view_, "A");
         type("PAN7_NOM", c.typed);
+        const std::size_t before = host::errors_reported().size();
         EXPECT_EQ(step_(), 0);
+        // A rename is a step done: the dialogue counts none of its numbers as an error.
+        std::vector<int> errors;
+        for (auto it = host::errors_reported().begin() + std::ptrdiff_t(before); it != host::errors_reported().end(); ++it)
+            if (!host::closing_message("VIEWGEN", *it)) errors.push_back(*it);
+        EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors) << "\n" << all_messages();
         EXPECT_EQ(field_text("PAN7_NOM"), c.name);
         EXPECT_EQ(name_of(view_), c.name);
         EXPECT_EQ(identifier(view_), c.ident);
-        EXPECT_EQ(shown("Error 21169 "), c.reported) << all_messages();
+        EXPECT_EQ(shown("Message 21169 "), c.reported) << all_messages();
         EXPECT_FALSE(shown("Error 9")) << all_messages();
     }
 }
@@ -292,6 +300,38 @@ TEST_F(ViewTexts, AnIdentifierThatAnotherViewBearsEndsTheStepBeforeTheName) {
     EXPECT_EQ(identifier(view_), "A");
     // The prefix came after the name: not applied.
     EXPECT_EQ(setting_text("NSCALE  ", "CSCALE  "), "SCALE");
+}
+
+// A view not made from 3D (its operation record's type and display words 0) takes the check's
+// answer only when the identifier is free: one another view bears leaves the identifier as it is
+// and the step goes on with the name; a free one is taken as for any view.
+TEST_F(ViewTexts, AViewNotFrom3dTakesOnlyAFreeIdentifier) {
+    const auto not_from_3d = [](int view) {
+        const int type = 0, display = 0, len = 0, size = 80;
+        int ier = 0;
+        ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0)
+            << ier;
+    };
+    struct Case {
+        const char* other;  // the identifier the other view bears
+        const char* ident;  // the view's afterwards
+        bool renamed;       // 21169
+    };
+    for (const Case& c : {Case{"B", "A", false}, Case{"C", "B", true}}) {
+        SCOPED_TRACE(c.other);
+        begin();
+        not_from_3d(view_);
+        name_view(view_, "DETAIL A");
+        identify(view_, "A");
+        name_view(other_, std::string("VIEW ") + c.other);
+        identify(other_, c.other);
+        type("PAN7_NOM", "detail b");
+        EXPECT_EQ(step_(), 0);
+        EXPECT_FALSE(shown("Error 21214 ")) << all_messages();
+        EXPECT_EQ(shown("Message 21169 "), c.renamed) << all_messages();
+        EXPECT_EQ(identifier(view_), c.ident);
+        EXPECT_EQ(name_of(view_), "DETAIL B");
+    }
 }
 
 TEST_F(ViewTexts, APrefixChangesTheDrawingWhileHiddenAndOnlyTheViewWhileShown) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -42,9 +43,8 @@ void EvalNurbHomogeneous(const double* U, const double* P, int s, int p, double 
 // evaluations on one span (tessellation, sampling, intersection) costs a Taylor sum instead of
 // a basis table. The span's knots and control points are kept as its key: the cache answers
 // only while they are exactly the curve's, so a curve changed in place, or another curve at the
-// same address, is never served stale values. A span is cached on its second evaluation in a row,
-// so that scattered evaluations pay nothing for it. Each thread keeps its own cache: one shared
-// would be refilled by one thread while another reads it.
+// same address, is never served stale values. Each thread keeps its own cache: one shared would be
+// refilled by one thread while another reads it.
 constexpr int kCacheMaxDeg = 9;
 struct NurbSpanCache {
     const void* curve = nullptr;  // hints only; the key decides
@@ -55,8 +55,6 @@ struct NurbSpanCache {
     // A[k][i] = D_{k+i} / i!, D_j the j-th derivative of the weighted curve at mid: derivative
     // k at mid + dt is the sum of A[k][i] dt^i.
     double A[kCacheMaxDeg + 1][kCacheMaxDeg + 1][4];
-    const void* pending_curve = nullptr;
-    int pending_span = -1;
     std::uint64_t fills = 0;  // counts the fills, so that a span checked once is known unchanged
     // The curve that a GdxNurbCurveRun holds unchanged, and the fill whose span was found to be
     // this curve's: until the next fill that span is served without comparing the key.
@@ -72,7 +70,8 @@ thread_local std::unique_ptr<NurbSpanCache> g_nurb_span_cache;
 // access in position-independent code costs as much as the cached evaluation itself.
 thread_local NurbSpanCache* g_nurb_span_cache_ptr __attribute__((tls_model("initial-exec"))) =
     nullptr;
-// Null while memory for it cannot be had: evaluation then goes without, and never fails for it.
+// Null while memory for it cannot be had: evaluation then keeps a cache of its own call, and never
+// fails for it.
 NurbSpanCache* ThreadSpanCache() {
     NurbSpanCache* c = g_nurb_span_cache_ptr;
     if (c == nullptr) {
@@ -247,15 +246,17 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
     for (int i = 3 * (du + 1); i < 3 * (nder + 1); ++i) der[i] = 0.0;
     for (int k = du + 1; k <= nder; ++k) w[k] = 0.0;
     bool cached = false;
-    if (p <= kCacheMaxDeg && p >= 1 && own != nullptr) {
-        NurbSpanCache& cache = *own;
+    // Strictly inside a span every evaluation goes through the span's sums, and on a knot none
+    // does (a clamped end is its control point exactly): a point depends on the curve and the
+    // parameter only, never on what was evaluated before or where the curve lies.
+    if (p <= kCacheMaxDeg && p >= 1 && U[s] < t && t < U[s + 1]) {
+        // Without memory for the thread's cache, a cache of this call alone gives the same sums.
+        std::optional<NurbSpanCache> local;
+        NurbSpanCache& cache = own != nullptr ? *own : local.emplace();
         cached = EvalFromCache(cache, curve, s, t, du, der, w);
-        if (!cached && cache.pending_curve == curve && cache.pending_span == s) {
+        if (!cached) {
             FillCache(cache, curve, s);
             cached = EvalFromCache(cache, curve, s, t, du, der, w);
-        } else if (!cached) {
-            cache.pending_curve = curve;
-            cache.pending_span = s;
         }
     }
     if (!cached) {

@@ -144,6 +144,25 @@ TEST_F(ProjectLibraries, TheLogonChecksGroupUserAndPassword) {
     EXPECT_EQ(logon("", "G", "U", "secret"), rp::kNoProject);
 }
 
+// A user with two entries (a file edited by hand) is checked against the first: the password of
+// the second lets no one in.
+TEST_F(ProjectLibraries, TheFirstOfAUsersTwoEntriesIsTheOneThatCounts) {
+    std::string why;
+    ASSERT_TRUE(rp::add_logon(root.string(), "G", "W", "other", kQuick, why)) << why;
+    std::string text = file_text(root / "logons");
+    const std::size_t at = text.find("G W ");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 4, "G U ");
+    ASSERT_LT(text.find("G U "), at) << "the first entry is the one made with secret";
+    {
+        std::ofstream f(root / "logons", std::ios::trunc);
+        f << text;
+    }
+    fs::permissions(root / "logons", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
+    EXPECT_EQ(logon("P", "G", "U", "other"), rp::kLogonRefused);
+}
+
 // Project files edited where lines end in CRLF read as those ending in LF.
 TEST_F(ProjectLibraries, FilesWithCrlfLineEndsReadAsWithLfOnes) {
     std::string text = file_text(root / "logons");

@@ -1,5 +1,6 @@
 // Runs of NURBS evaluations on one knot span are served from the span's polynomial: they agree
 // with the basis-function form, and a curve changed in place is never answered from stale data.
+#include <cfloat>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -211,15 +212,45 @@ TEST_F(NurbsSpanCacheTest, ThreadsEvaluatingTheirOwnCurvesDoNotShareACache) {
     for (gdx_nurb_curve* c : curves) mda_FreeEntity(0, c);
 }
 
-TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeAccuracy) {
-    // Reference: the evaluator on its uncached path (another curve evaluated before each call, so
-    // that no span is ever cached); the basis-function sums lose more than 1e-12 here themselves.
-    gdx_nurb_curve* other = RandomCurve(2, 5, false);
-    const auto uncached = [&](const gdx_nurb_curve* c, double t, int nder, double* der) {
-        double scratch[9];
-        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, other, other->bounds[0], 0, scratch), 0);
-        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, t, nder, der), 0);
+// A point is a function of the curve and the parameter: the same curve, copied to another address,
+// evaluated fresh, after a run on one span, or after other curves, gives the same bits.
+TEST_F(NurbsSpanCacheTest, AnEvaluationDependsOnTheCurveAndTheParameterOnly) {
+    gdx_nurb_curve* c = RandomCurve(3, 12, true);
+    gdx_nurb_curve* other = RandomCurve(3, 12, false);
+    const double a = c->bounds[0], b = c->bounds[1];
+    std::vector<double> ts;
+    for (int i = 0; i <= 200; ++i) ts.push_back(a + (b - a) * i / 200);
+    const auto lone = [&](const gdx_nurb_curve* e, double t) {  // each after another curve's point
+        std::vector<double> der(9), scratch(3);
+        EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, other, other->bounds[0], 0, scratch.data()), 0);
+        EXPECT_EQ(gdx__EvalNurbCurveDerivs(0, e, t, 2, der.data()), 0);
+        return der;
     };
+    std::vector<std::vector<double>> want;
+    for (double t : ts) want.push_back(lone(c, t));
+    // The same curve (made from the same numbers) at another address, in a row of evaluations on
+    // each span in turn.
+    gdx_nurb_curve* copy = RandomCurve(3, 12, true);
+    ASSERT_NE(copy, c);
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        std::vector<double> got(9);
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, copy, ts[i], 2, got.data()), 0);
+        EXPECT_EQ(std::memcmp(got.data(), want[i].data(), sizeof(double) * 9), 0) << "t " << ts[i];
+    }
+    // A curve freed and another made, possibly at its address: served its own span.
+    mda_FreeEntity(0, copy);
+    gdx_nurb_curve* next = RandomCurve(3, 12, false);
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        std::vector<double> got(9), basis(9);
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, next, ts[i], 0, got.data()), 0);
+        ByBasis(next, ts[i], 0, basis.data());
+        for (int q = 0; q < 3; ++q) EXPECT_NEAR(got[q], basis[q], 1e-11);
+    }
+    for (gdx_nurb_curve* e : {c, other, next}) mda_FreeEntity(0, e);
+}
+
+// Far from the origin and on short spans the span's sums keep the basis form's relative accuracy.
+TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeAccuracy) {
     struct Case {
         int degree;
         double offset, span, amplitude;
@@ -244,21 +275,24 @@ TEST_F(NurbsSpanCacheTest, FarFromTheOriginAndOnShortSpansTheCacheKeepsRelativeA
         const auto at = [&](int i) {
             return c->bounds[0] + (c->bounds[1] - c->bounds[0]) * i / kSteps;
         };
-        for (int i = 0; i <= kSteps; ++i) uncached(c, at(i), nder, &want[9 * i]);
+        for (int i = 0; i <= kSteps; ++i) ByBasis(c, at(i), nder, &want[9 * i]);
         for (int i = 0; i <= kSteps; ++i) {
             double got[9];
             ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, c, at(i), nder, got), 0);
             const double* w = &want[9 * i];
             for (int e = 0; e < 3 * (nder + 1); ++e) {
                 const int kk = e / 3;
+                // A k-th derivative is differences of points of the curve's size over spans to the
+                // k: neither form holds it closer than the points' rounding over span^k.
+                const double size = std::fabs(k.offset) + k.amplitude;
                 const double scale =
                     std::max({std::fabs(w[3 * kk]), std::fabs(w[3 * kk + 1]), std::fabs(w[3 * kk + 2])});
-                ASSERT_NEAR(got[e], w[e], 1e-12 * scale)
+                const double tol = std::max(1e-12 * scale, 4 * DBL_EPSILON * size * std::pow(p / k.span, kk));
+                ASSERT_NEAR(got[e], w[e], tol)
                     << "degree " << p << " offset " << k.offset << " span " << k.span << " t "
                     << at(i) << " entry " << e;
             }
         }
         mda_FreeEntity(0, c);
     }
-    mda_FreeEntity(0, other);
 }

@@ -627,6 +627,29 @@ TEST_F(ImportCurvesTest, NeutralCurvesAreProjectedOntoTheXYPlaneUnderTheirIdenti
     mda_UnlockEntity(0, line);
 }
 
+// A parabola tilted out of the XY plane projects onto another parabola: recognised as such it is
+// no curve of a drawing, and comes in as lines in the XY plane, not as a conic.
+TEST_F(ImportCurvesTest, AProjectedParabolaBecomesLines) {
+    const double c = 0.5, s = std::sqrt(0.75);
+    const double tilt[12] = {1, 0, 0, 1, 0, c, -s, 1, 0, s, c, 5};
+    const double vertex[2] = {0, 0};
+    MDA_PTR parabola = 0;
+    ASSERT_EQ(gcr_ParabolicConic(0, 0, vertex, 0.0, 1.0, -2.0, 2.0, tilt, axtx_GDXModel, &parabola), 0);
+    ASSERT_EQ(aimp__ProjectGDXToXYPlane(parabola), 0) << g_import_said;
+    int type = 0, form = 0;
+    ASSERT_EQ(mda_ReadTypeForm(parabola, &type, &form), 0);
+    const MDA_TF tf = ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form));
+    EXPECT_NE(tf, GDX_CONIC_TF);
+    EXPECT_NE(tf, GDX_NURB_CURVE_TF);
+    double range[2];
+    ASSERT_EQ(gdx_GetCurvePBounds(0, parabola, range), 0);
+    for (int k = 0; k <= 8; ++k) {
+        double p[3];
+        ASSERT_EQ(gdx_EvalCurveDerivs(0, parabola, range[0] + (range[1] - range[0]) * k / 8, 0, p), 0);
+        EXPECT_NEAR(p[2], 0.0, 1e-12) << k;
+    }
+}
+
 // A NURBS curve flattened in place: control points at height 0, a general planar curve in XY.
 TEST_F(ImportCurvesTest, AFlattenedNurbsCurveLiesInTheXYPlane) {
     const MDA_PTR arc = TiltedQuarter();

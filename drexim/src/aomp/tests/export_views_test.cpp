@@ -47,8 +47,8 @@ TEST_F(ExportViewsTest, ViewOfASetTheHostRefusesMakesNoViewportAndTakesNoNumber)
     EXPECT_EQ(aotx_ViewportID, 3);
 }
 
-// A background plane whose axes are parallel gives no normal: the viewport looks straight down
-// rather than along no direction at all.
+// A background plane whose axes are parallel (a description refuses one, a stored model may hold
+// it) gives no normal: the viewport looks straight down rather than along no direction at all.
 TEST_F(ExportViewsTest, PlaneWithParallelAxesLooksStraightDown) {
     Start("model 100000 10\ntolerances 0.1 0.001 100000 0.03 20\ndraft A\n"
           "bplane 0 0 0 0 1 0 0 0 1\nview 1 0 0 0 -500 500 -400 400\ndline 0 0 1 1\n");

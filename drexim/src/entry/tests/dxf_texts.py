@@ -32,6 +32,10 @@ import sys
 import ezdxf
 from ezdxf.enums import TextEntityAlignment
 
+# Texts measured with ezdxf's own monospace font whatever else the machine has: with matplotlib
+# installed ezdxf would measure them with the real fonts, and the boxes would move.
+ezdxf.options.use_matplotlib = False
+
 
 def make(release, fmt, path):
     doc = ezdxf.new(release)
