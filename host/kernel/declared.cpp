@@ -74,7 +74,9 @@ int play(std::string_view routine, std::string_view key, model::Model& m, Played
 
     const model::Snapshot before(m);
     for (const Created& c : a.creates) {
-        std::vector<model::Word> block((c.ints.size() + 1) / 2);
+        const std::size_t int_words = (c.ints.size() + 1) / 2;
+        std::vector<model::Word> block(int_words + c.reals.size());
+        for (std::size_t i = 0; i < c.reals.size(); ++i) model::set_real(block[int_words + i], c.reals[i]);
         for (std::size_t i = 0; i < c.ints.size(); ++i) {
             std::int32_t v = 0;
             if (!resolve(c.ints[i], out.made, v)) {

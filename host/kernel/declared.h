@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/model/model.h"
@@ -29,8 +30,12 @@ constexpr std::int32_t made(int k) noexcept { return -0x40000000 - k; }
 // An element a call creates: type, form and its data block as 32-bit integers, two to a word
 // (big-endian).
 struct Created {
+    Created() = default;
+    Created(int t, int f, std::vector<std::int32_t> i = {}, std::vector<double> r = {})
+        : type(t), form(f), ints(std::move(i)), reals(std::move(r)) {}
     int type = 0, form = 1;
     std::vector<std::int32_t> ints;
+    std::vector<double> reals;  // words after the integers' (a point's coordinates)
 };
 
 struct Answer {

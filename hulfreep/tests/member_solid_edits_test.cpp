@@ -196,10 +196,10 @@ protected:
     void SetUp() override {
         MemberSolidEdits::SetUp();
         give_axis(false);
-        // End elements at (end 1, item 1) and (end 2, item 2).
+        // End elements at (end 1, item 1) and (end 2, item 2): points at the spine's two ends.
         for (auto [end, item] : {std::pair{1, 1}, std::pair{2, 2}}) {
             host::kernel::Answer a;
-            a.creates.push_back({1, 1, {}});
+            a.creates.push_back({1, 1, {}, {end == 1 ? 0.0 : 1000.0, 0, 0}});
             host::kernel::declare("GJ7FERP", host::kernel::key_of({member, end, item}), a);
         }
     }
@@ -223,8 +223,8 @@ protected:
         ends.reals = {1000, 0, 0, 0, 0, 0};
         host::kernel::declare("GWREXT", host::kernel::key_of({member}), ends);
         host::kernel::Answer limits;
-        limits.creates.push_back({1, 1, {}});
-        limits.creates.push_back({1, 1, {}});
+        limits.creates.push_back({1, 1, {}, {0, 0, 0}});
+        limits.creates.push_back({1, 1, {}, {1000, 0, 0}});
         limits.ints = {host::kernel::made(1), host::kernel::made(2), 0, 0};
         host::kernel::declare("GSLIMP", host::kernel::key_of({spine, 0}), limits);
     }
