@@ -1,7 +1,9 @@
 // HM141: long fields as files. A long field is a sequence of records, each framed by its 32-bit
 // big-endian length before and after it. A file being written lives under a temporary name and
-// takes its own name only when it is closed complete.
+// takes its own name only when it is closed complete; a long field is only ever written new, so
+// that no write or rename takes the place of a stored one.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +58,39 @@ fs::path store_dir() {
 int fail(Dbca* dbca, int code, const char* state, std::string_view what, std::string_view msg) {
     DbError e{code, state, std::string(what.substr(0, 60)), std::string(msg)};
     return refuse(dbca, e);
+}
+
+// The access methods whose long fields this driver keeps as files. Any other is another store's:
+// its deletion would not wait for the transaction the way the front end's file lists make a
+// file's wait, so none of its names is touched here.
+bool own_method(std::string_view accmet) {
+    const std::string_view m = accmet.substr(0, 7);
+    return m == "DBLFAIX" || m == "DBLFVLK" || m == "DBLFTRV";
+}
+// A read may also name the outside load that fetches a migrated long field ("HMQ05"): the front
+// end then reads the field where that load says it is, under a file method.
+bool readable_method(std::string_view accmet) { return own_method(accmet) || host::rtrim(accmet.substr(0, 8)) == "HMQ05"; }
+int foreign(Dbca* dbca, std::string_view accmet) {
+    return fail(dbca, -171, "42815", host::rtrim(accmet.substr(0, 8)), "access method not kept by this driver");
+}
+int taken(Dbca* dbca, const fs::path& p) {
+    return fail(dbca, -601, "42710", p.filename().string(), "a long field already stands under this name");
+}
+
+// Whether anything (a file, a folder, a link) stands at the name.
+bool stands(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Gives `from` the name `to` unless something already stands there: 0, or the failure's errno.
+int move_unless_taken(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse the replacement itself: a second name, then the first goes.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
 }
 
 // A file's bytes reach the disk before its new name does; the folder's entry after it, so that a
@@ -147,8 +182,12 @@ bool locate(std::string_view data, fs::path& out) {
 int init(bool write, std::string_view accmet, std::string_view operid, const char* data, const int* len,
          Dbca* dbca) {
     std::string_view d{data, std::size_t(std::max(*len, 0))};
+    if (write ? !own_method(accmet) : !readable_method(accmet)) return foreign(dbca, accmet);
     auto op = std::make_unique<Op>();
     if (!locate(d, op->path)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    // A write makes a new long field: one that stands under the name is refused before a byte is
+    // written, whoever it belongs to.
+    if (write && stands(op->path)) return taken(dbca, op->path);
     op->write = write;
     ops()[key(accmet, operid)] = std::move(op);
     report_ok(dbca, driver().product);
@@ -209,11 +248,13 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
         if (write) {
             std::error_code ec;
             ok = ok && !op->broken;
-            if (ok) fs::rename(op->temp, op->path, ec);
-            const bool complete = ok && !ec && sync_dir(op->path);
+            // What stands at the name by now (another transaction's long field) is never replaced.
+            int moved = ok ? move_unless_taken(op->temp, op->path) : -1;
+            const bool complete = ok && moved == 0 && sync_dir(op->path);
             // A write that cannot complete leaves nothing behind, whether it is purged or not.
             if (!complete) fs::remove(op->temp, ec);
             op->temp.clear();
+            if (moved == EEXIST) return taken(dbca, op->path);
             if (!complete) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
         }
     }
@@ -316,8 +357,9 @@ int dblepr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, s
 }
 
 // Deletes a long field; one that is not there counts as deleted.
-int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_t, std::size_t) {
+int dblede(const char* accmet, const char* data, const int* len, Dbca* dbca, std::size_t accmet_len, std::size_t) {
     std::string_view d{data, std::size_t(std::max(*len, 0))};
+    if (!own_method({accmet, accmet_len})) return foreign(dbca, {accmet, accmet_len});
     fs::path p;
     if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
     std::error_code ec;
@@ -327,19 +369,37 @@ int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_
     return 0;
 }
 
-int dblern(const char*, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
-           Dbca* dbca, std::size_t, std::size_t, std::size_t) {
+int dblern(const char* accmet, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
+           Dbca* dbca, std::size_t accmet_len, std::size_t, std::size_t) {
     std::string_view a{old_data, std::size_t(std::max(*old_len, 0))}, b{new_data, std::size_t(std::max(*new_len, 0))};
+    if (!own_method({accmet, accmet_len})) return foreign(dbca, {accmet, accmet_len});
     fs::path from, to;
     if (!locate(a, from)) return fail(dbca, -904, "57011", a, "unknown long-field location");
     if (!locate(b, to)) return fail(dbca, -904, "57011", b, "unknown long-field location");
-    // The new name replaces a long field already under it: at commit the model written under its
-    // new name takes the place of the one it succeeds.
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
+    // A long field under the new name stays: the rename is refused rather than take its place.
+    if (const int e = move_unless_taken(from, to); e == EEXIST || e == ENOTEMPTY) return taken(dbca, to);
+    else if (e != 0) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
     if (!sync_dir(to) || (from.parent_path() != to.parent_path() && !sync_dir(from)))
         return fail(dbca, -904, "57011", to.filename().string(), "cannot complete the rename of the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// Whether something stands at the file a long field's data names, and which file that is (its
+// name with every link resolved): two spellings of one file give the same name.
+int dblefi(const char* accmet, const char* data, const int* len, int* exists, char* file, int* file_len, Dbca* dbca,
+           std::size_t accmet_len, std::size_t, std::size_t file_cap) {
+    std::string_view d{data, std::size_t(std::max(*len, 0))};
+    *exists = 0;
+    *file_len = 0;
+    if (!own_method({accmet, accmet_len})) return foreign(dbca, {accmet, accmet_len});
+    fs::path p;
+    if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    const std::string name = p.string();
+    if (name.size() > file_cap) return fail(dbca, -302, "22001", d, "file name does not fit");
+    host::CharOut(file, file_cap).assign(name);
+    *file_len = int(name.size());
+    *exists = stands(p) ? 1 : 0;
     report_ok(dbca, driver().product);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ int delete_files(const std::vector<FileEntry>& list, std::string_view line,
     return failed;
 }
 
-int move_files(const std::vector<FileEntry>& list) {
+int move_files(const std::vector<FileEntry>& list, Dbca* first_failure) {
     int failed = 0;
     for (const FileEntry& e : list) {
         if (e.length <= 0) continue;
@@ -98,8 +99,9 @@ int move_files(const std::vector<FileEntry>& list) {
         print("dbcmwk -> ren=", from);
         const int lf = static_cast<int>(from.size()), lt = static_cast<int>(to.size());
         Dbca d{};
-        if (dblern(e.accmet, from.data(), &lf, to.data(), &lt, &d, 8, from.size(), to.size()) != 0 || d.dbcod != 0)
-            ++failed;
+        if (dblern(e.accmet, from.data(), &lf, to.data(), &lt, &d, 8, from.size(), to.size()) != 0 && d.dbcod == 0)
+            report(&d, "DBLFRN", kNoDriver, {"HM141"});
+        if (d.dbcod != 0 && failed++ == 0 && first_failure) std::memcpy(first_failure, &d, sizeof d);
     }
     return failed;
 }
@@ -116,6 +118,18 @@ void empty_lists() {
 }
 
 bool undoes_writes() { return mode_is(kDeleteRr) || mode_is(kDeleteLogRoll) || mode_is(kDeleteBm); }
+
+std::string lf_key(std::string_view accmet, std::string_view data) {
+    return qdb::fixed(accmet.substr(0, std::min<std::size_t>(accmet.size(), 8)), 8) + std::string(data);
+}
+std::vector<std::string>& finished() {
+    static std::vector<std::string> v;
+    return v;
+}
+std::set<std::string>& left() {
+    static std::set<std::string> s;
+    return s;
+}
 
 }  // namespace
 
@@ -188,13 +202,13 @@ void disable_write(int slot) {
     if (at >= 1 && at <= w.size() && w[at - 1].slot == slot) w[at - 1].length = 0;
 }
 
-int commit_files(bool committed) {
+int commit_files(bool committed, Dbca* moved) {
     int failed = 0;
     if (!committed) {
         if (undoes_writes()) failed = delete_files(written(), "dbcmwk -> del=");
     } else {
         if (mode_is(kDeleteBm) || mode_is(kDeleteRr)) failed += delete_files(deletes(), "dbcmwk -> del=", written());
-        if (mode_is(kDeleteBm)) failed += move_files(written());
+        if (mode_is(kDeleteBm)) move_files(written(), moved);
     }
     empty_lists();
     return failed;
@@ -205,6 +219,20 @@ int rollback_files() {
     empty_lists();
     return failed;
 }
+
+void record_finished(std::string_view accmet, std::string_view data) { finished().push_back(lf_key(accmet, data)); }
+
+void end_finished(bool committed) {
+    // Rolled back where the lists take the written files away, nothing is left.
+    if (!committed && !(defers() && undoes_writes()))
+        for (std::string& k : finished()) left().insert(std::move(k));
+    finished().clear();
+}
+
+bool left_by_rollback(std::string_view accmet, std::string_view data) {
+    return left().count(lf_key(accmet, data)) != 0;
+}
+void forget_left(std::string_view accmet, std::string_view data) { left().erase(lf_key(accmet, data)); }
 
 }  // namespace qdb::streams
 
