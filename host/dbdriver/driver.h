@@ -122,6 +122,16 @@ int dblern(const char* accmet, const char* old_data, const int* old_len, const c
            qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t);
 int orlegd(const char* accmet, const char* data, const int* len, char* new_data, int* new_len, qdb::Dbca* dbca,
            std::size_t, std::size_t, std::size_t);
+// The journal of the transaction's files: an entry ("W" written, "D" to delete), the end of the
+// transaction's files (settled: the journal goes), and the entries of journals no live process
+// holds whose file stands, one by one (155 at the end).
+int dblejw(const char* kind, const char* accmet, const char* data, const int* len, const char* own, const int* own_len,
+           qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t, std::size_t);
+int dblejc(const int* settled, qdb::Dbca* dbca);
+int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_len, qdb::Dbca* dbca, std::size_t,
+           std::size_t, std::size_t, std::size_t);
+// Settles the entry given out last: "K" kept, "D" its file deleted, "R" moved to its row's name.
+int dblejs(const char* action, qdb::Dbca* dbca, std::size_t);
 // Whether something stands at the file the data names (exists 1), and that file's resolved name.
 int dblefi(const char* accmet, const char* data, const int* len, int* exists, char* file, int* file_len,
            qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t);

@@ -318,9 +318,11 @@ protected:
         return out;
     }
     // The files in the long-field folder, those being written included.
+    // The long fields' files; hidden names (files being written, the journals) are none.
     std::vector<std::string> files() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf")) out.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf"))
+            if (e.path().filename().native().front() != '.') out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -1100,8 +1102,9 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     const std::size_t rows_before = rows().size();
     EXPECT_EQ(gd_write("OBJECTG3", "FATHERG3", {"y"}), 0) << text_param();
     repository_set = true;
-    EXPECT_EQ(rows().size(), rows_before);
-    EXPECT_TRUE(std::none_of(rows().begin(), rows().end(),
+    const std::vector<RowLongFields> after = rows();
+    EXPECT_EQ(after.size(), rows_before);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                              [](const RowLongFields& r) { return r.data == "BIN PATH CURRENT"; }));
     EXPECT_EQ(read("OBJECTG3", "FATHERG3", {8}).ier, 16176);
 }

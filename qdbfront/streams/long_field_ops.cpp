@@ -16,6 +16,7 @@
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/long_field_ops.h"
+#include "qdbfront/streams/long_field_leftovers.h"
 #include "qdbfront/streams/long_field_presence.h"
 #include "qdbfront/streams/streams.h"
 
@@ -310,6 +311,8 @@ void init_write(const char* accmet, const char* operid, const char* adatac, cons
     if (d.dbcod == 0 && state == 'I') state_error(&d, c.routine, 175, n.operid.data());
     if (d.dbcod == 0) {
         dblfsi(slot, n.accmet.data(), adatac, len, n.operid.data(), c.kind);
+        // What a killed run left is settled first: its file may stand under this very name.
+        if (qdb::streams::areas().orlfca.cachewrite != 1) qdb::streams::settle_leftovers_once();
         must_be_new(d, n, given);
     }
     if (d.dbcod == 0) {
