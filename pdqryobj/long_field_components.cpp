@@ -221,8 +221,9 @@ int access_method(const char* env, const char* coid, const char* lfid, const cha
     int length = 0;
     host::pad(method, 8);
     host::pad(data, 256);
-    // Without a repository the method already current stays.
-    if (dmrepo(coid, lfid, env, method, &length, data, ier, 8, 8, 8, 8, 256)) return *ier != 0;
+    // Without a repository there is no access method for this long field: the writer ends with
+    // true and the code 0, and the long field made current for another object is never taken.
+    if (dmrepo(coid, lfid, env, method, &length, data, ier, 8, 8, 8, 8, 256)) return 1;
     return dmbilf(method, &length, data, compid, ier, 8, 256, 8);
 }
 

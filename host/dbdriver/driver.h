@@ -99,7 +99,8 @@ int dbcsc4(qdb::Dbca* dbca);
 
 // HM141: long fields, addressed by access method (8) and operation (18); the access-method data
 // ("BIN PATH id", "EDIT PATH id", "UNIX PATH path") names the file; one outside the long-field
-// folders is refused (410, SQLCODE -904).
+// folders is refused (410, SQLCODE -904), so is an access method other than the file methods
+// DBLFAIX, DBLFVLK and DBLFTRV (-171), and a write or rename onto a name taken (-601).
 int dbleiw(const char* accmet, const char* operid, const char* data, const int* len, qdb::Dbca* dbca,
            std::size_t accmet_len, std::size_t operid_len, std::size_t data_len);
 int dbleow(const char* accmet, const char* operid, qdb::Dbca* dbca, std::size_t, std::size_t);
@@ -121,6 +122,19 @@ int dblern(const char* accmet, const char* old_data, const int* old_len, const c
            qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t);
 int orlegd(const char* accmet, const char* data, const int* len, char* new_data, int* new_len, qdb::Dbca* dbca,
            std::size_t, std::size_t, std::size_t);
+// The journal of the transaction's files: an entry ("W" written, "D" to delete), the end of the
+// transaction's files (settled: the journal goes), and the entries of journals no live process
+// holds whose file stands, one by one (155 at the end).
+int dblejw(const char* kind, const char* accmet, const char* data, const int* len, const char* own, const int* own_len,
+           qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t, std::size_t);
+int dblejc(const int* settled, qdb::Dbca* dbca);
+int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_len, qdb::Dbca* dbca, std::size_t,
+           std::size_t, std::size_t, std::size_t);
+// Settles the entry given out last: "K" kept, "D" its file deleted, "R" moved to its row's name.
+int dblejs(const char* action, qdb::Dbca* dbca, std::size_t);
+// Whether something stands at the file the data names (exists 1), and that file's resolved name.
+int dblefi(const char* accmet, const char* data, const int* len, int* exists, char* file, int* file_len,
+           qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t);
 
 // HM287, HM347
 int dbuser(char* user, std::size_t user_len);

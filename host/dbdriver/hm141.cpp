@@ -1,13 +1,17 @@
 // HM141: long fields as files. A long field is a sequence of records, each framed by its 32-bit
 // big-endian length before and after it. A file being written lives under a temporary name and
-// takes its own name only when it is closed complete.
+// takes its own name only when it is closed complete; a long field is only ever written new, so
+// that no write or rename takes the place of a stored one.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <vector>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +62,39 @@ int fail(Dbca* dbca, int code, const char* state, std::string_view what, std::st
     return refuse(dbca, e);
 }
 
+// The access methods whose long fields this driver keeps as files. Any other is another store's:
+// its deletion would not wait for the transaction the way the front end's file lists make a
+// file's wait, so none of its names is touched here.
+bool own_method(std::string_view accmet) {
+    const std::string_view m = accmet.substr(0, 7);
+    return m == "DBLFAIX" || m == "DBLFVLK" || m == "DBLFTRV";
+}
+// A read may also name the outside load that fetches a migrated long field ("HMQ05"): the front
+// end then reads the field where that load says it is, under a file method.
+bool readable_method(std::string_view accmet) { return own_method(accmet) || host::rtrim(accmet.substr(0, 8)) == "HMQ05"; }
+int foreign(Dbca* dbca, std::string_view accmet) {
+    return fail(dbca, -171, "42815", host::rtrim(accmet.substr(0, 8)), "access method not kept by this driver");
+}
+int taken(Dbca* dbca, const fs::path& p) {
+    return fail(dbca, -601, "42710", p.filename().string(), "a long field already stands under this name");
+}
+
+// Whether anything (a file, a folder, a link) stands at the name.
+bool stands(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Gives `from` the name `to` unless something already stands there: 0, or the failure's errno.
+int move_unless_taken(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse the replacement itself: a second name, then the first goes.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 // A file's bytes reach the disk before its new name does; the folder's entry after it, so that a
 // long field that was reported complete is found complete after a crash.
 bool sync_file(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0; }
@@ -89,14 +126,18 @@ fs::path resolved(const fs::path& p) {
     return r.has_filename() ? r : r.parent_path();
 }
 
-// Whether `p` names something strictly below the folder `root` (both resolved).
+// Whether `p` names something strictly below the folder `root` (both resolved), through no hidden
+// name: files being written, and the journals of the transactions, have such names.
 bool below(const fs::path& p, const fs::path& root) {
     auto q = p.begin();
     for (const auto& part : root) {
         if (q == p.end() || *q != part) return false;
         ++q;
     }
-    return q != p.end();
+    if (q == p.end()) return false;
+    for (; q != p.end(); ++q)
+        if (!q->empty() && q->native().front() == '.') return false;
+    return true;
 }
 
 // The longest access-method data a long field has.
@@ -147,8 +188,12 @@ bool locate(std::string_view data, fs::path& out) {
 int init(bool write, std::string_view accmet, std::string_view operid, const char* data, const int* len,
          Dbca* dbca) {
     std::string_view d{data, std::size_t(std::max(*len, 0))};
+    if (write ? !own_method(accmet) : !readable_method(accmet)) return foreign(dbca, accmet);
     auto op = std::make_unique<Op>();
     if (!locate(d, op->path)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    // A write makes a new long field: one that stands under the name is refused before a byte is
+    // written, whoever it belongs to.
+    if (write && stands(op->path)) return taken(dbca, op->path);
     op->write = write;
     ops()[key(accmet, operid)] = std::move(op);
     report_ok(dbca, driver().product);
@@ -209,11 +254,13 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
         if (write) {
             std::error_code ec;
             ok = ok && !op->broken;
-            if (ok) fs::rename(op->temp, op->path, ec);
-            const bool complete = ok && !ec && sync_dir(op->path);
+            // What stands at the name by now (another transaction's long field) is never replaced.
+            int moved = ok ? move_unless_taken(op->temp, op->path) : -1;
+            const bool complete = ok && moved == 0 && sync_dir(op->path);
             // A write that cannot complete leaves nothing behind, whether it is purged or not.
             if (!complete) fs::remove(op->temp, ec);
             op->temp.clear();
+            if (moved == EEXIST) return taken(dbca, op->path);
             if (!complete) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
         }
     }
@@ -225,6 +272,192 @@ int purge(std::string_view accmet, std::string_view operid, Dbca* dbca) {
     ops().erase(key(accmet, operid));  // a write never closed leaves nothing behind
     report_ok(dbca, driver().product);
     return 0;
+}
+
+// ---- The journals of the transactions' files --------------------------------------------------
+// The front end records in a journal the files a transaction wrote and those it is to delete at
+// commit, each with the name its information row has. A journal lives in the store's folder
+// ".journal" under a name of its process and is locked (flock) while the process lives; it goes
+// when its transaction's files are settled. One left unlocked is a killed run's, or one whose files
+// could not all be settled: a later sweep reads its entries back for the front end to settle
+// against the information rows. A record: kind (1), access method (8), the name written (2-byte
+// big-endian length, bytes), the information row's name (the same).
+
+fs::path journal_dir() { return store_dir() / ".journal"; }
+
+struct Journal {
+    int fd = -1;
+    fs::path path;
+};
+Journal& current() {
+    static Journal j;
+    return j;
+}
+
+// A journal of this process, made under a hidden name, locked, then given its name, so that a
+// sweep never takes it for a dead one.
+bool open_journal(Dbca* dbca) {
+    Journal& j = current();
+    const fs::path dir = journal_dir();
+    if (j.fd >= 0 && j.path.parent_path() == dir) return true;
+    if (j.fd >= 0) {
+        // Another store since: the journal of the one before stays for its own sweeps.
+        ::close(j.fd);
+        j.fd = -1;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    char host_name[64] = "host";
+    ::gethostname(host_name, sizeof host_name - 1);
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = std::string(host_name) + "-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(std::time(nullptr)) + "-" + std::to_string(++serial);
+        const fs::path temp = dir / ("." + name), final_name = dir / name;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && move_unless_taken(temp, final_name) == 0 && sync_dir(final_name)) {
+            j.fd = fd;
+            j.path = final_name;
+            return true;
+        }
+        ::unlink(temp.c_str());
+        ::close(fd);
+    }
+    fail(dbca, -904, "57011", dir.string(), "cannot make the journal of the transaction's long fields");
+    return false;
+}
+
+void put16(std::string& out, std::string_view s) {
+    const std::size_t n = std::min<std::size_t>(s.size(), kMaxData + 10);
+    out += char(n >> 8);
+    out += char(n & 0xFF);
+    out.append(s.data(), n);
+}
+
+// A journal of a process that no longer holds it, read entry by entry.
+struct Stale {
+    std::vector<fs::path> pending;  // the journals found when the sweep began
+    int fd = -1;
+    fs::path path;
+    std::string bytes;
+    std::size_t at = 0;
+    bool settled = true;
+    bool active = false;
+    // The entry given out last: its file as written and as the information row names it, and
+    // the file that stood under the written name when it was given out.
+    fs::path file, own_file;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+Stale& stale() {
+    static Stale s;
+    return s;
+}
+
+void finish_stale(Stale& s) {
+    if (s.fd < 0) return;
+    // Every entry settled: the journal has done its work; otherwise it stays for a later sweep.
+    if (s.settled) ::unlink(s.path.c_str());
+    ::close(s.fd);
+    s.fd = -1;
+}
+
+// The next journal no live process holds, locked and read whole; false when none is left.
+bool next_stale(Stale& s) {
+    while (!s.pending.empty()) {
+        const fs::path p = s.pending.back();
+        s.pending.pop_back();
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);  // its process lives
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        const bool hidden = p.filename().native().front() == '.';
+        if (hidden) {
+            // One never given its name held no entry: a process killed while making it.
+            if (std::time(nullptr) - st.st_mtime > 60) ::unlink(p.c_str());
+            ::close(fd);
+            continue;
+        }
+        std::string bytes(std::size_t(st.st_size), '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += std::size_t(n);
+        }
+        bytes.resize(got);
+        s.fd = fd;
+        s.path = p;
+        s.bytes = std::move(bytes);
+        s.at = 0;
+        s.settled = true;
+        return true;
+    }
+    return false;
+}
+
+// The next complete record of the stale journal; false at its end (a record cut short by a crash
+// while it was appended ends it too).
+bool next_record(Stale& s, char* kind, std::string* accmet, std::string* written, std::string* own) {
+    const std::string& b = s.bytes;
+    std::size_t at = s.at;
+    auto field = [&](std::string* out) {
+        if (at + 2 > b.size()) return false;
+        const std::size_t n = (std::size_t(static_cast<unsigned char>(b[at])) << 8) | static_cast<unsigned char>(b[at + 1]);
+        at += 2;
+        if (at + n > b.size()) return false;
+        out->assign(b, at, n);
+        at += n;
+        return true;
+    };
+    if (at + 9 > b.size()) return false;
+    *kind = b[at];
+    accmet->assign(b, at + 1, 8);
+    at += 9;
+    if (!field(written) || !field(own)) return false;
+    s.at = at;
+    return true;
+}
+
+// The files the journals of live processes name, this process's own among them: a leftover that
+// one of them names is still being written or deleted, and stays.
+bool named_by_a_live_journal(const fs::path& file, const fs::path& skip) {
+    std::error_code ec;
+    for (fs::directory_iterator it(journal_dir(), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        if (p == skip || p.filename().native().front() == '.') continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool live = p == current().path || ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        Stale s;
+        if (live) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+                s.bytes.resize(std::size_t(st.st_size));
+                const ssize_t n = ::pread(fd, s.bytes.data(), s.bytes.size(), 0);
+                s.bytes.resize(n > 0 ? std::size_t(n) : 0);
+            }
+        }
+        ::close(fd);
+        char k = ' ';
+        std::string acc, w, o;
+        fs::path named;
+        while (next_record(s, &k, &acc, &w, &o))
+            for (const std::string* n : {&w, &o})
+                if (locate(*n, named) && named == file) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -316,8 +549,9 @@ int dblepr(const char* accmet, const char* operid, Dbca* dbca, std::size_t la, s
 }
 
 // Deletes a long field; one that is not there counts as deleted.
-int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_t, std::size_t) {
+int dblede(const char* accmet, const char* data, const int* len, Dbca* dbca, std::size_t accmet_len, std::size_t) {
     std::string_view d{data, std::size_t(std::max(*len, 0))};
+    if (!own_method({accmet, accmet_len})) return foreign(dbca, {accmet, accmet_len});
     fs::path p;
     if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
     std::error_code ec;
@@ -327,19 +561,37 @@ int dblede(const char*, const char* data, const int* len, Dbca* dbca, std::size_
     return 0;
 }
 
-int dblern(const char*, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
-           Dbca* dbca, std::size_t, std::size_t, std::size_t) {
+int dblern(const char* accmet, const char* old_data, const int* old_len, const char* new_data, const int* new_len,
+           Dbca* dbca, std::size_t accmet_len, std::size_t, std::size_t) {
     std::string_view a{old_data, std::size_t(std::max(*old_len, 0))}, b{new_data, std::size_t(std::max(*new_len, 0))};
+    if (!own_method({accmet, accmet_len})) return foreign(dbca, {accmet, accmet_len});
     fs::path from, to;
     if (!locate(a, from)) return fail(dbca, -904, "57011", a, "unknown long-field location");
     if (!locate(b, to)) return fail(dbca, -904, "57011", b, "unknown long-field location");
-    // The new name replaces a long field already under it: at commit the model written under its
-    // new name takes the place of the one it succeeds.
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
+    // A long field under the new name stays: the rename is refused rather than take its place.
+    if (const int e = move_unless_taken(from, to); e == EEXIST || e == ENOTEMPTY) return taken(dbca, to);
+    else if (e != 0) return fail(dbca, -904, "57011", from.filename().string(), "cannot rename the long field");
     if (!sync_dir(to) || (from.parent_path() != to.parent_path() && !sync_dir(from)))
         return fail(dbca, -904, "57011", to.filename().string(), "cannot complete the rename of the long field");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// Whether something stands at the file a long field's data names, and which file that is (its
+// name with every link resolved): two spellings of one file give the same name.
+int dblefi(const char* accmet, const char* data, const int* len, int* exists, char* file, int* file_len, Dbca* dbca,
+           std::size_t accmet_len, std::size_t, std::size_t file_cap) {
+    std::string_view d{data, std::size_t(std::max(*len, 0))};
+    *exists = 0;
+    *file_len = 0;
+    if (!own_method({accmet, accmet_len})) return foreign(dbca, {accmet, accmet_len});
+    fs::path p;
+    if (!locate(d, p)) return fail(dbca, -904, "57011", d, "unknown long-field location");
+    const std::string name = p.string();
+    if (name.size() > file_cap) return fail(dbca, -302, "22001", d, "file name does not fit");
+    host::CharOut(file, file_cap).assign(name);
+    *file_len = int(name.size());
+    *exists = stands(p) ? 1 : 0;
     report_ok(dbca, driver().product);
     return 0;
 }
@@ -361,6 +613,114 @@ int orlegd(const char*, const char* data, const int* len, char* new_data, int* n
     if (out.size() > new_cap) return fail(dbca, -302, "22001", out, "identification does not fit");
     host::CharOut(new_data, new_cap).assign(out);
     *new_len = int(out.size());
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// Journals an entry of the transaction at work: kind "W" a file written (data as written, own the
+// name of its information row), "D" a file to delete at commit.
+int dblejw(const char* kind, const char* accmet, const char* data, const int* len, const char* own, const int* own_len,
+           Dbca* dbca, std::size_t, std::size_t accmet_len, std::size_t, std::size_t) {
+    if (!open_journal(dbca)) return 0;
+    std::string rec;
+    rec += *kind;
+    std::string acc(accmet, std::min<std::size_t>(accmet_len, 8));
+    acc.resize(8, ' ');
+    rec += acc;
+    put16(rec, {data, std::size_t(std::max(*len, 0))});
+    put16(rec, {own, std::size_t(std::max(*own_len, 0))});
+    // Whole or not at all: a record cut short by a crash ends the journal when it is read back.
+    const Journal& j = current();
+    if (::write(j.fd, rec.data(), rec.size()) != ssize_t(rec.size()) || ::fdatasync(j.fd) != 0)
+        return fail(dbca, -904, "57011", j.path.filename().string(), "cannot write the journal");
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// The transaction's files are done with: settled, its journal goes; otherwise it stays, no longer
+// held, for a later sweep to settle what is left.
+int dblejc(const int* settled, Dbca* dbca) {
+    Journal& j = current();
+    if (j.fd >= 0) {
+        if (*settled) ::unlink(j.path.c_str());
+        ::close(j.fd);
+        j.fd = -1;
+        j.path.clear();
+    }
+    report_ok(dbca, driver().product);
+    return 0;
+}
+
+// The next entry of the journals no live process holds whose file still stands, for the caller to
+// settle (dblejs) against the information rows. 155 when no entry is left: a journal whose
+// entries were all settled is gone by then, the others stay for a later sweep.
+int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_len, Dbca* dbca, std::size_t,
+           std::size_t, std::size_t data_cap, std::size_t own_cap) {
+    Stale& s = stale();
+    if (!s.active) {
+        s = Stale{};
+        s.active = true;
+        std::error_code ec;
+        for (fs::directory_iterator it(journal_dir(), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path() != current().path) s.pending.push_back(it->path());
+    }
+    for (;;) {
+        if (s.fd >= 0) {
+            std::string acc, w, o;
+            char k = ' ';
+            while (next_record(s, &k, &acc, &w, &o)) {
+                struct stat st {};
+                // An entry whose file is gone has nothing left to settle; one that names no file of
+                // the store cannot be settled here.
+                if (!own_method(acc) || !locate(w, s.file) || !locate(o, s.own_file) || w.size() > data_cap ||
+                    o.size() > own_cap) {
+                    s.settled = false;
+                    continue;
+                }
+                if (::lstat(s.file.c_str(), &st) != 0) continue;
+                s.dev = st.st_dev;
+                s.ino = st.st_ino;
+                *kind = k;
+                std::memcpy(accmet, acc.data(), 8);
+                std::memcpy(data, w.data(), w.size());
+                *len = int(w.size());
+                std::memcpy(own, o.data(), o.size());
+                *own_len = int(o.size());
+                report_ok(dbca, driver().product);
+                return 0;
+            }
+            finish_stale(s);
+        }
+        if (!next_stale(s)) break;
+    }
+    s.active = false;
+    *len = *own_len = 0;
+    report(dbca, kLongFieldEnd, nullptr, driver().product);
+    return 0;
+}
+
+// Settles the entry dblejn gave out last: "K" it stays as it is, "D" its file goes, "R" its file
+// takes the name of its information row. A file goes only when it is the one that stood when the
+// entry was given out and no live process's journal names it; a move never replaces anything.
+// An entry that could not be settled keeps its journal.
+int dblejs(const char* action, Dbca* dbca, std::size_t) {
+    Stale& s = stale();
+    if (s.fd < 0) return fail(dbca, -514, "26501", "", "no journal entry to settle");
+    bool done = true;
+    if (*action == 'D') {
+        struct stat st {};
+        if (::lstat(s.file.c_str(), &st) != 0) {
+            done = true;  // gone meanwhile
+        } else if (st.st_dev != s.dev || st.st_ino != s.ino || named_by_a_live_journal(s.file, s.path)) {
+            done = false;
+        } else {
+            done = ::unlink(s.file.c_str()) == 0 || errno == ENOENT;
+            if (done) sync_dir(s.file);
+        }
+    } else if (*action == 'R') {
+        done = s.file == s.own_file || (move_unless_taken(s.file, s.own_file) == 0 && sync_dir(s.own_file));
+    }
+    if (!done) s.settled = false;
     report_ok(dbca, driver().product);
     return 0;
 }

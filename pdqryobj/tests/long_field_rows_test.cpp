@@ -50,12 +50,15 @@ protected:
         return w;
     }
     std::vector<std::vector<std::string>> objects() { return rows("OBJTAB", {"$COID", "S_NAME"}, 40); }
+    // The session has no $REPOSITORY: a write that gets as far as asking for the long field's
+    // access method ends there, true with the code 0, its rows made as its mode says.
+    static bool asked_the_repository(const WriteLongFieldRows& w) { return w.result == 1 && w.ier == 0; }
 };
 
 TEST_P(LongFieldRows, ModesInsertFindOrTakeTheRow) {
     // Inserted, with a quote in its value.
     WriteLongFieldRows w = write(-1, "OBJECT01", "DATAROW1", {"S_NAME", "K"}, {"'O''NEIL'", "7"});
-    ASSERT_EQ(w.result, 0) << w.ier;
+    ASSERT_TRUE(asked_the_repository(w)) << w.result << " " << w.ier;
     EXPECT_EQ(w.mode, -1);
     EXPECT_EQ(w.coid, "OBJECT01");
     EXPECT_EQ(w.compid, "DATAROW1");
@@ -65,16 +68,16 @@ TEST_P(LongFieldRows, ModesInsertFindOrTakeTheRow) {
     // Found by its values: a matching row under another $COMPID takes the given one, and nothing
     // is inserted; values that match no row insert one.
     w = write(1, "OBJECT01", "DATAROW9", {"S_NAME", "K"}, {"'O''NEIL'", "7"});
-    ASSERT_EQ(w.result, 0) << w.ier;
+    ASSERT_TRUE(asked_the_repository(w)) << w.result << " " << w.ier;
     EXPECT_EQ(w.mode, 1);
     EXPECT_EQ(w.compid, "DATAROW9");
     EXPECT_EQ(objects().size(), 1u);
     w = write(1, "OBJECT01", "DATAROW2", {"S_NAME", "K"}, {"'OTHER'", "7"});
-    ASSERT_EQ(w.result, 0) << w.ier;
+    ASSERT_TRUE(asked_the_repository(w)) << w.result << " " << w.ier;
     EXPECT_EQ(objects().size(), 2u);
     // Without attribute columns only $COID is compared.
     w = write(1, "OBJECT01", "DATAROW3");
-    ASSERT_EQ(w.result, 0) << w.ier;
+    ASSERT_TRUE(asked_the_repository(w)) << w.result << " " << w.ier;
     EXPECT_EQ(objects().size(), 2u);
 
     // Any other mode is the existing row's: a row with a long field gives it back, its access
@@ -85,7 +88,7 @@ TEST_P(LongFieldRows, ModesInsertFindOrTakeTheRow) {
     for (int mode : {0, 5, 2}) {
         SCOPED_TRACE(mode);
         w = write(mode, "OBJECT01", "DATAROW1");
-        ASSERT_EQ(w.result, 0) << w.ier;
+        ASSERT_TRUE(asked_the_repository(w)) << w.result << " " << w.ier;
         EXPECT_EQ(w.mode, 2);
         if (mode == 0) EXPECT_EQ(w.lfid, "LFIELD01");
         else EXPECT_NE(w.lfid, "LFIELD01");
@@ -139,7 +142,7 @@ TEST_P(LongFieldRows, AFailingStatementLeavesNoCursor) {
         EXPECT_EQ(w.ier, 321);
         EXPECT_TRUE(objects().empty());
         const WriteLongFieldRows again = write(1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
-        ASSERT_EQ(again.result, 0) << again.ier;
+        ASSERT_TRUE(asked_the_repository(again)) << again.result << " " << again.ier;
         ASSERT_EQ(objects().size(), 1u);
         ASSERT_EQ(exec("DELETE FROM " + env_ + ".OBJTAB"), 0);
     }
@@ -155,7 +158,7 @@ TEST_P(LongFieldRows, ARefusedQualifiedNameKeepsTheAccessRow) {
     // (each view resolution before them joins once).
     with_access_row();
     host::journal::record(true);
-    ASSERT_EQ(write(2, "OBJECT07", "DATAROW7").result, 0);
+    ASSERT_TRUE(asked_the_repository(write(2, "OBJECT07", "DATAROW7")));
     const std::vector<host::journal::Call> calls = host::journal::calls();
     host::journal::reset();
     int joins = 0, first = 0;
@@ -175,7 +178,7 @@ TEST_P(LongFieldRows, ARefusedQualifiedNameKeepsTheAccessRow) {
         EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{step == 0 ? env : env + "."});
         EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT07").size(), 1u);
         const WriteLongFieldRows again = write(2, "OBJECT07", "DATAROW7");
-        ASSERT_EQ(again.result, 0) << again.ier;
+        ASSERT_TRUE(asked_the_repository(again)) << again.result << " " << again.ier;
         EXPECT_EQ(again.lfid, "LFIELD07");
         EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, "OBJECT07").empty());
     }

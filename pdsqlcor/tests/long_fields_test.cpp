@@ -318,9 +318,11 @@ protected:
         return out;
     }
     // The files in the long-field folder, those being written included.
+    // The long fields' files; hidden names (files being written, the journals) are none.
     std::vector<std::string> files() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf")) out.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf"))
+            if (e.path().filename().native().front() != '.') out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -407,8 +409,10 @@ protected:
     }
 };
 
-// The long field of a deleted access row: its file goes when the deletion commits, stays when it
-// rolls back, and a long field written anew under the same name in that transaction stays.
+// The long field of a deleted access row: its file goes when the deletion commits and stays when
+// it rolls back. A long field written anew under its name in that transaction would take the
+// place of the file the rollback gives back to the row: it is refused, and one under a name of
+// its own stays.
 TEST_P(LongFieldsInBatch, DeletedAccessRowsFileGoesWithTheCommit) {
     method("BIN PATH OLD1");
     ASSERT_EQ(store("OLDF0001", "OLDFLF01", {"old"}), 0);
@@ -427,10 +431,18 @@ TEST_P(LongFieldsInBatch, DeletedAccessRowsFileGoesWithTheCommit) {
 
     ASSERT_EQ(dmbdlf("OLDF0001", "OLDFLF01", name_.data(), &ier, 8, 8, 27), 0) << text_param();
     method("BIN PATH OLD1");
+    EXPECT_EQ(store("OLDF0001", "OLDFLF01", {"new"}), 172);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(load("OLDF0001", "OLDFLF01", back), 0);
+    EXPECT_EQ(back, std::vector<std::string>{"old"});
+
+    ASSERT_EQ(dmbdlf("OLDF0001", "OLDFLF01", name_.data(), &ier, 8, 8, 27), 0) << text_param();
+    method("BIN PATH OLD2");
     ASSERT_EQ(store("OLDF0001", "OLDFLF01", {"new"}), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
     EXPECT_EQ(load("OLDF0001", "OLDFLF01", back), 0);
     EXPECT_EQ(back, std::vector<std::string>{"new"});
+    EXPECT_EQ(files(), std::vector<std::string>{"OLD2"});
 
     ASSERT_EQ(dmbdlf("OLDF0001", "OLDFLF01", name_.data(), &ier, 8, 8, 27), 0) << text_param();
     ASSERT_EQ(exec("COMMIT WORK"), 0);
@@ -467,7 +479,8 @@ TEST_P(LongFields, ModelInADocumentTableHasItsRepresentation) {
 }
 
 // The site's exits: absent, refusing, changing the method (a ROVODAD method with new data needs
-// an identification of its own), and the description exit when the model storage says so.
+// an identification of its own; the driver here keeps no ROVODAD long field and refuses the
+// write), and the description exit when the model storage says so.
 TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
     struct Case {
         const char* what;
@@ -493,7 +506,7 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
         {"the call fails", true, 0, "OBJ     ", [] { host::journal::fail("LMCALL", 9); }, 0, "DBLFAIX ", "BIN PATH E2", 0},
         {"exit leaves it", true, 0, "OBJ     ", [] {}, 0, "DBLFAIX ", "BIN PATH E3", 0},
         {"exit takes another file", true, 0, "OBJ     ",
-         [=] { steer().site_exit = switch_to("DUVORUV ", "BIN PATH OTHER4"); }, 0, "DUVORUV ", "BIN PATH OTHER4", 0},
+         [=] { steer().site_exit = switch_to("DBLFVLK ", "BIN PATH OTHER4"); }, 0, "DBLFVLK ", "BIN PATH OTHER4", 0},
         {"exit refuses", true, 0, "OBJ     ", [] { steer().site_exit = [](void** a) { *static_cast<int*>(a[11]) = 5; }; },
          16331, nullptr, nullptr, 0},
         {"no call for this kind", true, 0, "NO_CALL ",
@@ -506,13 +519,13 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
                  *n = 13;
              };
          },
-         0, "ROVODAD ", "BIN PATH ROV7", 1},
+         410, nullptr, nullptr, 1},
         {"ROVODAD with the data it had", true, 0, "OBJ     ",
          [=, this] {
              method("BIN PATH E8", "ROVODAD ");
              steer().site_exit = switch_to("ROVODAD ", "BIN PATH E8");
          },
-         0, "ROVODAD ", "BIN PATH E8", 0},
+         410, nullptr, nullptr, 0},
         {"no new identification", true, 0, "OBJ     ",
          [=] {
              steer().site_exit = switch_to("ROVODAD ", "BIN PATH ROV");
@@ -541,7 +554,8 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
         const std::vector<RowLongFields> all = rows();
         if (c.ier != 0) {
             EXPECT_EQ(all.size(), before) << c.what;
-            EXPECT_EQ(host::pending_error(), c.ier) << c.what;
+            // The driver's refusal (410) comes in its area, not as a host error.
+            EXPECT_EQ(host::pending_error(), c.ier == 410 ? 0 : c.ier) << c.what;
             continue;
         }
         ASSERT_EQ(all.size(), before + 1) << c.what;
@@ -618,16 +632,17 @@ TEST_P(LongFields, FullDiskLosesNothingStoredBefore) {
         EXPECT_EQ(rows(), before) << nth;
         EXPECT_EQ(files(), files_before) << nth;
     }
-    // A write into the file of a long field that stands: it stays as it was.
+    // A write into the file of a long field that stands is refused before a byte goes: it stays
+    // as it was.
     method("BIN PATH KEPT");
-    host::journal::fail("DBLEWR", 28, 2);
-    EXPECT_NE(store("KEPT0002", "KEPTLF01", {"new", "records"}), 0);
+    EXPECT_EQ(store("KEPT0002", "KEPTLF01", {"new", "records"}), 172);
     EXPECT_EQ(exec("ROLLBACK WORK"), 0);
     std::vector<std::string> back;
     EXPECT_EQ(load("KEPT0001", "KEPTLF01", back), 0);
     EXPECT_EQ(back, (std::vector<std::string>{pattern(5000, 4), pattern(10, 5)}));
     EXPECT_EQ(rows(), before);
     // A record the layer refuses (a negative length), the operation then released: the same.
+    method("BIN PATH KEPT3");
     int ier = 0;
     ASSERT_EQ(open_write("KEPT0003", "KEPTLF01", &ier), 0);
     HostBytes b(3);
@@ -1080,12 +1095,18 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     host::journal::fail("GDIENV", 16300);
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
     EXPECT_EQ(rows().size(), 1u);
-    // Without a repository the method already current serves.
+    // Without a repository the write ends there, with the code 0: the method made current for
+    // another long field is not taken, and nothing is written.
     repository_set = false;
     ASSERT_EQ(method("BIN PATH CURRENT", "DBLFAIX ", "FATHERG3"), 0);
+    const std::size_t rows_before = rows().size();
     EXPECT_EQ(gd_write("OBJECTG3", "FATHERG3", {"y"}), 0) << text_param();
     repository_set = true;
-    EXPECT_EQ(rows().back().data, "BIN PATH CURRENT");
+    const std::vector<RowLongFields> after = rows();
+    EXPECT_EQ(after.size(), rows_before);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [](const RowLongFields& r) { return r.data == "BIN PATH CURRENT"; }));
+    EXPECT_EQ(read("OBJECTG3", "FATHERG3", {8}).ier, 16176);
 }
 
 TEST_P(LongFieldAccess, WordsWrittenByRowIdentifier) {

@@ -466,11 +466,31 @@ extern "C" int gsdtlf(const char* cgener, const char* nomtab, const char* cmpnam
             if (stop) break;
         }
     } while (false);
-    if (stage >= 4) run("CLOSE " + cur + " ;", 80);
-    if (stage >= 1) run("PURGE " + cur + " ;", 80);
+    // The cleanup by the stage reached, each step whatever the one before did: a cursor or label
+    // that is not released fails the component.
+    auto cordre_line = [] {
+        if (global_trace() > 2) trace_line("CORDRE =" + std::string(rec().comm.cordre, 40));
+    };
+    if (stage >= 4 && run("CLOSE " + cur + " ;", 80) != 0) {
+        cordre_line();
+        if (rev().stst == 0) copy_stream();
+        rev().stst = 2;
+        answer = 14;
+    }
+    if (stage >= 1 && run("PURGE " + cur + " ;", 80) != 0) {
+        cordre_line();
+        if (answer == 0) copy_stream();
+        rev().stst = 2;
+        answer = 14;
+    }
     if (stage >= 2) {
-        Dbca spare{};
-        dblabd(lab.data(), &spare, 18);
+        service()->dbcod = 0;
+        dblabd(lab.data(), service(), 18);
+        if (service()->dbcod != 0 && answer != 14) {
+            answer = 14;
+            copy_stream();
+            if (global_trace() > 0) trace_line(" GSDTLF : PB DBLABD ");
+        }
     }
     host::arena_free(fa);
     return *answer_out = answer, 0;

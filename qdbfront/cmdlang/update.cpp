@@ -13,6 +13,7 @@
 #include "qdbfront/runtime/runtime.h"
 #include "host/dbdriver/sqlda.h"
 #include "qdbfront/sql/sql.h"
+#include "qdbfront/streams/long_field_presence.h"
 #include "qdbfront/streams/streams.h"
 
 namespace qdb::cmd::mod {
@@ -240,6 +241,23 @@ struct LfRef {
 // Set while the long-field update has a relation row updated: its references are read and given there.
 LfRef* relation_ref = nullptr;
 
+// Whether the reference a relation row is given names a long field that stands (its information
+// row, or its file however the reference spells it) or the file of the row's old reference: then
+// the new contents need a name of their own. False after the look-up failed, its reason in the
+// stream DBCA.
+bool fresh_name_needed(const std::string& method, const std::string& data, const LfRef& lf, bool* fresh) {
+    streams::Presence now;
+    if (!streams::presence(method, data, &now, service())) return false;
+    *fresh = now.stands();
+    if (!*fresh && !blank(lf.old_method) && !lf.old_data.empty()) {
+        // A reference another store keeps names no file of the driver's.
+        streams::Presence old;
+        Dbca spare{};
+        *fresh = streams::presence(lf.old_method, lf.old_data, &old, &spare) && old.file_name == now.file_name;
+    }
+    return true;
+}
+
 }  // namespace
 
 // One component row updated from its data record: 0 (with *updated 1, or 0 when no row matched and
@@ -388,9 +406,15 @@ extern "C" int gsupda(const char* curins, const char* nomvue, const char* labnom
                     meth.assign(om, 8);
                     dat.assign(od, std::size_t(std::clamp(dl, 0, 254)));
                 }
-                if (lf && meth == lf->old_method && dat == lf->old_data && !dat.empty()) {
-                    // The new contents under the old name would go with the old at COMMIT, and a
-                    // ROLLBACK would lose the old: they get a name of their own.
+                bool own_name = false;
+                if (lf && !dat.empty() && !fresh_name_needed(meth, dat, *lf, &own_name)) {
+                    failure();
+                    break;
+                }
+                if (own_name) {
+                    // Written under a name that stands, the new contents would take the place of
+                    // a stored long field (another row's, or the old one, which goes at COMMIT and
+                    // whose loss a ROLLBACK could not undo): they get a name of their own.
                     const int ol = int(dat.size());
                     int nl = 0;
                     char nd[254];
@@ -520,7 +544,8 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
         // The group's records up to the next component or instance.
         for (;;) {
             const Read r = read(stream, false);
-            if (r.e == 610) {
+            // A group cut short after its relation row is a failure, not the end of the stream.
+            if (r.e == 610 && !check) {
                 *end = true;
                 return 0;
             }
@@ -620,6 +645,18 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
         return *iretco = 14, 0;
     }
     ++*count;
+    // The new long field is written before the old one goes: a group that fails keeps the old.
+    std::string vc(256, ' ');
+    host::store_be16(vc.data(), std::uint16_t(lf.new_data.size()));
+    std::memcpy(vc.data() + 2, lf.new_data.data(), lf.new_data.size());
+    int nocorl = 0, nocoro = 0;
+    if (traced(1)) trace_line("GSUPLG  -762- *** TRAITEMENT LONG FIELD");
+    const std::string gl = mode == 2 ? glist : std::string(19, ' ');
+    const int c = copy_long_field(stream, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
+    if (c != 0 && c != 860) {
+        if (detail()->dbcod == 0) copy_stream();
+        return *iretco = 14, 0;
+    }
     if (!blank(lf.old_method) && !lf.old_data.empty() &&
         (lf.old_method != lf.new_method || lf.old_data != lf.new_data)) {
         const int ol = int(lf.old_data.size());
@@ -636,21 +673,11 @@ extern "C" int gsuplg(const char* curins, const char* cgener, const char* cdesc1
         }
         Dbca g{}, l{};
         dblfdm(lf.old_method.data(), lf.old_data.data(), &ol, &g, &l, 8, lf.old_data.size());
+        service()->dbcod = 0;
     }
-    std::string vc(256, ' ');
-    host::store_be16(vc.data(), std::uint16_t(lf.new_data.size()));
-    std::memcpy(vc.data() + 2, lf.new_data.data(), lf.new_data.size());
-    int nocorl = 0, nocoro = 0;
-    if (traced(1)) trace_line("GSUPLG  -762- *** TRAITEMENT LONG FIELD");
-    const std::string gl = mode == 2 ? glist : std::string(19, ' ');
-    const int c = copy_long_field(stream, gl, lf.new_method, vc.data(), int(lf.new_data.size()), &nocorl, &nocoro, true);
     if (c == 860) {
         *end = true;
         return *iretco = 0, 0;
-    }
-    if (c != 0) {
-        if (detail()->dbcod == 0) copy_stream();
-        return *iretco = 14, 0;
     }
     if (mode == 2) ++*count;
     *number = nocoro;
@@ -1018,6 +1045,17 @@ extern "C" int gsupex(const char* curins, const char* curgls, int* number, int* 
             break;
         }
         ++count;
+    }
+    // A failure the stream DBCA holds (a long field refused, a group cut short) is the command's,
+    // and so is any stop: none is answered as success. The end of the stream is no failure.
+    const int e = service()->dbcod;
+    const bool ended = e == 610 && *end && result != 14;
+    if (rev().stst == 0 && e != 0 && !ended) {
+        copy_stream();
+        rev().stst = 1;
+        result = 14;
+    } else if (rev().stst == 0 && result != 0 && result != 4) {
+        fail_flag();
     }
     return *irecod = result, 0;
 }

@@ -23,8 +23,11 @@ void end_of_transaction(const char* w);
 struct TransactionFiles {
     bool (*exits_pending)() = nullptr;          // a long field asked for the transaction exits
     void (*clear_exits)() = nullptr;
-    int (*at_commit)(bool committed) = nullptr;  // the lists' files done; gives the failures
+    // The lists' files done: gives the deletions that failed; a written file that could not take
+    // its own name is reported into `moved`.
+    int (*at_commit)(bool committed, Dbca* moved) = nullptr;
     int (*at_rollback)() = nullptr;
+    void (*at_end)(bool committed) = nullptr;  // any mode: the end of the transaction's writes
     void (*at_connect)() = nullptr;  // the connection's deletion method and trace switch taken over
 };
 TransactionFiles& transaction_files() noexcept;

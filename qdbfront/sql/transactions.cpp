@@ -133,12 +133,21 @@ int dbcmwk(int* ier, Dbca* dbca) {
         clear_exits();
     }
     if (dbca->dbcod != 0) *ier = -2;
+    const bool committed = *ier == 0;
     if (sa().exec_mode == 5 && transaction_files().at_commit) {
         // The files written in a failed transaction go; a good one removes the files deleted in
-        // it and gives the written ones their own names.
-        const int failed = transaction_files().at_commit(*ier == 0);
+        // it and gives the written ones their own names. A deletion that failed leaves a file
+        // nothing names, which the commit does not answer for; a file left under its new name
+        // is the committed row's long field: that failure is the commit's to report.
+        Dbca moved{};
+        const int failed = transaction_files().at_commit(*ier == 0, &moved);
         if (*ier == 0 && failed > 0) std::memset(static_cast<void*>(dbca), 0, sizeof *dbca);
+        if (*ier == 0 && moved.dbcod != 0) {
+            std::memcpy(static_cast<void*>(dbca), &moved, sizeof *dbca);
+            *ier = -2;
+        }
     }
+    if (transaction_files().at_end) transaction_files().at_end(committed);
     dbluin();
     return 0;
 }
@@ -154,6 +163,7 @@ int dbrlwk(int* ier, Dbca* dbca) {
     if (dbca->dbcod != 0) *ier = -2;
     commit_line("DBRLWK dbcod=" + std::to_string(dbca->dbcod));
     if (sa().exec_mode == 5 && transaction_files().at_rollback) transaction_files().at_rollback();
+    if (transaction_files().at_end) transaction_files().at_end(false);
     dbluin();
     return 0;
 }

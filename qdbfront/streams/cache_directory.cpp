@@ -15,6 +15,7 @@
 
 #include "qdbfront/runtime/internal.h"
 #include "qdbfront/streams/cache_directory.h"
+#include "qdbfront/streams/long_field_leftovers.h"
 #include "qdbfront/streams/streams.h"
 
 namespace {
@@ -97,6 +98,8 @@ extern "C" {
 
 int orpcfr(const int* flush, const int* free, const char* dir, const int* ldir, const void*, int* ier,
            size_t dir_len) {
+    // Maintenance settles too what killed runs left in the long-field store.
+    qdb::streams::settle_leftovers();
     *ier = 1;
     const std::string d = name_of(dir, ldir, dir_len);
     const std::string ds = d + "/";

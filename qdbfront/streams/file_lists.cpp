@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/streams/areas.h"
+#include "qdbfront/streams/long_field_leftovers.h"
 #include "qdbfront/streams/streams.h"
 
 namespace {
@@ -23,6 +25,24 @@ using qdb::Dbca;
 using namespace qdb::streams;
 
 const host::Bound<int(const char*, const char*, const int*, Dbca*, size_t, size_t)> dblede{"HM141", "DBLEDE"};
+const host::Bound<int(const char*, const char*, const char*, const int*, const char*, const int*, Dbca*, size_t, size_t,
+                      size_t, size_t)>
+    dblejw{"HM141", "DBLEJW"};
+const host::Bound<int(const int*, Dbca*)> dblejc{"HM141", "DBLEJC"};
+
+// The transaction's journal of its files, kept by the driver beside the store, lets a later run
+// settle what a killed one leaves. A journal that cannot be written costs only that.
+void journal(char kind, std::string_view accmet, std::string_view written, std::string_view own) {
+    const std::string acc = qdb::fixed(accmet.substr(0, std::min<std::size_t>(accmet.size(), 8)), 8);
+    const int lw = static_cast<int>(written.size()), lo = static_cast<int>(own.size());
+    Dbca d{};
+    dblejw(&kind, acc.data(), written.data(), &lw, own.data(), &lo, &d, 1, 8, written.size(), own.size());
+}
+void journal_done(bool settled) {
+    const int s = settled ? 1 : 0;
+    Dbca d{};
+    dblejc(&s, &d);
+}
 
 // The lists' storage; their counts are in the area.
 std::vector<FileEntry>& deletes() {
@@ -89,7 +109,7 @@ int delete_files(const std::vector<FileEntry>& list, std::string_view line,
     return failed;
 }
 
-int move_files(const std::vector<FileEntry>& list) {
+int move_files(const std::vector<FileEntry>& list, Dbca* first_failure) {
     int failed = 0;
     for (const FileEntry& e : list) {
         if (e.length <= 0) continue;
@@ -98,8 +118,9 @@ int move_files(const std::vector<FileEntry>& list) {
         print("dbcmwk -> ren=", from);
         const int lf = static_cast<int>(from.size()), lt = static_cast<int>(to.size());
         Dbca d{};
-        if (dblern(e.accmet, from.data(), &lf, to.data(), &lt, &d, 8, from.size(), to.size()) != 0 || d.dbcod != 0)
-            ++failed;
+        if (dblern(e.accmet, from.data(), &lf, to.data(), &lt, &d, 8, from.size(), to.size()) != 0 && d.dbcod == 0)
+            report(&d, "DBLFRN", kNoDriver, {"HM141"});
+        if (d.dbcod != 0 && failed++ == 0 && first_failure) std::memcpy(first_failure, &d, sizeof d);
     }
     return failed;
 }
@@ -116,6 +137,18 @@ void empty_lists() {
 }
 
 bool undoes_writes() { return mode_is(kDeleteRr) || mode_is(kDeleteLogRoll) || mode_is(kDeleteBm); }
+
+std::string lf_key(std::string_view accmet, std::string_view data) {
+    return qdb::fixed(accmet.substr(0, std::min<std::size_t>(accmet.size(), 8)), 8) + std::string(data);
+}
+std::vector<std::string>& finished() {
+    static std::vector<std::string> v;
+    return v;
+}
+std::set<std::string>& left() {
+    static std::set<std::string> s;
+    return s;
+}
 
 }  // namespace
 
@@ -148,9 +181,11 @@ void connect_file_lists() {
     int flag = 0;
     orlftr(&flag);
     a.print = flag;
+    leftovers_connected();
 }
 
 void connected_file_lists() {
+    leftovers_connected();
     Ordewrma& a = file_lists();
     for (int m = 0; m < 6; ++m) a.mode[m] = qdb::sql::sa().del_switch[m] == 1 ? 1 : 0;
     a.print = qdb::sql::sa().commit_trace;
@@ -177,6 +212,7 @@ void record_write(std::string_view accmet, int slot, std::string_view data) {
     const std::string name = mode_is(kDeleteBm) ? new_name(data) : std::string(data);
     append(written(), file_lists().written_count, entry(accmet, slot, name));
     if (own) *own = written().size();
+    journal('W', accmet, name, data);
 }
 
 void disable_write(int slot) {
@@ -188,23 +224,39 @@ void disable_write(int slot) {
     if (at >= 1 && at <= w.size() && w[at - 1].slot == slot) w[at - 1].length = 0;
 }
 
-int commit_files(bool committed) {
-    int failed = 0;
+int commit_files(bool committed, Dbca* moved) {
+    int failed = 0, unmoved = 0;
     if (!committed) {
         if (undoes_writes()) failed = delete_files(written(), "dbcmwk -> del=");
     } else {
         if (mode_is(kDeleteBm) || mode_is(kDeleteRr)) failed += delete_files(deletes(), "dbcmwk -> del=", written());
-        if (mode_is(kDeleteBm)) failed += move_files(written());
+        if (mode_is(kDeleteBm)) unmoved = move_files(written(), moved);
     }
     empty_lists();
+    journal_done(failed == 0 && unmoved == 0);
     return failed;
 }
 
 int rollback_files() {
     const int failed = undoes_writes() ? delete_files(written(), "dbrlwk -> del=") : 0;
     empty_lists();
+    journal_done(failed == 0);
     return failed;
 }
+
+void record_finished(std::string_view accmet, std::string_view data) { finished().push_back(lf_key(accmet, data)); }
+
+void end_finished(bool committed) {
+    // Rolled back where the lists take the written files away, nothing is left.
+    if (!committed && !(defers() && undoes_writes()))
+        for (std::string& k : finished()) left().insert(std::move(k));
+    finished().clear();
+}
+
+bool left_by_rollback(std::string_view accmet, std::string_view data) {
+    return left().count(lf_key(accmet, data)) != 0;
+}
+void forget_left(std::string_view accmet, std::string_view data) { left().erase(lf_key(accmet, data)); }
 
 }  // namespace qdb::streams
 
@@ -236,6 +288,7 @@ int dblfde(const char* accmet, const char* adatac, const int* ldatac, Dbca* zone
         } else if (mode_is(kDeleteRr) || mode_is(kDeleteBm)) {
             print("dblfde -> log=", data);
             append(deletes(), a.delete_count, entry(acc, 0, data));
+            journal('D', acc, data, data);
         }
         at_once = mode_is(kDeleteYes);
     }

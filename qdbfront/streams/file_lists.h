@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/dbdriver/dbca.h"
 #include "host/endian.h"
 
 namespace qdb::streams {
@@ -53,8 +54,18 @@ void record_write(std::string_view accmet, int slot, std::string_view data);
 void disable_write(int slot);
 // The files at the end of the transaction. Commit (committed: the database commit went well)
 // and rollback; both lists are emptied and the operation table cleared. Each gives the number
-// of files the driver could not delete or move.
-int commit_files(bool committed);
+// of files the driver could not delete; a written file commit could not move to its own name is
+// kept under its new one and the driver's reason for the first such file goes into `moved`.
+int commit_files(bool committed, Dbca* moved = nullptr);
 int rollback_files();
+
+// The long fields this transaction wrote complete, whatever the mode, and those its rollback left
+// standing although no row names them (the modes that keep the files written): this process
+// wrote them new and nothing can name them since, so a later write of it may take such a name
+// again, the leftover deleted first.
+void record_finished(std::string_view accmet, std::string_view data);
+void end_finished(bool committed);
+bool left_by_rollback(std::string_view accmet, std::string_view data);
+void forget_left(std::string_view accmet, std::string_view data);
 
 }  // namespace qdb::streams

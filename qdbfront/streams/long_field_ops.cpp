@@ -16,6 +16,8 @@
 #include "qdbfront/runtime/runtime.h"
 #include "qdbfront/streams/areas.h"
 #include "qdbfront/streams/long_field_ops.h"
+#include "qdbfront/streams/long_field_leftovers.h"
+#include "qdbfront/streams/long_field_presence.h"
 #include "qdbfront/streams/streams.h"
 
 namespace {
@@ -24,6 +26,7 @@ using qdb::Dbca;
 using qdb::streams::Dbclfc;
 
 using qdb::streams::kNoDriver;
+constexpr int kExists = 172;  // the long field a write names already stands
 
 using Step2 = int(const char*, const char*, Dbca*, size_t, size_t);
 using StepData = int(const char*, const char*, const char*, const int*, Dbca*, size_t, size_t, size_t);
@@ -37,6 +40,7 @@ const host::Bound<int(const char*, const char*, char*, const int*, int*, Dbca*, 
     "HM141", "DBLERE"};
 const host::Bound<Step2> dblecr{"HM141", "DBLECR"};
 const host::Bound<Step2> dblepr{"HM141", "DBLEPR"};
+const host::Bound<int(const char*, const char*, const int*, Dbca*, size_t, size_t)> dblede{"HM141", "DBLEDE"};
 
 Dbclfc& table() { return qdb::streams::areas().dbclfc; }
 
@@ -261,6 +265,27 @@ void migrated_copy(Dbca& d, int slot) {
     m.migrated[slot - 1] = 0;
 }
 
+// A write makes a new long field: one whose information row or file already stands under the name
+// (another row's, or the caller's own under another spelling) is refused with 172 before a byte
+// is written, and stays whole.
+// A write that will make no information row (a copy of the read cache) needs only its file to be new.
+void must_be_new(Dbca& d, const Names& n, std::string_view data) {
+    qdb::streams::Presence p;
+    Dbca look{};
+    const bool rows = qdb::streams::areas().orlfca.cachewrite != 1;
+    if (!qdb::streams::presence(n.accmet, data, &p, &look, rows)) return void(std::memcpy(&d, &look, sizeof d));
+    if (p.file && !p.row && qdb::streams::left_by_rollback(n.accmet, data)) {
+        // What a rollback of this process left under the name goes before it is written again.
+        const int len = static_cast<int>(data.size());
+        look.dbcod = 0;
+        if (dblede(n.accmet.data(), data.data(), &len, &look, 8, data.size()) == 0 && look.dbcod == 0) {
+            qdb::streams::forget_left(n.accmet, data);
+            return;
+        }
+    }
+    if (p.stands()) qdb::streams::report(&d, "DBLFIW", kExists, {qdb::fixed(data, 80), p.row ? "ROW" : "FILE"});
+}
+
 // The init of a write: a pending init of the same key is refused (175) and dropped. Under
 // DELETE_BM, when the transaction's files are kept, the driver writes under a new name, moved to
 // its own at commit.
@@ -286,6 +311,11 @@ void init_write(const char* accmet, const char* operid, const char* adatac, cons
     if (d.dbcod == 0 && state == 'I') state_error(&d, c.routine, 175, n.operid.data());
     if (d.dbcod == 0) {
         dblfsi(slot, n.accmet.data(), adatac, len, n.operid.data(), c.kind);
+        // What a killed run left is settled first: its file may stand under this very name.
+        if (qdb::streams::areas().orlfca.cachewrite != 1) qdb::streams::settle_leftovers_once();
+        must_be_new(d, n, given);
+    }
+    if (d.dbcod == 0) {
         if (qdb::streams::file_lists().print) qdb::write_list(6, "dblfiw -> new=" + passed);
         driver_step(&d, c.routine,
                     dbleiw(n.accmet.data(), n.operid.data(), passed.data(), &plen, &d, 8, 18, passed.size()));
@@ -442,7 +472,13 @@ int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
         const int r = dblecw(n.accmet.data(), n.operid.data(), &d, 8, 18);
         if (r == 0 && d.dbcod == 0) {
             dblfcs(slot, 'C');
-            if (qdb::streams::areas().orlfca.cachewrite != 1) information_row(d, slot, n);
+            if (qdb::streams::areas().orlfca.cachewrite != 1) {
+                char data[254];
+                int len = 0;
+                orlfgm(slot, data, &len);
+                qdb::streams::record_finished(n.accmet, {data, std::size_t(std::clamp(len, 0, 254))});
+                information_row(d, slot, n);
+            }
         }
         return r;
     }, zonerg, zonerl);

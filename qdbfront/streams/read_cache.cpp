@@ -303,7 +303,10 @@ bool fill(Read& r) {
         qdb::streams::Ordewrma& lists = qdb::streams::file_lists();
         const bool bm = lists.mode[qdb::streams::kDeleteBm] == 1;
         if (bm) lists.mode[qdb::streams::kDeleteBm] = 0, lists.mode[qdb::streams::kDeleteRr] = 1;
+        // The copy gets no information row, so none needs to be looked for.
+        c.cachewrite = 1;
         dblfiw(r.copy.accmet, operidc.data(), r.copy.data, &r.copy.len, &d.d3, &d.d4, 8, 18, 254);
+        c.cachewrite = 0;
         if (bm) lists.mode[qdb::streams::kDeleteBm] = 1, lists.mode[qdb::streams::kDeleteRr] = 0;
         bool write_open = false, read_open = false, write_inited = d.d4.dbcod == 0;
         if (!write_inited) {

@@ -38,9 +38,11 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-    static auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
-    int rc = real(from, to);
+// The driver gives names with renameat2, which refuses to replace what stands at the new name.
+extern "C" int renameat2(int fromdir, const char* from, int todir, const char* to, unsigned flags) noexcept {
+    static auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(::dlsym(RTLD_NEXT, "renameat2"));
+    int rc = real(fromdir, from, todir, to, flags);
     if (noting && rc == 0) events().push_back({'r', to});
     return rc;
 }
@@ -55,7 +57,7 @@ TEST(LongFieldDurability, FileSyncedBeforeItsNameAndFolderAfter) {
     fs::create_directories(dir);
     dir = fs::canonical(dir);
     ::setenv("VLK_LF_DIR", dir.c_str(), 1);
-    const char* am = "BINARY  ";
+    const char* am = "DBLFAIX ";
     const char* op = "OPD               ";
     qdb::Dbca ca{};
     std::string data = "BIN PATH D1.NEW.model", target = "BIN PATH D1.model", rec = "model bytes";
@@ -97,7 +99,7 @@ TEST(LongFieldDurability, FoldersMadeForALongFieldAreSyncedIntoTheirParents) {
     base = fs::canonical(base);
     const fs::path store = base / "new" / "store";  // two folders still to be made
     ::setenv("VLK_LF_DIR", store.c_str(), 1);
-    const char* am = "BINARY  ";
+    const char* am = "DBLFAIX ";
     const char* op = "OPM               ";
     qdb::Dbca ca{};
     std::string data = "BIN PATH M1.model", rec = "model bytes";

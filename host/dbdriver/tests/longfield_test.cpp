@@ -22,7 +22,7 @@ protected:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    // Access method "BINARY  ", operation "OP1".
+    // Access method "DBLFAIX ", operation "OP1".
     int write(const std::string& data, const std::vector<std::string>& records, bool close = true) {
         int l = int(data.size());
         dbleiw(am, op, data.data(), &l, &ca, 8, 18, data.size());
@@ -42,7 +42,7 @@ protected:
         return {std::istreambuf_iterator<char>(f), {}};
     }
 
-    const char* am = "BINARY  ";
+    const char* am = "DBLFAIX ";
     const char* op = "OP1               ";
     qdb::Dbca ca{};
     fs::path dir_;
@@ -200,20 +200,124 @@ TEST_F(LongFields, CommitRenamesNewModelsAndDeleteIsQuiet) {
     EXPECT_EQ(ca.dbcod, 0);
 }
 
-TEST_F(LongFields, RenameReplacesTheLongFieldUnderTheNewName) {
-    // At commit the model written under its new name takes the place of the one it succeeds.
+// No write and no rename takes the place of a long field: what stands under the name stays, and
+// the caller is told (410, SQLCODE -601).
+TEST_F(LongFields, NothingTakesThePlaceOfAStoredLongField) {
+    const std::string old_bytes("\0\0\0\x03" "old" "\0\0\0\x03", 11);
     ASSERT_EQ(write("BIN PATH M2.model", {"old"}), 0);
+    // A write under the name, or under another spelling of it, is refused before it starts.
+    for (const std::string& again : std::vector<std::string>{"BIN PATH M2.model", "BIN PATH  M2.model", "UNIX PATH M2.model",
+                                    "EDIT PATH " + (dir_ / "M2.model").string()}) {
+        SCOPED_TRACE(again);
+        int l = int(again.size());
+        dbleiw(am, op, again.data(), &l, &ca, 8, 18, again.size());
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(int(ca.sqlca.sqlcode), -601);
+        dblepw(am, op, &ca, 8, 18);
+        EXPECT_EQ(bytes(dir_ / "M2.model"), old_bytes);
+    }
+    // A rename onto it is refused and both files stay.
     ASSERT_EQ(write("BIN PATH M2.NEW.model", {"new"}), 0);
     std::string a = "BIN PATH M2.NEW.model", b = "BIN PATH M2.model";
     int la = int(a.size()), lb = int(b.size());
     dblern(am, a.data(), &la, b.data(), &lb, &ca, 8, a.size(), b.size());
-    ASSERT_EQ(ca.dbcod, 0);
-    EXPECT_EQ(bytes(dir_ / "M2.model"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
-    EXPECT_FALSE(fs::exists(dir_ / "M2.NEW.model"));
-    // A missing source changes nothing.
-    dblern(am, a.data(), &la, b.data(), &lb, &ca, 8, a.size(), b.size());
     EXPECT_EQ(ca.dbcod, 410);
-    EXPECT_EQ(bytes(dir_ / "M2.model"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
+    EXPECT_EQ(int(ca.sqlca.sqlcode), -601);
+    EXPECT_EQ(bytes(dir_ / "M2.model"), old_bytes);
+    EXPECT_EQ(bytes(dir_ / "M2.NEW.model"), std::string("\0\0\0\x03" "new" "\0\0\0\x03", 11));
+    // A name taken while a write runs (by another transaction) is not replaced when it closes.
+    std::string c = "BIN PATH M3";
+    int lc = int(c.size());
+    dbleiw(am, op, c.data(), &lc, &ca, 8, 18, c.size());
+    dbleow(am, op, &ca, 8, 18);
+    ASSERT_EQ(ca.dbcod, 0);
+    std::ofstream(dir_ / "M3", std::ios::binary) << "theirs";
+    dblecw(am, op, &ca, 8, 18);
+    EXPECT_EQ(ca.dbcod, 410);
+    EXPECT_EQ(int(ca.sqlca.sqlcode), -601);
+    dblepw(am, op, &ca, 8, 18);
+    EXPECT_EQ(bytes(dir_ / "M3"), "theirs");
+    // A missing source changes nothing.
+    std::string m = "BIN PATH M4.NEW.model", n = "BIN PATH M4.model";
+    int lm = int(m.size()), ln = int(n.size());
+    dblern(am, m.data(), &lm, n.data(), &ln, &ca, 8, m.size(), n.size());
+    EXPECT_EQ(ca.dbcod, 410);
+    EXPECT_FALSE(fs::exists(dir_ / "M4.model"));
+}
+
+// The driver keeps the file methods' long fields and no other store's: it neither writes, reads,
+// renames nor deletes a file for another access method (410, SQLCODE -171).
+TEST_F(LongFields, OtherAccessMethodsAreRefused) {
+    ASSERT_EQ(write("BIN PATH OWN", {"own"}), 0);
+    const std::string data = "BIN PATH OWN", to = "BIN PATH MOVED";
+    int l = int(data.size()), lt = int(to.size()), exists = -1, flen = -1;
+    char file[64];
+    for (const char* other : {"DBLFQLM ", "ROVODAD ", "DBLFQSM ", "        "}) {
+        SCOPED_TRACE(other);
+        const auto refused = [&] {
+            EXPECT_EQ(ca.dbcod, 410);
+            EXPECT_EQ(int(ca.sqlca.sqlcode), -171);
+        };
+        dblede(other, data.data(), &l, &ca, 8, data.size());
+        refused();
+        dblern(other, data.data(), &l, to.data(), &lt, &ca, 8, data.size(), to.size());
+        refused();
+        dbleir(other, op, data.data(), &l, &ca, 8, 18, data.size());
+        refused();
+        dblepr(other, op, &ca, 8, 18);
+        const std::string fresh = "BIN PATH FRESH";
+        int lf = int(fresh.size());
+        dbleiw(other, op, fresh.data(), &lf, &ca, 8, 18, fresh.size());
+        refused();
+        dblepw(other, op, &ca, 8, 18);
+        dblefi(other, data.data(), &l, &exists, file, &flen, &ca, 8, data.size(), sizeof file);
+        refused();
+        EXPECT_FALSE(fs::exists(dir_ / "FRESH"));
+        EXPECT_TRUE(fs::exists(dir_ / "OWN"));
+    }
+    // The file methods all reach their files.
+    for (const char* own : {"DBLFAIX ", "DBLFVLK ", "DBLFTRV "}) {
+        dblefi(own, data.data(), &l, &exists, file, &flen, &ca, 8, data.size(), sizeof file);
+        EXPECT_EQ(ca.dbcod, 0) << own;
+        EXPECT_EQ(exists, 1) << own;
+    }
+}
+
+// One file has one name however its long field's data spells it; the name of a file not yet
+// written is the one it will have.
+TEST_F(LongFields, EverySpellingOfAFileGivesItsOneName) {
+    ASSERT_EQ(write("BIN PATH S1", {"s"}), 0);
+    fs::create_directories(dir_ / "inner");
+    fs::create_directory_symlink(dir_ / "inner", dir_ / "alias");
+    const std::string store = fs::canonical(dir_).string();
+    struct Case {
+        std::string data;
+        int exists;
+        std::string file;
+    } cases[] = {
+        {"BIN PATH S1", 1, store + "/S1"},
+        {"BIN PATH  S1 ", 1, store + "/S1"},
+        {"UNIX PATH S1", 1, store + "/S1"},
+        {"EDIT PATH " + dir_.string() + "/S1", 1, store + "/S1"},
+        {"UNIX PATH alias/S2", 0, store + "/inner/S2"},
+        {"BIN PATH S3", 0, store + "/S3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        int l = int(c.data.size()), exists = -1, flen = -1;
+        char file[256];
+        dblefi(am, c.data.data(), &l, &exists, file, &flen, &ca, 8, c.data.size(), sizeof file);
+        ASSERT_EQ(ca.dbcod, 0);
+        EXPECT_EQ(exists, c.exists);
+        EXPECT_EQ(std::string(file, std::size_t(std::max(flen, 0))), c.file);
+    }
+    // A name outside the folders is refused as by every other entry.
+    const std::string bad = "BIN PATH ../S1";
+    int l = int(bad.size()), exists = -1, flen = -1;
+    char file[256];
+    dblefi(am, bad.data(), &l, &exists, file, &flen, &ca, 8, bad.size(), sizeof file);
+    EXPECT_EQ(ca.dbcod, 410);
+    EXPECT_EQ(int(ca.sqlca.sqlcode), -904);
 }
 
 // A long field's data comes from a stored record: whatever it says, the driver neither writes,

@@ -42,6 +42,16 @@ protected:
         const int r = gspdel(&ier);
         return {r, ier};
     }
+    // Deletes the instance COI00001 with one component of it in the subtract list, and commits.
+    int delete_keeping(const std::string& kept) {
+        stream("SUB.STR", {C(kept)});
+        variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
+        const auto [r, ier] = run_delete(
+            {{"FORCE_LIST", "COI"}, {"PROCESS_LONG_FIELDS", "YES"}, {"SUBTRACT_LIST", "COMP"}},
+            {C(desc("COI00001", "", "LOC_SELF"))});
+        if (r != 0) return r;
+        return sql("COMMIT WORK;");
+    }
 };
 
 TEST_P(Delete, InstancesDeletedWhole) {
@@ -107,6 +117,14 @@ TEST_P(Delete, SubtractedInstanceStays) {
                                      {C(desc("COI00001", "", "LOC_SELF")), C(desc("COI00002", "", "LOC_SELF"))});
     ASSERT_EQ(r, 0) << why();
     EXPECT_EQ(rows("PIECE", "$COID,$COMPID"), (std::vector<std::string>{"COI00001|P1", "COI00001|P2"}));
+}
+
+// An instance deleted with a row of it in the subtract list: that row outlives the COMMIT, the
+// rest of the instance goes.
+TEST_P(Delete, SubtractedRowOfADeletedInstanceStays) {
+    ASSERT_EQ(delete_keeping(desc("COI00001", "PIECE001", "APPLICAT", "", "P1")), 0) << why();
+    EXPECT_EQ(rows("PIECE", "$COID,$COMPID"), (std::vector<std::string>{"COI00001|P1", "COI00002|P3"}));
+    EXPECT_EQ(lf_files(), (std::set<std::string>{"D2"}));
 }
 
 TEST_P(Delete, Answers) {

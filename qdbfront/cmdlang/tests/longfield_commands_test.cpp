@@ -85,6 +85,34 @@ TEST_P(LongFieldCommands, DeleteGoesAtCommit) {
     EXPECT_FALSE(read_lf("DBLFAIX", "BIN PATH GONE"));
 }
 
+// The site's exit on a deleted long field: its "not mine" (151) is no failure, any other is.
+int exit_code = 0;
+int site_delete(void*, void*, void*, void* statement, void* service) {
+    static_cast<qdb::Dbca*>(statement)->dbcod = exit_code == 0 ? 0 : 10;
+    static_cast<qdb::Dbca*>(service)->dbcod = exit_code;
+    return 0;
+}
+
+TEST_P(LongFieldCommands, DeleteFailsWithTheSitesExit) {
+    host::binder::register_routine("HMQ01L", "SITEDM", reinterpret_cast<void*>(&site_delete));
+    dbpsym(qdb::fixed("DBLFDM", 18).data(), "HMQ01L  ", qdb::fixed("SITEDM", 8).data(), 18, 8, 8);
+    write_lf("BIN PATH GONE", {"abc"});
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    reference("$CURRENT_ACCESS_METHOD", "BIN PATH GONE");
+    struct Case {
+        int code, result, rc;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{151, 0, 0}, Case{77, 1, 77}}) {
+        SCOPED_TRACE(c.code);
+        exit_code = c.code;
+        int rc = -1;
+        EXPECT_EQ(gsplfd(&rc), c.result);
+        EXPECT_EQ(rc, c.rc) << why();
+        ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    }
+    exit_code = 0;
+}
+
 // The step lines of the commands at their routine level: each variable's read and each call on the
 // long field with its tag, the names and values from level 3.
 TEST_P(LongFieldCommands, StepsAreTracedWithTheirTags) {

@@ -438,10 +438,13 @@ protected:
         return {std::istreambuf_iterator<char>(f), {}};
     }
     // The files of the long-field folder.
+    // The long fields' files of the store; hidden names (files being written, the journals of the
+    // transactions) are none.
     std::set<std::string> lf_files() {
         std::set<std::string> out;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf", ec)) out.insert(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "lf", ec))
+            if (e.path().filename().native().front() != '.') out.insert(e.path().filename());
         return out;
     }
 

@@ -255,8 +255,9 @@ TEST_P(UpdateLongField, GroupStepsAreTraced) {
           "GSUPLG  -352- *** SELECT DE LA RELATION EFFECTIVEMENT EN COURS DANS LA BASE",
           "GSUPLG  -572- *** UPDATE COMPOSANT RELATION", "GSUPLG  -605- APPEL GSBSDA",
           "GSUPLG  -650- APPEL GSUPDA",
-          "GSUPLG  -734- *** DELETE LONG FIELD REFERENCE DANS LA BASE",
-          "GSUPLG  -736- APPEL DBLFDE", "GSUPLG  -762- *** TRAITEMENT LONG FIELD",
+          // The new long field is written before the old one goes.
+          "GSUPLG  -762- *** TRAITEMENT LONG FIELD",
+          "GSUPLG  -734- *** DELETE LONG FIELD REFERENCE DANS LA BASE", "GSUPLG  -736- APPEL DBLFDE",
           "GSUPLG  -0366- NBCOMP=*", "GSUPLG  -0400- IRETCO=" + qdb::fmt_i(0, 11),
           "----------SORTIE GSUPLG------" + qdb::fmt_i(0, 6) + "*"};
     qdbtest::expect_in_order(got, lines);

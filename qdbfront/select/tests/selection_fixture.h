@@ -168,6 +168,12 @@ protected:
         const std::string acc = "DBLFAIX ", data = "BIN PATH LF1", op = qdb::fixed("W", 18);
         qdb::Dbca g{}, l{};
         const int n = int(data.size());
+        // The long field goes without an information row (this schema has no information
+        // table): written as the cache writes its copies.
+        struct AsCache {
+            AsCache() { qdb::streams::areas().orlfca.cachewrite = 1; }
+            ~AsCache() { qdb::streams::areas().orlfca.cachewrite = 0; }
+        } as_cache;
         dblfiw(acc.data(), op.data(), data.data(), &n, &g, &l, 8, 18, data.size());
         ASSERT_EQ(l.dbcod, 0);
         dblfow(acc.data(), op.data(), &g, &l, 8, 18);
@@ -177,10 +183,7 @@ protected:
             dblfwr(acc.data(), op.data(), r.data(), &k, &g, &l, 8, 18, r.size());
             ASSERT_EQ(l.dbcod, 0);
         }
-        // The long field goes without an information row.
-        qdb::streams::areas().orlfca.cachewrite = 1;
         dblfcw(acc.data(), op.data(), &g, &l, 8, 18);
-        qdb::streams::areas().orlfca.cachewrite = 0;
         ASSERT_EQ(l.dbcod, 0);
         dblfpw(acc.data(), op.data(), &g, &l, 8, 18);
         ASSERT_EQ(l.dbcod, 0);

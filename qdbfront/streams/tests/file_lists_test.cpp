@@ -34,10 +34,16 @@ protected:
         st::connect_file_lists();
     }
     static std::string op(std::string_view id) { return qdb::fixed(id, 18); }
+    // The first step's detail that is not 0, or 0.
     int write(const std::string& name, const std::string& acc = "DBLFAIX ") {
         const std::string data = "BIN PATH " + name;
         const int n = static_cast<int>(data.size()), r = 4;
         dblfiw(acc.data(), op("W").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        if (l.dbcod != 0) {
+            const int refused = l.dbcod;
+            dblfpw(acc.data(), op("W").data(), &g, &l, 8, 18);
+            return refused;
+        }
         dblfow(acc.data(), op("W").data(), &g, &l, 8, 18);
         dblfwr(acc.data(), op("W").data(), "DATA", &r, &g, &l, 8, 18, 4);
         dblfcw(acc.data(), op("W").data(), &g, &l, 8, 18);
@@ -117,17 +123,19 @@ TEST_F(FileLists, FailedCommitUndoesTheWrites) {
     EXPECT_TRUE(has("OLD"));
 }
 
-// A long field deleted and then written anew under its own name, in one transaction: the commit
-// keeps the new file.
-TEST_F(FileLists, FileWrittenAgainAfterItsDeletionStays) {
+// A long field deleted in a transaction keeps its file until the commit, for the rollback to give
+// back: a write under its name is refused and changes nothing, and the commit deletes the file.
+TEST_F(FileLists, FileDeletedInTheTransactionIsNotWrittenAgain) {
     connect("DELETE_RR");
     put("OLD");
     ASSERT_EQ(remove("BIN PATH OLD"), 0);
-    ASSERT_EQ(write("OLD"), 0);
+    EXPECT_EQ(write("OLD"), 172);
+    EXPECT_EQ(read_file(dir / "OLD"), "old");
+    EXPECT_EQ(st::file_lists().written_count, 0);
     ASSERT_EQ(remove("BIN PATH GONE"), 0);
     put("GONE");
     EXPECT_EQ(st::commit_files(true), 0);
-    EXPECT_TRUE(has("OLD"));
+    EXPECT_FALSE(has("OLD"));
     EXPECT_FALSE(has("GONE"));
 }
 
@@ -139,7 +147,6 @@ TEST_F(FileLists, NewNamesUnderDeleteBm) {
     EXPECT_EQ(st::own_name("BIN PATH A.new"), "BIN PATH A");
 
     connect("DELETE_BM");
-    put("M.model");  // the model the new one succeeds
     ASSERT_EQ(write("M.model"), 0);
     EXPECT_TRUE(has("M.NEW.model"));
     ASSERT_EQ(st::file_lists().written_count, 1);
@@ -155,18 +162,27 @@ TEST_F(FileLists, NewNamesUnderDeleteBm) {
     EXPECT_FALSE(has("N.new"));
     EXPECT_FALSE(has("N"));
 
-    // Other access methods also write under the new name, but are not recorded.
-    ASSERT_EQ(write("Q", "DBLFQLM "), 0);
-    EXPECT_TRUE(has("Q.new"));
+    // A model that stands is not succeeded in place: the write under its name is refused, and
+    // nothing is written under the new name either.
+    EXPECT_EQ(write("M.model"), 172);
+    EXPECT_FALSE(has("M.NEW.model"));
+    EXPECT_EQ(st::file_lists().written_count, 0);
+
+    // Another access method is the driver's to refuse, under the new name too, and is not recorded.
+    EXPECT_EQ(write("Q", "DBLFQLM "), 410);
+    EXPECT_FALSE(has("Q.new"));
     EXPECT_EQ(st::file_lists().written_count, 0);
 }
 
-TEST_F(FileLists, OtherAccessMethodsAreDeletedAtOnce) {
-    connect("DELETE_NO");
+// Another access method's deletion is not deferred but handed to the driver at once, which keeps
+// no long field of that method: it refuses, and the file the data names stays.
+TEST_F(FileLists, OtherAccessMethodsAreNotDeferred) {
+    connect("DELETE_RR");
     put("Q");
-    ASSERT_EQ(remove("BIN PATH Q", "DBLFQLM "), 0);
-    EXPECT_FALSE(has("Q"));
+    EXPECT_EQ(remove("BIN PATH Q", "DBLFQLM "), 410);
+    EXPECT_TRUE(has("Q"));
     EXPECT_EQ(st::file_lists().delete_count, 0);
+    EXPECT_EQ(std::string(st::areas().dbclfc.accmet[10], 8), "        ");
 }
 
 TEST_F(FileLists, TrvFlagAndFailedDeletion) {
@@ -218,7 +234,7 @@ TEST_F(FileLists, FailedOpenOfAnUnrecordedWriteKeepsTheSlotsOlderEntry) {
     ASSERT_EQ(st::file_lists().written_count, 1);
     const int kept = int(st::written_list()[0].length);
     put("plain");  // a file where the folder should be: the open fails
-    const std::string acc = "DBLFQSM ", data = "UNIX PATH plain/F";
+    const std::string acc = "DBLFTRV ", data = "UNIX PATH plain/F";  // a method whose writes are not recorded
     const int n = static_cast<int>(data.size());
     dblfiw(acc.data(), op("Q").data(), data.data(), &n, &g, &l, 8, 18, data.size());
     ASSERT_EQ(l.dbcod, 0);

@@ -102,10 +102,11 @@ protected:
         q->close();
         return n;
     }
-    int erase(const std::string& data) {
+    int erase(const std::string& data) { return erase_as("DBLFAIX ", data); }
+    int erase_as(const std::string& accmet, const std::string& data) {
         const int n = static_cast<int>(data.size());
         qdb::Dbca d{};
-        ordeif("DBLFAIX ", data.data(), &n, &d, 8, data.size());
+        ordeif(accmet.data(), data.data(), &n, &d, 8, data.size());
         return d.dbcod;
     }
     static std::string why(const qdb::Dbca& d) {

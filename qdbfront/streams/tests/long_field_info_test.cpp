@@ -54,6 +54,33 @@ TEST_P(LongFieldInfo, BadLengthsAndNothingToSelect) {
     EXPECT_EQ(lgamd, 10);
 }
 
+// A row whose access method holds a quote (no driver writes one, an old store may hold it): it
+// is found and deleted by its method, the neighbour without the quote left alone.
+TEST_P(LongFieldInfo, QuoteInTheMethodIsFoundAndDeleted) {
+    qdb::drv::DbError e;
+    auto& be = *qdb::drv::driver().be;
+    for (const char* acc : {"DB''LF''X", "DBLFX"})
+        ASSERT_EQ(be.execImmediate("INSERT INTO " + table("LF_INFO") +
+                                       " (\"CUR_ACC_MET\", \"CUR_ACC_MET_DATA\", \"TS\", \"LF_ID\") VALUES ('" + acc +
+                                       "', 'BIN PATH Q', CURRENT_TIMESTAMP, 'ID000001')",
+                                   e),
+                  qdb::drv::Rc::Ok)
+            << e.message;
+    const std::string acc = "DB'LF'X ", data = "BIN PATH Q";
+    char names[30], amdata[254], back[8] = {};
+    qdb::put_fixed(names, 30, "LF_ID");
+    qdb::put_fixed(amdata, 254, data);
+    const int one = 1, lgcol = 5, width = 8;
+    int len = int(data.size()), got = 0;
+    qdb::Dbca r{};
+    orreif(acc.data(), amdata, &len, &one, names, &lgcol, &width, &got, back, &r, 8, 254, 30, 8);
+    ASSERT_EQ(r.dbcod, 0) << why(r);
+    EXPECT_EQ(std::string(back, std::size_t(std::clamp(got, 0, 8))), "ID000001");
+    EXPECT_EQ(erase_as(acc, data), 0);
+    EXPECT_EQ(count("LF_INFO", "\"CUR_ACC_MET\" = 'DB''LF''X'"), 0);
+    EXPECT_EQ(count("LF_INFO", "\"CUR_ACC_MET\" = 'DBLFX'"), 1);
+}
+
 TEST_P(LongFieldInfo, WrittenLongFieldGetsItsRowAndLosesItWhenDeleted) {
     declare("VLKQLM.DBLFAIX_ALGO STRING DELETE_RR\n");
     st::connect_file_lists();

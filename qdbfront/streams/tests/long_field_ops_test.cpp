@@ -36,6 +36,9 @@ protected:
         return l.dbcod;
     }
     int iw(std::string_view id, const std::string& data = kDataLongFieldOps) {
+        // No database here (and a read init clears the switch): a write that makes no
+        // information row needs none to be absent.
+        qdb::streams::areas().orlfca.cachewrite = 1;
         const int n = static_cast<int>(data.size());
         dblfiw(kAcc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
         return check();
@@ -103,13 +106,14 @@ TEST_F(LongFieldOps, StepsOutOfOrder) {
     EXPECT_EQ(cw("W"), 0);
     EXPECT_EQ(wr("W", "x"), 177);   // after the close
     EXPECT_EQ(pw("W"), 0);
-    // An init on an open write starts it again.
-    ASSERT_EQ(iw("V"), 0);
+    // An init on an open write starts it again; a closed one's long field stands, so a new
+    // write goes under a name of its own.
+    ASSERT_EQ(iw("V", "BIN PATH LF2"), 0);
     ASSERT_EQ(ow("V"), 0);
-    EXPECT_EQ(iw("V"), 0);
+    EXPECT_EQ(iw("V", "BIN PATH LF2"), 0);
     EXPECT_EQ(ow("V"), 0);
     // A purge right after the init is accepted.
-    ASSERT_EQ(iw("P"), 0);
+    ASSERT_EQ(iw("P", "BIN PATH LF3"), 0);
     EXPECT_EQ(pw("P"), 0);
     EXPECT_EQ(pr("P"), 176);
 }

@@ -1,0 +1,79 @@
+// The journals of the transactions' long-field files: one whose process lives is left to it; a
+// dead process's entries are given out to be settled, and its journal goes once they are.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "host/dbdriver/tests/driver_fixture.h"
+
+namespace qdbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    int dbcod = 0;
+    char kind = ' ';
+    std::string data;
+};
+
+Entry next_entry() {
+    char kind = ' ', accmet[8], data[300], own[300];
+    int len = 0, own_len = 0;
+    qdb::Dbca ca{};
+    dblejn(&kind, accmet, data, &len, own, &own_len, &ca, 1, 8, sizeof data, sizeof own);
+    return {ca.dbcod, kind, std::string(data, std::size_t(std::clamp(len, 0, 300)))};
+}
+
+TEST(LongFieldJournal, AJournalItsProcessHoldsIsLeftToIt) {
+    const fs::path dir = fs::temp_directory_path() / ("qdbdrv_journal_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+    std::ofstream(dir / "LIVE") << "being written";
+
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A transaction at work in another process: it wrote LIVE and holds its journal.
+        const std::string data = "BIN PATH LIVE";
+        const int n = int(data.size());
+        qdb::Dbca ca{};
+        dblejw("W", "DBLFAIX ", data.data(), &n, data.data(), &n, &ca, 1, 8, data.size(), data.size());
+        char c = ca.dbcod == 0 ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+        if (::read(go[0], &c, 1) != 1) ::_exit(3);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    // While it lives, nothing of its journal is given out.
+    EXPECT_NE(next_entry().dbcod, 0);
+    EXPECT_TRUE(fs::exists(dir / "LIVE"));
+
+    // Killed: its entry is given out, and settled, its journal goes.
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const Entry e = next_entry();
+    ASSERT_EQ(e.dbcod, 0);
+    EXPECT_EQ(e.kind, 'W');
+    EXPECT_EQ(e.data, "BIN PATH LIVE");
+    qdb::Dbca ca{};
+    dblejs("D", &ca, 1);
+    EXPECT_EQ(ca.dbcod, 0);
+    EXPECT_FALSE(fs::exists(dir / "LIVE"));
+    EXPECT_NE(next_entry().dbcod, 0);
+    EXPECT_TRUE(fs::is_empty(dir / ".journal"));
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qdbtest

@@ -1,0 +1,77 @@
+// A command that names a stored long field as its target leaves it whole, and a commit whose
+// renames fail says so.
+#include "qdbfront/cmdlang/tests/modify_fixture.h"
+#include "qdbfront/streams/file_lists.h"
+
+namespace {
+using modtest::Modify;
+
+class StoredLongField : public Modify {
+protected:
+    void write_lf(const std::string& data, const std::vector<std::string>& records) {
+        qdb::Dbca g{}, l{};
+        const std::string acc = qdb::fixed("DBLFAIX", 8), op = qdb::fixed("TEST_WRITE", 18);
+        const int n = int(data.size());
+        dblfiw(acc.data(), op.data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        ASSERT_EQ(g.dbcod, 0) << l.dbcod;
+        dblfow(acc.data(), op.data(), &g, &l, 8, 18);
+        for (const std::string& r : records) {
+            const int len = int(r.size());
+            dblfwr(acc.data(), op.data(), r.data(), &len, &g, &l, 8, 18, r.size());
+        }
+        dblfcw(acc.data(), op.data(), &g, &l, 8, 18);
+        dblfpw(acc.data(), op.data(), &g, &l, 8, 18);
+        ASSERT_EQ(g.dbcod, 0) << l.dbcod;
+    }
+    std::string holds(const std::string& data) {
+        auto lf = read_lf("DBLFAIX", data);
+        return !lf ? "<missing>" : lf->empty() ? "<empty>" : (*lf)[0];
+    }
+    void reference(const std::string& prefix, const std::string& data) {
+        variable(prefix, "DBLFAIX");
+        variable(prefix + "_DATA", data);
+    }
+};
+
+// An INSERT whose stream carries the reference of a long field a committed row owns.
+TEST_P(StoredLongField, AnInsertNamingItLeavesItWhole) {
+    using namespace modtest;
+    options({{"PROCESS_LONG_FIELDS", "YES"}});
+    ASSERT_EQ(command(gspins, join({instance("COI00003", {{"P4", 4}}),
+                                    long_field("COI00003", "L1", "BIN PATH F1", {"orig"})})), 0) << why();
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    const int f = command(gspins, join({instance("COI00009", {{"P9", 9}}),
+                                        long_field("COI00009", "L9", "BIN PATH F1", {"newer"})}));
+    EXPECT_EQ(holds("BIN PATH F1"), "orig") << "right after the insert (result " << f << ")";
+    sql(f ? "ROLLBACK WORK;" : "COMMIT WORK;");
+    EXPECT_EQ(holds("BIN PATH F1"), "orig") << "after the " << (f ? "rollback" : "commit");
+}
+
+// IMPORT_LF whose target is a long field a committed row owns.
+TEST_P(StoredLongField, AnImportOntoItLeavesItWhole) {
+    write_lf("BIN PATH OWNED", {"precious"});
+    write_lf("BIN PATH SRC", {"intruder"});
+    ASSERT_EQ(sql("COMMIT WORK;"), 0);
+    reference("$SOURCE_ACCESS_METHOD", "BIN PATH SRC");
+    reference("$TARGET_ACCESS_METHOD", "BIN PATH OWNED");
+    int rc = -1;
+    const int f = gsplfi(&rc);
+    EXPECT_EQ(holds("BIN PATH OWNED"), "precious") << "right after the import (result " << f << ", rc " << rc << ")";
+    sql(f ? "ROLLBACK WORK;" : "COMMIT WORK;");
+    EXPECT_EQ(holds("BIN PATH OWNED"), "precious") << "after the " << (f ? "rollback" : "commit");
+}
+
+// DELETE_BM: a written file cannot be renamed to its name at commit (a folder stands there).
+TEST_P(StoredLongField, ACommitWhoseRenameFailsSaysSo) {
+    auto& a = qdb::streams::file_lists();
+    for (int m = 0; m < 6; ++m) a.mode[m] = m == qdb::streams::kDeleteBm ? 1 : 0;
+    write_lf("BIN PATH RB.model", {"data"});
+    std::filesystem::create_directories(dir_ / "lf" / "RB.model" / "sub");
+    const int r = sql("COMMIT WORK;");
+    EXPECT_TRUE(r != 0 || holds("BIN PATH RB.model") == "data")
+        << "COMMIT answered " << r << " while the long field reads " << holds("BIN PATH RB.model");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoredLongField,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
+}  // namespace
