@@ -416,3 +416,34 @@ TEST(TextValues, HandlesAreReadAsTheFullConversionReadsThem) {
 }
 
 }  // namespace
+
+// Texts of a UTF-8 file: a character of ISO 8859-1 comes in as its byte, one beyond it as its
+// escape; a byte that is no part of a UTF-8 character (an overlong form, a surrogate, a value
+// past Unicode, a sequence cut short) is taken as the ISO 8859-1 character it would be.
+TEST(TextValues, Utf8TextsComeInAsTheDrawingHoldsThem) {
+    const struct {
+        std::string bytes, read;
+    } cases[] = {
+        {"plain", "plain"},
+        {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e"},
+        {"\xD0\x94", "\\U+0414"},
+        {"\xE2\x82\xAC", "\\U+20AC"},
+        {"\xF0\x9F\x98\x80", "\\U+FFFD"},
+        {"a\xC0\xAF" "b", "a\xC0\xAF" "b"},          // overlong "/"
+        {"\xE0\x80\xAF", "\xE0\x80\xAF"},            // overlong "/" in three bytes
+        {"\xF0\x80\x80\xAF", "\xF0\x80\x80\xAF"},    // and in four
+        {"\xED\xA0\x80", "\xED\xA0\x80"},            // a surrogate
+        {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},    // past U+10FFFF
+        {"x\xC3", "x\xC3"},                          // cut short at the end
+        {"\xC3" "A", "\xC3" "A"},                    // a lead byte before no follower
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string data = "  1\n" + c.bytes + "\n";
+        kit::TagReader in(data, false);
+        in.setUtf8(true);
+        kit::Tag t;
+        ASSERT_TRUE(in.next(t));
+        EXPECT_EQ(std::string(t.s), c.read);
+    }
+}

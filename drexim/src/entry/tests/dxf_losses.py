@@ -27,6 +27,9 @@ Usage: dxf_losses.py KIND PATH
               second layout Sheet2; PATH.handles names them MODEL, PAPER1 and PAPER2;
         comma: a release 12 file of a LINE whose reals have a decimal comma and a LINE that
               is read; PATH.handles names the first BAD;
+        comma-parts: the same for parts: a POLYLINE whose second VERTEX has "8,125", an
+              INSERT whose ATTRIB has "3,375", and a LINE that is read; PATH.handles names them
+              POLYLINE, INSERT and ATTRIB;
         faces: a LINE and 60 3DFACEs, a kind the import does not take;
         nested: 300 blocks each inserting the next, the last holding the drawing's only LINE,
               and an insert of the first; PATH.handles names the LINE and the inserts of the
@@ -199,6 +202,26 @@ def comma(path):
         out.write("BAD 1A\n")
 
 
+def comma_parts(path):
+    doc = ezdxf.new("R2000")
+    block = doc.blocks.new("B")
+    block.add_attdef("T", (0, 0), dxfattribs={"height": 1})
+    block.add_line((1, 0), (2, 0))
+    msp = doc.modelspace()
+    polyline = msp.add_polyline2d([(0, 0), (8.125, 1), (3, 3)])
+    insert = msp.add_blockref("B", (20, 20))
+    attrib = insert.add_attrib("T", "w", (3.375, 20))
+    msp.add_line((1, 2), (4, 2))
+    doc.saveas(path)
+    text = open(path).read()
+    for real, comma in (("8.125", "8,125"), ("3.375", "3,375")):
+        assert text.count("\n%s\n" % real) == 1
+        text = text.replace("\n%s\n" % real, "\n%s\n" % comma)
+    open(path, "w").write(text)
+    with open(path + ".handles", "w") as out:
+        out.write("POLYLINE %s\nINSERT %s\nATTRIB %s\n" % (polyline.dxf.handle, insert.dxf.handle, attrib.dxf.handle))
+
+
 def faces(path):
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
@@ -232,6 +255,6 @@ if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
              "minsert": minsert, "far-inserts": far_inserts,
              "attributes": attributes, "texts": texts, "owner-block": owner_block,
-             "layouts": layouts, "comma": comma, "faces": faces, "nested": nested,
+             "layouts": layouts, "comma": comma, "comma-parts": comma_parts, "faces": faces, "nested": nested,
              "far-xline": far_xline}
     kinds[sys.argv[1]](sys.argv[2])

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -308,6 +309,41 @@ TEST_F(ImportLeftOut, AnEntityWhoseRealsCannotBeReadIsALossNamedWithItsGroup) {
     EXPECT_NE(told.find("First error of the exchange: *** Error (AITX_REAL_NOT_READ) *** " + named + "\n"),
               std::string::npos)
         << told;
+}
+
+// A vertex or an attribute whose real cannot be read takes its polyline, or itself, out: each
+// named with the group, in both modes; the rest comes in and the import is partial.
+TEST_F(ImportLeftOut, APartWhoseRealCannotBeReadIsALossNamedWithItsGroup) {
+    Write("comma-parts", "parts");
+    ASSERT_EQ(handles_.size(), 3u);
+    for (const char* mode : {"space", "draft"}) {
+        SCOPED_TRACE(mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int ier = Import(file_);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ier, host::err::kExchangeLeftOut);
+        guerjo();
+        const std::string log = Log("parts");
+        for (const auto& [kind, handle, real] :
+             {std::tuple{"2D Polyline entity", "POLYLINE", "8,125"}, std::tuple{"Attribute Instance entity", "ATTRIB", "3,375"}}) {
+            const std::string named = std::string("The DXF/DWG entity ") + kind + ", handle " + handles_[handle] +
+                                      ", holds a real that cannot be read (\"" + real + "\", group 10) and was left out.";
+            EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
+        }
+        // The polyline comes in with no 0 in its place: no lines or shape of it, only the block's
+        // line and the drawing's.
+        using namespace host::model::kind;
+        int drawn = 0;
+        import_test::ForEachElement(*host::model::slot(1), [&](const host::model::Header& h, auto) {
+            drawn += h.type == kLine || h.type == kDrawLine || h.type == kShape;
+        });
+        EXPECT_EQ(drawn, 2);
+        EXPECT_EQ(log.find("handle " + handles_["ATTRIB"] + ", was left out"), std::string::npos) << log;
+    }
 }
 
 // Past the message limit entities are no longer named one by one; the run report still counts

@@ -37,7 +37,14 @@ TEST_P(RealDrawings, EveryEntityOfTheSpacesIsMadeOrNamed) {
     testing::internal::GetCapturedStdout();
     const std::string log = Slurp(dir_ + "/drawing.log");
     std::string why;
-    EXPECT_EQ(spaces_report::Reported(log, &why), peer) << why << log.substr(log.find("Processing Summary"));
+    std::map<std::string, long> left;
+    EXPECT_EQ(spaces_report::Reported(log, &why, &left), peer) << why << log.substr(log.find("Processing Summary"));
+    // Every entity the spaces' table counts as left out has been named.
+    const std::map<std::string, long> named = spaces_report::Named(log);
+    for (const auto& [kind, n] : left) {
+        const auto at = named.find(kind);
+        EXPECT_GE(at != named.end() ? at->second : 0, n) << kind << "\n" << log.substr(log.find("Processing Summary"));
+    }
 }
 
 std::vector<std::string> Drawings() {

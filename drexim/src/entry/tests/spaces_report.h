@@ -36,8 +36,10 @@ inline std::string KindOf(std::string description) {
     return at != kKinds.end() ? at->second : "? " + description;
 }
 
-// The rows of the run report's table of the spaces' entities: imported plus left out, by kind.
-inline std::map<std::string, long> Reported(const std::string& log, std::string* why) {
+// The rows of the run report's table of the spaces' entities: imported plus left out, by kind;
+// the left out alone in `left` when given.
+inline std::map<std::string, long> Reported(const std::string& log, std::string* why,
+                                            std::map<std::string, long>* left_out = nullptr) {
     std::map<std::string, long> out;
     const std::size_t table = log.find("DXF/DWG Entities of the Spaces:");
     if (table == std::string::npos) return out;
@@ -62,6 +64,29 @@ inline std::map<std::string, long> Reported(const std::string& log, std::string*
         const long made = std::stol(line.substr(made_at + 1, made_end - made_at));
         std::string description = line.substr(0, line.find_last_not_of(' ', made_at) + 1);
         out[KindOf(description)] += made + left;
+        if (left_out != nullptr && left > 0) (*left_out)[KindOf(description)] += left;
+    }
+    return out;
+}
+
+// The rows of the run report's table of the entities left out, each of which the run named
+// (one by one up to the message limit), by kind.
+inline std::map<std::string, long> Named(const std::string& log) {
+    std::map<std::string, long> out;
+    const std::size_t table = log.find("DXF/DWG Entities Left Out:");
+    if (table == std::string::npos) return out;
+    std::istringstream in(log.substr(table));
+    std::string line;
+    int rules = 0;
+    while (std::getline(in, line) && rules < 2) {
+        if (line.starts_with("-----")) {
+            ++rules;
+            continue;
+        }
+        const std::size_t b = line.find_last_not_of(' ');
+        const std::size_t at = b == std::string::npos ? b : line.find_last_of(' ', b);
+        if (rules != 1 || at == std::string::npos) continue;
+        out[KindOf(line.substr(0, line.find_last_not_of(' ', at) + 1))] += std::stol(line.substr(at + 1, b - at));
     }
     return out;
 }
