@@ -113,7 +113,8 @@ TEST_F(CopyPlacementRun, CopiesTheDetailAtTheOriginsAndScalesOfTheAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(kCopyModel);
-        ASSERT_EQ(run(c.script), 0);
+        // The standard form, which COPY otherwise keeps from its last run.
+        ASSERT_EQ(run(std::string("item 4 1\n") + c.script), 0);
         const auto got = copies();
         ASSERT_EQ(got.size(), c.copied.size());
         for (std::size_t i = 0; i < got.size(); ++i) {

@@ -122,7 +122,8 @@ TEST_F(DittoPlacementRun, PlacesDittosAtTheOriginsAndScalesOfTheAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(kBracketModel);
-        ASSERT_EQ(run(c.script), 0);
+        // The standard form, which DITTO otherwise keeps from its last run.
+        ASSERT_EQ(run(std::string("item 4 1\n") + c.script), 0);
         const auto got = dittos();
         ASSERT_EQ(got.size(), c.placed.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
