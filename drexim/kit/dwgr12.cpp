@@ -145,6 +145,12 @@ class R12 {
             for (const AdTableRec& r : d_.table(t).recs)
                 if (!acceptReals(r.props, r.name)) return false;
         index();
+        // Indices are signed words, and the two highest name BYLAYER and BYBLOCK.
+        for (int t = 0; t < rCount; ++t)
+            if (count(t) > 0x7FFF) {
+                setError(kErrBadArgument, "a table of over 32,767 records: a DWG file of release 12 cannot hold it");
+                return false;
+            }
         Bytes o{out_.data};
         // A stretch at a time when the file is handed on as it is made: room for one, kept.
         if (out_.streaming()) out_.data.reserve(DwgOut::kRoom);
@@ -774,6 +780,10 @@ class R12 {
         Bytes b{rec_};
         const AdHandle st = p.handle(7);
         const int style = st.null() ? 0 : indexOf(rStyle, st, 0);
+        if (style > 0xFF) {  // a byte names the style
+            setError(kErrBadArgument, "a text of a style past the first 256 styles: a DWG file of release 12 cannot hold it");
+            failed_ = true;
+        }
         if (style != 0) o |= bits[0], b.rc(unsigned(style));
         if (p.integer(71) != 0) o |= bits[1], b.rc(unsigned(p.integer(71)));
         const int ha = int(p.integer(72)), va = int(p.integer(vcode));

@@ -255,7 +255,9 @@ void checkTies(const Layout& l) {
         std::uint32_t head = 0;
         for (const Record& rec : *list) {
             if (rec.type == 14 || rec.type == 19) head = std::uint32_t(rec.at);
-            if (rec.type == 17) EXPECT_EQ(rec.seqendTo, head) << "SEQEND at " << rec.at;
+            if (rec.type == 17) {
+                EXPECT_EQ(rec.seqendTo, head) << "SEQEND at " << rec.at;
+            }
         }
     }
     std::vector<std::uint32_t> starts;
@@ -360,6 +362,41 @@ TEST_F(DwgR12, WhatNoFileCanHoldIsRefusedAndTheOldFileStays) {
     }
 }
 
+// Indices a record cannot hold are refused, not wrapped onto another layer or style: a table of
+// more records than a signed index reaches, a text of a style past the 256 its byte can name.
+TEST_F(DwgR12, IndicesPastTheirFieldsAreRefused) {
+    struct Case {
+        const char* table;
+        int records;
+        std::string entity;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"LAYER", 32768, "0\nLINE\n8\nR32767\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n", "32,767 records"},
+        {"STYLE", 300, "0\nTEXT\n8\n0\n7\nR299\n10\n0\n20\n0\n30\n0\n40\n1\n1\nhi\n", "256 styles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::string t = std::string("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\n") + c.table + "\n70\n0\n";
+        for (int i = 0; i < c.records; ++i) {
+            t += std::string("0\n") + c.table + "\n2\nR" + std::to_string(i) + "\n70\n0\n";
+            t += c.table == std::string("LAYER") ? "62\n1\n6\nCONTINUOUS\n" : "40\n0\n41\n1\n3\ntxt\n";
+        }
+        t += "0\nENDTAB\n0\nENDSEC\n";
+        const std::string src = path("many.dxf");
+        spit(src, dxf(t, "", c.entity));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        const std::string dwg = path("many.dwg");
+        spit(dwg, "old");
+        adErrorClear();
+        EXPECT_EQ(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1), 0);
+        EXPECT_NE(std::string(adErrorStr(adError())).find(c.says), std::string::npos) << adErrorStr(adError());
+        EXPECT_EQ(slurp(dwg), "old");
+        adCloseFile(d);
+    }
+}
+
 // ---- LibreDWG's reading
 
 std::string packageDir() {
@@ -444,8 +481,9 @@ TEST_F(DwgR12, LibreDwgReadsTheEntitiesOfTheDxfFile) {
         EXPECT_EQ(y[i].layer, layer);
         EXPECT_EQ(y[i].ltypeSet, x[i].ltypeSet);
         EXPECT_TRUE(near(y[i].p10, x[i].p10)) << y[i].p10.x << "," << y[i].p10.y << "," << y[i].p10.z;
-        if (x[i].kind != "TEXT" && x[i].kind != "ATTRIB" && x[i].kind != "INSERT")
+        if (x[i].kind != "TEXT" && x[i].kind != "ATTRIB" && x[i].kind != "INSERT") {
             EXPECT_TRUE(near(y[i].p11, x[i].p11)) << y[i].p11.x << "," << y[i].p11.y;
+        }
         EXPECT_NEAR(y[i].r40, x[i].r40, 1e-9);
     }
     // Every layer, by the name the file can hold, with its colour's size.
