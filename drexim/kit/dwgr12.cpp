@@ -713,7 +713,7 @@ class R12 {
                 break;
             case kEntInsert: {
                 start(eInsert, h, sequence ? 0x80 : 0, p.point(10).z, 0);
-                b.rs(unsigned(indexOf(rBlock, p.handle(2), 0)));
+                b.rs(unsigned(indexOf(rBlock, p.handle(2), -1)));  // -1: no block, not the first
                 b.rd2(p.point(10));
                 opt.rd(1, p.real(41, 1), 1);
                 opt.rd(2, p.real(42, 1), 1);
@@ -799,7 +799,7 @@ class R12 {
         const int type = int(p.integer(70)) & 7;
         start(eDimension, h, 0, 0, 0);
         Bytes b{rec_};
-        b.rs(unsigned(indexOf(rBlock, p.handle(2), 0)));
+        b.rs(unsigned(indexOf(rBlock, p.handle(2), -1)));
         b.rd3(p.point(10));
         b.rd2(p.point(11));
         if (p.has(12)) o |= 1, b.rd2(p.point(12));

@@ -397,6 +397,32 @@ TEST_F(DwgR12, IndicesPastTheirFieldsAreRefused) {
     }
 }
 
+// A reference to a block the drawing does not hold names no block (-1), not the first one.
+TEST_F(DwgR12, AReferenceToNoBlockNamesNone) {
+    const std::string blocks =
+        "0\nBLOCK\n8\n0\n2\nFIRST\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDBLK\n8\n0\n";
+    const std::string entities =
+        "0\nINSERT\n8\n0\n2\nNOSUCH\n10\n0\n20\n0\n30\n0\n"
+        "0\nDIMENSION\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n70\n0\n"
+        "13\n0\n23\n0\n33\n0\n14\n5\n24\n0\n34\n0\n"
+        "0\nINSERT\n8\n0\n2\nFIRST\n10\n0\n20\n0\n30\n0\n";
+    const std::string src = path("src.dxf");
+    spit(src, dxf("", blocks, entities));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const std::string dwg = path("r12.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    const std::string f = slurp(dwg);
+    const Layout l = walk(f);
+    const Reader r{f};
+    std::vector<std::pair<unsigned, unsigned>> got;  // kind, block index (no colour, no line type)
+    for (const Record& rec : l.entities) got.emplace_back(rec.type, r.rs(rec.at + 8));
+    const std::vector<std::pair<unsigned, unsigned>> want = {{14, 0xFFFF}, {23, 0xFFFF}, {14, 0}};
+    EXPECT_EQ(got, want);
+    adCloseFile(d);
+}
+
 // ---- LibreDWG's reading
 
 std::string packageDir() {
