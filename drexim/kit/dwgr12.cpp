@@ -540,6 +540,8 @@ class R12 {
                 if (k == kEntSeqend) continue;
             }
             if (!sub && (k == kEntAttrib || k == kEntVertex || k == kEntSeqend)) continue;
+            // The spaces' own markers: the sections bound the spaces here.
+            if (!block_ && (k == kEntBlock || k == kEntEndblk)) continue;
             l.entityAt(pos, it.hdr, it.ent);
             if (!finite(it)) return;
             if (isLwpolyline(it)) {

@@ -304,6 +304,30 @@ TEST_F(DwgR12, EveryRecordEndsAtItsSizeWithItsCrcAndItsTies) {
     adCloseFile(d);
 }
 
+// A drawing read from a file of release 2000 holds the spaces' own block markers; the spaces'
+// entities are written without them, and as many as before.
+TEST_F(DwgR12, TheSpacesAreWrittenWithoutTheirBlockMarkers) {
+    const std::string src = path("src.dxf"), r2000 = path("r2000.dxf");
+    spit(src, dxf(kTables, kBlocks, kEntities));
+    AdDrawing first = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(first, nullptr) << adErrorStr(adError());
+    ASSERT_TRUE(adSaveFile(first, r2000.c_str(), 1, 6, 0, 16, 1, 1)) << adErrorStr(adError());
+    adCloseFile(first);
+    ASSERT_NE(slurp(r2000).find("*Model_Space"), std::string::npos);
+    AdDrawing d = adLoadFile(r2000.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const std::string dwg = path("r12.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    const Layout l = walk(slurp(dwg));
+    checkTies(l);
+    std::map<unsigned, int> kinds;
+    for (const Record& rec : l.entities) ++kinds[rec.type];
+    const std::map<unsigned, int> want = {{1, 3}, {2, 1}, {3, 1}, {7, 1}, {8, 1}, {11, 1}, {22, 1},
+                                          {14, 2}, {16, 1}, {17, 3}, {19, 2}, {20, 6}};
+    EXPECT_EQ(kinds, want);
+    adCloseFile(d);
+}
+
 // An empty drawing, and one of 20,000 lines (its sections handed on as they are made), are laid
 // out as any.
 TEST_F(DwgR12, EmptyAndLargeDrawingsAreLaidOutWhole) {
