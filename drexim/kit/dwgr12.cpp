@@ -145,10 +145,10 @@ class R12 {
             for (const AdTableRec& r : d_.table(t).recs)
                 if (!acceptReals(r.props, r.name)) return false;
         index();
-        // Indices are signed words, and the two highest name BYLAYER and BYBLOCK.
+        // Indices are signed words, and the line type codes 0x7FFE and 0x7FFF name BYBLOCK and BYLAYER.
         for (int t = 0; t < rCount; ++t)
-            if (count(t) > 0x7FFF) {
-                setError(kErrBadArgument, "a table of over 32,767 records: a DWG file of release 12 cannot hold it");
+            if (count(t) > kByBlock) {
+                setError(kErrBadArgument, "a table of over 32,766 records: a DWG file of release 12 cannot hold it");
                 return false;
             }
         Bytes o{out_.data};

@@ -493,7 +493,7 @@ TEST_F(DwgR12, WhatNoFileCanHoldIsRefusedAndTheOldFileStays) {
 }
 
 // Indices a record cannot hold are refused, not wrapped onto another layer or style: a table of
-// more records than a signed index reaches, a text of a style past the 256 its byte can name.
+// more records than an index reaches below the line type codes, a text of a style past the 256 its byte can name.
 TEST_F(DwgR12, IndicesPastTheirFieldsAreRefused) {
     struct Case {
         const char* table;
@@ -502,7 +502,8 @@ TEST_F(DwgR12, IndicesPastTheirFieldsAreRefused) {
         const char* says;
     };
     const Case cases[] = {
-        {"LAYER", 32768, "0\nLINE\n8\nR32767\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n", "32,767 records"},
+        // With layer "0", 32,767 records: the last index would be BYLAYER's code in a line type.
+        {"LAYER", 32766, "0\nLINE\n8\nR32765\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n", "32,766 records"},
         {"STYLE", 300, "0\nTEXT\n8\n0\n7\nR299\n10\n0\n20\n0\n30\n0\n40\n1\n1\nhi\n", "256 styles"},
     };
     for (const Case& c : cases) {
