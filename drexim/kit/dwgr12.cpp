@@ -145,6 +145,12 @@ class R12 {
             for (const AdTableRec& r : d_.table(t).recs)
                 if (!acceptReals(r.props, r.name)) return false;
         index();
+        // Indices are signed words, and the line type codes 0x7FFE and 0x7FFF name BYBLOCK and BYLAYER.
+        for (int t = 0; t < rCount; ++t)
+            if (count(t) > kByBlock) {
+                setError(kErrBadArgument, "a table of over 32,766 records: a DWG file of release 12 cannot hold it");
+                return false;
+            }
         Bytes o{out_.data};
         // A stretch at a time when the file is handed on as it is made: room for one, kept.
         if (out_.streaming()) out_.data.reserve(DwgOut::kRoom);
@@ -534,6 +540,8 @@ class R12 {
                 if (k == kEntSeqend) continue;
             }
             if (!sub && (k == kEntAttrib || k == kEntVertex || k == kEntSeqend)) continue;
+            // The spaces' own markers: the sections bound the spaces here.
+            if (!block_ && (k == kEntBlock || k == kEntEndblk)) continue;
             l.entityAt(pos, it.hdr, it.ent);
             if (!finite(it)) return;
             if (isLwpolyline(it)) {
@@ -707,7 +715,7 @@ class R12 {
                 break;
             case kEntInsert: {
                 start(eInsert, h, sequence ? 0x80 : 0, p.point(10).z, 0);
-                b.rs(unsigned(indexOf(rBlock, p.handle(2), 0)));
+                b.rs(unsigned(indexOf(rBlock, p.handle(2), -1)));  // -1: no block, not the first
                 b.rd2(p.point(10));
                 opt.rd(1, p.real(41, 1), 1);
                 opt.rd(2, p.real(42, 1), 1);
@@ -774,6 +782,10 @@ class R12 {
         Bytes b{rec_};
         const AdHandle st = p.handle(7);
         const int style = st.null() ? 0 : indexOf(rStyle, st, 0);
+        if (style > 0xFF) {  // a byte names the style
+            setError(kErrBadArgument, "a text of a style past the first 256 styles: a DWG file of release 12 cannot hold it");
+            failed_ = true;
+        }
         if (style != 0) o |= bits[0], b.rc(unsigned(style));
         if (p.integer(71) != 0) o |= bits[1], b.rc(unsigned(p.integer(71)));
         const int ha = int(p.integer(72)), va = int(p.integer(vcode));
@@ -789,7 +801,7 @@ class R12 {
         const int type = int(p.integer(70)) & 7;
         start(eDimension, h, 0, 0, 0);
         Bytes b{rec_};
-        b.rs(unsigned(indexOf(rBlock, p.handle(2), 0)));
+        b.rs(unsigned(indexOf(rBlock, p.handle(2), -1)));
         b.rd3(p.point(10));
         b.rd2(p.point(11));
         if (p.has(12)) o |= 1, b.rd2(p.point(12));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,135 @@ TEST_F(DwgR12, EveryRecordEndsAtItsSizeWithItsCrcAndItsTies) {
     adCloseFile(d);
 }
 
+// The records hold the drawing's values where their layouts say: the tables' colours, line types
+// and fonts, the entities' angles in radians, texts, alignment, scales and bulges, and a header
+// whose view is the active viewport's.
+TEST_F(DwgR12, TheRecordsHoldTheDrawingsValues) {
+    const std::string src = path("src.dxf");
+    spit(src, dxf(kTables, kBlocks, kEntities));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const std::string dwg = path("r12.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    const std::string f = slurp(dwg);
+    const Layout l = walk(f);
+    const Reader r{f};
+    auto name = [&](std::size_t q) { return std::string(f.c_str() + q + 1); };
+    auto text = [&](std::size_t& q) {
+        const std::string t = f.substr(q + 2, r.rs(q));
+        q += 2 + t.size();
+        return t;
+    };
+    auto signedRs = [&](std::size_t q) { return int(std::int16_t(r.rs(q))); };
+    const double deg = std::numbers::pi / 180;
+    // Tables: layer 0, WALLS (colour 3, DASHED), the hidden one (colour 5, off).
+    const std::size_t layers = r.rl(0x36 + 6);
+    const int layer[3][2] = {{7, 0}, {3, 1}, {-5, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(signedRs(layers + 41 * std::size_t(i) + 35), layer[i][0]) << name(layers + 41 * std::size_t(i));
+        EXPECT_EQ(signedRs(layers + 41 * std::size_t(i) + 37), layer[i][1]) << name(layers + 41 * std::size_t(i));
+    }
+    const std::size_t dashed = r.rl(0x4A + 6) + 191;
+    EXPECT_EQ(name(dashed), "DASHED");
+    EXPECT_EQ(std::string(f.c_str() + dashed + 35), "Dashed __ __");
+    EXPECT_EQ(r.rc(dashed + 83), 65u);
+    EXPECT_EQ(r.rc(dashed + 84), 2u);
+    EXPECT_EQ(r.rd(dashed + 85), 0.75);
+    EXPECT_EQ(r.rd(dashed + 93), 0.5);
+    EXPECT_EQ(r.rd(dashed + 101), -0.25);
+    const std::size_t arch = r.rl(0x40 + 6) + 198;
+    EXPECT_EQ(name(arch), "ARCH");
+    EXPECT_EQ(r.rd(arch + 43), 0.8);
+    EXPECT_EQ(std::string(f.c_str() + arch + 68), "romans");
+    // The header's view is the active viewport's: centre, height, aspect.
+    const std::size_t vport = r.rl(0x500 + 6);
+    EXPECT_EQ(name(vport), "*ACTIVE");
+    EXPECT_EQ(r.rd(0xE0), r.rd(vport + 123));
+    EXPECT_EQ(r.rd(0xC8), r.rd(vport + 131));
+    EXPECT_EQ(r.rd(0xD0), r.rd(vport + 139));
+    EXPECT_EQ(r.rd(0x15C), r.rd(vport + 147));
+    EXPECT_EQ(r.rs(0x631), 1u) << "TILEMODE";
+    // Entities: the data after each record's common part.
+    std::vector<std::size_t> data;
+    for (const Record& rec : l.entities) {
+        const unsigned fl = r.rc(rec.at + 1);
+        const bool own3d = rec.type == 1 || rec.type == 2 || rec.type == 22;
+        data.push_back(rec.at + 8 + (fl & 0x40 ? 1 : 0) + (fl & 1 ? 1 : 0) + (fl & 2 ? 2 : 0) +
+                       ((fl & 4) && !own3d ? 8 : 0) + (fl & 8 ? 8 : 0));
+    }
+    auto opt = [&](std::size_t i) { return r.rs(l.entities[i].at + 6); };
+    ASSERT_EQ(l.entities.size(), 23u);
+    std::size_t q = data[4];  // the ARC, mirrored
+    EXPECT_EQ(l.entities[4].type, 8u);
+    EXPECT_EQ(opt(4), 1u);
+    EXPECT_NEAR(r.rd(q + 24), 30 * deg, 1e-15);
+    EXPECT_NEAR(r.rd(q + 32), 200 * deg, 1e-14);
+    EXPECT_EQ(r.rd(q + 56), -1.0) << "extrusion z";
+    q = data[5];  // the TEXT: rotation, style, centred on (2, 2)
+    EXPECT_EQ(opt(5), 1u | 8u | 32u | 64u);
+    EXPECT_EQ(r.rd(q + 16), 0.35);
+    q += 24;
+    EXPECT_EQ(text(q), "Centred");
+    EXPECT_NEAR(r.rd(q), 15 * deg, 1e-15);
+    EXPECT_EQ(r.rc(q + 8), 1u) << "style ARCH";
+    EXPECT_EQ(r.rc(q + 9), 1u) << "centred";
+    EXPECT_EQ(r.rd(q + 10), 2.0);
+    EXPECT_EQ(r.rd(q + 18), 2.0);
+    q = data[8] + 2;  // the INSERT scaled by 2, its ATTRIB
+    EXPECT_EQ(opt(8), 1u | 2u | 8u);
+    EXPECT_EQ(r.rd(q + 16), 2.0);
+    EXPECT_EQ(r.rd(q + 24), 2.0);
+    EXPECT_EQ(r.rd(q + 32), 2.0);
+    q = data[9] + 24;
+    EXPECT_EQ(text(q), "Value");
+    EXPECT_EQ(text(q), "TAG");
+    q = data[11] + 2;  // the INSERT turned by 90 degrees
+    EXPECT_EQ(opt(11), 4u);
+    EXPECT_NEAR(r.rd(q + 16), 90 * deg, 1e-15);
+    EXPECT_EQ(r.rc(data[12]), 1u) << "closed";
+    EXPECT_EQ(opt(13), 4u);
+    EXPECT_EQ(r.rd(data[13] + 16), 0.5) << "bulge";
+    EXPECT_EQ(opt(17), 1u | 2u | 4u);  // the LWPOLYLINE, closed, of width 0.1
+    EXPECT_EQ(r.rc(data[17]), 1u);
+    EXPECT_EQ(r.rd(data[17] + 1), 0.1);
+    EXPECT_EQ(r.rd(data[17] + 9), 0.1);
+    EXPECT_EQ(r.rd(data[19] + 16), -0.25) << "bulge";
+    // The block's ATTDEF: default, prompt, tag.
+    ASSERT_EQ(l.blockEntities.size(), 4u);
+    const std::size_t attdef = l.blockEntities[2].at - 0x40000000 + r.rl(0x1C);
+    EXPECT_EQ(r.rc(attdef), 15u);
+    q = attdef + 8 + 24;
+    EXPECT_EQ(text(q), "X");
+    EXPECT_EQ(text(q), "Which?");
+    EXPECT_EQ(text(q), "TAG");
+    EXPECT_EQ(r.rc(r.rl(0x2C + 6)), 2u) << "the block has attribute definitions";
+}
+
+// A drawing read from a file of release 2000 holds the spaces' own block markers; the spaces'
+// entities are written without them, and as many as before.
+TEST_F(DwgR12, TheSpacesAreWrittenWithoutTheirBlockMarkers) {
+    const std::string src = path("src.dxf"), r2000 = path("r2000.dxf");
+    spit(src, dxf(kTables, kBlocks, kEntities));
+    AdDrawing first = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(first, nullptr) << adErrorStr(adError());
+    ASSERT_TRUE(adSaveFile(first, r2000.c_str(), 1, 6, 0, 16, 1, 1)) << adErrorStr(adError());
+    adCloseFile(first);
+    ASSERT_NE(slurp(r2000).find("*Model_Space"), std::string::npos);
+    AdDrawing d = adLoadFile(r2000.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const std::string dwg = path("r12.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    const Layout l = walk(slurp(dwg));
+    checkTies(l);
+    std::map<unsigned, int> kinds;
+    for (const Record& rec : l.entities) ++kinds[rec.type];
+    const std::map<unsigned, int> want = {{1, 3}, {2, 1}, {3, 1}, {7, 1}, {8, 1}, {11, 1}, {22, 1},
+                                          {14, 2}, {16, 1}, {17, 3}, {19, 2}, {20, 6}};
+    EXPECT_EQ(kinds, want);
+    adCloseFile(d);
+}
+
 // An empty drawing, and one of 20,000 lines (its sections handed on as they are made), are laid
 // out as any.
 TEST_F(DwgR12, EmptyAndLargeDrawingsAreLaidOutWhole) {
@@ -360,6 +490,68 @@ TEST_F(DwgR12, WhatNoFileCanHoldIsRefusedAndTheOldFileStays) {
         EXPECT_EQ(slurp(dwg), "old");
         adCloseFile(d);
     }
+}
+
+// Indices a record cannot hold are refused, not wrapped onto another layer or style: a table of
+// more records than an index reaches below the line type codes, a text of a style past the 256 its byte can name.
+TEST_F(DwgR12, IndicesPastTheirFieldsAreRefused) {
+    struct Case {
+        const char* table;
+        int records;
+        std::string entity;
+        const char* says;
+    };
+    const Case cases[] = {
+        // With layer "0", 32,767 records: the last index would be BYLAYER's code in a line type.
+        {"LAYER", 32766, "0\nLINE\n8\nR32765\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n", "32,766 records"},
+        {"STYLE", 300, "0\nTEXT\n8\n0\n7\nR299\n10\n0\n20\n0\n30\n0\n40\n1\n1\nhi\n", "256 styles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::string t = std::string("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\n") + c.table + "\n70\n0\n";
+        for (int i = 0; i < c.records; ++i) {
+            t += std::string("0\n") + c.table + "\n2\nR" + std::to_string(i) + "\n70\n0\n";
+            t += c.table == std::string("LAYER") ? "62\n1\n6\nCONTINUOUS\n" : "40\n0\n41\n1\n3\ntxt\n";
+        }
+        t += "0\nENDTAB\n0\nENDSEC\n";
+        const std::string src = path("many.dxf");
+        spit(src, dxf(t, "", c.entity));
+        AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        const std::string dwg = path("many.dwg");
+        spit(dwg, "old");
+        adErrorClear();
+        EXPECT_EQ(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1), 0);
+        EXPECT_NE(std::string(adErrorStr(adError())).find(c.says), std::string::npos) << adErrorStr(adError());
+        EXPECT_EQ(slurp(dwg), "old");
+        adCloseFile(d);
+    }
+}
+
+// A reference to a block the drawing does not hold names no block (-1), not the first one.
+TEST_F(DwgR12, AReferenceToNoBlockNamesNone) {
+    const std::string blocks =
+        "0\nBLOCK\n8\n0\n2\nFIRST\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n0\nENDBLK\n8\n0\n";
+    const std::string entities =
+        "0\nINSERT\n8\n0\n2\nNOSUCH\n10\n0\n20\n0\n30\n0\n"
+        "0\nDIMENSION\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n70\n0\n"
+        "13\n0\n23\n0\n33\n0\n14\n5\n24\n0\n34\n0\n"
+        "0\nINSERT\n8\n0\n2\nFIRST\n10\n0\n20\n0\n30\n0\n";
+    const std::string src = path("src.dxf");
+    spit(src, dxf("", blocks, entities));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const std::string dwg = path("r12.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    const std::string f = slurp(dwg);
+    const Layout l = walk(f);
+    const Reader r{f};
+    std::vector<std::pair<unsigned, unsigned>> got;  // kind, block index (no colour, no line type)
+    for (const Record& rec : l.entities) got.emplace_back(rec.type, r.rs(rec.at + 8));
+    const std::vector<std::pair<unsigned, unsigned>> want = {{14, 0xFFFF}, {23, 0xFFFF}, {14, 0}};
+    EXPECT_EQ(got, want);
+    adCloseFile(d);
 }
 
 // ---- LibreDWG's reading
