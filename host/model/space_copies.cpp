@@ -1,5 +1,6 @@
 // Copies of a space detail as plain elements of the current workspace, and their placement.
 #include "host/lists/handle_lists.h"
+#include "host/model/skins.h"
 #include "host/model/space_copies.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr std::size_t kLineCopyWords = 8;
 // its centre, radius and angles. An ellipse has two semi-axes and its major axis' angle in place
 // of the radius.
 constexpr std::size_t kCircleCopyWords = 15, kEllipseCopyWords = 17;
-// A plane: its origin, first and second axis, as the host's planes are read.
+// A plane: its record of three rows, x, y and z, each of the origin and the two axes.
 constexpr std::size_t kPlaneCopyWords = 9;
 
 bool inside_model(const Model& m, const std::array<double, 3>& p) {
@@ -119,22 +120,22 @@ bool moved_plane_block(const Model& m, const double* t, std::vector<Word>& b) {
                        t[6] * (t[1] * t[5] - t[2] * t[4]);
     const double s = std::cbrt(std::fabs(det));
     if (!(s > 0.0) || !std::isfinite(s)) return false;
-    const double o[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
+    PlaneAxes p;
+    if (!plane_axes_of(b, p)) return false;
+    const double o[3] = {p.origin[0], p.origin[1], p.origin[2]};
     const V3 origin = placed_point(t, o);
     if (!inside_model(m, origin)) return false;
     std::array<V3, 2> axes{};
     for (std::size_t a = 0; a < 2; ++a) {
-        const double d[3] = {get_real(b[3 + 3 * a]), get_real(b[4 + 3 * a]), get_real(b[5 + 3 * a])};
+        const auto& d = a == 0 ? p.u : p.v;
         for (int r = 0; r < 3; ++r) axes[a][std::size_t(r)] = (t[r] * d[0] + t[3 + r] * d[1] + t[6 + r] * d[2]) / s;
     }
     const V3 n{axes[0][1] * axes[1][2] - axes[0][2] * axes[1][1], axes[0][2] * axes[1][0] - axes[0][0] * axes[1][2],
                axes[0][0] * axes[1][1] - axes[0][1] * axes[1][0]};
     if (!(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > 0.0)) return false;
-    for (std::size_t k = 0; k < 3; ++k) {
-        set_real(b[k], origin[k]);
-        set_real(b[3 + k], axes[0][k]);
-        set_real(b[6 + k], axes[1][k]);
-    }
+    PlaneAxes moved;
+    for (std::size_t k = 0; k < 3; ++k) moved.origin[k] = origin[k], moved.u[k] = axes[0][k], moved.v[k] = axes[1][k];
+    store_plane_axes(b, moved);
     return true;
 }
 

@@ -554,8 +554,8 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
         const std::vector<RowLongFields> all = rows();
         if (c.ier != 0) {
             EXPECT_EQ(all.size(), before) << c.what;
-            // The driver's refusal (410) comes in its area, not as a host error.
-            EXPECT_EQ(host::pending_error(), c.ier == 410 ? 0 : c.ier) << c.what;
+            // The driver's refusal (410) is reported with the database's reason, as the others.
+            EXPECT_EQ(host::pending_error(), c.ier) << c.what;
             continue;
         }
         ASSERT_EQ(all.size(), before + 1) << c.what;
