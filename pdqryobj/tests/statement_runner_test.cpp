@@ -40,6 +40,12 @@ void keep_last_write(std::string_view table, std::string_view kind) {
     f(table, kind);
 }
 
+// The model writer's backup flag, which the last-write form hands out with the table.
+void set_model_backup(bool on) {
+    static auto f = reinterpret_cast<void (*)(bool)>(pdqrytest::module_symbol("_ZN5pdqry16set_model_backupEb"));
+    f(on);
+}
+
 pdqrytest::OpenContext area() { return pdqrytest::open_context(); }
 
 class StatementRunner : public pdqtest::HostSession {
@@ -246,6 +252,8 @@ TEST_P(StatementRunner, HeaderReadBack) {
 
 TEST_P(StatementRunner, LastModelWriteAndFreshDocumentIdentifier) {
     keep_last_write("DOCS", "WRTMODEL");
+    // A model write of an earlier test may have left its backup on.
+    set_model_backup(false);
     int i1 = 0, i2 = 0, i3 = 0, i4 = -1, ia[3] = {}, amlen = 0;
     char kind[8], text[8], co[8], cp[8], data[8], owner[8], qtable[27], accmet[8], amdata[256];
     // No context: the last-write form still answers; one character more takes the header form.
