@@ -109,6 +109,24 @@ TEST_F(ExportLeftOut, ElementsWithNoExtentAreNamedAndTheRestWritten) {
     }
 }
 
+// A member of a detail that has no place in the drawing is named once, by itself: the ditto
+// that places the detail is written, and is no loss of its own.
+TEST_F(ExportLeftOut, AMemberOfAPlacedDetailIsNamedOnce) {
+    Model("model 100000 10\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"  // 2, its plane 3
+          "dline 0 0 4 0\n"                                       // 4
+          "element 82:1 1 1 0 0 360\n"                            // 5: radius 0
+          "master\n" + std::string(kView) + "element 90:1 i:2,0 1 1 0 0 0 0 10 20\n");
+    const std::string file = dir_ + "/member.dxf";
+    const int ier = Export(file);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const std::string log = Log("member");
+    EXPECT_NE(log.find("The Velka element 5 (Draw Circle) is left out of the drawing"), std::string::npos) << log;
+    const std::string named = "*** Error (AOTX_ELEMENT_LEFT_OUT)";
+    EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << log;
+    EXPECT_EQ(Kinds(file), "PS INSERT\nAUDIT 0\n");
+}
+
 // Details and symbols that nothing places are written as blocks alone when the declarations
 // ask for them: the export succeeds with them; not asked for, there is nothing to export.
 TEST_F(ExportLeftOut, BlocksNothingPlacesAreWrittenWhenAskedFor) {
