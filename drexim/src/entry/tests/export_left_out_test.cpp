@@ -192,6 +192,24 @@ TEST_F(ExportLeftOut, AModelWithoutDraftingExportsItsSets) {
     EXPECT_EQ(Log("sets").find("*** "), std::string::npos) << Log("sets");
 }
 
+// Each failed run tells its own first cause on the terminal, not one of an earlier run.
+TEST_F(ExportLeftOut, EachFailedRunTellsItsOwnCause) {
+    Model(std::string("model 100000 10\n") + kView + "dline 0 0 10 0\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(dir_ + "/nodir/first.dxf"), 19904);
+    const std::string first = testing::internal::GetCapturedStderr();
+    guerjo();
+    EXPECT_NE(first.find("First error of the exchange: *** Error"), std::string::npos) << first;
+    EXPECT_EQ(first.find("AOTX_NOTHING_TO_EXPORT"), std::string::npos) << first;
+    Model(std::string("model 100000 10\n") + kView);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(dir_ + "/second.dxf"), 19904);
+    const std::string second = testing::internal::GetCapturedStderr();
+    guerjo();
+    EXPECT_NE(second.find("First error of the exchange: *** Error (AOTX_NOTHING_TO_EXPORT)"), std::string::npos)
+        << second;
+}
+
 // Runs on files of one name share a log, each going on at its end: a refused export, the export
 // that follows and the import of its file all stay there, in their order.
 TEST_F(ExportLeftOut, RunsOnOneFileKeepTheirLogs) {
