@@ -41,12 +41,10 @@ extern "C" void removeTemporaries(int sig) {
     errno = saved;
 }
 
-// The handler, for each signal whose action is still the default one: a signal the process
-// ignores, or handles itself, is left as it is.
-void installOnce() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+// The handler, for each signal whose action is the default one when a temporary is made: a
+// signal the process ignores, or handles itself, is left as it is. Looked at for each temporary,
+// as the process may have given a signal its default action back since the last one.
+void install() {
     for (int sig : kCaught) {
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) != 0) continue;
@@ -79,7 +77,7 @@ pid_t pidOf(std::string_view name) {
 
 Temporary::Temporary(const std::string& name) {
     if (name.size() >= kNameMax) return;
-    installOnce();
+    install();
     for (int i = 0; i < kSlots; ++i) {
         KnownName& s = g_slots[std::size_t(i)];
         int free = 0;

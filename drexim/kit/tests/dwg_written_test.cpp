@@ -1182,4 +1182,31 @@ TEST_F(DwgWritten, WhatTheReleaseHoldsReadsBack) {
     EXPECT_EQ(text, std::string(255, 'v'));
 }
 
+// A header arrow named after a block of the drawing is given by that block's handle: it reads
+// back under its name, and is no loss.
+TEST_F(DwgWritten, AHeaderArrowOfABlockReadsBack) {
+    const std::string src = path("arrow.dxf");
+    spit(src,
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DIMBLK\n1\n_OBLIQUE\n0\nENDSEC\n"
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n_OBLIQUE\n70\n0\n10\n0\n20\n0\n30\n0\n3\n_OBLIQUE\n"
+         "0\nLINE\n8\n0\n10\n-0.5\n20\n-0.5\n30\n0\n11\n0.5\n21\n0.5\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    adErrorClear();
+    const std::string dwg = path("arrow.dwg"), back = path("arrow.back.dxf");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 7, 0, 0, 1, 1)) << adErrorStr(adError());
+    const std::string told = adError() != 0 ? adErrorStr(adError()) : "";
+    EXPECT_EQ(told.find("$DIMBLK "), std::string::npos) << told;
+    adErrorClear();
+    adCloseFile(d);
+    const std::string said = convert(dwg, back);
+    EXPECT_EQ(said.find(';'), std::string::npos) << said;
+    const auto tags = tagsOf(slurp(back));
+    std::string arrow = "(none)";
+    for (std::size_t i = 0; i + 1 < tags.size(); ++i)
+        if (tags[i].first == 9 && tags[i].second == "$DIMBLK") arrow = tags[i + 1].second;
+    EXPECT_EQ(arrow, "_OBLIQUE");
+}
+
 }  // namespace dwg_written

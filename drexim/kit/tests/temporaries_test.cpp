@@ -25,6 +25,12 @@ class Temporaries : public KitTest {
     static int EndedBy(const std::string& name, int sig, bool forget = false) {
         const pid_t child = ::fork();
         if (child == 0) {
+            // The signals' default actions, whatever this test inherited (a run under nohup, or
+            // in the background of a shell, ignores some) or an earlier save in it saw.
+            {
+                kit::Temporary before(name);
+                for (int s : {SIGTERM, SIGHUP, SIGINT}) ::signal(s, SIG_DFL);
+            }
             spit(name, "half a drawing");
             kit::Temporary known(name);
             if (forget) known.forget();
@@ -60,6 +66,19 @@ TEST_F(Temporaries, ASignalThatEndsTheProcessTakesItsTemporaryWithIt) {
         EXPECT_EQ(EndedBy(name, sig), sig);
         EXPECT_FALSE(fs::exists(name));
     }
+    // A signal the process ignores is left ignored: the process goes on, its file with it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGHUP, SIG_IGN);
+        const std::string name = path(".kit1_1.tmp");
+        spit(name, "half a drawing");
+        kit::Temporary known(name);
+        ::raise(SIGHUP);
+        ::_exit(fs::exists(name) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // One renamed into its target's place is left there.
     const std::string kept = path("kept.tmp");
     EXPECT_EQ(EndedBy(kept, SIGTERM, true), SIGTERM);

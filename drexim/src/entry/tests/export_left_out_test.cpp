@@ -109,6 +109,24 @@ TEST_F(ExportLeftOut, ElementsWithNoExtentAreNamedAndTheRestWritten) {
     }
 }
 
+// A member of a detail that has no place in the drawing is named once, by itself: the ditto
+// that places the detail is written, and is no loss of its own.
+TEST_F(ExportLeftOut, AMemberOfAPlacedDetailIsNamedOnce) {
+    Model("model 100000 10\ndetail D\nbplane 0 0 0 1 0 0 0 1 0\n"  // 2, its plane 3
+          "dline 0 0 4 0\n"                                       // 4
+          "element 82:1 1 1 0 0 360\n"                            // 5: radius 0
+          "master\n" + std::string(kView) + "element 90:1 i:2,0 1 1 0 0 0 0 10 20\n");
+    const std::string file = dir_ + "/member.dxf";
+    const int ier = Export(file);
+    EXPECT_EQ(host::error_message(ier), "Entities left out by the exchange: 1; see its run log");
+    guerjo();
+    const std::string log = Log("member");
+    EXPECT_NE(log.find("The Velka element 5 (Draw Circle) is left out of the drawing"), std::string::npos) << log;
+    const std::string named = "*** Error (AOTX_ELEMENT_LEFT_OUT)";
+    EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << log;
+    EXPECT_EQ(Kinds(file), "PS INSERT\nAUDIT 0\n");
+}
+
 // Details and symbols that nothing places are written as blocks alone when the declarations
 // ask for them: the export succeeds with them; not asked for, there is nothing to export.
 TEST_F(ExportLeftOut, BlocksNothingPlacesAreWrittenWhenAskedFor) {
@@ -172,6 +190,24 @@ TEST_F(ExportLeftOut, AModelWithoutDraftingExportsItsSets) {
     EXPECT_EQ(Export(file), 0) << Log("sets");
     EXPECT_EQ(Kinds(file), "MS LINE\nMS POINT\nAUDIT 0\n");
     EXPECT_EQ(Log("sets").find("*** "), std::string::npos) << Log("sets");
+}
+
+// Each failed run tells its own first cause on the terminal, not one of an earlier run.
+TEST_F(ExportLeftOut, EachFailedRunTellsItsOwnCause) {
+    Model(std::string("model 100000 10\n") + kView + "dline 0 0 10 0\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(dir_ + "/nodir/first.dxf"), 19904);
+    const std::string first = testing::internal::GetCapturedStderr();
+    guerjo();
+    EXPECT_NE(first.find("First error of the exchange: *** Error"), std::string::npos) << first;
+    EXPECT_EQ(first.find("AOTX_NOTHING_TO_EXPORT"), std::string::npos) << first;
+    Model(std::string("model 100000 10\n") + kView);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Export(dir_ + "/second.dxf"), 19904);
+    const std::string second = testing::internal::GetCapturedStderr();
+    guerjo();
+    EXPECT_NE(second.find("First error of the exchange: *** Error (AOTX_NOTHING_TO_EXPORT)"), std::string::npos)
+        << second;
 }
 
 // Runs on files of one name share a log, each going on at its end: a refused export, the export
