@@ -300,6 +300,29 @@ TEST_F(ProjectLibraries, ALogonsFileOrFolderOfAnotherOwnerIsRefused) {
     }
 }
 
+// Whoever owns a folder above the project may put a folder of their own in its place, whatever its
+// mode says.
+TEST_F(ProjectLibraries, AProjectUnderAFolderOfAnotherOwnerIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another owner takes root";
+    const fs::path above = root / "above", project = above / "P";
+    fs::create_directories(project / "txt");
+    fs::copy_file(root / "logons", project / "logons");
+    fs::copy_file(root / "libraries", project / "libraries");
+    fs::permissions(project, fs::perms::owner_all);
+    ::setenv("VELKA_PROJECTS", ("P=" + project.string()).c_str(), 1);
+    ASSERT_EQ(::chown(above.c_str(), 54321, 54321), 0);
+    std::string message, why;
+    EXPECT_EQ(logon("P", "G", "U", "secret", message), rp::kFolderRefused);
+    EXPECT_NE(message.find("Project folder " + project.string() + " refused: the folder " + above.string() +
+                           " above it belongs to another user"),
+              std::string::npos)
+        << message;
+    EXPECT_FALSE(rp::add_logon(project.string(), "G", "V", "pw", kQuick, why));
+    EXPECT_NE(why.find("belongs to another user"), std::string::npos) << why;
+    ASSERT_EQ(::chown(above.c_str(), 0, 0), 0);
+    EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
+}
+
 // An unknown user is answered no sooner than a wrong password: the time does not tell who exists.
 TEST_F(ProjectLibraries, AnUnknownUserTakesAsLongAsAWrongPassword) {
     std::string why;
