@@ -121,7 +121,8 @@ std::size_t password_keyword_length(std::string_view word) {
     for (std::size_t k = 0; shortened < word.size() && k < kFull.size(); ++k)
         if (host::to_upper(word[shortened]) == kFull[k]) ++shortened;
     // A name that only begins so ("*PASSAGE") is no keyword.
-    const bool whole = shortened == word.size() || !std::isalnum(static_cast<unsigned char>(word[shortened]));
+    const bool whole =
+        shortened == word.size() || !std::isalnum(static_cast<unsigned char>(word[shortened]));
     return shortened >= 3 && whole ? std::max(best, shortened) : best;
 }
 

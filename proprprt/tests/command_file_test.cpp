@@ -185,8 +185,9 @@ TEST_F(CommandFile, AMistypedOrMisplacedPasswordIsNeverShown) {
 // Words that are no password keyword however they are spelt stand in the echo as they were given.
 TEST_F(CommandFile, OtherWordsAreShownWhole) {
     const ReadResult r = read("*MSL *PT + *LN\n*PRT *PAG *REP\n*MOD\n*PLAN A\n*PASSAGE B\n*RUN\n");
-    const std::vector<std::string> want = {" *MSL *PT + *LN", " *PRT *PAG *REP", " *PAG *REP", " *REP", " *MOD",
-                                           " *PLAN A", " *PASSAGE B"};
+    const std::vector<std::string> want = {" *MSL *PT + *LN", " *PRT *PAG *REP", " *PAG *REP",
+                                           " *REP",           " *MOD",           " *PLAN A",
+                                           " *PASSAGE B"};
     EXPECT_EQ(r.echo, want);
     EXPECT_EQ(field(proprprt::crpstd().selection, 72), "*PT + *LN");
 }

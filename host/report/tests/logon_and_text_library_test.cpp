@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -300,6 +301,26 @@ TEST_F(ProjectLibraries, ALogonsFileOrFolderOfAnotherOwnerIsRefused) {
     }
 }
 
+// Another user logs on to a project of root's whose folder they may only pass through, as to one
+// whose files they may read: the logon needs no listing of the folder.
+TEST_F(ProjectLibraries, AUserLogsOnThroughAFolderTheyMayOnlyPass) {
+    if (::geteuid() != 0) GTEST_SKIP() << "logging on as another user takes root";
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(root / "logons", fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(9);
+        const int ier = logon("P", "G", "U", "secret");
+        _exit(ier == 0 ? 0 : ier == rp::kFolderRefused ? 2 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the folder refused, 3: another refusal";
+}
+
 // Whoever owns a folder above the project may put a folder of their own in its place, whatever its
 // mode says.
 TEST_F(ProjectLibraries, AProjectUnderAFolderOfAnotherOwnerIsRefused) {
@@ -313,8 +334,8 @@ TEST_F(ProjectLibraries, AProjectUnderAFolderOfAnotherOwnerIsRefused) {
     ASSERT_EQ(::chown(above.c_str(), 54321, 54321), 0);
     std::string message, why;
     EXPECT_EQ(logon("P", "G", "U", "secret", message), rp::kFolderRefused);
-    EXPECT_NE(message.find("Project folder " + project.string() + " refused: the folder " + above.string() +
-                           " above it belongs to another user"),
+    EXPECT_NE(message.find("Project folder " + project.string() + " refused: the folder " +
+                           above.string() + " above it belongs to another user"),
               std::string::npos)
         << message;
     EXPECT_FALSE(rp::add_logon(project.string(), "G", "V", "pw", kQuick, why));
