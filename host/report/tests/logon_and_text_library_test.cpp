@@ -1,6 +1,7 @@
 // The logon to a project, its logons entries, and the members of a text library: a member takes the place of the old one only when it is closed
 // complete, and member names cannot reach beyond the library's folder.
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <stdlib.h>
 
 #include <fcntl.h>
@@ -196,6 +197,16 @@ TEST_F(ProjectLibraries, AnEntryOfAnotherCostOrKindIsDamaged) {
         EXPECT_NE(message.find("Logon of D to project P refused"), std::string::npos) << message;
         EXPECT_EQ(logon("P", "G", "OK", "pw"), 0) << c.what;
     }
+    // Argon2i at the very cost of the entries is another kind all the same (it takes three passes
+    // at least, so the entries here take three too).
+    constexpr rp::HashLimits kThree{3, 8192};
+    rp::set_logon_cost(kThree);
+    char argon2i[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(::crypto_pwhash_argon2i_str(argon2i, "pw", 2, kThree.ops, kThree.mem), 0);
+    std::ofstream(root / "logons") << "G D " << argon2i << "\n"
+                                   << "G OK " << hash_of("pw", kThree) << "\n";
+    EXPECT_EQ(logon("P", "G", "D", "pw"), rp::kLogonRefused) << argon2i;
+    EXPECT_EQ(logon("P", "G", "OK", "pw"), 0);
 }
 
 TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
