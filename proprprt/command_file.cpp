@@ -1,6 +1,7 @@
 // The command file of the reporter: keywords and values, the echo, the completeness checks, the
 // logon and the libraries.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,7 +90,9 @@ std::string_view keyword_of(std::string_view t) {
 
 // The length of the start of a word that can be the password keyword mistyped: the start that
 // comes nearest to "*PWD" or "*PASSWORD" (in any case, one letter wrong, missing, added or two
-// swapped), the shortest of those as near; 0 when none of at least three characters is that near.
+// swapped), the shortest of those as near, or the longest start of at least three characters
+// that is "*PASSWORD" with letters left out ("*PASSWD", "*PASS") and ends the word's letters,
+// whichever is longer; 0 when there is neither.
 std::size_t password_keyword_length(std::string_view word) {
     const auto distance = [](std::string_view a, std::string_view b) {
         // Optimal string alignment distance, case-insensitive, of two short texts.
@@ -113,7 +116,14 @@ std::size_t password_keyword_length(std::string_view word) {
             const std::size_t d = distance(word.substr(0, len), key);
             if (d < nearest) nearest = d, best = len;
         }
-    return best;
+    constexpr std::string_view kFull = "*PASSWORD";
+    std::size_t shortened = 0;
+    for (std::size_t k = 0; shortened < word.size() && k < kFull.size(); ++k)
+        if (host::to_upper(word[shortened]) == kFull[k]) ++shortened;
+    // A name that only begins so ("*PASSAGE") is no keyword.
+    const bool whole =
+        shortened == word.size() || !std::isalnum(static_cast<unsigned char>(word[shortened]));
+    return shortened >= 3 && whole ? std::max(best, shortened) : best;
 }
 
 // A line as it may be shown: whatever follows a word that begins with the password keyword, or

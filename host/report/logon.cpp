@@ -153,9 +153,10 @@ std::string distrust_above(const struct stat& st, const std::string& path) {
 
 // Opens a project folder from the root down, one folder at a time and never through a link, each
 // checked as it is opened: what is checked is what the logon then reads, whatever is renamed
-// meanwhile. Its descriptor in `dir`; false, saying why, for a folder refused, with `missing` set
-// for one that does not exist.
-bool open_folder(const std::string& folder, Descriptor& dir, std::string& why, bool& missing) {
+// meanwhile. Its descriptor in `dir`, one that can be locked and listed when `to_write`; false,
+// saying why, for a folder refused, with `missing` set for one that does not exist.
+bool open_folder(const std::string& folder, bool to_write, Descriptor& dir, std::string& why,
+                 bool& missing) {
     missing = false;
     // The links of the name as given are resolved once: from there on none is followed.
     char* real = ::realpath(folder.c_str(), nullptr);
@@ -181,8 +182,10 @@ bool open_folder(const std::string& folder, Descriptor& dir, std::string& why, b
         const std::string name = path.substr(i, slash - i);
         reached = path.substr(0, slash);
         i = slash + 1;
-        // The project folder is opened for reading, so that it can be locked and listed.
-        const int flags = (i >= path.size() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        // A logon only passes through the folder: one its user may not list is still theirs to log
+        // on to.
+        const int flags = (i >= path.size() && to_write ? O_RDONLY : O_PATH) | O_DIRECTORY |
+                          O_NOFOLLOW | O_CLOEXEC;
         at = Descriptor(::openat(at.get(), name.c_str(), flags));
         if (!at && (errno == ELOOP || errno == ENOTDIR)) {
             why = reached + " was changed while it was opened";
@@ -344,7 +347,7 @@ bool add_logon(const std::string& folder, std::string_view group, std::string_vi
     Descriptor dir;
     std::string reason;
     bool missing = false;
-    if (!open_folder(folder, dir, reason, missing)) return refused(folder, reason);
+    if (!open_folder(folder, true, dir, reason, missing)) return refused(folder, reason);
     if (!sodium_ready()) return refused(logons, "the password hash cannot be started");
     char hashed[crypto_pwhash_STRBYTES];
     if (::crypto_pwhash_str(hashed, password.data(), password.size(), limits.ops, limits.mem) != 0)
@@ -424,7 +427,7 @@ int glogon(const char* project, const char* group, const char* user, const char*
     host::report::Descriptor dir;
     std::string why, text;
     bool missing = false;
-    if (!host::report::open_folder(folder, dir, why, missing))
+    if (!host::report::open_folder(folder, false, dir, why, missing))
         return refuse_logon(ier, missing ? host::post_error(host::report::kNoProject, {prj.text()})
                                          : host::post_error(host::report::kFolderRefused, {folder, why}));
     const std::string logons = folder + "/logons";

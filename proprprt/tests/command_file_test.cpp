@@ -164,6 +164,11 @@ TEST_F(CommandFile, AMistypedOrMisplacedPasswordIsNeverShown) {
         {"*pwdd secret\n", 802, ": *pwd ******\n"},
         {"*PRJ DEMO *PW secret\n", 820, " *PRJ DEMO *PW ********"},
         {"*MOD\nPLAN\n*PASSWROD secret\n", 820, " *PASSWROD ********"},
+        // Letters of the keyword left out, as many as may be.
+        {"*PASSWD secret\n", 802, ": *PASSWD ***\n"},
+        {"*PASS secret\n", 802, ": *PASS *****\n"},
+        {"*pswd=secret\n", 802, ": *pswd *****\n"},
+        {"*PRJ DEMO *PASSWD sec\n", 820, " *PRJ DEMO *PASSWD ********"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -179,9 +184,10 @@ TEST_F(CommandFile, AMistypedOrMisplacedPasswordIsNeverShown) {
 
 // Words that are no password keyword however they are spelt stand in the echo as they were given.
 TEST_F(CommandFile, OtherWordsAreShownWhole) {
-    const ReadResult r = read("*MSL *PT + *LN\n*PRT *PAG *REP\n*MOD\n*PLAN A\n*RUN\n");
-    const std::vector<std::string> want = {" *MSL *PT + *LN", " *PRT *PAG *REP", " *PAG *REP", " *REP", " *MOD",
-                                           " *PLAN A"};
+    const ReadResult r = read("*MSL *PT + *LN\n*PRT *PAG *REP\n*MOD\n*PLAN A\n*PASSAGE B\n*RUN\n");
+    const std::vector<std::string> want = {" *MSL *PT + *LN", " *PRT *PAG *REP", " *PAG *REP",
+                                           " *REP",           " *MOD",           " *PLAN A",
+                                           " *PASSAGE B"};
     EXPECT_EQ(r.echo, want);
     EXPECT_EQ(field(proprprt::crpstd().selection, 72), "*PT + *LN");
 }

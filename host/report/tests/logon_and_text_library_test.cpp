@@ -1,11 +1,13 @@
 // The logon to a project, its logons entries, and the members of a text library: a member takes the place of the old one only when it is closed
 // complete, and member names cannot reach beyond the library's folder.
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <stdlib.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,6 +216,16 @@ TEST_F(ProjectLibraries, AnEntryOfAnotherCostOrKindIsDamaged) {
         EXPECT_NE(message.find("Logon of D to project P refused"), std::string::npos) << message;
         EXPECT_EQ(logon("P", "G", "OK", "pw"), 0) << c.what;
     }
+    // Argon2i at the very cost of the entries is another kind all the same (it takes three passes
+    // at least, so the entries here take three too).
+    constexpr rp::HashLimits kThree{3, 8192};
+    rp::set_logon_cost(kThree);
+    char argon2i[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(::crypto_pwhash_argon2i_str(argon2i, "pw", 2, kThree.ops, kThree.mem), 0);
+    std::ofstream(root / "logons") << "G D " << argon2i << "\n"
+                                   << "G OK " << hash_of("pw", kThree) << "\n";
+    EXPECT_EQ(logon("P", "G", "D", "pw"), rp::kLogonRefused) << argon2i;
+    EXPECT_EQ(logon("P", "G", "OK", "pw"), 0);
 }
 
 TEST_F(ProjectLibraries, AnEntryTheLogonCouldNotTakeIsNotWritten) {
@@ -317,6 +329,49 @@ TEST_F(ProjectLibraries, ALogonsFileOrFolderOfAnotherOwnerIsRefused) {
         ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
         EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
     }
+}
+
+// Another user logs on to a project of root's whose folder they may only pass through, as to one
+// whose files they may read: the logon needs no listing of the folder.
+TEST_F(ProjectLibraries, AUserLogsOnThroughAFolderTheyMayOnlyPass) {
+    if (::geteuid() != 0) GTEST_SKIP() << "logging on as another user takes root";
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(root / "logons", fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(9);
+        const int ier = logon("P", "G", "U", "secret");
+        _exit(ier == 0 ? 0 : ier == rp::kFolderRefused ? 2 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the folder refused, 3: another refusal";
+}
+
+// Whoever owns a folder above the project may put a folder of their own in its place, whatever its
+// mode says.
+TEST_F(ProjectLibraries, AProjectUnderAFolderOfAnotherOwnerIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another owner takes root";
+    const fs::path above = root / "above", project = above / "P";
+    fs::create_directories(project / "txt");
+    fs::copy_file(root / "logons", project / "logons");
+    fs::copy_file(root / "libraries", project / "libraries");
+    fs::permissions(project, fs::perms::owner_all);
+    ::setenv("VELKA_PROJECTS", ("P=" + project.string()).c_str(), 1);
+    ASSERT_EQ(::chown(above.c_str(), 54321, 54321), 0);
+    std::string message, why;
+    EXPECT_EQ(logon("P", "G", "U", "secret", message), rp::kFolderRefused);
+    EXPECT_NE(message.find("Project folder " + project.string() + " refused: the folder " +
+                           above.string() + " above it belongs to another user"),
+              std::string::npos)
+        << message;
+    EXPECT_FALSE(rp::add_logon(project.string(), "G", "V", "pw", kQuick, why));
+    EXPECT_NE(why.find("belongs to another user"), std::string::npos) << why;
+    ASSERT_EQ(::chown(above.c_str(), 0, 0), 0);
+    EXPECT_EQ(logon("P", "G", "U", "secret"), 0);
 }
 
 // An unknown user is answered no sooner than a wrong password: the time does not tell who exists.
