@@ -1200,8 +1200,9 @@ TEST_F(DwgWritten, AHeaderArrowOfABlockReadsBack) {
     EXPECT_EQ(told.find("$DIMBLK "), std::string::npos) << told;
     adErrorClear();
     adCloseFile(d);
-    const std::string said = convert(dwg, back);
-    EXPECT_EQ(said.find(';'), std::string::npos) << said;
+    const Reading r = convert(dwg, back);
+    ASSERT_TRUE(r.converted) << r.said;
+    EXPECT_EQ(r.said.find(';'), std::string::npos) << r.said;
     const auto tags = tagsOf(slurp(back));
     std::string arrow = "(none)";
     for (std::size_t i = 0; i + 1 < tags.size(); ++i)

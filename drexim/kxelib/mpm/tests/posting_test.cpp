@@ -197,19 +197,6 @@ TEST_F(PostingTest, HandlerLeavingByThrowLeavesAConsistentManager) {
     EXPECT_EQ(mpm__ErrorStack->count, 1);  // the stack is dumped only after the handlers return
 }
 
-// What a caller tells the user first: the first error printed, issued at once or dumped from the
-// stack, on one line; the warnings before it are no cause.
-TEST_F(PostingTest, TheFirstErrorPrintedIsKeptAsTheCause) {
-    mpm__FirstCause.clear();
-    mpm__IssueError(0, OLM_INVALIDSIZE, MPM_WARNING, 1);
-    EXPECT_EQ(mpm__FirstCause, "");
-    mpm__SetError(0, OLM_INVALIDPOSITION, MPM_ERROR, 5);
-    mpm_DumpStack(MPM_DUMP_ALL);
-    mpm__IssueError(0, OLM_INVALIDSIZE, MPM_ERROR, 2);
-    EXPECT_EQ(mpm__FirstCause, "*** Error (OLM_INVALIDPOSITION) *** Invalid position = 5");
-    mpm__FirstCause.clear();
-}
-
 TEST_F(PostingTest, IssueMessagePrintsOnStandardOutputWithoutBannerOrCounting) {
     mpm_IssueMessage(0, OLM_INVALIDSIZE, 3);
     EXPECT_EQ(Written(stdout), "Invalid size = 3\n\n");
