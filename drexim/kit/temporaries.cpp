@@ -97,6 +97,10 @@ void Temporary::forget() {
     slot_ = -1;
 }
 
+bool isTemporariesHandler(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == removeTemporaries;
+}
+
 std::filesystem::path temporaryName(const std::filesystem::path& folder, unsigned serial) {
     return folder / (".kit" + std::to_string(::getpid()) + "_" + std::to_string(serial) + ".tmp");
 }

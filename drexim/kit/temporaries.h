@@ -2,6 +2,8 @@
 // The temporary files a save makes beside its target: removed when the process is ended by a
 // signal it can catch (SIGTERM, SIGHUP, SIGINT) while they exist, and those of ended processes
 // swept by a later save into the same folder.
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 
@@ -22,6 +24,11 @@ class Temporary {
   private:
     int slot_ = -1;
 };
+
+// Whether the signal action is the one the kit's saves put in (which removes their temporaries,
+// then ends the process as the default action would): another handler may take the signal over
+// and hand it on.
+bool isTemporariesHandler(const struct sigaction& action);
 
 // The name of the kit's temporary file number `serial` of this process in `folder`.
 std::filesystem::path temporaryName(const std::filesystem::path& folder, unsigned serial);

@@ -22,8 +22,11 @@ struct Area {
 
 class PanelWorkArea : public ::testing::TestWithParam<Area> {
 protected:
-    void SetUp() override { guerjo(); }
-    void TearDown() override {
+    // The area may be left by a dialogue another test of the program played: each case starts
+    // without it.
+    void SetUp() override { drop_area(); }
+    void TearDown() override { drop_area(); }
+    static void drop_area() {
         int ier = 0;
         const host::Name8 name(GetParam().area);
         giadel(name.data(), &ier, name.size());

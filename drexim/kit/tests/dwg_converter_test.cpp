@@ -228,18 +228,25 @@ TEST_F(DwgConverter, AConverterPastItsTimeIsStoppedAndTheBoundNamed) {
 }
 
 // A host that ends during a conversion takes the converter with it, and its folder too when the
-// signal that ends it can be seen.
+// signal that ends it can be seen; also when a save before it put in the handler for its own
+// temporaries.
 TEST_F(DwgConverter, TheConverterEndsWithTheHost) {
     const std::string pidfile = path("converter.pid");
     converter("echo $$ > '" + pidfile + ".new' && mv '" + pidfile + ".new' '" + pidfile + "'; exec sleep 30");
     // Orphans come to this process, so that it can tell when the converter ends.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const bool saved : {false, true})
     for (const int sig : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(sig);
+        SCOPED_TRACE(std::to_string(sig) + (saved ? " after a save" : ""));
         fs::remove(pidfile);
         const pid_t host = fork();
         ASSERT_GE(host, 0);
         if (host == 0) {
+            if (saved) {
+                AdDrawing d = adNewFile(nullptr, nullptr, 0, 7);
+                if (!d || !adSaveFile(d, path("saved.dxf").c_str(), 1, 7, 0, 6, 1, 1)) _exit(3);
+                adCloseFile(d);
+            }
             load();
             _exit(0);
         }
