@@ -758,4 +758,71 @@ TEST_F(DwgRead12, EveryKindReadsAsItsDxf) {
     }
 }
 
+
+// A written file with damage: a changed byte of the header or of an entity is read and named by
+// its CRC, a record whose size runs past its section is named; a file cut short, or with a table
+// past its end, is refused with the reason.
+TEST_F(DwgRead12, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    const std::string dwg = path("d.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    const std::string good = slurp(dwg);
+    const std::size_t entities = 0x6CF;  // the first entity record
+    auto setRs = [](std::string& s, std::size_t at, unsigned v) {
+        s[at] = char(v & 0xFF);
+        s[at + 1] = char(v >> 8);
+    };
+    struct Named {
+        const char* what;
+        std::size_t at;
+        const char* says;
+    };
+    for (const Named& c : {Named{"a header variable", 0x132, "its header does not match its CRC"},
+                           Named{"an entity's point", entities + 12, "1 record does not match its CRC"},
+                           Named{"an entity's size", entities + 2, "runs past its section"}}) {
+        SCOPED_TRACE(c.what);
+        std::string bad = good;
+        if (c.at == entities + 2)
+            setRs(bad, c.at, 0xFFFF);
+        else
+            bad[c.at] = char(bad[c.at] ^ 0x20);
+        spit(dwg, bad);
+        AdDrawing b = load(dwg);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        EXPECT_NE(notice_.find("DWG file read in part or past damage: \"" + dwg + "\": "), std::string::npos) << notice_;
+        EXPECT_NE(notice_.find(c.says), std::string::npos) << notice_;
+        adCloseFile(b);
+    }
+    struct Cut {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string counted = good;
+    setRs(counted, 0x36 + 2, 0x7FFF);  // the LAYER table's count
+    std::string small = good;
+    setRs(small, 0x40, 20);  // the STYLE table's record size
+    const Cut cuts[] = {
+        {"header only", good.substr(0, 20), "the file ends inside its header"},
+        {"cut in half", good.substr(0, good.size() / 2), "past the end of the file"},
+        {"a table counted past the end", counted, "its LAYER table lies past the end of the file"},
+        {"records too small", small, "its STYLE records are of 20 bytes"},
+    };
+    const std::string prefix = "The DWG file cannot be read. \"" + dwg + "\": ";
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        spit(dwg, c.bytes);
+        adErrorClear();
+        EXPECT_EQ(adLoadFile(dwg.c_str(), 1, 0), nullptr);
+        EXPECT_EQ(adError(), kit::kErrDwgRead);
+        const std::string text = adErrorStr(adError());
+        EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+}
+
 }  // namespace dwg_read
