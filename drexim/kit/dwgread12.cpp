@@ -515,7 +515,8 @@ bool Reader::entity(In& in, unsigned type, unsigned flags, bool blocks, bool& in
             std::string xref, name;
             if (o & 2) xref = in.text();
             if (o & 4) name = in.text();
-            if (name.empty()) name = defName_;
+            // Inserts and dimensions name their block by its record: its name is the definition's.
+            if (!defName_.empty()) name = defName_;
             w_.text(2, name);
             w_.integer(70, defFlags_ & 0x07);
             w_.point(10, base);
@@ -615,11 +616,6 @@ void Reader::section(std::size_t from, std::size_t to, bool blocks) {
         }
         const unsigned type = f_[at], flags = f_[at + 1];
         const unsigned size = le16(at + 2);
-        if (type == 18) {  // a jump: its address, no layer, no CRC of its own
-            ++leftOut_["JUMP"];
-            at += 8;
-            continue;
-        }
         if (size < 8 || size > to - at) {
             damage_.push_back("a record at byte " + std::to_string(at) + " runs past its section, which is read no further");
             break;
