@@ -825,4 +825,39 @@ TEST_F(DwgRead12, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason)
     }
 }
 
+
+// Files keep deleted entities, their type with its high bit set: they are passed over.
+TEST_F(DwgRead12, DeletedEntitiesArePassedOver) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    const std::string dwg = path("d.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    std::string bytes = slurp(dwg);
+    AdDrawing whole = load(dwg);
+    ASSERT_NE(whole, nullptr);
+    const std::size_t first = 0x6CF;  // the first entity record: a LINE
+    const std::size_t size = std::uint8_t(bytes[first + 2]) | std::uint8_t(bytes[first + 3]) << 8;
+    ASSERT_EQ(bytes[first], 1);
+    bytes[first] = char(0x81);
+    const std::uint16_t crc = kit::crc16(std::span(reinterpret_cast<const unsigned char*>(bytes.data()) + first, size - 2));
+    bytes[first + size - 2] = char(crc & 0xFF);
+    bytes[first + size - 1] = char(crc >> 8);
+    spit(dwg, bytes);
+    AdDrawing b = load(dwg);
+    ASSERT_NE(b, nullptr) << adErrorStr(adError());
+    EXPECT_EQ(notice_, "");
+    AdHandle ma, mb;
+    ASSERT_TRUE(adGetBlockHandle(whole, &ma, 1));
+    ASSERT_TRUE(adGetBlockHandle(b, &mb, 1));
+    kit::EntityList* la = whole->listOf(ma);
+    kit::EntityList* lb = b->listOf(mb);
+    ASSERT_EQ(lb->size() + 1, la->size());
+    for (std::size_t i = 0; i < lb->size(); ++i) EXPECT_EQ(lb->kindAt(i), la->kindAt(i + 1)) << i;
+    adCloseFile(whole);
+    adCloseFile(b);
+}
+
 }  // namespace dwg_read
