@@ -1,9 +1,12 @@
 // The kit's own reading of a DWG file of release 2000 against its reading of the DXF file of the
 // same drawing, and against LibreDWG's reading of the DWG file (its WebAssembly build in node:
 // the read alone, and the read with the DXF the converter writes).
-//   dwg_read_bench --make IN.dxf OUT.dwg OUT.dxf   writes the drawing of IN as DWG and as DXF,
-//                                                  both of release 2000, and ends
-//   dwg_read_bench [benchmark options]             reads DWG_BENCH_FILE and DWG_BENCH_DXF
+//   dwg_read_bench --make IN.dxf OUT.dwg OUT.dxf [RELEASE]
+//                                                  writes the drawing of IN as DWG and as DXF,
+//                                                  both of release 2000 (or the kit's release
+//                                                  code given: 4 for release 12), and ends
+//   dwg_read_bench [benchmark options]             reads DWG_BENCH_FILE and DWG_BENCH_DXF, and
+//                                                  DWG_BENCH_FILE12 and DWG_BENCH_DXF12 of release 12
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,6 +57,12 @@ void BM_KitReadDxf(benchmark::State& state) {
 void BM_KitReadDwg(benchmark::State& state) {
     Load(state, "DWG_BENCH_FILE");
 }
+void BM_KitReadDxf12(benchmark::State& state) {
+    Load(state, "DWG_BENCH_DXF12");
+}
+void BM_KitReadDwg12(benchmark::State& state) {
+    Load(state, "DWG_BENCH_FILE12");
+}
 
 // LibreDWG in node: the read alone, then the read and its DXF.
 void Node(benchmark::State& state, bool dxf) {
@@ -89,6 +98,8 @@ void BM_LibreDwgConvert(benchmark::State& state) {
 
 BENCHMARK(BM_KitReadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KitReadDwg)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KitReadDxf12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KitReadDwg12)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LibreDwgRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibreDwgConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -97,9 +108,11 @@ BENCHMARK(BM_LibreDwgConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     short status = 0;
     adInitAd2(nullptr, 1, &status);
-    if (argc == 5 && std::strcmp(argv[1], "--make") == 0) {
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--make") == 0) {
+        const int release = argc == 6 ? std::atoi(argv[5]) : 7;
         AdDrawing d = adLoadFile(argv[2], 1, 0);
-        const bool ok = d && adSaveFile(d, argv[3], 0, 7, 0, 6, 1, 1) && adSaveFile(d, argv[4], 1, 7, 0, 6, 1, 1);
+        const bool ok = d && adSaveFile(d, argv[3], 0, release, 0, 6, 1, 1) &&
+                        adSaveFile(d, argv[4], 1, release, 0, 6, 1, 1);
         if (!ok) std::fprintf(stderr, "%s\n", adErrorStr(adError()));
         if (d) adCloseFile(d);
         return ok ? 0 : 1;

@@ -825,11 +825,12 @@ bool Reader::run(DwgTags& out) {
 
 bool dwgReadHere(std::string_view head) {
     head = head.substr(0, 6);
-    return head == "AC1012" || head == "AC1014" || head == "AC1015";
+    return head == "AC1009" || head == "AC1012" || head == "AC1014" || head == "AC1015";
 }
 
 bool dwgTags(std::string_view name, std::string_view file, DwgTags& out) {
     const std::string_view head = file.substr(0, 6);
+    if (head == "AC1009") return dwg12Tags(name, file, out);
     const int version = head == "AC1012" ? 5 : head == "AC1014" ? 6 : head == "AC1015" ? 7 : 0;
     if (!version) {
         setError(kErrDwgRead, "\"" + std::string(name) + "\": not a DWG file of release 13, 14 or 2000.");

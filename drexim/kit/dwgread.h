@@ -10,7 +10,8 @@
 
 namespace kit {
 
-// Whether the kit reads a DWG file of the release its first bytes name (AC1012, AC1014, AC1015).
+// Whether the kit reads a DWG file of the release its first bytes name (AC1009, AC1012, AC1014,
+// AC1015).
 bool dwgReadHere(std::string_view head);
 
 // What a read found: the tags of the drawing, and what was damaged but read past.
@@ -23,6 +24,9 @@ struct DwgTags {
 // Decodes a DWG file's bytes. False, with the kit error naming the file and the reason, when
 // the file is damaged past reading.
 bool dwgTags(std::string_view name, std::string_view file, DwgTags& out);
+
+// The same for a file of release 12 (AC1009), read in dwgread12.cpp.
+bool dwg12Tags(std::string_view name, std::string_view file, DwgTags& out);
 
 // The drawing of the tags read: null with the kit error when they do not read; the damage, if
 // any, is told as a notice.

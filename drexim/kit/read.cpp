@@ -1520,7 +1520,7 @@ std::unique_ptr<Drawing> load(const char* name, bool) {
         shown.erase(std::find_if(shown.begin(), shown.end(), [](unsigned char c) { return !std::isprint(c); }),
                     shown.end());
         setError(kErrDwgRead, std::string("\"") + name + "\": a DWG file of release \"" + shown +
-                                  "\", which the kit does not read (it reads AC1012 to AC1032).");
+                                  "\", which the kit does not read (it reads AC1009 to AC1032).");
         return nullptr;
     }
     if (release.empty()) return loadBytes(data.view());

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the DWG reader as a file of release 13, 14 or 2000 (its first bytes
+// Feeds arbitrary bytes to the DWG reader as a file of release 12, 13, 14 or 2000 (its first bytes
 // are taken as they come, so that the corpus's files keep theirs); what loads saves as DXF, and
 // what is saved reads back.
 #include <cstddef>

@@ -169,7 +169,7 @@ TEST_F(BadInput, ADwgFileTheConverterRefusesGivesTheKitsDwgError) {
 
 TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreRefusedNamingTheirRelease) {
     // Older and newer releases are not converted; their bytes are then no DXF file either.
-    for (const char* release : {"AC1009", "AC1011", "AC1033"}) {
+    for (const char* release : {"AC1006", "AC1011", "AC1033"}) {
         SCOPED_TRACE(release);
         spit(path("other.dwg"), std::string(release) + std::string(100, '\0'));
         adErrorClear();
@@ -177,7 +177,7 @@ TEST_F(BadInput, FilesOfDwgReleasesTheConverterDoesNotTakeAreRefusedNamingTheirR
         EXPECT_EQ(adError(), kit::kErrDwgRead);
         EXPECT_EQ(std::string(adErrorStr(adError())),
                   "The DWG file cannot be read. \"" + path("other.dwg") + "\": a DWG file of release \"" +
-                      release + "\", which the kit does not read (it reads AC1012 to AC1032).");
+                      release + "\", which the kit does not read (it reads AC1009 to AC1032).");
     }
 }
 

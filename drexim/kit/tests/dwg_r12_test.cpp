@@ -656,4 +656,59 @@ TEST_F(DwgR12, LibreDwgReadsTheEntitiesOfTheDxfFile) {
     adCloseFile(d);
 }
 
+
+// The kit's own reading of the file gives, entity by entity, what LibreDWG's gives.
+TEST_F(DwgR12, TheKitReadsTheFileAsLibreDwgDoes) {
+    if (!fs::exists(packageDir() + "/package.json")) GTEST_SKIP() << "LibreDWG is not installed (scripts/deps)";
+    const std::string src = path("src.dxf");
+    spit(src, dxf(kTables, kBlocks, kEntities));
+    AdDrawing d = adLoadFile(src.c_str(), 1, 0);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const std::string dwg = path("r12.dwg"), back = path("back.dxf");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    const std::string said = run("node '" VLK_TEST_DWG_SCRIPT "' '" + packageDir() + "' '" + dwg + "' '" + back +
+                                 "' 2>&1; echo \"[exit $?]\"");
+    ASSERT_NE(said.find("[exit 0]"), std::string::npos) << said;
+    adErrorClear();
+    AdDrawing a = adLoadFile(back.c_str(), 1, 0);
+    ASSERT_NE(a, nullptr) << adErrorStr(adError());
+    adErrorClear();
+    AdDrawing b = adLoadFile(dwg.c_str(), 1, 0);
+    ASSERT_NE(b, nullptr) << adErrorStr(adError());
+    EXPECT_EQ(adError(), 0) << adErrorStr(adError());
+    EXPECT_EQ(adFileTypeLoaded(b), 0) << "read by the kit, not converted";
+    for (int model : {1, 0}) {
+        SCOPED_TRACE(model ? "model space" : "paper space");
+        const std::vector<Ent> x = spaceEntities(a, model), y = spaceEntities(b, model);
+        ASSERT_EQ(y.size(), x.size());
+        ASSERT_FALSE(x.empty());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            SCOPED_TRACE(x[i].kind + " " + std::to_string(i));
+            EXPECT_EQ(y[i].kind, x[i].kind);
+            EXPECT_EQ(y[i].layer, x[i].layer);
+            EXPECT_EQ(y[i].ltypeSet, x[i].ltypeSet);
+            // The converter's file gives no elevation: its z is 0 where the kit's is the record's.
+            auto near = [](const AdPoint& p, const AdPoint& q) {
+                return std::fabs(p.x - q.x) <= 1e-9 && std::fabs(p.y - q.y) <= 1e-9 && (p.z == 0 || std::fabs(p.z - q.z) <= 1e-9);
+            };
+            EXPECT_TRUE(near(x[i].p10, y[i].p10)) << y[i].p10.x << "," << y[i].p10.y << "," << y[i].p10.z;
+            if (x[i].kind != "TEXT" && x[i].kind != "ATTRIB" && x[i].kind != "INSERT") {
+                EXPECT_TRUE(near(x[i].p11, y[i].p11)) << y[i].p11.x << "," << y[i].p11.y;
+            }
+            EXPECT_NEAR(y[i].r40, x[i].r40, 1e-9);
+        }
+    }
+    // Layers on and off alike, by the colour's sign.
+    for (const char* name : {"0", "WALLS", "HIDDEN_ONE"}) {
+        AdHandle ha, hb;
+        AdTableRec ra, rb;
+        ASSERT_TRUE(adFindLayerByName(a, name, &ha) && adSeekLayer(a, &ha, &ra)) << name;
+        ASSERT_TRUE(adFindLayerByName(b, name, &hb) && adSeekLayer(b, &hb, &rb)) << name;
+        EXPECT_EQ(rb.props.integer(62), ra.props.integer(62)) << name;
+    }
+    adCloseFile(a);
+    adCloseFile(b);
+}
+
 }  // namespace dwg_r12

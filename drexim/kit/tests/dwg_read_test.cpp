@@ -311,7 +311,7 @@ bool isFileDefault(std::string_view item, const AdProp& p, int release, const Si
 
 // Properties as a map by code and occurrence; defaults of leaving out stand for the value.
 void sameProps(AdDrawing da, const AdProps& a, AdDrawing db, const AdProps& b, const std::string& what,
-               std::string_view item, bool dimstyle = false, bool byConverter = false) {
+               std::string_view item, bool dimstyle = false, bool byConverter = false, bool byName = false) {
     const int release = da->release;
     std::map<std::pair<int, int>, const AdProp*> x, y;
     std::map<int, int> n;
@@ -320,6 +320,7 @@ void sameProps(AdDrawing da, const AdProps& a, AdDrawing db, const AdProps& b, c
     for (const AdProp& p : b.items) y[{p.code, n[p.code]++}] = &p;
     auto isDefault = [&](const AdProp& p, const Side& side) {
         if (isFileDefault(item, p, release, side)) return true;
+        if (byName && p.type == AdProp::Handle && entryName(side.d, p.i) == "STANDARD") return true;
         if (dimstyle && (p.type == AdProp::Real || p.type == AdProp::Int))
             return (p.type == AdProp::Real ? p.p.x : double(p.i)) == dimDefault(p.code);
         return (p.type == AdProp::Real && (p.p.x == 0 || p.p.x == 1)) ||
@@ -340,6 +341,12 @@ void sameProps(AdDrawing da, const AdProps& a, AdDrawing db, const AdProps& b, c
             EXPECT_TRUE(near(p->p, q.p)) << what << ": group " << key.first << ": " << shown(q) << " for " << shown(*p);
         } else if (item == "SPLINE" && key.first == 70) {
             EXPECT_EQ(q.i & ~8, p->i & ~8) << what << ": flags";  // a file holds no "planar"
+        } else if (byName && (p->type == AdProp::Handle || q.type == AdProp::Handle)) {
+            // A name where the entry was not in the file, its handle where it was.
+            auto name = [](AdDrawing d, const AdProp& x) {
+                return x.type == AdProp::Handle ? entryName(d, x.i) : kit::upperName(x.s);
+            };
+            EXPECT_EQ(name(db, q), name(da, *p)) << what << ": group " << key.first;
         } else if (p->type == AdProp::Int || p->type == AdProp::Handle) {
             EXPECT_EQ(q.i, p->i) << what << ": group " << key.first;
         } else {
@@ -594,6 +601,263 @@ TEST_F(DwgRead, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason) {
         }
     }
     adCloseFile(d);
+}
+
+// ---- release 12
+
+// A file of release 12 holds no handles: the drawing read from DWG (b) against the one read from
+// DXF (a), entries by name and entities by their block's name and their place in it. What the
+// release's DWG form has no room for is left aside: shapes and viewports, hidden entities, a font
+// file's extension, handles; and the DWG file holds the entries every drawing of the release has.
+void sameDrawing12(AdDrawing a, AdDrawing b) {
+    auto layerName = [](AdDrawing d, AdHandle h) {
+        const AdTableRec* r = d->table(kTblLayer).find(h);
+        return r ? kit::upperName(r->name) : std::string();
+    };
+    auto ltypeName = [](AdDrawing d, AdHandle h) {
+        const AdTableRec* r = h.null() ? nullptr : d->table(kTblLtype).find(h);
+        return r ? kit::upperName(r->name) : std::string();
+    };
+    auto font = [](AdProps p) {
+        for (AdProp& q : p.items)
+            if ((q.code == 3 || q.code == 4) && q.type == AdProp::Text && kit::upperName(q.s).ends_with(".SHX"))
+                q.s.resize(q.s.size() - 4);
+        return p;
+    };
+    static const std::set<std::string> kStandard = {"0", "STANDARD", "CONTINUOUS", "*ACTIVE", "ACAD", "DEFPOINTS"};
+    for (int t = 0; t < kTblCount; ++t) {
+        for (const AdTableRec& r : a->table(t).recs) {
+            const std::string what = "table " + std::to_string(t) + " entry " + r.name;
+            const AdTableRec* q = b->table(t).find(r.name);
+            ASSERT_NE(q, nullptr) << what << " not read";
+            EXPECT_EQ(q->flags & 0x1F, r.flags & 0x1F) << what;
+            if (t == kTblBlock || t == kTblAppid) continue;
+            AdProps x = t == kTblStyle ? font(r.props) : r.props, y = q->props;
+            if (t == kTblLtype && kit::upperName(r.name) == "CONTINUOUS") x.setText(3, std::string(y.text(3)));
+            if (t == kTblLtype) x.remove(72), y.remove(72);  // always 'A'; the kit adds it to some
+            sameProps(a, x, b, y, what, "table " + std::to_string(t), t == kTblDimstyle, false, true);
+        }
+        for (const AdTableRec& r : b->table(t).recs) {
+            EXPECT_TRUE(a->table(t).find(r.name) || kStandard.count(kit::upperName(r.name)) ||
+                        kit::upperName(r.name).starts_with("BY"))
+                << "table " << t << " entry " << r.name << " read in addition";
+        }
+    }
+    for (const AdTableRec& blk : a->table(kTblBlock).recs) {
+        kit::EntityList* la = a->listOf(blk.handle);
+        const AdTableRec* other = b->table(kTblBlock).find(blk.name);
+        ASSERT_NE(other, nullptr) << blk.name;
+        kit::EntityList* lb = b->listOf(other->handle);
+        ASSERT_NE(lb, nullptr) << blk.name;
+        std::vector<std::size_t> held;
+        for (std::size_t i = 0; i < la->size(); ++i)
+            if (la->kindAt(i) != kEntShape && la->kindAt(i) != kEntViewport) held.push_back(i);
+        ASSERT_EQ(lb->size(), held.size()) << "entities of " << blk.name;
+        for (std::size_t j = 0; j < held.size(); ++j) {
+            kit::EntItem x, y;
+            la->entityAt(held[j], x.hdr, x.ent);
+            lb->entityAt(j, y.hdr, y.ent);
+            const std::string kind = kindName(a, x.hdr.enttype);
+            const std::string what = blk.name + " #" + std::to_string(j) + " " + kind;
+            ASSERT_EQ(kindName(b, y.hdr.enttype), kind) << what;
+            EXPECT_EQ(layerName(b, y.hdr.layer), layerName(a, x.hdr.layer)) << what;
+            EXPECT_EQ(ltypeName(b, y.hdr.ltype), ltypeName(a, x.hdr.ltype)) << what;
+            EXPECT_EQ(y.hdr.color, x.hdr.color) << what;
+            EXPECT_EQ(y.hdr.flags & ~kEntInvisible, x.hdr.flags & ~kEntInvisible) << what;
+            // The writer gives the parts of a polyline made of an LWPOLYLINE its thickness.
+            if (kind != "VERTEX" && kind != "SEQEND") {
+                EXPECT_TRUE(near(y.hdr.thickness, x.hdr.thickness)) << what;
+            }
+            EXPECT_TRUE(near(y.hdr.extrusion, x.hdr.extrusion)) << what;
+            EXPECT_EQ(y.ent.kitflags, x.ent.kitflags) << what;
+            EXPECT_EQ(y.ent.count, x.ent.count) << what;
+            AdProps yp = y.ent.props;
+            // The writer names a dimension without a block of its own by the first block.
+            if (kind == "DIMENSION" && !x.ent.props.has(2)) {
+                yp.remove(2);
+                yp.setInt(70, yp.integer(70) & ~32);
+            }
+            sameProps(a, x.ent.props, b, yp, what, kind, false, false, true);
+            for (std::size_t k = 0; k < x.ent.blob.size(); ++k)
+                sameBlob(x.ent.blob[k], y.ent.blob[k], what + " blob " + std::to_string(k));
+        }
+    }
+    for (const AdHeaderVar& v : a->header.vars) {
+        const AdProps* w = b->header.var(v.name);
+        if (!w || v.name == "$HANDLING" || v.name == "$HANDSEED") continue;
+        sameProps(a, v.vals, b, *w, "header " + v.name, "header", false, false, true);
+    }
+}
+
+// What the later releases' drawings leave out: a block whose attribute definitions an insert of
+// it fills, rotated, scaled and mirrored; blocks inserted in blocks; an off layer; a text of
+// every alignment and a second style.
+const std::string kAttributes = dxf(
+    "0\nSECTION\n2\nTABLES\n"
+    "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\nOFF\n70\n0\n62\n-4\n6\nCONTINUOUS\n"
+    "0\nLAYER\n2\nFROZEN\n70\n1\n62\n2\n6\nCONTINUOUS\n0\nENDTAB\n"
+    "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNARROW\n70\n0\n40\n0\n41\n0.7\n50\n10\n71\n0\n42\n0.3\n"
+    "3\nromans.shx\n4\n\n0\nENDTAB\n0\nENDSEC\n",
+    "0\nBLOCK\n8\n0\n2\nTAGGED\n70\n2\n10\n1\n20\n2\n30\n0\n3\nTAGGED\n"
+    "0\nLINE\n8\n0\n62\n0\n6\nBYBLOCK\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+    "0\nATTDEF\n8\n0\n10\n0\n20\n1\n30\n0\n40\n0.25\n1\nX\n3\nWhich?\n2\nTAG\n70\n8\n50\n30\n7\nNARROW\n72\n2\n"
+    "11\n0.5\n21\n1\n31\n0\n74\n1\n"
+    "0\nATTDEF\n8\n0\n10\n0\n20\n2\n30\n0\n40\n0.5\n1\n\n3\n\n2\nHIDDEN\n70\n1\n"
+    "0\nENDBLK\n8\n0\n"
+    "0\nBLOCK\n8\n0\n2\nOUTER\n70\n0\n10\n0\n20\n0\n30\n0\n3\nOUTER\n"
+    "0\nINSERT\n8\n0\n2\nTAGGED\n10\n2\n20\n2\n30\n0\n0\nCIRCLE\n8\nOFF\n10\n0\n20\n0\n30\n0\n40\n3\n"
+    "0\nENDBLK\n8\n0\n",
+    "0\nINSERT\n8\n0\n66\n1\n2\nTAGGED\n10\n5\n20\n6\n30\n0\n41\n-2\n42\n2\n43\n2\n50\n90\n"
+    "210\n0\n220\n0\n230\n-1\n"
+    "0\nATTRIB\n8\n0\n10\n5\n20\n8\n30\n0\n40\n0.5\n1\nValue\n2\nTAG\n70\n8\n50\n120\n7\nNARROW\n72\n2\n"
+    "11\n4\n21\n8\n31\n0\n74\n1\n210\n0\n220\n0\n230\n-1\n"
+    "0\nATTRIB\n8\n0\n10\n3\n20\n6\n30\n0\n40\n1\n1\nsecret\n2\nHIDDEN\n70\n1\n0\nSEQEND\n8\n0\n"
+    "0\nINSERT\n8\nFROZEN\n2\nOUTER\n10\n-5\n20\n-6\n30\n0.5\n50\n45\n"
+    "0\nTEXT\n8\nOFF\n62\n5\n10\n1\n20\n2\n30\n0\n40\n0.35\n1\nFit\n72\n5\n11\n4\n21\n2\n31\n0\n"
+    "0\nTEXT\n8\n0\n7\nNARROW\n10\n1\n20\n2\n30\n0\n40\n0.35\n1\nTop\n72\n1\n73\n3\n11\n2\n21\n2\n31\n0\n"
+    "0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n0.35\n1\nUpside down\n71\n6\n41\n1.5\n51\n15\n");
+
+class DwgRead12 : public KitTest {
+  protected:
+    AdDrawing load(const std::string& file) {
+        adErrorClear();
+        AdDrawing d = adLoadFile(file.c_str(), 1, 0);
+        notice_ = d && adError() ? adErrorStr(adError()) : "";
+        return d;
+    }
+    // The drawing saved as release 12 DWG and DXF: the DWG reads as the DXF.
+    void check(AdDrawing d, const std::string& name) {
+        const std::string dwg = path(name + ".dwg"), ref = path(name + ".dxf");
+        ASSERT_TRUE(adSaveFile(d, ref.c_str(), 2, 4, 0, 0, 1, 1)) << adErrorStr(adError());
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+        AdDrawing a = load(ref);
+        ASSERT_NE(a, nullptr) << adErrorStr(adError());
+        AdDrawing b = load(dwg);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        EXPECT_EQ(notice_, "");
+        EXPECT_EQ(adFileTypeLoaded(b), 0);
+        EXPECT_EQ(adFileVersionLoaded(b), 4);
+        sameDrawing12(a, b);
+        adCloseFile(a);
+        adCloseFile(b);
+    }
+    std::string notice_;
+};
+
+TEST_F(DwgRead12, EveryKindReadsAsItsDxf) {
+    std::vector<Case> all = cases();
+    all.push_back({"attributes", kAttributes});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const std::string src = path("src.dxf");
+        spit(src, c.text);
+        AdDrawing d = load(src);
+        ASSERT_NE(d, nullptr) << adErrorStr(adError());
+        check(d, c.name);
+        adCloseFile(d);
+    }
+}
+
+
+// A written file with damage: a changed byte of the header or of an entity is read and named by
+// its CRC, a record whose size runs past its section is named; a file cut short, or with a table
+// past its end, is refused with the reason.
+TEST_F(DwgRead12, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    const std::string dwg = path("d.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    const std::string good = slurp(dwg);
+    const std::size_t entities = 0x6CF;  // the first entity record
+    auto setRs = [](std::string& s, std::size_t at, unsigned v) {
+        s[at] = char(v & 0xFF);
+        s[at + 1] = char(v >> 8);
+    };
+    struct Named {
+        const char* what;
+        std::size_t at;
+        const char* says;
+    };
+    for (const Named& c : {Named{"a header variable", 0x132, "its header does not match its CRC"},
+                           Named{"an entity's point", entities + 12, "1 record does not match its CRC"},
+                           Named{"an entity's size", entities + 2, "runs past its section"}}) {
+        SCOPED_TRACE(c.what);
+        std::string bad = good;
+        if (c.at == entities + 2)
+            setRs(bad, c.at, 0xFFFF);
+        else
+            bad[c.at] = char(bad[c.at] ^ 0x20);
+        spit(dwg, bad);
+        AdDrawing b = load(dwg);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        EXPECT_NE(notice_.find("DWG file read in part or past damage: \"" + dwg + "\": "), std::string::npos) << notice_;
+        EXPECT_NE(notice_.find(c.says), std::string::npos) << notice_;
+        adCloseFile(b);
+    }
+    struct Cut {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string counted = good;
+    setRs(counted, 0x36 + 2, 0x7FFF);  // the LAYER table's count
+    std::string small = good;
+    setRs(small, 0x40, 20);  // the STYLE table's record size
+    const Cut cuts[] = {
+        {"header only", good.substr(0, 20), "the file ends inside its header"},
+        {"cut in half", good.substr(0, good.size() / 2), "past the end of the file"},
+        {"a table counted past the end", counted, "its LAYER table lies past the end of the file"},
+        {"records too small", small, "its STYLE records are of 20 bytes"},
+    };
+    const std::string prefix = "The DWG file cannot be read. \"" + dwg + "\": ";
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        spit(dwg, c.bytes);
+        adErrorClear();
+        EXPECT_EQ(adLoadFile(dwg.c_str(), 1, 0), nullptr);
+        EXPECT_EQ(adError(), kit::kErrDwgRead);
+        const std::string text = adErrorStr(adError());
+        EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+}
+
+
+// Files keep deleted entities, their type with its high bit set: they are passed over.
+TEST_F(DwgRead12, DeletedEntitiesArePassedOver) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    const std::string dwg = path("d.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 4, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    std::string bytes = slurp(dwg);
+    AdDrawing whole = load(dwg);
+    ASSERT_NE(whole, nullptr);
+    const std::size_t first = 0x6CF;  // the first entity record: a LINE
+    const std::size_t size = std::uint8_t(bytes[first + 2]) | std::uint8_t(bytes[first + 3]) << 8;
+    ASSERT_EQ(bytes[first], 1);
+    bytes[first] = char(0x81);
+    const std::uint16_t crc = kit::crc16(std::span(reinterpret_cast<const unsigned char*>(bytes.data()) + first, size - 2));
+    bytes[first + size - 2] = char(crc & 0xFF);
+    bytes[first + size - 1] = char(crc >> 8);
+    spit(dwg, bytes);
+    AdDrawing b = load(dwg);
+    ASSERT_NE(b, nullptr) << adErrorStr(adError());
+    EXPECT_EQ(notice_, "");
+    AdHandle ma, mb;
+    ASSERT_TRUE(adGetBlockHandle(whole, &ma, 1));
+    ASSERT_TRUE(adGetBlockHandle(b, &mb, 1));
+    kit::EntityList* la = whole->listOf(ma);
+    kit::EntityList* lb = b->listOf(mb);
+    ASSERT_EQ(lb->size() + 1, la->size());
+    for (std::size_t i = 0; i < lb->size(); ++i) EXPECT_EQ(lb->kindAt(i), la->kindAt(i + 1)) << i;
+    adCloseFile(whole);
+    adCloseFile(b);
 }
 
 }  // namespace dwg_read
