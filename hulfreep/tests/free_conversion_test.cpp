@@ -140,10 +140,10 @@ protected:
         host::binder::register_routine("HULFREEP", "SH2CVP", reinterpret_cast<void*>(&fake_cvp));
         host::binder::register_routine("HULFREEP", "SH2CUFP", reinterpret_cast<void*>(&fake_cufp));
         ConversionFakes::install();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("free_conversion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of this run's own: another run of the same test (another build) may be at work.
+        std::string tmpl = (fs::path(::testing::TempDir()) / "free_conversion_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
         host::decl::load_files();
         ASSERT_TRUE(host::decl::load_text("[VLKAEC]\nVLKAEC.DATA.QWT.PNX.COPY_OUT STRING \"" + dir_.string() + "\"\n"));
     }
