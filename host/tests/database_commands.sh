@@ -123,6 +123,17 @@ reading)
   case $out in *s3cret*) fail "the password was shown: $out" ;; esac
   echo "$out" | grep -q "^vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=\*\*\* user=u: " ||
     fail "no server said: $out"
+  # The password goes however the connection string gives it; the rest is shown as written.
+  for db in "postgresql:host=$tmp/nowhere password = s3cret dbname=x|postgresql:host=$tmp/nowhere password = *** dbname=x" \
+            "postgresql:password='s3 c\\'ret' host=$tmp/nowhere|postgresql:password=*** host=$tmp/nowhere" \
+            "postgresql://u:s3cret@/x?host=$tmp/nowhere|postgresql://u:***@/x?host=$tmp/nowhere" \
+            "postgresql:postgresql://u:s3cret@/x?host=$tmp/nowhere|postgresql:postgresql://u:***@/x?host=$tmp/nowhere" \
+            "postgresql:///x?host=$tmp/nowhere&password=s3cret&user=u|postgresql:///x?host=$tmp/nowhere&password=***&user=u" \
+            "postgresql:///x?host=$tmp/nowhere&options=a:b@c|postgresql:///x?host=$tmp/nowhere&options=a:b@c"; do
+    out=$(VLK_DB=${db%%|*} "$v" model-find SITE 2>&1) && fail "a database of no server was opened: ${db%%|*}"
+    case $out in *s3*) fail "the password was shown: $out" ;; esac
+    echo "$out" | grep -qF "vlkhost: database ${db#*|}: " || fail "${db%%|*} was shown as: $out"
+  done
   export VLK_DB=sqlite:$tmp/velka.db
   "$v" database-create >/dev/null || fail "database-create"
   printf "EXECUTE IMMEDIATE CREATE TABLE VLKCON.T (A INTEGER) ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (1) ;;\nEXECUTE IMMEDIATE SELECT A FROM VLKCON.T ;;\n" >c.cmd
