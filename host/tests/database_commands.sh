@@ -146,6 +146,13 @@ rolled back: 2 commands not committed" ] || fail "uncommitted commands said: $ou
   printf "COMMIT WORK ;;\n" >>c.cmd
   out=$("$v" db-commands c.cmd 2>&1) || fail "committed commands failed: $out"
   case $out in *"rolled back"*) fail "committed commands said: $out" ;; esac
+  # A comment or a double quote is cut as the front end cuts it: the COMMIT is the second command.
+  printf "EXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (2) /* the owner's row ;; */ ;;\ncommit work ;;\n" >d.cmd
+  out=$("$v" db-commands d.cmd 2>&1) || fail "commands after a comment failed: $out"
+  case $out in *"rolled back"*) fail "commands after a comment said: $out" ;; esac
+  printf "ASSIGN \"it's ;; \" TO GLOBAL_X ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (3) ;;\n" >q.cmd
+  out=$("$v" db-commands q.cmd 2>&1) && fail "an uncommitted insert after a quoted text ended with 0: $out"
+  echo "$out" | grep -qx "rolled back: 1 command not committed" || fail "an insert after a quoted text said: $out"
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac
