@@ -150,6 +150,9 @@ rolled back: 2 commands not committed" ] || fail "uncommitted commands said: $ou
   printf "EXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (2) /* the owner's row ;; */ ;;\ncommit work ;;\n" >d.cmd
   out=$("$v" db-commands d.cmd 2>&1) || fail "commands after a comment failed: $out"
   case $out in *"rolled back"*) fail "commands after a comment said: $out" ;; esac
+  printf "EXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (4) ;;\nROLLBACK WORK ;;\n" >r.cmd
+  out=$("$v" db-commands r.cmd 2>&1) || fail "commands rolled back by their stream failed: $out"
+  case $out in *"rolled back:"*) fail "commands rolled back by their stream said: $out" ;; esac
   printf "ASSIGN \"it's ;; \" TO GLOBAL_X ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (3) ;;\n" >q.cmd
   out=$("$v" db-commands q.cmd 2>&1) && fail "an uncommitted insert after a quoted text ended with 0: $out"
   echo "$out" | grep -qx "rolled back: 1 command not committed" || fail "an insert after a quoted text said: $out"
