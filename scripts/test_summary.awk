@@ -1,11 +1,19 @@
-# What one build's ctest run did, from its Testing/Temporary/LastTest.log: entries passed, the
-# GoogleTest cases passed and skipped inside them (the release build runs one case an entry, the
-# sanitizer build shards of many), and whether the PostgreSQL entries had a server.
-#   awk -v mode=release -f scripts/test_summary.awk build/release/Testing/Temporary/LastTest.log
-/^[0-9]+\/[0-9]+ Test: / { name = $3; entries++; pg = (name ~ /_postgresql$/); if (pg) pgentries++; next }
-/^Test Passed\./ { passed++; next }
-/^Test Pass Reason:/ { skipent++; next }
-/^Test Failed|^Test Not Run|\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception/ { failed++; next }
+# What one build's ctest run did: entries passed, skipped and failed as ctest's own output says
+# (its LastTest.log writes "Test Passed." for a skipped entry and a pass reason in place of it for
+# an entry that passes by its output), the GoogleTest cases passed and skipped inside them from
+# LastTest.log (the release build runs one case an entry, the sanitizer build shards of many),
+# and whether the PostgreSQL entries had a server.
+#   awk -v mode=release -f scripts/test_summary.awk CTEST_OUTPUT build/release/Testing/Temporary/LastTest.log
+FILENAME == ARGV[1] {
+    if ($0 ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) {
+        entries++
+        if ($0 ~ /\*\*\*Skipped|\(Disabled\)/) skipent++
+        else if ($0 ~ /\*\*\*/) failed++
+        else if ($0 ~ / Passed /) passed++
+    }
+    next
+}
+/^[0-9]+\/[0-9]+ Test: / { name = $3; pg = (name ~ /_postgresql$/); if (pg) pgentries++; next }
 /^\[  PASSED  \] [0-9]+ test/ { cases += $4; if (pg) pgcases += $4; next }
 /^\[  SKIPPED \] [0-9]+ test/ { skipped += $4; if (pg) pgskipped += $4; next }
 /^scripts\/pg: .*PostgreSQL skipped/ { if (pg && why == "") { why = $0; sub(/^scripts\/pg: /, "", why) } }

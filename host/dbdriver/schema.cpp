@@ -2,6 +2,7 @@
 // front end's own dialect so that it goes through the same translation as every statement.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/dbdriver/driver.h"
@@ -170,9 +171,9 @@ void only_reads(bool reads) { driver().only_reads = reads; }
 
 std::string made_database() { return driver().made_file; }
 
-// The database as a user may read it: a connection string's password left out.
-std::string database_shown() {
-    std::string t = database_target();
+// A connection string as a user may read it, its passwords left out; each password goes into
+// secrets.
+std::string masked(const std::string& t, std::vector<std::string>& secrets) {
     if (t.rfind("postgresql:", 0) != 0) return t;
     std::string out;
     std::size_t i = 0;
@@ -181,28 +182,58 @@ std::string database_shown() {
         for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return l;
     }();
-    // key=value words: the value of password goes; a URI's user:password@ keeps the user.
-    for (std::size_t at; (at = lower.find("password=", i)) != std::string::npos;) {
-        out += t.substr(i, at + 9 - i) + "***";
-        std::size_t end = at + 9;
-        if (end < t.size() && t[end] == '\'') {
+    // key=value words, blanks allowed around "=": the value of password goes; a URI's
+    // user:password@ keeps the user.
+    const auto blank = [&t](std::size_t k) { return k < t.size() && std::isspace(static_cast<unsigned char>(t[k])); };
+    for (std::size_t from = 0, at; (at = lower.find("password", from)) != std::string::npos;) {
+        std::size_t end = at + 8;
+        from = end;
+        while (blank(end)) ++end;
+        if (end >= t.size() || t[end] != '=') continue;
+        ++end;
+        while (blank(end)) ++end;
+        out += t.substr(i, end - i) + "***";
+        const bool quoted = end < t.size() && t[end] == '\'';
+        const std::size_t value = end + (quoted ? 1 : 0);
+        if (quoted) {
             for (++end; end < t.size() && t[end] != '\''; ++end)
                 if (t[end] == '\\') ++end;
             ++end;
         } else {
-            while (end < t.size() && t[end] != ' ' && t[end] != '&') ++end;
+            while (end < t.size() && !blank(end) && t[end] != '&') ++end;
         }
-        i = std::min(end, t.size());
+        i = from = std::min(end, t.size());
+        secrets.push_back(t.substr(value, i - value - (quoted && i > value ? 1 : 0)));
     }
     out += t.substr(i);
     if (const std::size_t scheme = out.find("://"); scheme != std::string::npos) {
-        const std::size_t at = out.find('@', scheme), colon = out.find(':', scheme + 3);
-        if (at != std::string::npos && colon != std::string::npos && colon < at)
+        // Only the authority, before the path or the query, holds the user's password.
+        const std::size_t authority = std::min(out.find_first_of("/?", scheme + 3), out.size());
+        const std::size_t at = out.rfind('@', authority), colon = out.find(':', scheme + 3);
+        if (at != std::string::npos && at > scheme && colon < at) {
+            secrets.push_back(out.substr(colon + 1, at - colon - 1));
             out.replace(colon + 1, at - colon - 1, "***");
+        }
     }
     return out;
 }
-std::string connect_refusal() { return driver().refusal; }
+
+std::string database_shown() {
+    std::vector<std::string> secrets;
+    return masked(database_target(), secrets);
+}
+
+// The driver's reason may quote the connection string: the passwords in it go as well.
+std::string connect_refusal() {
+    std::vector<std::string> secrets;
+    masked(database_target(), secrets);
+    std::string r = driver().refusal;
+    for (const std::string& p : secrets) {
+        if (p.empty()) continue;
+        for (std::size_t at = 0; (at = r.find(p, at)) != std::string::npos; at += 3) r.replace(at, p.size(), "***");
+    }
+    return r;
+}
 
 constexpr HostEntries kHostEntries{&schema_parts_entry, &make_missing_entry, &allow_new_database,
                                    &transactions_write, &made_database, &database_shown, &connect_refusal,

@@ -142,7 +142,8 @@
 // Labels: a statement that makes an element may start with NAME: (letters, digits and _, the
 // first no digit); later statements give @NAME wherever they take an element's number, in their
 // values, attributes and data words (such as "wall: dline 0 0 40 0" then "dimension @wall 20 -8",
-// or "element 95:1 i:@tree,0 ..."). The element a statement makes is its last one: a text's or a
+// or "element 95:1 i:@tree,0 ..."), as a whole word or a field after ":", "," or "=" that ends
+// the word or a ",". The element a statement makes is its last one: a text's or a
 // dimension's annotation, not the components that come with it.
 #include <algorithm>
 #include <array>
@@ -415,6 +416,11 @@ class Builder {
                 const std::string name = w.substr(k + 1, e - k - 1);
                 const auto it = labels_.find(name);
                 if (name.empty()) throw Failure{"\"" + w + "\": @ names no label"};
+                // A number stands alone or as a field (after ":", "," or "="): run into other
+                // characters, the label would silently make another number.
+                if ((k > 0 && std::string_view(":,=").find(w[k - 1]) == std::string_view::npos) ||
+                    (e < w.size() && w[e] != ','))
+                    throw Failure{"\"" + w + "\": @NAME stands inside a word"};
                 if (it == labels_.end()) throw Failure{"label " + name + " is not given before"};
                 out += std::to_string(it->second);
                 k = e;

@@ -123,6 +123,17 @@ reading)
   case $out in *s3cret*) fail "the password was shown: $out" ;; esac
   echo "$out" | grep -q "^vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=\*\*\* user=u: " ||
     fail "no server said: $out"
+  # The password goes however the connection string gives it; the rest is shown as written.
+  for db in "postgresql:host=$tmp/nowhere password = s3cret dbname=x|postgresql:host=$tmp/nowhere password = *** dbname=x" \
+            "postgresql:password='s3 c\\'ret' host=$tmp/nowhere|postgresql:password=*** host=$tmp/nowhere" \
+            "postgresql://u:s3cret@/x?host=$tmp/nowhere|postgresql://u:***@/x?host=$tmp/nowhere" \
+            "postgresql:postgresql://u:s3cret@/x?host=$tmp/nowhere|postgresql:postgresql://u:***@/x?host=$tmp/nowhere" \
+            "postgresql:///x?host=$tmp/nowhere&password=s3cret&user=u|postgresql:///x?host=$tmp/nowhere&password=***&user=u" \
+            "postgresql:///x?host=$tmp/nowhere&options=a:b@c|postgresql:///x?host=$tmp/nowhere&options=a:b@c"; do
+    out=$(VLK_DB=${db%%|*} "$v" model-find SITE 2>&1) && fail "a database of no server was opened: ${db%%|*}"
+    case $out in *s3*) fail "the password was shown: $out" ;; esac
+    echo "$out" | grep -qF "vlkhost: database ${db#*|}: " || fail "${db%%|*} was shown as: $out"
+  done
   export VLK_DB=sqlite:$tmp/velka.db
   "$v" database-create >/dev/null || fail "database-create"
   printf "EXECUTE IMMEDIATE CREATE TABLE VLKCON.T (A INTEGER) ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (1) ;;\nEXECUTE IMMEDIATE SELECT A FROM VLKCON.T ;;\n" >c.cmd
@@ -135,6 +146,16 @@ rolled back: 2 commands not committed" ] || fail "uncommitted commands said: $ou
   printf "COMMIT WORK ;;\n" >>c.cmd
   out=$("$v" db-commands c.cmd 2>&1) || fail "committed commands failed: $out"
   case $out in *"rolled back"*) fail "committed commands said: $out" ;; esac
+  # A comment or a double quote is cut as the front end cuts it: the COMMIT is the second command.
+  printf "EXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (2) /* the owner's row ;; */ ;;\ncommit work ;;\n" >d.cmd
+  out=$("$v" db-commands d.cmd 2>&1) || fail "commands after a comment failed: $out"
+  case $out in *"rolled back"*) fail "commands after a comment said: $out" ;; esac
+  printf "EXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (4) ;;\nROLLBACK WORK ;;\n" >r.cmd
+  out=$("$v" db-commands r.cmd 2>&1) || fail "commands rolled back by their stream failed: $out"
+  case $out in *"rolled back:"*) fail "commands rolled back by their stream said: $out" ;; esac
+  printf "ASSIGN \"it's ;; \" TO GLOBAL_X ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (3) ;;\n" >q.cmd
+  out=$("$v" db-commands q.cmd 2>&1) && fail "an uncommitted insert after a quoted text ended with 0: $out"
+  echo "$out" | grep -qx "rolled back: 1 command not committed" || fail "an insert after a quoted text said: $out"
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac

@@ -45,6 +45,10 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"w: layer 3", "line 1: label w: the statement makes no element"},
         {"w:", "line 1: label w labels no statement"},
         {"dline 0 0 1 @", "line 1: \"@\": @ names no label"},
+        // Run into a number, a label would silently give another one.
+        {"w: dline 0 0 1 1\ndline 0 0 1 1@w", "line 2: \"1@w\": @NAME stands inside a word"},
+        {"w: dline 0 0 1 1\ndline 0 0 1 @w@w", "line 2: \"@w@w\": @NAME stands inside a word"},
+        {"w: dline 0 0 1 1\ndline 0 0 1 @w.5", "line 2: \"@w.5\": @NAME stands inside a word"},
         {"draft A\nbplane 0 0 0 1 0 0 0 1 0\nw: dline 0 0 1 1\noccurrence @w 0 0",
          "line 4: element 4 is not a symbol"},
         {"symbol S\noccurrence 2 0 0 0 0", "line 2: the angle is a number and the scale above 0"},
@@ -253,7 +257,8 @@ TEST_F(ModelTest, OccurrencesAndDittosArePlacedByLabelledElements) {
         "dditto @tree 230 20 180 1.5 flip=1\n"
         "wall: dline 0 0 40 0\n"
         "dimension @wall 20 -8\n"
-        "text 0 50 0 \"@wall\"\n");
+        "note: text 0 50 0 \"@wall\"\n"
+        "dpoint @note 0\n");
     const host::model::Model& m = *host::model::slot(1);
     const std::string listing = host::model::print(m);
     EXPECT_NE(listing.find(" 94:1 symbol colour=1 linetype=1 layer=0 thickness=1 show=1 pick=1 in 1/0 | TREES detail 2\n"),
@@ -284,6 +289,10 @@ TEST_F(ModelTest, OccurrencesAndDittosArePlacedByLabelledElements) {
     ASSERT_EQ(gygaxg(&n, &text, &first, &kind, &count, chars, font, &pnt, refs, geometry, ints, more, &colour, &a,
                      &ier, sizeof chars, sizeof font), 0) << ier;
     EXPECT_EQ(std::string(chars, count), "@wall");
+    // A text's label is its annotation's number, not that of the parameters made after it.
+    const int point = listed(listing, " 80:1 ");
+    ASSERT_GT(point, 0) << listing;
+    EXPECT_EQ(host::model::get_real(host::model::block(host::model::record(m, point))[0]), text);
 }
 
 TEST_F(ModelTest, TextsAndDimensionsAreMadeAsTheHostRoutinesMakeThem) {

@@ -233,23 +233,29 @@ int model_store(const char* library, const char* name) {
 
 namespace {
 
-// The stream's commands as the front end cuts them: each ends at ";;" outside a quoted text.
+// The stream's commands as the front end cuts them: each ends at ";;" outside a quoted text
+// (in ' or ") and a /* comment */; the byte after a lone ';' or '/' is taken with it.
 std::vector<std::string> command_texts(std::string_view text) {
     std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\'') quoted = !quoted;
-        if (!quoted && c == ';' && i + 1 < text.size() && text[i + 1] == ';') {
-            out.push_back(std::string(host::trim(cur)));
-            cur.clear();
-            ++i;
-            continue;
+    std::size_t start = 0, i = 0;
+    const auto next = [&]() -> int { return i < text.size() ? static_cast<unsigned char>(text[i++]) : -1; };
+    for (int c; (c = next()) != -1;) {
+        if (c == ';') {
+            if ((c = next()) == -1) break;
+            if (c == ';') {
+                out.emplace_back(host::trim(text.substr(start, i - 2 - start)));
+                start = i;
+                continue;
+            }
         }
-        cur += c;
+        if (c == '\'' || c == '"') {
+            for (int q = c; (c = next()) != -1 && c != q;) {
+            }
+        } else if (c == '/' && (c = next()) == '*') {
+            for (bool star = false; (c = next()) != -1 && !(star && c == '/');) star = c == '*';
+        }
     }
-    if (!host::trim(cur).empty()) out.push_back(std::string(host::trim(cur)));
+    if (start < text.size() && !host::trim(text.substr(start)).empty()) out.emplace_back(host::trim(text.substr(start)));
     return out;
 }
 

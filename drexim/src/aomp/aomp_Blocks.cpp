@@ -173,10 +173,13 @@ KXX_CODE aomp_GetMatrixInfo2(const double* m, const double* t, double* combined,
     if (t[0] * t[3] - t[1] * t[2] < 0.0) {
         const double q[2] = {t[0], t[3]}, right[2] = {1.0, -1.0}, left[2] = {-1.0, 1.0};
         const double d1 = mth_GetDistance(2, q, right), d2 = mth_GetDistance(2, q, left);
+        // Q as far from both (t0 == t3, a mirror turned a quarter) still mirrors: left as it
+        // was, the INSERT would turn the block unmirrored. Either rule places it; this one
+        // mirrors across the block's own y axis.
         if (d2 < d1) {
             *y_sign = -1.0;
             rule = kRuleA;
-        } else if (d1 < d2) {
+        } else {
             *x_sign = -1.0;
             rule = kRuleB;
         }

@@ -57,11 +57,14 @@ KXX_CODE Symbol(int element, OLM_LIST* map_info, VLK_DIM_TEXT_DATA* texts) {
     const double co = std::cos(phi), si = std::sin(phi);
     const double off[2] = {co * -2.0 * h - si * h / 2.0, si * -2.0 * h + co * h / 2.0};
     Construction k{};
+    // The texts' reach along the symbol's own x axis from the fifth text's base point: taken
+    // along the page's x axis, a turned symbol's bar would point anywhere.
+    const double p4[2] = {texts->texts[4].def_pnt[0] + off[0], texts->texts[4].def_pnt[1] + off[1]};
     double x = -HUGE_VAL, last[2] = {0.0, 0.0};
     for (int i = 1; i < n; ++i) {
         const double p[2] = {texts->texts[i].def_pnt[0] + off[0],
                              texts->texts[i].def_pnt[1] + off[1]};
-        x = std::fmax(x, p[0]);
+        x = std::fmax(x, p4[0] + co * (p[0] - p4[0]) + si * (p[1] - p4[1]));
         if (i == 4) {
             k.a[0] = p[0] - 0.14 * big, k.a[1] = p[1] - 0.09 * big;
             k.b[0] = p[0] - 0.214 * big, k.b[1] = p[1] + 0.0469 * big;

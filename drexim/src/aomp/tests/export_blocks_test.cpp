@@ -615,7 +615,9 @@ TEST(ExportPlacements, MirroredDittosTurnAndSignTheirScales) {
     } cases[] = {
         {{1, 0, 0, -1, 0, 0}, -1, 1, 180},
         {{-1, 0, 0, 1, 0, 0}, 1, -1, 540},
-        {{0, 1, 1, 0, 0, 0}, 1, 1, 90},  // across the diagonal: no sign changes
+        // Mirrored and turned a quarter: Q lies as far from either corner, yet the mirror stays.
+        {{0, 1, 1, 0, 0, 0}, -1, 1, 270},
+        {{0, -1.5, -1.5, 0, 100, 50}, -1, 1, 90},
         {{0, 2, -2, 0, 3, 4}, 1, 1, 90},
     };
     const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
@@ -628,6 +630,10 @@ TEST(ExportPlacements, MirroredDittosTurnAndSignTheirScales) {
         EXPECT_NEAR(scale, std::hypot(c.t[0], c.t[1]), 1e-15);
         EXPECT_EQ(origin[0], c.t[4]);
         EXPECT_EQ(origin[1], c.t[5]);
+        // The INSERT's rotation after its signed scales maps the axes where t does.
+        const double r = angle * std::numbers::pi / 180.0, sx = xs * scale, sy = ys * scale;
+        const double made[4] = {std::cos(r) * sx, std::sin(r) * sx, -std::sin(r) * sy, std::cos(r) * sy};
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(made[k], c.t[k], 1e-7) << k << " of " << c.t[0] << " " << c.t[1];
     }
 }
 

@@ -432,6 +432,48 @@ TEST_F(ExplodeTest, RoughnessSymbolTurnsWithItsFifthText) {
     ExpectLines(lines, {{b[0], b[1], a[0], a[1]}, {a[0], a[1], c[0], c[1]}}, 1e-6);
 }
 
+// Texts laid out about (100, 50) and the whole symbol turned: its lines, the bar over the texts
+// among them, are those of the unturned symbol turned about that point.
+TEST_F(ExplodeTest, RoughnessSymbolLaidOutAndTurnedDrawsItsLinesTurned) {
+    const auto symbol = [this](double degrees) {
+        if (started_) {
+            aotx_Terminate();
+            axtx_Terminate();
+            started_ = false;
+        }
+        Run("element 98:2 i:16,0\n");
+        const double r = degrees * std::numbers::pi / 180.0, co = std::cos(r), si = std::sin(r);
+        const double across[5][2] = {{0, 0}, {6, 4}, {6, 8}, {-10, 1}, {5, 1}};
+        hm::AnnotationData a = Roughness("G", degrees);
+        for (int k = 0; k < 5; ++k) {
+            a.texts[k].cx = a.texts[k].ax = 100 + co * across[k][0] - si * across[k][1];
+            a.texts[k].cy = a.texts[k].ay = 50 + si * across[k][0] + co * across[k][1];
+            a.texts[k].rotation = degrees;
+        }
+        const int element = Annotation(a);
+        EXPECT_EQ(aomp__ProcessRoughnessSymbol(element, axtx_MapInfo), 0) << g_said;
+        return Lines(Made(), 5);
+    };
+    const auto flat = symbol(0.0);
+    ASSERT_EQ(flat.size(), 4u);
+    EXPECT_GT(flat[2][2], flat[2][0]);  // the bar runs from the leg's top towards the texts
+    for (double degrees : {90.0, 30.0, -135.0}) {
+        SCOPED_TRACE(degrees);
+        const double r = degrees * std::numbers::pi / 180.0, co = std::cos(r), si = std::sin(r);
+        std::vector<std::vector<double>> want;
+        for (const auto& l : flat) {
+            std::vector<double> w(4);
+            for (int e = 0; e < 4; e += 2) {
+                const double u = l[e] - 100, v = l[e + 1] - 50;
+                w[e] = 100 + co * u - si * v, w[e + 1] = 50 + si * u + co * v;
+            }
+            want.push_back(w);
+        }
+        // The exchange's own value of pi turns by a few 1e-9 degrees less.
+        ExpectLines(symbol(degrees), want, 1e-6);
+    }
+}
+
 TEST_F(ExplodeTest, RoughnessLeaderWithItsHeadAndFrameLine) {
     Run("element 98:2 i:17,0\n");
     hm::AnnotationData a = Roughness("A", 0.0);
