@@ -700,9 +700,10 @@ int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_l
 }
 
 // Settles the entry dblejn gave out last: "K" it stays as it is, "D" its file goes, "R" its file
-// takes the name of its information row. A file goes only when it is the one that stood when the
-// entry was given out and no live process's journal names it; a move never replaces anything.
-// An entry that could not be settled keeps its journal.
+// takes the name of its information row; any other action leaves it for a later sweep. A file
+// goes only when it is the one that stood when the entry was given out and no live process's
+// journal names it; a move never replaces anything. An entry that could not be settled keeps its
+// journal.
 int dblejs(const char* action, Dbca* dbca, std::size_t) {
     Stale& s = stale();
     if (s.fd < 0) return fail(dbca, -514, "26501", "", "no journal entry to settle");
@@ -719,6 +720,8 @@ int dblejs(const char* action, Dbca* dbca, std::size_t) {
         }
     } else if (*action == 'R') {
         done = s.file == s.own_file || (move_unless_taken(s.file, s.own_file) == 0 && sync_dir(s.own_file));
+    } else if (*action != 'K') {
+        done = false;  // the caller could not tell: a later sweep asks again
     }
     if (!done) s.settled = false;
     report_ok(dbca, driver().product);

@@ -75,5 +75,32 @@ TEST(LongFieldJournal, AJournalItsProcessHoldsIsLeftToIt) {
     fs::remove_all(dir);
 }
 
+// An entry the caller could not settle (its information row could not be looked up) keeps its
+// journal, and the next sweep gives it out again.
+TEST(LongFieldJournal, AnEntryNotSettledKeepsItsJournal) {
+    const fs::path dir = fs::temp_directory_path() / ("qdbdrv_journal_u_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+    std::ofstream(dir / "LEFT") << "left";
+    const std::string data = "BIN PATH LEFT";
+    const int n = int(data.size()), unsettled = 0;
+    qdb::Dbca ca{};
+    dblejw("W", "DBLFAIX ", data.data(), &n, data.data(), &n, &ca, 1, 8, data.size(), data.size());
+    ASSERT_EQ(ca.dbcod, 0);
+    dblejc(&unsettled, &ca);  // given up as a killed run leaves it
+    for (const char* action : {"U", "K"}) {
+        SCOPED_TRACE(action);
+        const Entry e = next_entry();
+        ASSERT_EQ(e.dbcod, 0);
+        EXPECT_EQ(e.data, data);
+        dblejs(action, &ca, 1);
+        EXPECT_EQ(next_entry().dbcod, 155);
+        EXPECT_TRUE(fs::exists(dir / "LEFT"));
+    }
+    EXPECT_TRUE(fs::is_empty(dir / ".journal"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace qdbtest
