@@ -102,5 +102,30 @@ TEST(LongFieldJournal, AnEntryNotSettledKeepsItsJournal) {
     fs::remove_all(dir);
 }
 
+// A dead run's entry names a file that a transaction at work has written anew under that name:
+// the file is the live one's, and stays.
+TEST(LongFieldJournal, AFileALiveJournalNamesIsNotDeleted) {
+    const fs::path dir = fs::temp_directory_path() / ("qdbdrv_journal_l_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+    const std::string data = "BIN PATH AGAIN";
+    const int n = int(data.size()), unsettled = 0, settled = 1;
+    qdb::Dbca ca{};
+    dblejw("W", "DBLFAIX ", data.data(), &n, data.data(), &n, &ca, 1, 8, data.size(), data.size());
+    dblejc(&unsettled, &ca);  // the dead run's journal
+    dblejw("W", "DBLFAIX ", data.data(), &n, data.data(), &n, &ca, 1, 8, data.size(), data.size());
+    ASSERT_EQ(ca.dbcod, 0);  // this process's transaction, at work
+    std::ofstream(dir / "AGAIN") << "being written";
+    const Entry e = next_entry();
+    ASSERT_EQ(e.dbcod, 0);
+    EXPECT_EQ(e.data, data);
+    dblejs("D", &ca, 1);
+    EXPECT_TRUE(fs::exists(dir / "AGAIN"));
+    EXPECT_EQ(next_entry().dbcod, 155);
+    dblejc(&settled, &ca);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace qdbtest
