@@ -460,6 +460,36 @@ bool named_by_a_live_journal(const fs::path& file, const fs::path& skip) {
     return false;
 }
 
+// The process id a journal's name carries ("host-pid-time-serial"); 0 when it carries none.
+long journal_pid(const fs::path& journal) {
+    const std::string n = journal.filename().string();
+    std::size_t end = n.size();
+    for (int field = 0; field < 2; ++field) {
+        const std::size_t dash = end == 0 ? std::string::npos : n.rfind('-', end - 1);
+        if (dash == std::string::npos) return 0;
+        end = dash;
+    }
+    const std::size_t dash = end == 0 ? std::string::npos : n.rfind('-', end - 1);
+    if (dash == std::string::npos || dash + 1 >= end) return 0;
+    long pid = 0;
+    for (std::size_t i = dash + 1; i < end; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(n[i])) || pid > 100'000'000) return 0;
+        pid = pid * 10 + (n[i] - '0');
+    }
+    return pid;
+}
+
+// A write of the dead journal's process that never completed leaves its file under the working
+// name of that process, which no entry names: it goes, unless a live journal names the file.
+void remove_working_file(const Stale& s) {
+    const long pid = journal_pid(s.path);
+    if (pid <= 0 || pid == ::getpid()) return;
+    const fs::path temp = s.file.parent_path() / ("." + s.file.filename().string() + ".tmp" + std::to_string(pid));
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || named_by_a_live_journal(s.file, s.path)) return;
+    if (::unlink(temp.c_str()) == 0) sync_dir(temp);
+}
+
 }  // namespace
 }  // namespace qdb::drv
 
@@ -677,7 +707,10 @@ int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_l
                     s.settled = false;
                     continue;
                 }
-                if (::lstat(s.file.c_str(), &st) != 0) continue;
+                if (::lstat(s.file.c_str(), &st) != 0) {
+                    if (k == 'W') remove_working_file(s);
+                    continue;
+                }
                 s.dev = st.st_dev;
                 s.ino = st.st_ino;
                 *kind = k;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "host/dbdriver/tests/driver_fixture.h"
 
@@ -124,6 +125,36 @@ TEST(LongFieldJournal, AFileALiveJournalNamesIsNotDeleted) {
     EXPECT_TRUE(fs::exists(dir / "AGAIN"));
     EXPECT_EQ(next_entry().dbcod, 155);
     dblejc(&settled, &ca);
+    fs::remove_all(dir);
+}
+
+// A run killed while it wrote a long field leaves the file under its working name, which its
+// journal's entry does not name: the sweep removes that one too.
+TEST(LongFieldJournal, AKilledWritersWorkingFileGoes) {
+    const fs::path dir = fs::temp_directory_path() / ("qdbdrv_journal_t_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string data = "BIN PATH HALF";
+        const int n = int(data.size());
+        qdb::Dbca ca{};
+        dblejw("W", "DBLFAIX ", data.data(), &n, data.data(), &n, &ca, 1, 8, data.size(), data.size());
+        std::ofstream(dir / (".HALF.tmp" + std::to_string(::getpid()))) << "half";
+        ::_exit(ca.dbcod == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Another process's working file of the same name stays.
+    std::ofstream(dir / (".HALF.tmp" + std::to_string(child + 1))) << "other";
+    EXPECT_EQ(next_entry().dbcod, 155);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".journal", ".HALF.tmp" + std::to_string(child + 1)}));
+    EXPECT_TRUE(fs::is_empty(dir / ".journal"));
     fs::remove_all(dir);
 }
 
