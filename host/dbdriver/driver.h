@@ -130,7 +130,8 @@ int dblejw(const char* kind, const char* accmet, const char* data, const int* le
 int dblejc(const int* settled, qdb::Dbca* dbca);
 int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_len, qdb::Dbca* dbca, std::size_t,
            std::size_t, std::size_t, std::size_t);
-// Settles the entry given out last: "K" kept, "D" its file deleted, "R" moved to its row's name.
+// Settles the entry given out last: "K" kept, "D" its file deleted, "R" moved to its row's name;
+// any other action leaves it to a later sweep.
 int dblejs(const char* action, qdb::Dbca* dbca, std::size_t);
 // Whether something stands at the file the data names (exists 1), and that file's resolved name.
 int dblefi(const char* accmet, const char* data, const int* len, int* exists, char* file, int* file_len,

@@ -460,6 +460,36 @@ bool named_by_a_live_journal(const fs::path& file, const fs::path& skip) {
     return false;
 }
 
+// The process id a journal's name carries ("host-pid-time-serial"); 0 when it carries none.
+long journal_pid(const fs::path& journal) {
+    const std::string n = journal.filename().string();
+    std::size_t end = n.size();
+    for (int field = 0; field < 2; ++field) {
+        const std::size_t dash = end == 0 ? std::string::npos : n.rfind('-', end - 1);
+        if (dash == std::string::npos) return 0;
+        end = dash;
+    }
+    const std::size_t dash = end == 0 ? std::string::npos : n.rfind('-', end - 1);
+    if (dash == std::string::npos || dash + 1 >= end) return 0;
+    long pid = 0;
+    for (std::size_t i = dash + 1; i < end; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(n[i])) || pid > 100'000'000) return 0;
+        pid = pid * 10 + (n[i] - '0');
+    }
+    return pid;
+}
+
+// A write of the dead journal's process that never completed leaves its file under the working
+// name of that process, which no entry names: it goes, unless a live journal names the file.
+void remove_working_file(const Stale& s) {
+    const long pid = journal_pid(s.path);
+    if (pid <= 0 || pid == ::getpid()) return;
+    const fs::path temp = s.file.parent_path() / ("." + s.file.filename().string() + ".tmp" + std::to_string(pid));
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || named_by_a_live_journal(s.file, s.path)) return;
+    if (::unlink(temp.c_str()) == 0) sync_dir(temp);
+}
+
 }  // namespace
 }  // namespace qdb::drv
 
@@ -677,7 +707,10 @@ int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_l
                     s.settled = false;
                     continue;
                 }
-                if (::lstat(s.file.c_str(), &st) != 0) continue;
+                if (::lstat(s.file.c_str(), &st) != 0) {
+                    if (k == 'W') remove_working_file(s);
+                    continue;
+                }
                 s.dev = st.st_dev;
                 s.ino = st.st_ino;
                 *kind = k;
@@ -700,9 +733,10 @@ int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_l
 }
 
 // Settles the entry dblejn gave out last: "K" it stays as it is, "D" its file goes, "R" its file
-// takes the name of its information row. A file goes only when it is the one that stood when the
-// entry was given out and no live process's journal names it; a move never replaces anything.
-// An entry that could not be settled keeps its journal.
+// takes the name of its information row; any other action leaves it for a later sweep. A file
+// goes only when it is the one that stood when the entry was given out and no live process's
+// journal names it; a move never replaces anything. An entry that could not be settled keeps its
+// journal.
 int dblejs(const char* action, Dbca* dbca, std::size_t) {
     Stale& s = stale();
     if (s.fd < 0) return fail(dbca, -514, "26501", "", "no journal entry to settle");
@@ -719,6 +753,8 @@ int dblejs(const char* action, Dbca* dbca, std::size_t) {
         }
     } else if (*action == 'R') {
         done = s.file == s.own_file || (move_unless_taken(s.file, s.own_file) == 0 && sync_dir(s.own_file));
+    } else if (*action != 'K') {
+        done = false;  // the caller could not tell: a later sweep asks again
     }
     if (!done) s.settled = false;
     report_ok(dbca, driver().product);

@@ -1067,17 +1067,31 @@ TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
     struct Case {
         const char* what;
         int kind;
-        bool unplaced, no_descriptor;
+        bool unplaced, no_descriptor, other_library;
         int ier;
     };
-    for (const Case c : {Case{"a symbol updated as a section", 4, false, false, 27},
-                         Case{"no descriptor of its key", 2, false, true, 16187},
-                         Case{"a symbol without uses", 2, true, false, 5630}}) {
+    for (const Case c : {Case{"a symbol updated as a section", 4, false, false, false, 27},
+                         Case{"no descriptor of its key", 2, false, true, false, 16187},
+                         Case{"a symbol of another library", 2, false, false, true, 6010},
+                         Case{"a symbol without uses", 2, true, false, false, 5630}}) {
         SCOPED_TRACE(c.what);
         hm::Model& m = *hm::slot(kReader);
         const auto descriptors = host::dm::element_descriptors(symbol_read_);
         if (c.no_descriptor) host::dm::set_element_descriptors(symbol_read_, {});
         if (c.unplaced) hm::erase_element(m, occurrence_);
+        std::vector<hm::Word> library;
+        if (c.other_library) {
+            // Its library block names a library other than the database's.
+            int at = 0, size = 0;
+            ASSERT_TRUE(hm::element_block_at(m, symbol_read_, kLibraryBlock, &at, &size));
+            const std::span<const hm::Word> w = hm::data_words(at, size);
+            library.assign(w.begin(), w.end());
+            std::vector<hm::Word> other = library;
+            ASSERT_GE(other.size() * sizeof(hm::Word), 60u);
+            const std::string name = pad("OTHERLIB", 44);
+            std::memcpy(reinterpret_cast<char*>(other.data()) + 16, name.data(), name.size());
+            hm::set_element_block(m, symbol_read_, kLibraryBlock, other);
+        }
         stored_update("C_VERSION = 3");
         const std::string before = hm::print(m);
         int elem = symbol_read_, ier = 0;
@@ -1086,6 +1100,7 @@ TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
         EXPECT_EQ(elem, symbol_read_);
         EXPECT_EQ(hm::print(m), before);
         host::dm::set_element_descriptors(symbol_read_, descriptors);
+        if (c.other_library) hm::set_element_block(m, symbol_read_, kLibraryBlock, library);
         guerjo();
     }
 }

@@ -18,6 +18,7 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmwlof)> wlof{"PDQRYOBJ", "DMWLOF"};
 const host::Bound<decltype(dmcompi)> compi{"PDQRYOBJ", "DMCOMPI"};
+const host::Bound<decltype(dmlien)> lien{"PDQRYOBJ", "DMLIEN"};
 
 struct WriteLongFieldRows {
     int result = -1, ier = -1, mode = 0;
@@ -217,6 +218,36 @@ TEST_P(LongFieldRows, TheComponentUnderAFather) {
     EXPECT_EQ(compid, std::string(8, ' '));
     ASSERT_EQ(compi("OBJECT05", "OTHERFAT", env8_.data(), compid.data(), &ier, 8, 8, 8, 8), 0) << ier;
     EXPECT_EQ(compid, "LF000003");
+}
+
+// The long-field component under a component: the one stored, or, when it has none, a new
+// identifier of its own for the component to be made under.
+TEST_P(LongFieldRows, TheLinkedComponentOrANewIdentifier) {
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, $COMPID_FATHER) VALUES "
+                   "('OBJECT07', 'LF000007', 'FATHER07')"),
+              0);
+    std::vector<std::string> fresh;
+    for (const char* father : {"FATHER07", "NOFATHER", "NOFATHER"}) {
+        SCOPED_TRACE(father);
+        std::string child(8, '?');
+        int none = -1, ier = -1;
+        ASSERT_EQ(lien("OBJECT07", father, env8_.data(), pad("$EXT_LF", 18).data(), child.data(), &none, &ier, 8, 8,
+                       8, 18, 8),
+                  0)
+            << ier;
+        EXPECT_EQ(ier, 0);
+        if (std::string_view(father) == "FATHER07") {
+            EXPECT_EQ(none, 0);
+            EXPECT_EQ(child, "LF000007");
+        } else {
+            EXPECT_EQ(none, 1);
+            EXPECT_NE(child, std::string(8, '?'));
+            EXPECT_NE(child, "LF000007");
+            fresh.push_back(child);
+        }
+    }
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_NE(fresh[0], fresh[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LongFieldRows, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

@@ -27,6 +27,7 @@ using qdb::streams::Dbclfc;
 
 using qdb::streams::kNoDriver;
 constexpr int kExists = 172;  // the long field a write names already stands
+constexpr int kNameTaken = -601;  // the driver's close found the name taken
 
 using Step2 = int(const char*, const char*, Dbca*, size_t, size_t);
 using StepData = int(const char*, const char*, const char*, const int*, Dbca*, size_t, size_t, size_t);
@@ -479,6 +480,9 @@ int dblfcw(const char* accmet, const char* operid, Dbca* zonerg, Dbca* zonerl, s
                 qdb::streams::record_finished(n.accmet, {data, std::size_t(std::clamp(len, 0, 254))});
                 information_row(d, slot, n);
             }
+        } else if (d.sqlca.sqlcode == kNameTaken) {
+            // Another's long field took the name first: the file under it is not this write's to undo.
+            qdb::streams::disable_write(slot);
         }
         return r;
     }, zonerg, zonerl);

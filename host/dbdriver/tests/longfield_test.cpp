@@ -173,12 +173,17 @@ TEST_F(LongFields, NoIdReadsAFileBeingWritten) {
     int seen = 0;
     for (const auto& e : fs::directory_iterator(dir_)) {
         ++seen;
-        std::string id = "BIN PATH " + e.path().filename().string();
-        int li = int(id.size());
-        dbleir(am, other, id.data(), &li, &ca, 8, 18, id.size());
-        if (ca.dbcod == 0) dbleor(am, other, &ca, 8, 18);
-        EXPECT_EQ(ca.dbcod, 410) << id;
-        dblepr(am, other, &ca, 8, 18);
+        // Neither its own name nor its absolute one reaches it, to read or to delete.
+        for (const std::string& id : {"BIN PATH " + e.path().filename().string(), "BIN PATH " + e.path().string()}) {
+            int li = int(id.size());
+            dbleir(am, other, id.data(), &li, &ca, 8, 18, id.size());
+            if (ca.dbcod == 0) dbleor(am, other, &ca, 8, 18);
+            EXPECT_EQ(ca.dbcod, 410) << id;
+            dblepr(am, other, &ca, 8, 18);
+            dblede(am, id.data(), &li, &ca, 8, id.size());
+            EXPECT_EQ(ca.dbcod, 410) << id;
+            EXPECT_TRUE(fs::exists(e.path())) << id;
+        }
     }
     EXPECT_EQ(seen, 1);
     dblepw(am, op, &ca, 8, 18);

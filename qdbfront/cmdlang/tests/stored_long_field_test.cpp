@@ -1,5 +1,6 @@
 // A command that names a stored long field as its target leaves it whole, and a commit whose
 // renames fail says so.
+#include "host/binder/binder.h"
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 #include "qdbfront/streams/file_lists.h"
 
@@ -70,6 +71,28 @@ TEST_P(StoredLongField, ACommitWhoseRenameFailsSaysSo) {
     const int r = sql("COMMIT WORK;");
     EXPECT_TRUE(r != 0 || holds("BIN PATH RB.model") == "data")
         << "COMMIT answered " << r << " while the long field reads " << holds("BIN PATH RB.model");
+}
+
+// The commit does not happen (the site's pre-commit exit refuses it): the long field the
+// transaction wrote goes with it, and the rollback after it leaves nothing behind.
+int refuse_commit(qdb::Dbca* d) { return d->dbcod = 777, 0; }
+
+TEST_P(StoredLongField, AFailedCommitRemovesTheFilesItWrote) {
+    host::binder::register_routine("HMQ04", "DBTRPRWK", reinterpret_cast<void*>(&refuse_commit));
+    struct Unregister {
+        ~Unregister() { host::binder::unregister_module("HMQ04"); }
+    } unregister;
+    write_lf("BIN PATH FC", {"data"});
+    // A long field of the transactions' access method asks for the exits.
+    const std::string acc = qdb::fixed("DBLFTRV", 8), data = "BIN PATH NOTHING";
+    const int n = int(data.size());
+    qdb::Dbca g{}, l{};
+    dblfde(acc.data(), data.data(), &n, &g, &l, 8, data.size());
+    ASSERT_TRUE(lf_files().count("FC"));
+    EXPECT_NE(sql("COMMIT WORK;"), 0);
+    EXPECT_FALSE(lf_files().count("FC"));
+    ASSERT_EQ(sql("ROLLBACK WORK;"), 0);
+    EXPECT_FALSE(lf_files().count("FC"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoredLongField,

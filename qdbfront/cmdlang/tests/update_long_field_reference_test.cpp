@@ -122,6 +122,24 @@ TEST_P(UpdateLongFieldReference, ARolledBackDeleteKeepsTheFileOfARowWithAnotherM
     EXPECT_EQ(owners(), (std::vector<std::string>{"L1=one", "L2=two"})) << "(DELETE answered " << said << ")";
 }
 
+// A relation group whose row is not stored, under IF_COMP_NOT_FOUND NEXT_COMP: the group is passed
+// over, its long field written nowhere; cut short after the relation row, the command fails.
+TEST_P(UpdateLongFieldReference, AGroupWithoutItsRowIsPassedOver) {
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "cut short");
+        std::vector<Rec> g = long_field("COI00001", "L9", "BIN PATH D9", {"nine"});
+        g[0] = C(desc("COI00001", "PIECELF1", "LGFLDREL", "", "L9"));
+        if (!whole) g.resize(3);
+        options({{"PROCESS_LONG_FIELDS", "YES"}, {"IF_COMP_NOT_FOUND", "NEXT_COMP"}}, false);
+        const int r = command(gspupd, join({{C(desc("COI00001", "", "LOC_SELF"))}, g}));
+        if (whole) EXPECT_EQ(r, 0) << why();
+        else EXPECT_NE(r, 0);
+        ASSERT_EQ(sql("COMMIT WORK;"), 0);
+        EXPECT_EQ(owners(), (std::vector<std::string>{"L1=one", "L2=two"}));
+        EXPECT_EQ(lf_files(), (std::set<std::string>{"D1", "D2"}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, UpdateLongFieldReference,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres), qdbtest::dialect_name);
 

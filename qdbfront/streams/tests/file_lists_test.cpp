@@ -1,6 +1,7 @@
 // The file lists of the transaction under each deletion mode: what a write, a deletion, a commit
 // and a rollback leave on disk, the new name of a write under DELETE_BM, and DBLFDE's outcomes.
 #include <cstdlib>
+#include <tuple>
 
 #include "qdbfront/sql/internal.h"
 #include "qdbfront/streams/tests/fixture.h"
@@ -209,6 +210,28 @@ TEST_F(FileLists, FailedOpenWriteIsNotUndone) {
     dblfow(acc.data(), op("W").data(), &g, &l, 8, 18);
     ASSERT_NE(l.dbcod, 0);
     EXPECT_EQ(int(st::written_list()[0].length), 0);
+}
+
+// Another process completes a long field under the same name while this write is open: the close
+// is refused, and the rollback leaves the other's file alone.
+TEST_F(FileLists, AWriteThatLosesTheNameToAnotherLeavesItsFileAtRollback) {
+    for (const auto& [algo, name, file] : {std::tuple{"DELETE_RR", "R", "R"}, {"DELETE_BM", "B.model", "B.NEW.model"}}) {
+        SCOPED_TRACE(algo);
+        connect(algo);
+        const std::string acc = "DBLFAIX ", data = std::string("BIN PATH ") + name;
+        const int n = static_cast<int>(data.size()), r = 4;
+        dblfiw(acc.data(), op("W").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+        ASSERT_EQ(l.dbcod, 0);
+        dblfow(acc.data(), op("W").data(), &g, &l, 8, 18);
+        dblfwr(acc.data(), op("W").data(), "DATA", &r, &g, &l, 8, 18, 4);
+        ASSERT_EQ(l.dbcod, 0);
+        put(file);  // the other's, complete
+        dblfcw(acc.data(), op("W").data(), &g, &l, 8, 18);
+        EXPECT_NE(l.dbcod, 0);
+        dblfpw(acc.data(), op("W").data(), &g, &l, 8, 18);
+        EXPECT_EQ(st::rollback_files(), 0);
+        EXPECT_TRUE(has(file));
+    }
 }
 
 // A failed open of a write that is not in the table touches no other write's entry: the finished
