@@ -65,11 +65,12 @@ int trace_failed(int* ier) {
 // Trims the trace between the two lines parallel to the box's second axis: through its corner and
 // its first axis for a deck, through its corner and its third axis otherwise.
 bool trim_to_box(const int* model, const int* plane, bool deck, int box, TraceScratch& s, int* ier) {
-    hm::Word data[3];
-    const int three = 3;
+    hm::Word data[9];
+    const int nine = 9;
     double o[3], a1[3], a2[3], a3[3];
-    if (girmat(model, plane, &three, data, ier) || girbox(model, &box, o, a1, a2, a3, ier)) return true;
-    double c[3] = {o[0], o[1], hm::get_real(data[2])};
+    if (girmat(model, plane, &nine, data, ier) || girbox(model, &box, o, a1, a2, a3, ier)) return true;
+    // The plane's origin: values 1, 4 and 7 of its data.
+    double c[3] = {o[0], o[1], hm::get_real(data[6])};
     if (!deck) c[0] = hm::get_real(data[0]), c[2] = o[2];
     const double* across = deck ? a1 : a3;
     const int bounded = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/endian.h"
+#include "host/model/definition_values.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -218,6 +219,35 @@ TEST_F(ElementTest, DataBlockReadStopsAtTheLengthAsked) {
     ASSERT_EQ(girmat(&slot_, &elem, &two, buf, &ier), 0);
     EXPECT_EQ(host::load_be_f64(buf + 8), 2.0);
     EXPECT_EQ(buf[16], 0xEE);
+}
+
+// A read past an element's data is refused and leaves the caller's buffer as it was: the words
+// beyond would otherwise be whatever the buffer held before.
+TEST_F(ElementTest, AReadLongerThanTheDataIsRefused) {
+    const double p[3] = {1, 2, 3}, plane[9] = {0, 1, 0, 0, 0, 1, 5, 0, 0};
+    int point = 0, flat = 0, ier = 0;
+    ASSERT_EQ(giwpt(&slot_, p, &point, &ier), 0);
+    ASSERT_EQ(giwpln(&slot_, plane, &flat, &ier), 0);
+    for (const int asked : {3, 4}) {
+        SCOPED_TRACE(asked);
+        unsigned char buf[32];
+        std::fill(std::begin(buf), std::end(buf), 0xEE);
+        ier = 0;
+        EXPECT_EQ(girmat(&slot_, &point, &asked, buf, &ier), asked == 3 ? 0 : 1);
+        EXPECT_EQ(ier, asked == 3 ? 0 : err::kShortData);
+        if (asked == 3) EXPECT_EQ(host::load_be_f64(buf + 16), 3.0);
+        else EXPECT_EQ(buf[0], 0xEE);
+    }
+    for (const int asked : {9, 10}) {
+        SCOPED_TRACE(asked);
+        double values[10];
+        std::fill(std::begin(values), std::end(values), -7.0);
+        ier = 0;
+        EXPECT_EQ(girma2(&slot_, &flat, &asked, values, &ier), asked == 9 ? 0 : 1);
+        EXPECT_EQ(ier, asked == 9 ? 0 : err::kShortData);
+        EXPECT_EQ(values[6], asked == 9 ? 5.0 : -7.0);
+        EXPECT_EQ(values[9], -7.0);
+    }
 }
 
 }  // namespace

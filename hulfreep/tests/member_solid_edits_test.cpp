@@ -222,6 +222,7 @@ protected:
         host::kernel::Answer ends;
         ends.reals = {1000, 0, 0, 0, 0, 0};
         host::kernel::declare("GWREXT", host::kernel::key_of({member}), ends);
+        // The spine's limit points, at its start (0, 0, 0) and its end (1000, 0, 0).
         host::kernel::Answer limits;
         limits.creates.push_back({1, 1, {}, {0, 0, 0}});
         limits.creates.push_back({1, 1, {}, {1000, 0, 0}});

@@ -219,6 +219,9 @@ TEST_F(ReplacementLists, ABoxKeepsThePartOfTheTraceAcrossTheAxisTheTraceKindName
          "DECK    ", {8, 0, -1, 4, 0, 0, 0, 20, 0, 0, 0, 2}, {{8, 10}, {12, 10}}},
         {"a section, between the faces across the third axis", "bplane 10 0 0 0 1 0 0 0 1", "10 0 0 0 1 0 0 0 1",
          "SECTION ", {0, 0, -0.5, 30, 0, 0, 0, 20, 0, 0, 0, 1}, {{10, -0.5}, {10, 0.5}}},
+        {"a deck on a plane above the model's origin, its corner at the plane's height",
+         "bplane 0 0 0.5 1 0 0 0 1 0", "0 0 0.5 1 0 0 0 1 0", "DECK    ", {8, 0, -1, 4, 0, 0, 0, 20, 0, 0, 0, 2},
+         {{8, 10}, {12, 10}}},
         {"a deck whose faces miss the section's trace", "bplane 10 0 0 0 1 0 0 0 1", "10 0 0 0 1 0 0 0 1",
          "DECK    ", {0, 0, -0.5, 30, 0, 0, 0, 20, 0, 0, 0, 1}, {{10, -1}, {10, 1}}},
     };

@@ -79,8 +79,8 @@ TEST_P(KindRoads, TheScriptMakesTheViewOfItsKind) {
 // The auxiliary view on the fold line x = 10 beside (40, 7); the copy by the offset (120, -30),
 // not computed as the user asked for no update; the view of the plane through (1, 2, 3) along X
 // and Z at the point (30, 40), with the conventional axes of that principal plane, whether the
-// model gives its data words or the description's plane statement; the view of a plane of no
-// principal direction keeps that plane's origin and axes. The standard computes the new views,
+// model gives its data words or the description's plane statement; the view of a plane (or a
+// planar surface) of no principal direction keeps its origin and axes. The standard computes the new views,
 // but no update panel gave them an indicator, so nothing is drawn yet.
 const KindRoad kKindRoads[] = {
     {"Auxiliary", "new_auxiliary_view.dlg", 21023, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, {40, 0}, false},
@@ -90,6 +90,8 @@ const KindRoad kKindRoads[] = {
      "plane 1 2 3 1 0 0 0 0 1"},
     {"IsometricOfAGeneralPlane", "new_plane_view.dlg", 21023, {0.6, 0.8, 0}, {0, 0, 1}, {5, 5, 5}, {30, 40}, false,
      "plane 5 5 5 0.6 0.8 0 0 0 1"},
+    {"IsometricOfAPlanarSurface", "new_plane_view.dlg", 21023, {0.6, 0.8, 0}, {0, 0, 1}, {5, 5, 5}, {30, 40}, false,
+     "surface 5 5 5 0.6 0.8 0 0 0 1"},
 };
 INSTANTIATE_TEST_SUITE_P(NewViewKinds, KindRoads, ::testing::ValuesIn(kKindRoads),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -115,6 +115,34 @@ INSTANTIATE_TEST_SUITE_P(Definitions, PlacedLines,
                                            Placed{"Mirrored", 1, 0, 1, {10, 20, 7, 20}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Only the directions of the plane's axes count: a stored plane whose axes are not of unit length
+// (as views made beside a scaled view kept them) is drawn by the view's scale alone.
+TEST_F(ViewComputation, APlaneWhoseAxesAreNotOfUnitLengthIsDrawnByTheViewsScaleAlone) {
+    for (const char* length : {"0.5", "2"}) {
+        SCOPED_TRACE(length);
+        take(std::string("draft D1\nbplane 0 0 0 ") + length + " 0 0 0 " + length +
+             " 0\nview 2 0 10 20 -100 100 100 -100\nline 0 0 5 3 4 5\n");
+        ASSERT_EQ(update(), 0);
+        // The drafting line's own data, in the view's coordinates: its unit normal, its distance
+        // from the origin and the parameters of its ends along (normal y, -normal x).
+        const host::model::Model& m = *host::model::slot(1);
+        const int drawn = host::model::next_element(m, 0, kDrawLine);
+        ASSERT_NE(drawn, 0);
+        ASSERT_EQ(host::model::next_element(m, drawn, kDrawLine), 0);
+        const auto b = host::model::block(host::model::record(m, drawn));
+        ASSERT_GE(b.size(), 5u);
+        const auto end = [&](std::size_t k) {
+            const double nx = host::model::get_real(b[0]), ny = host::model::get_real(b[1]);
+            const double c = host::model::get_real(b[2]), t = host::model::get_real(b[k]);
+            return std::array<double, 2>{c * nx + t * ny, c * ny - t * nx};
+        };
+        const auto a = end(3), z = end(4);
+        EXPECT_NEAR(std::hypot(a[0], a[1]), 0.0, 1e-15);
+        EXPECT_NEAR(z[0], 3.0, 1e-14);
+        EXPECT_NEAR(z[1], 4.0, 1e-14);
+    }
+}
+
 // A view of scale 0 cannot be computed (no way back from the draft into it), yet the matrix into
 // its own coordinates does not depend on its scale.
 TEST_F(ViewComputation, AViewOfScaleZeroIsNotComputedButHasItsMatrix) {

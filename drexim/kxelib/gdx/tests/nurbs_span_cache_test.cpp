@@ -237,6 +237,14 @@ TEST_F(NurbsSpanCacheTest, AnEvaluationDependsOnTheCurveAndTheParameterOnly) {
         ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, copy, ts[i], 2, got.data()), 0);
         EXPECT_EQ(std::memcmp(got.data(), want[i].data(), sizeof(double) * 9), 0) << "t " << ts[i];
     }
+    // The same points taken scattered over the spans, each evaluation on another span than the one
+    // before.
+    for (std::size_t j = 0; j < ts.size(); ++j) {
+        const std::size_t i = (j * 67) % ts.size();
+        std::vector<double> got(9);
+        ASSERT_EQ(gdx__EvalNurbCurveDerivs(0, copy, ts[i], 2, got.data()), 0);
+        EXPECT_EQ(std::memcmp(got.data(), want[i].data(), sizeof(double) * 9), 0) << "scattered, t " << ts[i];
+    }
     // A curve freed and another made, possibly at its address: served its own span.
     mda_FreeEntity(0, copy);
     gdx_nurb_curve* next = RandomCurve(3, 12, false);
