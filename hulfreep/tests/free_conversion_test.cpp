@@ -316,9 +316,9 @@ protected:
         objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
         objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
         objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
-        dir_ = fs::path(::testing::TempDir()) / "hulfreep_plate_split";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        std::string tmpl = (fs::path(::testing::TempDir()) / "hulfreep_plate_split_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
         host::decl::load_files();
         ASSERT_TRUE(host::decl::load_text("[VLKAEC]\nVLKAEC.DATA.QWT.PNX.COPY_OUT STRING \"" + dir_.string() + "\"\n"));
     }

@@ -20,10 +20,10 @@ class FreestrReport : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("freestr_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of this run's own: another run of the same test (another build) may be at work.
+        std::string tmpl = (fs::path(::testing::TempDir()) / "freestr_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
         setenv("VELKA_DATE", "2026-05-04 09:30:15", 1);
         declare_area(dir_.string());
     }
