@@ -20,6 +20,7 @@
 #include "kit/dwgread.h"
 #include "kit/tags.h"
 #include "../fuzz/drawing_from_bytes.h"
+#include "kit_dump.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -594,6 +595,71 @@ TEST_F(DwgRead, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason) {
         }
     }
     adCloseFile(d);
+}
+
+// The object map given a second time under other handles: each object's bytes belong to one
+// handle, so the copies are left out and named, and the drawing reads as it was written.
+TEST_F(DwgRead, MapEntriesThatShareAnObjectsBytesAreLeftOut) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    const std::string dwg = path("d.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 7, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    AdDrawing a = load(dwg);
+    ASSERT_NE(a, nullptr) << adErrorStr(adError());
+    const std::string want = kitDump(a);
+    adCloseFile(a);
+
+    std::string f = slurp(dwg);
+    auto u = [&](std::size_t i) { return static_cast<unsigned char>(f[i]); };
+    const std::size_t locators = u(0x15);
+    std::size_t rec = 0;
+    for (std::size_t i = 0; i < locators; ++i)
+        if (u(0x19 + 9 * i) == 2) rec = 0x19 + 9 * i;
+    ASSERT_NE(rec, 0u);
+    std::size_t map = 0;
+    for (int k = 3; k >= 0; --k) map = map << 8 | u(rec + 1 + std::size_t(k));
+    // Every page again, the first entry of each (absolute) moved 0x10000 handles on.
+    std::string pages, copies;
+    for (std::size_t at = map;;) {
+        const std::size_t n = std::size_t(u(at)) << 8 | u(at + 1);
+        if (n == 2) break;
+        pages += f.substr(at, n + 2);
+        std::size_t q = at + 2;
+        std::uint64_t h = 0;
+        for (int shift = 0;; shift += 7) {
+            h |= std::uint64_t(u(q) & 0x7F) << shift;
+            if (!(u(q++) & 0x80)) break;
+        }
+        h += 0x10000;
+        std::string page = "..";
+        for (; h >= 0x80; h >>= 7) page += char(0x80 | (h & 0x7F));
+        page += char(h);
+        page += f.substr(q, at + n - q);
+        page[0] = char(page.size() >> 8), page[1] = char(page.size() & 0xFF);
+        const std::uint16_t crc = kit::crc16(std::span(reinterpret_cast<const unsigned char*>(page.data()), page.size()));
+        copies += page + char(crc >> 8) + char(crc & 0xFF);
+        at += n + 2;
+    }
+    const std::string newMap = pages + copies + std::string("\x00\x02\x01\xD0", 4);
+    const std::size_t newAt = f.size();
+    f += newMap;
+    for (int k = 0; k < 4; ++k) {
+        f[rec + 1 + std::size_t(k)] = char(newAt >> (8 * k));
+        f[rec + 5 + std::size_t(k)] = char(newMap.size() >> (8 * k));
+    }
+    const std::size_t headerEnd = 0x19 + 9 * locators;
+    const std::uint16_t headerCrc = kit::crc16(std::span(reinterpret_cast<const unsigned char*>(f.data()), headerEnd));
+    f[headerEnd] = char(headerCrc & 0xFF), f[headerEnd + 1] = char(headerCrc >> 8);
+    spit(dwg, f);
+    AdDrawing b = load(dwg);
+    ASSERT_NE(b, nullptr) << adErrorStr(adError());
+    EXPECT_EQ(kitDump(b), want);
+    EXPECT_NE(notice_.find("objects of the map share their bytes with another and are left out"), std::string::npos)
+        << notice_;
+    adCloseFile(b);
 }
 
 }  // namespace dwg_read
