@@ -159,6 +159,12 @@ const std::vector<Case>& cases() {
              "12\n5\n22\n5\n13\n0\n23\n0\n14\n1\n24\n1\n15\n1\n25\n1\n16\n0\n26\n0\n36\n1\n17\n0\n27\n0\n37\n0\n"
              "42\n50\n43\n0\n44\n0\n45\n20\n50\n0\n51\n0\n72\n100\n90\n32864\n"
              "0\nLINE\n8\n0\n10\n1\n20\n1\n30\n0\n11\n2\n21\n2\n31\n0\n")},
+        // Drawn in an order other than their handles': the file's links give the order.
+        {"out of handle order", dxf("", "",
+             "0\nLINE\n5\nA0\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+             "0\nCIRCLE\n5\n90\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+             "0\nPOINT\n5\nB0\n8\n0\n10\n2\n20\n2\n30\n0\n"
+             "0\nARC\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2\n50\n0\n51\n90\n")},
     };
     return all;
 }
@@ -592,6 +598,52 @@ TEST_F(DwgRead, DamageIsNamedAndAFileDamagedPastReadingIsRefusedWithTheReason) {
             const std::string text = adErrorStr(adError());
             EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
             EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        }
+    }
+    adCloseFile(d);
+}
+
+// A CRC of each part of the frame turned wrong: the file still reads, and the notice names the
+// part whose CRC it was.
+TEST_F(DwgRead, AWrongCrcIsNamedByItsPart) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[0].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    for (int version : {5, 7}) {
+        SCOPED_TRACE(version);
+        const std::string dwg = path("d.dwg");
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        const std::string good = slurp(dwg);
+        auto u = [&](std::size_t i) { return std::size_t(static_cast<unsigned char>(good[i])); };
+        auto le32 = [&](std::size_t i) { return u(i) | u(i + 1) << 8 | u(i + 2) << 16 | u(i + 3) << 24; };
+        const std::size_t locators = le32(0x15);
+        auto section = [&](unsigned number) {
+            for (std::size_t i = 0; i < locators; ++i)
+                if (u(0x19 + 9 * i) == number) return le32(0x19 + 9 * i + 1);
+            return std::size_t(0);
+        };
+        // A framed section's CRC follows its sentinel, its size and its data.
+        auto framedCrc = [&](unsigned number) { return section(number) + 20 + le32(section(number) + 16); };
+        const std::size_t map = section(2);
+        const struct {
+            std::size_t at;
+            const char* named;
+        } flips[] = {
+            {0x19 + 9 * locators, "the file header's CRC does not match"},
+            {framedCrc(0), "the CRC of the header section does not match"},
+            {framedCrc(1), "the CRC of the classes section does not match"},
+            {map + (u(map) << 8 | u(map + 1)), "the object map is damaged (a page's CRC or size does not match)"},
+        };
+        for (const auto& f : flips) {
+            SCOPED_TRACE(f.named);
+            std::string bad = good;
+            bad[f.at] = char(bad[f.at] ^ 0x01);
+            spit(dwg, bad);
+            AdDrawing b = load(dwg);
+            ASSERT_NE(b, nullptr) << adErrorStr(adError());
+            EXPECT_EQ(notice_, "DWG file read in part or past damage: \"" + dwg + "\": " + f.named + ".");
+            adCloseFile(b);
         }
     }
     adCloseFile(d);
