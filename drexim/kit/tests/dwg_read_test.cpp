@@ -74,7 +74,7 @@ const std::vector<Case>& cases() {
              "0\nLINE\n8\nDoors\n6\nBYBLOCK\n39\n2\n210\n0\n220\n-0.6\n230\n0.8\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
              "0\nTEXT\n8\n0\n7\nARCH\n10\n0\n20\n0\n30\n1.5\n40\n0.2\n1\nStyled\n50\n30\n41\n0.9\n51\n12\n71\n2\n72\n4\n"
              "11\n3\n21\n0.5\n31\n1.5\n73\n2\n"
-             "1001\nVLK\n1000\nPart 12\n1002\n{\n1070\n5\n1071\n70000\n1040\n2.5\n1010\n1\n1020\n2\n1030\n3\n"
+             "1001\nVLK\n1000\nItem 12\n1002\n{\n1070\n-5\n1070\n5\n1071\n70000\n1040\n2.5\n1010\n1\n1020\n2\n1030\n3\n"
              "1002\n}\n1005\n1F\n1003\nWalls\n")},
         {"curves", dxf("", "",
              "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n30\n51\n200\n"
@@ -616,7 +616,9 @@ TEST_F(DwgRead, AWrongCrcIsNamedByItsPart) {
         ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
         const std::string good = slurp(dwg);
         auto u = [&](std::size_t i) { return std::size_t(static_cast<unsigned char>(good[i])); };
-        auto le32 = [&](std::size_t i) { return u(i) | u(i + 1) << 8 | u(i + 2) << 16 | u(i + 3) << 24; };
+        auto le32 = [&](std::size_t i) {
+            return u(i) | u(i + 1) << 8 | u(i + 2) << 16 | u(i + 3) << 24;
+        };
         const std::size_t locators = le32(0x15);
         auto section = [&](unsigned number) {
             for (std::size_t i = 0; i < locators; ++i)
@@ -624,7 +626,9 @@ TEST_F(DwgRead, AWrongCrcIsNamedByItsPart) {
             return std::size_t(0);
         };
         // A framed section's CRC follows its sentinel, its size and its data.
-        auto framedCrc = [&](unsigned number) { return section(number) + 20 + le32(section(number) + 16); };
+        auto framedCrc = [&](unsigned number) {
+            return section(number) + 20 + le32(section(number) + 16);
+        };
         const std::size_t map = section(2);
         const struct {
             std::size_t at;
@@ -633,7 +637,8 @@ TEST_F(DwgRead, AWrongCrcIsNamedByItsPart) {
             {0x19 + 9 * locators, "the file header's CRC does not match"},
             {framedCrc(0), "the CRC of the header section does not match"},
             {framedCrc(1), "the CRC of the classes section does not match"},
-            {map + (u(map) << 8 | u(map + 1)), "the object map is damaged (a page's CRC or size does not match)"},
+            {map + (u(map) << 8 | u(map + 1)),
+             "the object map is damaged (a page's CRC or size does not match)"},
         };
         for (const auto& f : flips) {
             SCOPED_TRACE(f.named);
@@ -642,15 +647,17 @@ TEST_F(DwgRead, AWrongCrcIsNamedByItsPart) {
             spit(dwg, bad);
             AdDrawing b = load(dwg);
             ASSERT_NE(b, nullptr) << adErrorStr(adError());
-            EXPECT_EQ(notice_, "DWG file read in part or past damage: \"" + dwg + "\": " + f.named + ".");
+            EXPECT_EQ(notice_,
+                      "DWG file read in part or past damage: \"" + dwg + "\": " + f.named + ".");
             adCloseFile(b);
         }
     }
     adCloseFile(d);
 }
 
-// The object map given a second time under other handles: each object's bytes belong to one
-// handle, so the copies are left out and named, and the drawing reads as it was written.
+// The object map given a second time, under other handles or the same ones: each object's bytes
+// belong to one handle, so the copies are left out and named, and the drawing reads as it was
+// written.
 TEST_F(DwgRead, MapEntriesThatShareAnObjectsBytesAreLeftOut) {
     const std::string src = path("src.dxf");
     spit(src, cases()[1].text);
@@ -663,55 +670,67 @@ TEST_F(DwgRead, MapEntriesThatShareAnObjectsBytesAreLeftOut) {
     ASSERT_NE(a, nullptr) << adErrorStr(adError());
     const std::string want = kitDump(a);
     adCloseFile(a);
+    const std::string good = slurp(dwg);
 
-    std::string f = slurp(dwg);
-    auto u = [&](std::size_t i) { return static_cast<unsigned char>(f[i]); };
-    const std::size_t locators = u(0x15);
-    std::size_t rec = 0;
-    for (std::size_t i = 0; i < locators; ++i)
-        if (u(0x19 + 9 * i) == 2) rec = 0x19 + 9 * i;
-    ASSERT_NE(rec, 0u);
-    std::size_t map = 0;
-    for (int k = 3; k >= 0; --k) map = map << 8 | u(rec + 1 + std::size_t(k));
-    // Every page again, the first entry of each (absolute) moved 0x10000 handles on.
-    std::string pages, copies;
-    for (std::size_t at = map;;) {
-        const std::size_t n = std::size_t(u(at)) << 8 | u(at + 1);
-        if (n == 2) break;
-        pages += f.substr(at, n + 2);
-        std::size_t q = at + 2;
-        std::uint64_t h = 0;
-        for (int shift = 0;; shift += 7) {
-            h |= std::uint64_t(u(q) & 0x7F) << shift;
-            if (!(u(q++) & 0x80)) break;
+    const struct {
+        std::uint64_t moved;
+        const char* named;
+    } copyKinds[] = {
+        {0x10000, "objects of the map share their bytes with another and are left out"},
+        {0, "handles stand twice in the object map"},
+    };
+    for (const auto& c : copyKinds) {
+        SCOPED_TRACE(c.named);
+        std::string f = good;
+        auto u = [&](std::size_t i) { return static_cast<unsigned char>(f[i]); };
+        const std::size_t locators = u(0x15);
+        std::size_t rec = 0;
+        for (std::size_t i = 0; i < locators; ++i)
+            if (u(0x19 + 9 * i) == 2) rec = 0x19 + 9 * i;
+        ASSERT_NE(rec, 0u);
+        std::size_t map = 0;
+        for (int k = 3; k >= 0; --k) map = map << 8 | u(rec + 1 + std::size_t(k));
+        // Every page again, the first entry of each (absolute) moved on by the case's handles.
+        std::string pages, copies;
+        for (std::size_t at = map;;) {
+            const std::size_t n = std::size_t(u(at)) << 8 | u(at + 1);
+            if (n == 2) break;
+            pages += f.substr(at, n + 2);
+            std::size_t q = at + 2;
+            std::uint64_t h = 0;
+            for (int shift = 0;; shift += 7) {
+                h |= std::uint64_t(u(q) & 0x7F) << shift;
+                if (!(u(q++) & 0x80)) break;
+            }
+            h += c.moved;
+            std::string page = "..";
+            for (; h >= 0x80; h >>= 7) page += char(0x80 | (h & 0x7F));
+            page += char(h);
+            page += f.substr(q, at + n - q);
+            page[0] = char(page.size() >> 8), page[1] = char(page.size() & 0xFF);
+            const std::uint16_t crc = kit::crc16(
+                std::span(reinterpret_cast<const unsigned char*>(page.data()), page.size()));
+            copies += page + char(crc >> 8) + char(crc & 0xFF);
+            at += n + 2;
         }
-        h += 0x10000;
-        std::string page = "..";
-        for (; h >= 0x80; h >>= 7) page += char(0x80 | (h & 0x7F));
-        page += char(h);
-        page += f.substr(q, at + n - q);
-        page[0] = char(page.size() >> 8), page[1] = char(page.size() & 0xFF);
-        const std::uint16_t crc = kit::crc16(std::span(reinterpret_cast<const unsigned char*>(page.data()), page.size()));
-        copies += page + char(crc >> 8) + char(crc & 0xFF);
-        at += n + 2;
+        const std::string newMap = pages + copies + std::string("\x00\x02\x01\xD0", 4);
+        const std::size_t newAt = f.size();
+        f += newMap;
+        for (int k = 0; k < 4; ++k) {
+            f[rec + 1 + std::size_t(k)] = char(newAt >> (8 * k));
+            f[rec + 5 + std::size_t(k)] = char(newMap.size() >> (8 * k));
+        }
+        const std::size_t headerEnd = 0x19 + 9 * locators;
+        const std::uint16_t headerCrc =
+            kit::crc16(std::span(reinterpret_cast<const unsigned char*>(f.data()), headerEnd));
+        f[headerEnd] = char(headerCrc & 0xFF), f[headerEnd + 1] = char(headerCrc >> 8);
+        spit(dwg, f);
+        AdDrawing b = load(dwg);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        EXPECT_EQ(kitDump(b), want);
+        EXPECT_NE(notice_.find(c.named), std::string::npos) << notice_;
+        adCloseFile(b);
     }
-    const std::string newMap = pages + copies + std::string("\x00\x02\x01\xD0", 4);
-    const std::size_t newAt = f.size();
-    f += newMap;
-    for (int k = 0; k < 4; ++k) {
-        f[rec + 1 + std::size_t(k)] = char(newAt >> (8 * k));
-        f[rec + 5 + std::size_t(k)] = char(newMap.size() >> (8 * k));
-    }
-    const std::size_t headerEnd = 0x19 + 9 * locators;
-    const std::uint16_t headerCrc = kit::crc16(std::span(reinterpret_cast<const unsigned char*>(f.data()), headerEnd));
-    f[headerEnd] = char(headerCrc & 0xFF), f[headerEnd + 1] = char(headerCrc >> 8);
-    spit(dwg, f);
-    AdDrawing b = load(dwg);
-    ASSERT_NE(b, nullptr) << adErrorStr(adError());
-    EXPECT_EQ(kitDump(b), want);
-    EXPECT_NE(notice_.find("objects of the map share their bytes with another and are left out"), std::string::npos)
-        << notice_;
-    adCloseFile(b);
 }
 
 }  // namespace dwg_read
