@@ -30,7 +30,8 @@ namespace dwg_read {
 
 std::string dxf(const std::string& tables, const std::string& blocks, const std::string& entities,
                 const std::string& objects = "") {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables +
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$CELWEIGHT\n370\n50\n9\n$LTSCALE\n40\n2.5\n"
+           "9\n$INSBASE\n10\n1\n20\n2\n30\n3\n0\nENDSEC\n" + tables +
            "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
            "0\nENDSEC\n" + objects + "0\nEOF\n";
 }
@@ -374,6 +375,30 @@ std::map<std::string, std::uint64_t> entries(const kit::ObjItem& o) {
 
 // The drawing read from DWG (b) against the one read from DXF (a).
 void sameDrawing(AdDrawing a, AdDrawing b, bool byConverter = false) {
+    // Header variables, each the DXF file holds, by the value it holds; but those a DWG file of
+    // these releases has no place for ($ACADMAINTVER, the UTC dates), those the DWG writer gives
+    // its own values ($HANDSEED one on, $PSTYLEMODE 0, no GUIDs), and those still read otherwise
+    // than the DXF file gives them ($MEASUREMENT, $DIMSTYLE, $UCSNAME).
+    static const std::set<std::string, std::less<>> kNotCompared = {
+        "$ACADMAINTVER", "$TDUCREATE", "$TDUUPDATE", "$HANDSEED", "$PSTYLEMODE", "$FINGERPRINTGUID",
+        "$VERSIONGUID", "$MEASUREMENT", "$DIMSTYLE", "$UCSNAME"};
+    if (!byConverter)
+        for (const AdHeaderVar& v : a->header.vars) {
+            if (kNotCompared.count(v.name)) continue;
+            const AdProps* q = b->header.var(v.name);
+            if (!q) {
+                ADD_FAILURE() << "header " << v.name << " not read";
+                continue;
+            }
+            ASSERT_EQ(q->items.size(), v.vals.items.size()) << "header " << v.name;
+            for (std::size_t i = 0; i < q->items.size(); ++i) {
+                const AdProp &x = v.vals.items[i], &y = q->items[i];
+                if (x.type == AdProp::Real || x.type == AdProp::Point)
+                    EXPECT_TRUE(near(x.p, y.p)) << "header " << v.name << ": " << shown(y) << " for " << shown(x);
+                else
+                    EXPECT_EQ(shown(y), shown(x)) << "header " << v.name;
+            }
+        }
     // Tables, entry by entry under their handles.
     for (int t = 0; t < kTblCount; ++t) {
         for (const AdTableRec& r : a->table(t).recs) {
