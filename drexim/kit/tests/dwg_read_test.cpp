@@ -378,13 +378,14 @@ void sameDrawing(AdDrawing a, AdDrawing b, bool byConverter = false) {
     // Header variables, each the DXF file holds, by the value it holds; but those a DWG file of
     // these releases has no place for ($ACADMAINTVER, the UTC dates), those the DWG writer gives
     // its own values ($HANDSEED one on, $PSTYLEMODE 0, no GUIDs), and those still read otherwise
-    // than the DXF file gives them ($MEASUREMENT, $DIMSTYLE, $UCSNAME).
+    // than the DXF file gives them ($DIMSTYLE, $UCSNAME). A release 13 DXF file has no
+    // $MEASUREMENT, which its DWG file holds.
     static const std::set<std::string, std::less<>> kNotCompared = {
         "$ACADMAINTVER", "$TDUCREATE", "$TDUUPDATE", "$HANDSEED", "$PSTYLEMODE", "$FINGERPRINTGUID",
-        "$VERSIONGUID", "$MEASUREMENT", "$DIMSTYLE", "$UCSNAME"};
+        "$VERSIONGUID", "$DIMSTYLE", "$UCSNAME"};
     if (!byConverter)
         for (const AdHeaderVar& v : a->header.vars) {
-            if (kNotCompared.count(v.name)) continue;
+            if (kNotCompared.count(v.name) || (v.name == "$MEASUREMENT" && a->release < 6)) continue;
             const AdProps* q = b->header.var(v.name);
             if (!q) {
                 ADD_FAILURE() << "header " << v.name << " not read";
