@@ -376,10 +376,10 @@ std::map<std::string, std::uint64_t> entries(const kit::ObjItem& o) {
 // The drawing read from DWG (b) against the one read from DXF (a).
 void sameDrawing(AdDrawing a, AdDrawing b, bool byConverter = false) {
     // Header variables, each the DXF file holds, by the value it holds; but those a DWG file of
-    // these releases has no place for ($ACADMAINTVER, the UTC dates), those the DWG writer gives
-    // its own values ($HANDSEED one on, $PSTYLEMODE 0, no GUIDs), and those still read otherwise
-    // than the DXF file gives them ($DIMSTYLE, $UCSNAME). A release 13 DXF file has no
-    // $MEASUREMENT, which its DWG file holds.
+    // these releases has no place for ($ACADMAINTVER, the UTC dates) and those the DWG writer
+    // gives values of its own ($HANDSEED one on, $PSTYLEMODE 0, no GUIDs, no named UCS, an entry
+    // for a $DIMSTYLE that names none). A release 13 DXF file has no $MEASUREMENT, which its DWG
+    // file holds.
     static const std::set<std::string, std::less<>> kNotCompared = {
         "$ACADMAINTVER", "$TDUCREATE", "$TDUUPDATE", "$HANDSEED", "$PSTYLEMODE", "$FINGERPRINTGUID",
         "$VERSIONGUID", "$DIMSTYLE", "$UCSNAME"};
