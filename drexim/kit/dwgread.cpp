@@ -538,9 +538,17 @@ bool Reader::run(DwgTags& out) {
         }
     }
 
-    // Each object's frame: its size, its CRC, and where its handles start.
-    std::size_t outside = 0;
-    for (Obj& o : objs_) {
+    // Each object's frame: its size, its CRC, and where its handles start. Objects lie back to
+    // back: one whose bytes begin inside another's is a copy or a stray entry, left out, so that
+    // no byte is read for two objects.
+    std::size_t outside = 0, shared = 0;
+    std::vector<std::uint32_t> byAddress(objs_.size());
+    for (std::uint32_t i = 0; i < byAddress.size(); ++i) byAddress[i] = i;
+    std::stable_sort(byAddress.begin(), byAddress.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return objs_[a].data < objs_[b].data; });
+    std::size_t taken = 0;  // the end of the last object's bytes
+    for (std::uint32_t i : byAddress) {
+        Obj& o = objs_[i];
         std::size_t at = o.data;
         std::uint32_t n = 0;
         bool sized = false;
@@ -559,6 +567,13 @@ bool Reader::run(DwgTags& out) {
             o.bytes = 0;
             continue;
         }
+        if (o.data < taken) {
+            ++shared;
+            o.type = 0;
+            o.bytes = 0;
+            continue;
+        }
+        taken = at + std::size_t(n) + 2;
         if (crc16(file_.subspan(o.data, at - o.data + n)) != le16(f + at + n)) {
             if (badCrc_++ == 0) firstBadCrc_ = o.handle;
         }
@@ -567,6 +582,8 @@ bool Reader::run(DwgTags& out) {
         o.type = std::uint16_t(BitReader(file_.subspan(at, n)).bs());
     }
     if (outside) damage_.push_back(std::to_string(outside) + " objects of the map lie outside the file");
+    if (shared)
+        damage_.push_back(std::to_string(shared) + " objects of the map share their bytes with another and are left out");
 
     // The header variables: the handles that lead to everything else.
     std::vector<HVar> vars;

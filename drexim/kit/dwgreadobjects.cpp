@@ -689,8 +689,9 @@ bool Reader::entity(const Obj& o, std::uint64_t block, bool paper) {
         thickness(thick);
         for (std::size_t i = 0; i < pts.size(); ++i) {
             pt2(10, pts[i]);
-            if (i < nw) real(40, widths[2 * i]), real(41, widths[2 * i + 1]);
-            if (i < nb && bulges[i] != 0) real(42, bulges[i]);
+            // A damaged stream ends the widths and bulges short of their counts.
+            if (2 * i + 1 < widths.size()) real(40, widths[2 * i]), real(41, widths[2 * i + 1]);
+            if (i < bulges.size() && bulges[i] != 0) real(42, bulges[i]);
         }
         extrusion(ext);
     } else if (t == tHatch || cls == "HATCH") {

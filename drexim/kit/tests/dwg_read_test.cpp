@@ -20,6 +20,7 @@
 #include "kit/dwgread.h"
 #include "kit/tags.h"
 #include "../fuzz/drawing_from_bytes.h"
+#include "kit_dump.h"
 #include "kit_test_util.h"
 
 using namespace kittest;
@@ -29,7 +30,8 @@ namespace dwg_read {
 
 std::string dxf(const std::string& tables, const std::string& blocks, const std::string& entities,
                 const std::string& objects = "") {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n" + tables +
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$CELWEIGHT\n370\n50\n9\n$LTSCALE\n40\n2.5\n"
+           "9\n$INSBASE\n10\n1\n20\n2\n30\n3\n0\nENDSEC\n" + tables +
            "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
            "0\nENDSEC\n" + objects + "0\nEOF\n";
 }
@@ -73,7 +75,7 @@ const std::vector<Case>& cases() {
              "0\nLINE\n8\nDoors\n6\nBYBLOCK\n39\n2\n210\n0\n220\n-0.6\n230\n0.8\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
              "0\nTEXT\n8\n0\n7\nARCH\n10\n0\n20\n0\n30\n1.5\n40\n0.2\n1\nStyled\n50\n30\n41\n0.9\n51\n12\n71\n2\n72\n4\n"
              "11\n3\n21\n0.5\n31\n1.5\n73\n2\n"
-             "1001\nVLK\n1000\nPart 12\n1002\n{\n1070\n5\n1071\n70000\n1040\n2.5\n1010\n1\n1020\n2\n1030\n3\n"
+             "1001\nVLK\n1000\nItem 12\n1002\n{\n1070\n-5\n1070\n5\n1071\n70000\n1040\n2.5\n1010\n1\n1020\n2\n1030\n3\n"
              "1002\n}\n1005\n1F\n1003\nWalls\n")},
         {"curves", dxf("", "",
              "0\nARC\n8\n0\n10\n1\n20\n2\n30\n0\n40\n2.5\n50\n30\n51\n200\n"
@@ -158,6 +160,12 @@ const std::vector<Case>& cases() {
              "12\n5\n22\n5\n13\n0\n23\n0\n14\n1\n24\n1\n15\n1\n25\n1\n16\n0\n26\n0\n36\n1\n17\n0\n27\n0\n37\n0\n"
              "42\n50\n43\n0\n44\n0\n45\n20\n50\n0\n51\n0\n72\n100\n90\n32864\n"
              "0\nLINE\n8\n0\n10\n1\n20\n1\n30\n0\n11\n2\n21\n2\n31\n0\n")},
+        // Drawn in an order other than their handles': the file's links give the order.
+        {"out of handle order", dxf("", "",
+             "0\nLINE\n5\nA0\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+             "0\nCIRCLE\n5\n90\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+             "0\nPOINT\n5\nB0\n8\n0\n10\n2\n20\n2\n30\n0\n"
+             "0\nARC\n5\n80\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2\n50\n0\n51\n90\n")},
     };
     return all;
 }
@@ -374,6 +382,31 @@ std::map<std::string, std::uint64_t> entries(const kit::ObjItem& o) {
 
 // The drawing read from DWG (b) against the one read from DXF (a).
 void sameDrawing(AdDrawing a, AdDrawing b, bool byConverter = false) {
+    // Header variables, each the DXF file holds, by the value it holds; but those a DWG file of
+    // these releases has no place for ($ACADMAINTVER, the UTC dates) and those the DWG writer
+    // gives values of its own ($HANDSEED one on, $PSTYLEMODE 0, no GUIDs, no named UCS, an entry
+    // for a $DIMSTYLE that names none). A release 13 DXF file has no $MEASUREMENT, which its DWG
+    // file holds.
+    static const std::set<std::string, std::less<>> kNotCompared = {
+        "$ACADMAINTVER", "$TDUCREATE", "$TDUUPDATE", "$HANDSEED", "$PSTYLEMODE", "$FINGERPRINTGUID",
+        "$VERSIONGUID", "$DIMSTYLE", "$UCSNAME"};
+    if (!byConverter)
+        for (const AdHeaderVar& v : a->header.vars) {
+            if (kNotCompared.count(v.name) || (v.name == "$MEASUREMENT" && a->release < 6)) continue;
+            const AdProps* q = b->header.var(v.name);
+            if (!q) {
+                ADD_FAILURE() << "header " << v.name << " not read";
+                continue;
+            }
+            ASSERT_EQ(q->items.size(), v.vals.items.size()) << "header " << v.name;
+            for (std::size_t i = 0; i < q->items.size(); ++i) {
+                const AdProp &x = v.vals.items[i], &y = q->items[i];
+                if (x.type == AdProp::Real || x.type == AdProp::Point)
+                    EXPECT_TRUE(near(x.p, y.p)) << "header " << v.name << ": " << shown(y) << " for " << shown(x);
+                else
+                    EXPECT_EQ(shown(y), shown(x)) << "header " << v.name;
+            }
+        }
     // Tables, entry by entry under their handles.
     for (int t = 0; t < kTblCount; ++t) {
         for (const AdTableRec& r : a->table(t).recs) {
@@ -858,6 +891,136 @@ TEST_F(DwgRead12, DeletedEntitiesArePassedOver) {
     for (std::size_t i = 0; i < lb->size(); ++i) EXPECT_EQ(lb->kindAt(i), la->kindAt(i + 1)) << i;
     adCloseFile(whole);
     adCloseFile(b);
+}
+
+// A CRC of each part of the frame turned wrong: the file still reads, and the notice names the
+// part whose CRC it was.
+TEST_F(DwgRead, AWrongCrcIsNamedByItsPart) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[0].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    for (int version : {5, 7}) {
+        SCOPED_TRACE(version);
+        const std::string dwg = path("d.dwg");
+        ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, version, 0, 6, 1, 1)) << adErrorStr(adError());
+        const std::string good = slurp(dwg);
+        auto u = [&](std::size_t i) { return std::size_t(static_cast<unsigned char>(good[i])); };
+        auto le32 = [&](std::size_t i) {
+            return u(i) | u(i + 1) << 8 | u(i + 2) << 16 | u(i + 3) << 24;
+        };
+        const std::size_t locators = le32(0x15);
+        auto section = [&](unsigned number) {
+            for (std::size_t i = 0; i < locators; ++i)
+                if (u(0x19 + 9 * i) == number) return le32(0x19 + 9 * i + 1);
+            return std::size_t(0);
+        };
+        // A framed section's CRC follows its sentinel, its size and its data.
+        auto framedCrc = [&](unsigned number) {
+            return section(number) + 20 + le32(section(number) + 16);
+        };
+        const std::size_t map = section(2);
+        const struct {
+            std::size_t at;
+            const char* named;
+        } flips[] = {
+            {0x19 + 9 * locators, "the file header's CRC does not match"},
+            {framedCrc(0), "the CRC of the header section does not match"},
+            {framedCrc(1), "the CRC of the classes section does not match"},
+            {map + (u(map) << 8 | u(map + 1)),
+             "the object map is damaged (a page's CRC or size does not match)"},
+        };
+        for (const auto& f : flips) {
+            SCOPED_TRACE(f.named);
+            std::string bad = good;
+            bad[f.at] = char(bad[f.at] ^ 0x01);
+            spit(dwg, bad);
+            AdDrawing b = load(dwg);
+            ASSERT_NE(b, nullptr) << adErrorStr(adError());
+            EXPECT_EQ(notice_,
+                      "DWG file read in part or past damage: \"" + dwg + "\": " + f.named + ".");
+            adCloseFile(b);
+        }
+    }
+    adCloseFile(d);
+}
+
+// The object map given a second time, under other handles or the same ones: each object's bytes
+// belong to one handle, so the copies are left out and named, and the drawing reads as it was
+// written.
+TEST_F(DwgRead, MapEntriesThatShareAnObjectsBytesAreLeftOut) {
+    const std::string src = path("src.dxf");
+    spit(src, cases()[1].text);
+    AdDrawing d = load(src);
+    ASSERT_NE(d, nullptr);
+    const std::string dwg = path("d.dwg");
+    ASSERT_TRUE(adSaveFile(d, dwg.c_str(), 0, 7, 0, 6, 1, 1)) << adErrorStr(adError());
+    adCloseFile(d);
+    AdDrawing a = load(dwg);
+    ASSERT_NE(a, nullptr) << adErrorStr(adError());
+    const std::string want = kitDump(a);
+    adCloseFile(a);
+    const std::string good = slurp(dwg);
+
+    const struct {
+        std::uint64_t moved;
+        const char* named;
+    } copyKinds[] = {
+        {0x10000, "objects of the map share their bytes with another and are left out"},
+        {0, "handles stand twice in the object map"},
+    };
+    for (const auto& c : copyKinds) {
+        SCOPED_TRACE(c.named);
+        std::string f = good;
+        auto u = [&](std::size_t i) { return static_cast<unsigned char>(f[i]); };
+        const std::size_t locators = u(0x15);
+        std::size_t rec = 0;
+        for (std::size_t i = 0; i < locators; ++i)
+            if (u(0x19 + 9 * i) == 2) rec = 0x19 + 9 * i;
+        ASSERT_NE(rec, 0u);
+        std::size_t map = 0;
+        for (int k = 3; k >= 0; --k) map = map << 8 | u(rec + 1 + std::size_t(k));
+        // Every page again, the first entry of each (absolute) moved on by the case's handles.
+        std::string pages, copies;
+        for (std::size_t at = map;;) {
+            const std::size_t n = std::size_t(u(at)) << 8 | u(at + 1);
+            if (n == 2) break;
+            pages += f.substr(at, n + 2);
+            std::size_t q = at + 2;
+            std::uint64_t h = 0;
+            for (int shift = 0;; shift += 7) {
+                h |= std::uint64_t(u(q) & 0x7F) << shift;
+                if (!(u(q++) & 0x80)) break;
+            }
+            h += c.moved;
+            std::string page = "..";
+            for (; h >= 0x80; h >>= 7) page += char(0x80 | (h & 0x7F));
+            page += char(h);
+            page += f.substr(q, at + n - q);
+            page[0] = char(page.size() >> 8), page[1] = char(page.size() & 0xFF);
+            const std::uint16_t crc = kit::crc16(
+                std::span(reinterpret_cast<const unsigned char*>(page.data()), page.size()));
+            copies += page + char(crc >> 8) + char(crc & 0xFF);
+            at += n + 2;
+        }
+        const std::string newMap = pages + copies + std::string("\x00\x02\x01\xD0", 4);
+        const std::size_t newAt = f.size();
+        f += newMap;
+        for (int k = 0; k < 4; ++k) {
+            f[rec + 1 + std::size_t(k)] = char(newAt >> (8 * k));
+            f[rec + 5 + std::size_t(k)] = char(newMap.size() >> (8 * k));
+        }
+        const std::size_t headerEnd = 0x19 + 9 * locators;
+        const std::uint16_t headerCrc =
+            kit::crc16(std::span(reinterpret_cast<const unsigned char*>(f.data()), headerEnd));
+        f[headerEnd] = char(headerCrc & 0xFF), f[headerEnd + 1] = char(headerCrc >> 8);
+        spit(dwg, f);
+        AdDrawing b = load(dwg);
+        ASSERT_NE(b, nullptr) << adErrorStr(adError());
+        EXPECT_EQ(kitDump(b), want);
+        EXPECT_NE(notice_.find(c.named), std::string::npos) << notice_;
+        adCloseFile(b);
+    }
 }
 
 }  // namespace dwg_read
