@@ -106,6 +106,11 @@ r = sqlite3.connect(sys.argv[1]).execute('SELECT C_XMIN, C_XMAX, C_YMIN, C_YMAX,
 print('volume: x %s to %s, y %s to %s, z %s to %s' % tuple('none' if v is None else repr(float(v)).removesuffix('.0') for v in r))" velka.db)
   case $row in *none*) fail "the row holds no volume: $row" ;; esac
   [ "$(echo "$out" | tail -n 1)" = "$row" ] || fail "model-volume printed: $out; the row holds: $row"
+  # A model of drafting alone: no volume, said so.
+  "$v" model-store lib SITE >/dev/null || fail "model-store SITE"
+  out=$("$v" model-volume SITE 2>/dev/null) || fail "model-volume SITE: $out"
+  [ "$(echo "$out" | tail -n 1)" = "volume: none, the model holds no element that measures in space" ] ||
+    fail "model-volume of a drafting model printed: $out"
   ;;
 reading)
   : >empty.cmd

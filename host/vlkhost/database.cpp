@@ -539,12 +539,14 @@ int print_volume(const char* name, const char (&coid)[8], const char (&compid)[8
     }
     std::string line = "volume:";
     const int first = 1;
+    int nulls = 0;
     for (int i = 0; i < 6; ++i) {
         unsigned char v[8] = {}, ind[4] = {};
         int own = 0;
         gusrea(&values[i], &first, v, &own);
         gusrea(&indicators[i], &first, ind, &own);
         const bool null = static_cast<std::int32_t>(host::load_be32(ind)) < 0;
+        nulls += null;
         char buf[40];
         *std::to_chars(buf, buf + sizeof buf - 1, host::load_be_f64(v)).ptr = 0;
         line += (i % 2 ? std::string(" to ") : std::string(i ? ", " : " ") + "xyz"[i / 2] + " ") +
@@ -555,6 +557,8 @@ int print_volume(const char* name, const char (&coid)[8], const char (&compid)[8
         gusend(&values[i], &own);
         gusend(&indicators[i], &own);
     }
+    // A model of drafting alone has no extent in space: said so, rather than six empty bounds.
+    if (nulls == 6) line = "volume: none, the model holds no element that measures in space";
     std::printf("%s\n", line.c_str());
     return 0;
 }
