@@ -308,8 +308,21 @@ int Writer::part_search(int stage) {
         s += host::rtrim({mastab_, kName});
         s += " WHERE ";
         int n = 0;
-        for (int i = 0; i < nmas_; ++i)
-            if (!condition(s, i, false, stage, n)) return 1;
+        // The part's key: its table and its search conditions in an order of their own, so that
+        // the same attributes given in another order take the same lock.
+        std::vector<std::string> key_parts;
+        for (int i = 0; i < nmas_; ++i) {
+            std::string c;
+            const int bound = n;
+            if (!condition(c, i, false, stage, n)) return 1;
+            s += c;
+            if (c.ends_with(" AND ")) c.resize(c.size() - 5);
+            if (n > bound) c.append(fetch().ids[bound], 8);
+            if (!c.empty()) key_parts.push_back(std::move(c));
+        }
+        std::sort(key_parts.begin(), key_parts.end());
+        std::string key(host::rtrim({mastab_, kName}));
+        for (const std::string& c : key_parts) key += '\n' + c;
         // Measured by the host; no dangling AND after the last condition.
         s.resize(std::max(s.size(), pdsql::kStatementLen), ' ');
         std::string work(s.size(), ' ');
@@ -326,7 +339,7 @@ int Writer::part_search(int stage) {
         trace_search(s, "select   1:200", "select 201:400");
         // Two writers of one new part would each find nothing and each insert it: from its search
         // on, the transaction holds the part's key, and the second writer finds the first one's.
-        if (stage == 0 && qdb::drv::lock_object_key(s, &p_.detail)) {
+        if (stage == 0 && qdb::drv::lock_object_key(key, &p_.detail)) {
             p_.summary.dbcod = p_.detail.dbcod;
             return database();
         }

@@ -68,6 +68,8 @@ int csbuvoi(const void*, const char* part, const double* volume, int* ier, std::
     pdsql::Trace trace(block);
     *ier = 0;
     const auto failed = [&] { return bracket.fail() ? trace.failed(*ier) : 0; };
+    // Placed, a NaN or an infinity would come out as some finite volume of each instance.
+    if (!finite_volume(volume, ier)) return failed();
     char project[8], env[8];
     if (csbrpid(project, env, ier, 8, 8)) return failed();
     const std::string project_hex = hex(project), part_hex = hex(part), ext = fixed("$EXT", 18);

@@ -61,18 +61,25 @@ bool write_columns(const std::string& env, std::string_view table, const char* c
            gdwprt(ier) == 0;
 }
 
-bool write_volume(const std::string& env, const char* coid, const char* compid, const double* v, int* ier,
-                  std::string_view table) {
-    static const char* const names[6] = {"XMIN", "XMAX", "YMIN", "YMAX", "ZMIN", "ZMAX"};
-    std::vector<std::pair<std::string_view, std::string>> columns;
-    for (std::size_t k = 0; k < 6; ++k) {
+namespace {
+const char* const kVolumeNames[6] = {"XMIN", "XMAX", "YMIN", "YMAX", "ZMIN", "ZMAX"};
+}
+
+bool finite_volume(const double* v, int* ier) {
+    for (std::size_t k = 0; k < 6; ++k)
         // E19.12 has no form for an infinity or a NaN: written, it would read back as a number.
         if (!std::isfinite(v[k])) {
-            refuse(0, names[k], ier);
+            refuse(0, kVolumeNames[k], ier);
             return false;
         }
-        columns.emplace_back(names[k], e19(v[k]));
-    }
+    return true;
+}
+
+bool write_volume(const std::string& env, const char* coid, const char* compid, const double* v, int* ier,
+                  std::string_view table) {
+    if (!finite_volume(v, ier)) return false;
+    std::vector<std::pair<std::string_view, std::string>> columns;
+    for (std::size_t k = 0; k < 6; ++k) columns.emplace_back(kVolumeNames[k], e19(v[k]));
     return write_columns(env, table, coid, compid, columns, ier);
 }
 

@@ -1,10 +1,11 @@
 // Locks of models and of assembly-instance links: rows of the environment's $LOCK table taken for
-// an owner, and a model lock released by its owner.
+// an owner, and a model lock released by its owner. A model held by one owner is refused to another.
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "host/callconv.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -31,6 +32,52 @@ std::string doubled(std::string_view s) {
     return out;
 }
 
+// The name upper-cased into 8 characters, as a lock's owner is compared.
+bool upper8(std::string_view name, char* out, int* ier) {
+    const std::string n = fixed(name, 8);
+    int out_len = 0;
+    std::memset(out, ' ', 8);
+    return kjmaju(n.data(), &kEight, out, &out_len, ier, 8, 8) == 0;
+}
+
+// The database's current user, as CSBDLOK reads it; 16410 for a user that is no name.
+bool database_user(std::string& name, int* ier) {
+    char ts[26], user[16];
+    std::memset(user, 0, sizeof user);
+    if (orretm(ts, user, ier, sizeof ts, sizeof user) || *ier != 0) return false;
+    const int len = std::clamp<int>(std::int16_t(host::load_be16(user)), 0, 14);
+    name.assign(user + 2, std::size_t(len));
+    return !refused(fixed(name, 8), ier);
+}
+
+// A model held by another owner is refused with the holder's name. Two owners taking it at once
+// are serialised on the model's key, so the second finds the first one's row.
+bool held_by_another(const std::string& env8, const char* coid, const char* compref, const char* resp,
+                     std::size_t resp_len, int* ier) {
+    Areas& a = areas();
+    std::string key = "$LOCK " + env8;
+    key.append(coid, 8).append(compref, 8);
+    if (qdb::drv::lock_object_key(key, &a.dmcer1[1].primary)) {
+        dmbver(&a.dmcer1[1], ier);
+        return true;
+    }
+    int found = 0;
+    char lockid[8], holder[8];
+    std::memset(holder, ' ', 8);
+    if (csbrlok(env8.data(), coid, compref, &found, lockid, holder, ier, 8, 8, 8, 8, 8)) return true;
+    if (found == 0) return false;
+    std::string taker;
+    if (resp)
+        taker.assign(resp, std::min<std::size_t>(resp_len, 8));
+    else if (!database_user(taker, ier))
+        return true;
+    char mine[8], theirs[8];
+    if (!upper8(taker, mine, ier) || !upper8(std::string_view(holder, 8), theirs, ier)) return true;
+    if (std::memcmp(mine, theirs, 8) == 0) return false;
+    *ier = host::post_error(kNotOwner, {fixed(std::string_view(holder, 8), 80)});
+    return true;
+}
+
 // The lock row of a model (link false) or of a link, owned by the owner given or, without one,
 // by the database user; a link lock is committed at once.
 int take(const char* name, bool link, const char* resp, std::size_t resp_len, const char* env, std::size_t env_len,
@@ -44,7 +91,9 @@ int take(const char* name, bool link, const char* resp, std::size_t resp_len, co
     char lock[8];
     dmsysi_locks(lock, 8);
     std::string table;
-    if (!qualified_table(fixed(std::string_view(env, env_len), 8), "$LOCK", &table, ier)) return failed();
+    const std::string env8 = fixed(std::string_view(env, env_len), 8);
+    if (!qualified_table(env8, "$LOCK", &table, ier)) return failed();
+    if (!link && held_by_another(env8, coid, compref, resp, resp_len, ier)) return failed();
     const std::string owner = resp ? "' , '" + doubled(fixed(std::string_view(resp, resp_len), 8)) + "', CURRENT TIMESTAMP) ; "
                                    : "' , USER,CURRENT TIMESTAMP) ; ";
     const std::string s = " EXECUTE IMMEDIATE INSERT INTO " + table +

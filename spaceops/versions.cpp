@@ -53,8 +53,10 @@ int csbins(const char* prefix, const int* plen, const char* coid, const char* co
            void* dbca, std::size_t prefix_len, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
            std::size_t, std::size_t) {
     const std::size_t l = std::size_t(std::clamp(*plen, 0, 8180));
+    // The stored item type is four characters wide: a wider one is not written as another.
+    if (*itemtype < -999 || *itemtype > 9999) return 1;
     char type[8];
-    std::snprintf(type, sizeof type, "%4d", std::clamp(*itemtype, -999, 9999));
+    std::snprintf(type, sizeof type, "%4d", *itemtype);
     // The item's environment and information go between quotes: a quote in them is doubled.
     const std::string s = "INSERT INTO " + std::string(prefix, std::min(l, prefix_len)) +
                           ".VERSION_CONTENT ($COID,$COMPID,VERSION_ID,ITEM_TYPE,ITEM_COMPID,ITEM_ENV,ITEM_COID,"
@@ -158,6 +160,10 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         }
         const int env_len = int(env.size());
         for (const Item& it : items) {
+            if (it.type < -999 || it.type > 9999) {
+                refuse(0, std::to_string(it.type), ier);
+                return 1;
+            }
             char row[8];
             dmsysi_versions(row, 8);
             if (csbins(env.data(), &env_len, coid, row, new_text.data(), &it.type, it.compid, it.env, it.coid, it.info, dbca,

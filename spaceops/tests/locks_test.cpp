@@ -2,7 +2,13 @@
 // PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "host/strings/case.h"
 #include "spaceops/tests/space_session.h"
@@ -141,6 +147,48 @@ TEST_P(Locks, LinkLocksAreCommitted) {
     EXPECT_FALSE(owner("A3", "M1").has_value());
 }
 
+// A model held by one owner is refused to another with the holder's name; its owner may take it again.
+TEST_P(Locks, AModelHeldByOneOwnerIsRefusedToAnother) {
+    int ier = -1;
+    ASSERT_EQ(take("ALICE", "A1", "M1", &ier), 0) << ier;
+    commit();
+    EXPECT_EQ(take("BOB", "A1", "M1", &ier), 1);
+    EXPECT_EQ(ier, 16294);
+    EXPECT_NE(host::error_message(16294).find("ALICE"), std::string::npos) << host::error_message(16294);
+    guerjo();
+    commit();
+    EXPECT_EQ(owner("A1", "M1"), pad("ALICE", 8));
+    EXPECT_EQ(lock_rows("A1"), 1u);
+    // Another model of the same object, and the holder itself, are not held against.
+    ASSERT_EQ(take("BOB", "A1", "M2", &ier), 0) << ier;
+    ASSERT_EQ(take("alice", "A1", "M1", &ier), 0) << ier;
+    EXPECT_EQ(lock_rows("A1"), 3u);
+}
+
+// Two owners at once, the second in a process of its own (this program run again with
+// LOCK_TAKER_B_ENV naming the first one's environment): the second waits for the first one's
+// transaction and is then refused, on both databases.
+TEST_P(Locks, ALockTakenElsewhereExcludesWhileUncommitted) {
+    if (std::getenv("LOCK_TAKER_B_ENV")) GTEST_SKIP() << "the second owner's run";
+    int ier = -1;
+    ASSERT_EQ(take("ALICE", "A1", "M1", &ier), 0) << ier;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string dialect = GetParam() == qdbtest::Dialect::Postgres ? "Postgres" : "Sqlite";
+    const std::string cmd = "LOCK_TAKER_B_ENV=" + env_ + " timeout 60 " + self +
+                            " --gtest_filter='*SecondLockOwner*" + dialect + "' 2>&1";
+    FILE* b = popen(cmd.c_str(), "r");
+    ASSERT_NE(b, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    commit();
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, b)) out += buf;
+    EXPECT_EQ(pclose(b), 0) << out;
+    EXPECT_NE(out.find("second owner: 1 16294 The lock is held by ALICE"), std::string::npos) << out;
+    EXPECT_EQ(owner("A1", "M1"), pad("ALICE", 8));
+    EXPECT_EQ(lock_rows("A1"), 1u) << out;
+}
+
 TEST_P(Locks, RefusedEnvironment) {
     int ier = 0;
     EXPECT_EQ(take(me_, "A1", "M1", &ier, "EN'V"), 1);
@@ -249,6 +297,53 @@ TEST_P(LockLists, LockedModelsOfTheProject) {
     EXPECT_EQ(c.back().substr(0, 18), pad("LOCK", 18));
     drop({&tables, &columns, &rows, &models, &counts, &locks});
 }
+
+// The second owner: connects to the first one's environment (no schema of its own), tries to lock
+// the model and says what came back.
+class SecondLockOwner : public SpaceSession {
+protected:
+    void SetUp() override {
+        const char* env = std::getenv("LOCK_TAKER_B_ENV");
+        if (!env) GTEST_SKIP() << "run by ALockTakenElsewhereExcludesWhileUncommitted only";
+        dir_ = std::filesystem::temp_directory_path() / ("qdblockb_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        // PostgreSQL: the run's server; SQLite: the first owner's database file, named in VLK_DB.
+        if (GetParam() == qdbtest::Dialect::Postgres) {
+            ASSERT_TRUE(qdbtest::use_backend(GetParam(), dir_));
+        }
+        env_ = env;
+        env8_ = pad(env_, 8);
+        declare("[VLKQLMA]\n");
+        const int roll = 1;
+        int ier = 0;
+        pdqtest::gdidba(env_.data(), &roll, &ier, env_.size());
+        ASSERT_EQ(ier, 0);
+        std::memcpy(pair_, "DBCA", 4);
+        std::memcpy(pair_ + 720, "DBCA", 4);
+        host::dmdict::set_environment("VELKA", env_);
+    }
+    void TearDown() override {
+        if (!std::getenv("LOCK_TAKER_B_ENV")) return;
+        char db[8];
+        int ier = 0;
+        pdqtest::gdedba(db, &ier, 8);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+};
+
+TEST_P(SecondLockOwner, TakesTheModel) {
+    int ier = -1;
+    const std::string o = pad("BOB", 8);
+    const int r = lock2(o.data(), env8_.data(), id("A1").data(), id("M1").data(), &ier, 8, 8, 8, 8);
+    std::printf("second owner: %d %d %s\n", r, ier, r ? host::error_message(ier).c_str() : "");
+    guerjo();
+    exec("ROLLBACK WORK");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SecondLockOwner,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, LockLists,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
