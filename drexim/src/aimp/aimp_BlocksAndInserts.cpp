@@ -264,10 +264,14 @@ KXX_CODE Insert(bool space, MDA_PTR entity, OLM_LIST* map_info) {
                     code = aimp_CreateDittoMatrix(in->dxfhdr.extrusion, in->rang, at, m);
                     if (code != 0) break;
                     const double scale = std::max(std::fabs(in->xscale), 0.001);
-                    // A negative scale mirrors the block in its own axis; the base point of the
-                    // block lands on the insertion point.
-                    const double signs[3] = {in->xscale < 0 ? -1.0 : 1.0, in->yscale < 0 ? -1.0 : 1.0,
-                                             in->zscale < 0 ? -1.0 : 1.0};
+                    // Each axis keeps its own scale, relative to the ditto's; a negative one
+                    // mirrors the block in its own axis. The base point of the block lands on
+                    // the insertion point.
+                    const auto axis_scale = [scale](double s) {
+                        return (s < 0 ? -1.0 : 1.0) * std::max(std::fabs(s), 0.001) / scale;
+                    };
+                    const double signs[3] = {axis_scale(in->xscale), axis_scale(in->yscale),
+                                             axis_scale(in->zscale)};
                     for (int axis = 0; axis < 3; ++axis) {
                         for (int k = 0; k < 3; ++k) {
                             m[3 * axis + k] *= signs[axis];

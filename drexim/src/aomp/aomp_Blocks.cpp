@@ -121,11 +121,16 @@ KXX_CODE aomp_CreateInsertBlock(int options, int element, OLM_LIST* map_info, in
         return code;
     }
     aomp_MapAttributes(0, axtx_VlkModel, element, block);
-    double angle = 0.0, scale = 0.0, origin[2];
-    aomp_GetMatrixInfo(aomp__Placement(map_info), &angle, &scale, origin);
+    // A mirroring placement (a mirrored view) mirrors the block by a negative scale.
+    const double unplaced[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    double combined[12], angle = 0.0, scale = 0.0, x_sign = 1.0, y_sign = 1.0, origin[2];
+    aomp_GetMatrixInfo2(aomp__Placement(map_info), unplaced, combined, &angle, &scale, &x_sign,
+                        &y_sign, origin);
+    angle = std::fmod(angle, 360.0);
     const double at[3] = {origin[0], origin[1], 0.0};
-    if (KXX_CODE code = dxcr_Insert(0, 0, name.get(), at, scale, scale, 1.0, angle * kBlockDegrees,
-                                    1, 1, 0.0, 0.0, 0, 0, block, nullptr, axtx_DXFModel, insert);
+    if (KXX_CODE code = dxcr_Insert(0, 0, name.get(), at, x_sign * scale, y_sign * scale, 1.0,
+                                    angle, 1, 1, 0.0, 0.0, 0, 0, block, nullptr, axtx_DXFModel,
+                                    insert);
         code != 0) {
         return code;
     }
@@ -169,13 +174,17 @@ int aomp_SetBlockColoring(int element) {
 KXX_CODE aomp_GetMatrixInfo2(const double* m, const double* t, double* combined, double* angle,
                              double* scale, double* x_sign, double* y_sign, double* origin) {
     *x_sign = *y_sign = 1.0;
+    const double placed[12] = {t[0], t[2], 0.0, t[4], t[1], t[3], 0.0, t[5], 0.0, 0.0, 0.0, 0.0};
+    gdx_ConcatMatrix(0, m, placed, combined);
+    // The whole placement decides: a mirrored view mirrors an unmirrored ditto, and undoes a
+    // mirrored one.
     enum { kNone, kRuleA, kRuleB } rule = kNone;
-    if (t[0] * t[3] - t[1] * t[2] < 0.0) {
-        const double q[2] = {t[0], t[3]}, right[2] = {1.0, -1.0}, left[2] = {-1.0, 1.0};
+    if (combined[0] * combined[5] - combined[1] * combined[4] < 0.0) {
+        const double q[2] = {combined[0], combined[5]}, right[2] = {1.0, -1.0}, left[2] = {-1.0, 1.0};
         const double d1 = mth_GetDistance(2, q, right), d2 = mth_GetDistance(2, q, left);
-        // Q as far from both (t0 == t3, a mirror turned a quarter) still mirrors: left as it
-        // was, the INSERT would turn the block unmirrored. Either rule places it; this one
-        // mirrors across the block's own y axis.
+        // Q as far from both (a mirror turned a quarter) still mirrors: left as it was, the
+        // INSERT would turn the block unmirrored. Either rule places it; this one mirrors across
+        // the block's own y axis.
         if (d2 < d1) {
             *y_sign = -1.0;
             rule = kRuleA;
@@ -184,8 +193,6 @@ KXX_CODE aomp_GetMatrixInfo2(const double* m, const double* t, double* combined,
             rule = kRuleB;
         }
     }
-    const double placed[12] = {t[0], t[2], 0.0, t[4], t[1], t[3], 0.0, t[5], 0.0, 0.0, 0.0, 0.0};
-    gdx_ConcatMatrix(0, m, placed, combined);
     aomp_GetMatrixInfo(combined, angle, scale, origin);
     *angle *= kBlockDegrees;
     if (rule == kRuleA) *angle = (270.0 - *angle) + 270.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "aomp/aomp_annotation.h"
 #include "aomp/aomp_dimdata.h"
@@ -222,14 +223,17 @@ KXX_CODE aomp_AngleDimToDXFAngularDim(int element, OLM_LIST* map_info) {
     angle.r = mth_GetDistance(2, angle.c, k0);
     double a0 = std::atan2(k0[1] - angle.c[1], k0[0] - angle.c[0]);
     double a1 = std::atan2(k1[1] - angle.c[1], k1[0] - angle.c[0]);
-    double m = 0.0;
-    if (a0 < 0.0 && a1 > 0.0) {
-        m = (a0 + a1) / 2.0;
-    } else {
-        if (a0 < 0.0) a0 += 2.0 * std::numbers::pi;
-        if (a1 < 0.0) a1 += 2.0 * std::numbers::pi;
-        m = (a0 + a1) * 0.5;
-    }
+    // The arc runs counter-clockwise from its first end to its second; a mirroring placement
+    // has already turned it clockwise, so it runs the other way round between the mapped ends.
+    const double* placed = aomp__Placement(map_info);
+    if (placed != nullptr && placed[0] * placed[5] - placed[1] * placed[4] < 0.0) std::swap(a0, a1);
+    // Over half a turn the end lies below the start: without the full turn the middle would
+    // fall on the complement's side of the vertex.
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    if (a0 < 0.0) a0 += kTurn;
+    if (a1 < 0.0) a1 += kTurn;
+    if (a1 < a0) a1 += kTurn;
+    const double m = (a0 + a1) * 0.5;
     if (KXX_CODE code = mth_OffsetPoint(angle.c, m, angle.r, angle.d); code != 0) return code;
     angle.d[2] = 0.0;
     return aomp__DimensionFrame(element, map_info, "src/aomp/aomp_AngleDimToDXFAngularDim",

@@ -609,31 +609,42 @@ TEST(ExportPlacements, MatrixAngleScaleAndOrigin) {
 }
 
 TEST(ExportPlacements, MirroredDittosTurnAndSignTheirScales) {
+    constexpr double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    // A view mirrored across its y axis and moved to (10, 20).
+    constexpr double kMirrored[12] = {-1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 0};
     const struct {
+        const double* m;
         double t[6];
         double x_sign, y_sign, angle;
     } cases[] = {
-        {{1, 0, 0, -1, 0, 0}, -1, 1, 180},
-        {{-1, 0, 0, 1, 0, 0}, 1, -1, 540},
+        {kIdentity, {1, 0, 0, -1, 0, 0}, -1, 1, 180},
+        {kIdentity, {-1, 0, 0, 1, 0, 0}, 1, -1, 540},
         // Mirrored and turned a quarter: Q lies as far from either corner, yet the mirror stays.
-        {{0, 1, 1, 0, 0, 0}, -1, 1, 270},
-        {{0, -1.5, -1.5, 0, 100, 50}, -1, 1, 90},
-        {{0, 2, -2, 0, 3, 4}, 1, 1, 90},
+        {kIdentity, {0, 1, 1, 0, 0, 0}, -1, 1, 270},
+        {kIdentity, {0, -1.5, -1.5, 0, 100, 50}, -1, 1, 90},
+        {kIdentity, {0, 2, -2, 0, 3, 4}, 1, 1, 90},
+        // The view's mirror mirrors a plain ditto, and undoes a mirrored one.
+        {kMirrored, {2, 0, 0, 2, 1, 1}, 1, -1, 540},
+        {kMirrored, {0, 2, -2, 0, 1, 1}, -1, 1, 270},
+        {kMirrored, {-1, 0, 0, 1, 1, 1}, 1, 1, 0},
+        {kMirrored, {0, 1, 1, 0, 1, 1}, 1, 1, 90},
     };
-    const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.m == kMirrored ? "mirrored view, t " : "t ") << c.t[0]
+                                          << " " << c.t[1] << " " << c.t[2] << " " << c.t[3]);
         double combined[12], angle = 0, scale = 0, xs = 0, ys = 0, origin[2];
-        ASSERT_EQ(aomp_GetMatrixInfo2(identity, c.t, combined, &angle, &scale, &xs, &ys, origin), 0);
-        EXPECT_EQ(xs, c.x_sign) << c.t[0] << " " << c.t[3];
+        ASSERT_EQ(aomp_GetMatrixInfo2(c.m, c.t, combined, &angle, &scale, &xs, &ys, origin), 0);
+        EXPECT_EQ(xs, c.x_sign);
         EXPECT_EQ(ys, c.y_sign);
-        EXPECT_NEAR(angle, c.angle, 1e-6);  // the exchange's degree factor
+        EXPECT_NEAR(std::fmod(angle, 360.0), std::fmod(c.angle, 360.0), 1e-6);  // the exchange's degree factor
         EXPECT_NEAR(scale, std::hypot(c.t[0], c.t[1]), 1e-15);
-        EXPECT_EQ(origin[0], c.t[4]);
-        EXPECT_EQ(origin[1], c.t[5]);
-        // The INSERT's rotation after its signed scales maps the axes where t does.
+        EXPECT_EQ(origin[0], c.m[0] * c.t[4] + c.m[3]);
+        EXPECT_EQ(origin[1], c.m[5] * c.t[5] + c.m[7]);
+        // The INSERT's rotation after its signed scales maps the axes where view and t together do.
         const double r = angle * std::numbers::pi / 180.0, sx = xs * scale, sy = ys * scale;
         const double made[4] = {std::cos(r) * sx, std::sin(r) * sx, -std::sin(r) * sy, std::cos(r) * sy};
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(made[k], c.t[k], 1e-7) << k << " of " << c.t[0] << " " << c.t[1];
+        const double whole[4] = {c.m[0] * c.t[0], c.m[5] * c.t[1], c.m[0] * c.t[2], c.m[5] * c.t[3]};
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(made[k], whole[k], 1e-7) << k;
     }
 }
 
@@ -668,6 +679,26 @@ TEST_F(ExportBlocksTest, BlockWithItsInsertAtThePlacement) {
         EXPECT_EQ(b.bflag, options & 4 ? 64 : 65) << options;
         EXPECT_EQ(std::string(b.bname).rfind(options & 1 ? "*D" : "GENERAL", 0), 0u) << b.bname;
     }
+}
+
+TEST_F(ExportBlocksTest, BlockInAMirroredViewIsMirroredByItsInsert) {
+    Run("dpoint 1 0\n");
+    ASSERT_EQ(aomp_DrawPointToDXFPoint(Last(), axtx_MapInfo), 0);
+    const MDA_PTR point = Made()[0];
+    // Mirrored across the y axis, scaled by 2, moved to (5, 6): the block's (1, 0) lands at (3, 6).
+    Place({-2, 0, 0, 5, 0, 2, 0, 6, 0, 0, 1, 0});
+    MDA_PTR insert = 0;
+    ASSERT_EQ(aomp_CreateInsertBlock(0, Last(), axtx_MapInfo, 1, &point, &insert), 0);
+    const auto i = Read<dxf_insert>(insert);
+    const double r = i.rang * std::numbers::pi / 180.0;
+    const double x = std::cos(r) * i.xscale + i.xyzloc[0], y = std::sin(r) * i.xscale + i.xyzloc[1];
+    EXPECT_NEAR(x, 3, 1e-7);
+    EXPECT_NEAR(y, 6, 1e-7);
+    EXPECT_LT(i.xscale * i.yscale, 0.0);
+    EXPECT_NEAR(std::fabs(i.xscale), 2, 1e-15);
+    EXPECT_NEAR(std::fabs(i.yscale), 2, 1e-15);
+    EXPECT_GE(i.rang, 0.0);
+    EXPECT_LT(i.rang, 360.0);
 }
 
 // ---- Details, dittos and symbols ---------------------------------------------------------------

@@ -184,17 +184,28 @@ TEST_F(DimensionExportTest, EachKindGivesItsDimensionPoints) {
 
 TEST_F(DimensionExportTest, AngleTakesTheMiddleOfItsArc) {
     // Arcs of radius 10 about the origin; the dimension arc through p lies on them.
+    // Mirrored across the y axis: the arc's ends swap sides and it runs clockwise between them.
+    constexpr double kMirror[12] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     const struct {
         const char* arc;
+        bool mirrored;
         std::vector<double> middle;
     } cases[] = {
-        {"dcircle 0 0 10 -45 45\n", {10, 0, 0}},
-        {"dcircle 0 0 10 135 225\n", {-10, 0, 0}},
-        {"dcircle 0 0 10 30 150\n", {0, 10, 0}},
+        {"dcircle 0 0 10 -45 45\n", false, {10, 0, 0}},
+        {"dcircle 0 0 10 135 225\n", false, {-10, 0, 0}},
+        {"dcircle 0 0 10 30 150\n", false, {0, 10, 0}},
+        // Over half a turn: the middle lies opposite the complement's.
+        {"dcircle 0 0 10 150 30\n", false, {0, -10, 0}},
+        {"dcircle 0 0 10 45 -45\n", false, {-10, 0, 0}},
+        {"dcircle 0 0 10 -45 45\n", true, {-10, 0, 0}},
+        {"dcircle 0 0 10 150 30\n", true, {0, -10, 0}},
+        {"dcircle 0 0 10 90 0\n", false, {-std::sqrt(50.0), -std::sqrt(50.0), 0}},
+        {"dcircle 0 0 10 90 0\n", true, {std::sqrt(50.0), -std::sqrt(50.0), 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arc);
+        SCOPED_TRACE(std::string(c.arc) + (c.mirrored ? " mirrored" : ""));
         StartWith(c.arc);
+        if (c.mirrored) Place(kMirror);
         int n = 1, zero = 0, dim = 0, ier = 0;
         const double p[2] = {0, -10}, o[2] = {0, 0};
         ASSERT_EQ(gycdac(&n, &zero, &zero, p, o, &zero, &last_, &dim, &ier), 0);

@@ -322,6 +322,14 @@ TEST_F(BlocksEndToEnd, AnArrayOfTooManyCopiesIsLeftOut) {
               5);
 }
 
+TEST_F(BlocksEndToEnd, SpaceDittosKeepEachAxisItsOwnScale) {
+    std::string log;
+    const Drawing view = Run("stretched", "R2000", "text", &log);
+    const HostDrawing host(*host::model::slot(1));
+    EXPECT_EQ(host.dittos.at("MS"), 2);
+    ExpectSame(view, host.drawing, 1e-9);
+}
+
 TEST_F(BlocksEndToEnd, InsertsOfZeroScaleAndBlocksOfNoNameAreStillPlaced) {
     std::string log;
     Run("zero", "R2000", "text", &log);

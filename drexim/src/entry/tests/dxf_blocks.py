@@ -7,6 +7,8 @@
                    scaled, mirrored, seen from below and tilted, a 3 x 2 array, in both spaces;
            flat:   the same without the tilted insert;
            deep:   a chain of 100 nested blocks and two blocks that insert each other;
+           stretched: model-space inserts of a block of lines with three different scales, one of
+                   them negative;
            bad:    a block that inserts itself and an insert of a block the file does not hold,
                    beside a good insert and a line.
   dxf_blocks.py view PATH
@@ -130,6 +132,17 @@ def zero(doc):
     msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "17", "color": 3})
 
 
+def stretched(doc):
+    """Model-space inserts whose x, y and z scales differ, one of them mirroring."""
+    layers(doc)
+    rod = doc.blocks.new("ROD", base_point=(1, 0, 0))
+    rod.add_line((0, 0, 0), (4, 0, 0), dxfattribs={"layer": "9", "color": 1})
+    rod.add_line((0, 0, 0), (1, 2, 3), dxfattribs={"layer": "9", "color": 1})
+    msp = doc.modelspace()
+    msp.add_blockref("ROD", (5, 7, 0), dxfattribs={"rotation": 30, "xscale": 1, "yscale": 2, "zscale": 3})
+    msp.add_blockref("ROD", (-5, 2, 1), dxfattribs={"rotation": 120, "xscale": -0.5, "yscale": 2, "zscale": 4})
+
+
 def command(argv, makers, view):
     """The command line of these scripts: "view PATH", or "make KIND RELEASE FORMAT PATH" with a
     maker of `makers` by KIND, written as text or binary."""
@@ -211,7 +224,7 @@ def view(path):
 
 def main(argv):
     command(argv, {"blocks": blocks, "flat": lambda d: blocks(d, tilted=False), "bad": bad, "deep": deep,
-                  "huge": huge, "zero": zero}, view)
+                  "huge": huge, "zero": zero, "stretched": stretched}, view)
 
 
 if __name__ == "__main__":
