@@ -163,6 +163,16 @@ TEST_F(ExactConicTest, CircleParametersReadBackCentreRadiusAndSweep) {
         EXPECT_NEAR(r, 2.5, 1e-13);
         EXPECT_NEAR(sweep, c.sweep, 1e-10);
     }
+    // Half circles at any start and size: the sweep keeps its digits near 180 degrees, where an
+    // arc cosine loses half of them.
+    for (int k = 0; k < 40; ++k) {
+        const double a0 = -3.0 + 0.157 * k, r = 0.01 * (1 + k);
+        SCOPED_TRACE(a0);
+        const gdx_nurb_curve* n = Convert(Arc(-7.5, 3, 0, r, a0, a0 + std::numbers::pi));
+        double centre[3], radius = 0, sweep = 0;
+        ASSERT_EQ(gdx__CircleParametersFromNurb(2, n, centre, &radius, &sweep), 0);
+        EXPECT_NEAR(sweep, 180.0, 1e-10);
+    }
     // A straight curve has no centre.
     gdx_nurb_curve* line = NurbsInMemory(1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1});
     line->plane_normal[2] = 1, line->xy_planar = 1;
