@@ -89,6 +89,14 @@ TEST_F(ExactConicTest, TinyArcFallsBackToTheChordWithAWarning) {
     const gdx_nurb_curve* n = Convert(Arc(0, 0, 0, 1e-12, 0, 1));
     EXPECT_EQ(n->ctrl_pts[7], 1.0);
     EXPECT_NEAR(n->ctrl_pts[4], (1e-12 + 1e-12 * std::cos(1.0)) / 2, 1e-28);
+    // Whether an arc is its chord depends on its size, not on where it starts.
+    for (const double a0 : {0.0, 1e-14, 0.2, std::numbers::pi / 2, 3.0, 4.0, 6.0}) {
+        SCOPED_TRACE(a0);
+        const gdx_nurb_curve* tiny = Convert(Arc(0, 0, 0, 5e-8, a0, a0 + 1));
+        EXPECT_NEAR(tiny->ctrl_pts[7], 1.0, 1e-12);
+        const gdx_nurb_curve* small = Convert(Arc(0, 0, 0, 1e-5, a0, a0 + 1));
+        EXPECT_NEAR(small->ctrl_pts[7], std::cos(0.5), 1e-12);
+    }
     // Radius 0: every control point is the centre with weight 1, no NaN.
     const gdx_nurb_curve* z = Convert(Arc(1, 2, 0, 0.0, 0, 1));
     for (int i = 0; i < 4 * z->num_of_ctrl_pts; i += 4) {
