@@ -70,6 +70,12 @@ TEST_F(ExactConicTest, QuarterArcAndFullCircleHaveTheirKnownNets) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(f->ctrl_pts[32 + k], f->ctrl_pts[k]);
     EXPECT_EQ(f->ctrl_pts[0], 0.0);  // snapped: exactly (0, 1)
     EXPECT_EQ(f->ctrl_pts[1], 1.0);
+    // Away from the axes too, a full circle ends exactly where it starts.
+    for (const double a0 : {1.0, 2.3, -0.7}) {
+        const gdx_nurb_curve* full = Convert(Arc(0.5, -2, 0, 3, a0, a0 + 2 * std::numbers::pi));
+        ASSERT_EQ(full->num_of_ctrl_pts, 9);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(full->ctrl_pts[32 + k], full->ctrl_pts[k]) << a0;
+    }
 }
 
 TEST_F(ExactConicTest, PlacementClearsXyPlanarOnlyWhenLiftedOut) {
