@@ -221,6 +221,40 @@ struct GdxProjection {
         *out = best;
         return best.d > tola && r <= 0 ? GDX_NOCONVERGE : 0;
     }
+    // The search above refines around one sample only; another stretch of the curve can hold a
+    // nearer minimum (across a kink, say). Every stretch of the sampled polyline that comes
+    // nearer than the answer, at a local minimum of the polyline's distance, is refined too.
+    KXX_CODE RefineOtherCandidates(GdxFootResult* res) const {
+        GdxSamples smp;
+        if (const KXX_CODE rc = gdx__SampleCurve(
+                curve, degree == 1 ? 2 : 2 * BaseCount() + (closed ? 1 : 0), spans, &smp))
+            return rc;
+        const int m = smp.m;
+        if (m < 2) return 0;
+        std::vector<double> dist(static_cast<std::size_t>(m - 1)),
+            at(static_cast<std::size_t>(m - 1));
+        for (int i = 0; i + 1 < m; ++i) {
+            const double *a = &smp.pts[3 * i], *b = &smp.pts[3 * i + 3];
+            double ab[3], ap[3];
+            mth_SubtractVector(3, b, a, ab);
+            mth_SubtractVector(3, point, a, ap);
+            const double len2 = mth_DotVector(3, ab, ab);
+            const double f =
+                len2 > 0.0 ? std::clamp(mth_DotVector(3, ap, ab) / len2, 0.0, 1.0) : 0.0;
+            double q[3];
+            for (int c = 0; c < 3; ++c) q[c] = a[c] + f * ab[c];
+            dist[i] = mth_GetSquaredDistance(3, q, point);
+            at[i] = smp.parms[i] + f * (smp.parms[i + 1] - smp.parms[i]);
+        }
+        for (int i = 0; i + 1 < m; ++i) {
+            if (!(dist[i] < res->d)) continue;
+            if ((i > 0 && dist[i - 1] < dist[i]) || (i + 2 < m && dist[i + 1] < dist[i])) continue;
+            GdxFootResult N;
+            Newton(at[i], &N);
+            if (N.d < res->d) *res = N;
+        }
+        return 0;
+    }
 };
 KXX_CODE ProjectPointCurveBody(int options, MDA_PTR curve, const double* point, double start,
                                int limit, double* foot, double* parm) {
@@ -263,6 +297,8 @@ KXX_CODE ProjectPointCurveBody(int options, MDA_PTR curve, const double* point, 
         if (rc != GDX_NOCONVERGE || k + 1 > limit) break;
     }
     if (rc != 0 && rc != GDX_NOCONVERGE) return rc;
+    if (res.d > proj.tolb)
+        if (const KXX_CODE r = proj.RefineOtherCandidates(&res)) return r;
     for (int c = 0; c < 3; ++c) foot[c] = res.foot[c];
     *parm =
         (options & GDX_EVAL_NORMALISED) ? res.s : gdx__FromNormalised(res.s, range[0], range[1]);

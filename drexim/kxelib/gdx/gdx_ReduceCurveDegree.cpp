@@ -100,7 +100,11 @@ KXX_CODE gdx__ReduceOnce(const gdx_nurb_curve* curve, double tol, double* deviat
         gdx__EvalNurbCurveDerivs(0, curve, t, 0, a);
         gdx__EvalNurbCurveDerivs(0, red, t, 0, b);
         const double d = mth_GetDistance(3, a, b);
-        if (!(d <= tol)) return 0;  // a NaN distance or tolerance refuses the pass
+        if (!(d <= tol)) {  // a NaN distance or tolerance refuses the pass
+            // What was measured before the refusal is still reported.
+            *deviation = std::max(*deviation, worst);
+            return 0;
+        }
         worst = std::max(worst, d);
     }
     *deviation = std::max(*deviation, worst);

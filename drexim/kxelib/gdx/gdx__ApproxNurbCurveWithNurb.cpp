@@ -302,7 +302,9 @@ KXX_CODE gdx__ApproxNurbCurveWithNurb(int options, int model, const gdx_nurb_cur
     if (src->rational) ++s.d;
     if (mspt >= 0.099 * tol) ++s.d;
     const int m = std::max(p, preq);
-    s.nchk = std::min(m + m % 2 + 1, 7);
+    // Four checks per degree a span: the distance of a degree-m fit swings about m + 1 times
+    // a span, and with fewer checks its peaks fall between them and pass unseen.
+    s.nchk = 4 * m + 1;
     if (own.work == nullptr)
         if (const KXX_CODE rc = gdx__CopyNurbCurve(0, model, curve, &own.work)) return rc;
     gdx_nurb_curve* work = own.work;

@@ -8,6 +8,9 @@ KXX_CODE gdx__BezierConicToStep(const double* pts, double k, double* C, double* 
     const double s00 = mth_DotVector(3, a, a), s01 = mth_DotVector(3, a, b),
                  s11 = mth_DotVector(3, b, b);
     mth_CrossVector(a, b, n);
+    // Only the plane's direction is wanted; its length goes as the size squared and would leave
+    // the crossed axes too short to unitize on small arcs.
+    mth_UnitizeVector(3, n, n);
     const double det = s00 * s11 - s01 * s01, S = s00 + s11 + 2 * s01, D = s00 + s11 - 2 * s01;
     const auto rel = [C](const double* P, double* d) {
         for (int i = 0; i < 3; ++i) d[i] = P[i] - C[i];

@@ -38,13 +38,13 @@ KXX_CODE gdx__CircleParametersFromNurb(int options, const gdx_nurb_curve* curve,
     if (t1 != last) gdx__EvalNurbCurveDerivs(0, curve, last, 0, D1);
     double R0[3], R1[3], N[3], M[3], Rm[3], X[3];
     for (int k = 0; k < 3; ++k) R0[k] = (D0[k] - C[k]) / r, R1[k] = (D1[k] - C[k]) / r;
-    double c = mth_DotVector(3, R0, R1);
-    if (std::fabs(c) > 1.0) c /= std::fabs(c);
     mth_CrossVector(R0, R1, N);
     gdx__EvalNurbCurveDerivs(0, curve, (last + 2 * t0) / 3, 0, M);
     for (int k = 0; k < 3; ++k) Rm[k] = M[k] - C[k];
     mth_CrossVector(R0, Rm, X);
-    const double a = std::acos(c);
+    // Sine and cosine together: the arc cosine loses half its digits near a half circle, and
+    // R0, R1 are unit only to the precision of the mean radius.
+    const double a = std::atan2(mth_GetVectorMag(3, N), mth_DotVector(3, R0, R1));
     *sweep = (mth_DotVector(3, N, X) > 0.0 ? a : kGdxTwoPiC - a) * 180.0 / 3.141592653589793;
     return 0;
 }

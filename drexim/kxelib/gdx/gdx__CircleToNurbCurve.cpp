@@ -39,8 +39,13 @@ KXX_CODE gdx__CircleToNurbCurve(int options, int model, const gdx_arc* arc, GDX_
     for (int i = 0; i < n; ++i) {
         gdx__ArcPointTangent(arc, angles[i + 1], P1, T1);
         double Q[3] = {0.0, 0.0, 0.0};
-        if (const KXX_CODE rc = mth_Intersect2DLines(2, gdx_Tol(PARALLEL_LINES_TOL), P0, T0, P1,
-                                                     T1, nullptr, nullptr, Q)) {
+        // Tangents are parallel by |T0 x T1| / |T0| (r sin of the sweep): the line routine's own
+        // measure divides by T0's x component and so would change with the arc's start angle.
+        const double l0 = std::hypot(T0[0], T0[1]), cross = T0[0] * T1[1] - T0[1] * T1[0];
+        const KXX_CODE rc = l0 > 0.0 && std::fabs(cross) / l0 > gdx_Tol(PARALLEL_LINES_TOL)
+                                ? mth_Intersect2DLines(2, 0.0, P0, T0, P1, T1, nullptr, nullptr, Q)
+                                : MTH_PARALLELLINES;
+        if (rc != 0) {
             Q[0] = (P0[0] + P1[0]) / 2, Q[1] = (P0[1] + P1[1]) / 2;
             mpm__SetError(0, rc, MPM_WARNING);
         }

@@ -8,8 +8,11 @@ int gdx__ConicLengthUtility(int /*options*/, const gdx_conic* conic, double* sta
     double M[6];
     gdx__EvalConicDerivs(0, conic, tm, 1, M);
     const double c = mth_GetDistance(3, Cs, M) + mth_GetDistance(3, M, Ce);
-    double X[3];
-    const bool parallel = mth_Intersect3DLines(6, gdx_Tol(PARALLEL_LINES_TOL), Cs, Vs, Ce, Ve,
+    // Parallelism is a matter of directions: the tolerance compares squared lengths, so
+    // derivatives of a small conic would all read as parallel and every span as its chord.
+    double Us[3], Ue[3], X[3];
+    const bool parallel = mth_UnitizeVector(3, Vs, Us) != 0 || mth_UnitizeVector(3, Ve, Ue) != 0 ||
+                          mth_Intersect3DLines(6, gdx_Tol(PARALLEL_LINES_TOL), Cs, Us, Ce, Ue,
                                                nullptr, nullptr, X) != 0;
     if (parallel || c <= gdx_Tol(ZERO_TOL)) {
         *length = c;

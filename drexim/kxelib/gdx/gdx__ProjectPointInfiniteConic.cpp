@@ -106,5 +106,16 @@ KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double
     double u = u0;
     gdx__ProjectPntCurveNewton(0, conic, closed, range, point, u0, limit, gdx_Tol(PNT_PROJ_TOL),
                                gdx_Tol(ANGLE_TOL), &u, foot);
+    // Newton may settle on a distance maximum or a farther minimum; an end of the arc can
+    // then be nearer, and the nearest point is what is asked for.
+    double best = mth_GetSquaredDistance(3, foot, point);
+    for (const double te : {saved0, saved1}) {
+        double pe[3];
+        if (eval(te, pe) != 0) continue;
+        if (const double de = mth_GetSquaredDistance(3, pe, point); de < best) {
+            best = de, u = te;
+            for (int i = 0; i < 3; ++i) foot[i] = pe[i];
+        }
+    }
     return finish(u, 0);
 }

@@ -40,6 +40,17 @@ TEST_F(ConicRecognitionTest, BezierArcParameters) {
     EXPECT_NEAR(Y[1], 1, 1e-15);
     EXPECT_EQ(st, 0.0);
     EXPECT_NEAR(en, std::numbers::pi / 2, 1e-15);
+    // Small arcs keep unit axes: the frame comes from directions, not from lengths that vanish
+    // with the radius cubed.
+    for (const double r : {1e-4, 2e-5, 1e-6}) {
+        SCOPED_TRACE(r);
+        const double small[9] = {r, 0, 0, r, r, 0, 0, r, 0};
+        gdx__BezierConicToStep(small, 0.5, C, X, Y, &s1, &s2, &st, &en);
+        EXPECT_NEAR(s1, r, 1e-15 * r);
+        EXPECT_NEAR(X[0], 1, 1e-15);
+        EXPECT_NEAR(Y[1], 1, 1e-15);
+        EXPECT_NEAR(en, std::numbers::pi / 2, 1e-14);
+    }
     // Parabola x = 1 + 0.25 t^2, y = 2 + 0.5 t from -1 to 2: its Bezier points.
     const double par[9] = {1.25, 1.5, 0, 1 + 0.25 * -2, 2 + 0.5 * 0.5, 0, 2, 3, 0};
     gdx__BezierConicToStep(par, 0.25, C, X, Y, &s1, &s2, &st, &en);

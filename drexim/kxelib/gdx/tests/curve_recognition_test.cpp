@@ -50,7 +50,17 @@ TEST_F(CurveRecognitionTest, DegreeReductionUndoesElevationOnly) {
     EXPECT_EQ(cubic->degree, 3);
     ASSERT_EQ(gdx_ReduceCurveDegree(0, cubic, 2, std::nan(""), &dev), 0);  // no number: no pass
     EXPECT_EQ(cubic->degree, 3);
-    for (auto* e : {quad, c, cubic}) mda_FreeEntity(0, e);
+    // A refused pass still reports what it measured before the refusal: the first span, nearly
+    // quadratic, deviates by g (1 - g) (1 - 2 g) / 2 times its third difference (0, 0.001) at
+    // the sample g; the second span is refused.
+    gdx_nurb_curve* two = NurbsInMemory(
+        3, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+        {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0.001, 0, 1, 4, 3, 0, 1, 5, -3, 0, 1, 6, 0, 0, 1});
+    ASSERT_EQ(gdx_ReduceCurveDegree(0, two, 1, 1e-3, &dev), 0);
+    EXPECT_EQ(two->degree, 3);
+    const double g = 0.211325;
+    EXPECT_NEAR(dev, g * (1 - g) * (1 - 2 * g) / 2 * 0.001, 1e-17);
+    for (auto* e : {quad, c, cubic, two}) mda_FreeEntity(0, e);
 }
 
 TEST_F(CurveRecognitionTest, PolylinesMergeStraightRuns) {

@@ -70,6 +70,12 @@ TEST_F(ExactConicTest, QuarterArcAndFullCircleHaveTheirKnownNets) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(f->ctrl_pts[32 + k], f->ctrl_pts[k]);
     EXPECT_EQ(f->ctrl_pts[0], 0.0);  // snapped: exactly (0, 1)
     EXPECT_EQ(f->ctrl_pts[1], 1.0);
+    // Away from the axes too, a full circle ends exactly where it starts.
+    for (const double a0 : {1.0, 2.3, -0.7}) {
+        const gdx_nurb_curve* full = Convert(Arc(0.5, -2, 0, 3, a0, a0 + 2 * std::numbers::pi));
+        ASSERT_EQ(full->num_of_ctrl_pts, 9);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(full->ctrl_pts[32 + k], full->ctrl_pts[k]) << a0;
+    }
 }
 
 TEST_F(ExactConicTest, PlacementClearsXyPlanarOnlyWhenLiftedOut) {
@@ -89,6 +95,14 @@ TEST_F(ExactConicTest, TinyArcFallsBackToTheChordWithAWarning) {
     const gdx_nurb_curve* n = Convert(Arc(0, 0, 0, 1e-12, 0, 1));
     EXPECT_EQ(n->ctrl_pts[7], 1.0);
     EXPECT_NEAR(n->ctrl_pts[4], (1e-12 + 1e-12 * std::cos(1.0)) / 2, 1e-28);
+    // Whether an arc is its chord depends on its size, not on where it starts.
+    for (const double a0 : {0.0, 1e-14, 0.2, std::numbers::pi / 2, 3.0, 4.0, 6.0}) {
+        SCOPED_TRACE(a0);
+        const gdx_nurb_curve* tiny = Convert(Arc(0, 0, 0, 5e-8, a0, a0 + 1));
+        EXPECT_NEAR(tiny->ctrl_pts[7], 1.0, 1e-12);
+        const gdx_nurb_curve* small = Convert(Arc(0, 0, 0, 1e-5, a0, a0 + 1));
+        EXPECT_NEAR(small->ctrl_pts[7], std::cos(0.5), 1e-12);
+    }
     // Radius 0: every control point is the centre with weight 1, no NaN.
     const gdx_nurb_curve* z = Convert(Arc(1, 2, 0, 0.0, 0, 1));
     for (int i = 0; i < 4 * z->num_of_ctrl_pts; i += 4) {
@@ -162,6 +176,16 @@ TEST_F(ExactConicTest, CircleParametersReadBackCentreRadiusAndSweep) {
         EXPECT_EQ(centre[2], 0.0);
         EXPECT_NEAR(r, 2.5, 1e-13);
         EXPECT_NEAR(sweep, c.sweep, 1e-10);
+    }
+    // Half circles at any start and size: the sweep keeps its digits near 180 degrees, where an
+    // arc cosine loses half of them.
+    for (int k = 0; k < 40; ++k) {
+        const double a0 = -3.0 + 0.157 * k, r = 0.01 * (1 + k);
+        SCOPED_TRACE(a0);
+        const gdx_nurb_curve* n = Convert(Arc(-7.5, 3, 0, r, a0, a0 + std::numbers::pi));
+        double centre[3], radius = 0, sweep = 0;
+        ASSERT_EQ(gdx__CircleParametersFromNurb(2, n, centre, &radius, &sweep), 0);
+        EXPECT_NEAR(sweep, 180.0, 1e-10);
     }
     // A straight curve has no centre.
     gdx_nurb_curve* line = NurbsInMemory(1, {0, 0, 1, 1}, {0, 0, 0, 1, 1, 0, 0, 1});
