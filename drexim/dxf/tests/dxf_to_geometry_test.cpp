@@ -249,6 +249,27 @@ TEST_F(DxfToGeometry, SplineFramesAndSplines) {
         EXPECT_EQ(g.ctrl_pts[4 * 3 + 1], 1.0);
     }
 
+    // A 2D frame lies at the polyline's elevation in the object coordinate system of its
+    // extrusion, whatever z its vertices hold; the clamped curve runs from its first to its last.
+    const struct {
+        std::array<double, 3> extrusion, start, end;
+    } placed[] = {
+        {{0, 0, 1}, {0, 0, 2}, {6, 0, 2}},
+        {{0, 0, -1}, {0, 0, -2}, {-6, 0, -2}},
+        {{1, 0, 0}, {2, 0, 0}, {2, 6, 0}},
+    };
+    for (const auto& c : placed) {
+        SCOPED_TRACE(c.extrusion[0] + 2 * c.extrusion[2]);
+        const MDA_PTR frame = Poly(DXF_SPLINE_FIT_TF, five, DXCR_VTX_FRAME, 0, 3);
+        With<dxf_polyline_base1>(frame, [&](dxf_polyline_base1* p) {
+            p->xyzloc[2] = 2;
+            for (int k = 0; k < 3; ++k) p->dxfhdr.extrusion[k] = c.extrusion[k];
+        });
+        const MDA_PTR curve = Convert(frame);
+        Near(At(curve, 0), c.start);
+        Near(At(curve, 1), c.end);
+    }
+
     // SPLINE weights make homogeneous control points.
     const double knots[6] = {0, 0, 0, 1, 1, 1}, pts[9] = {0, 0, 0, 1, 1, 0, 2, 0, 0}, w[3] = {1, 2, 1};
     MDA_PTR s = 0;
@@ -486,9 +507,9 @@ TEST_F(DxfToGeometry, BadEntitiesGetTheirMessages) {
 TEST_F(DxfToGeometry, ClosedFrameShorterThanItsDegreeWrapsRoundAgain) {
     // Two frame points of degree 3, closed: the frame runs round more than once.
     const auto g = Read<gdx_nurb_curve>(
-        Convert(Poly(DXF_SPLINE_FIT_TF, {{1, 1, 0}, {4, 2, 5}}, DXCR_VTX_FRAME, 1, 3)));
+        Convert(Poly(DXF_SPLINE_FIT_TF, {{1, 1, 0}, {4, 2, 0}}, DXCR_VTX_FRAME, 1, 3)));
     ASSERT_EQ(g.num_of_ctrl_pts, 5);
-    const double p[2][3] = {{1, 1, 0}, {4, 2, 5}};
+    const double p[2][3] = {{1, 1, 0}, {4, 2, 0}};
     for (int k = 0; k < 5; ++k) {
         for (int j = 0; j < 3; ++j) EXPECT_EQ(g.ctrl_pts[4 * k + j], p[k % 2][j]) << k;
         EXPECT_EQ(g.ctrl_pts[4 * k + 3], 1.0);
