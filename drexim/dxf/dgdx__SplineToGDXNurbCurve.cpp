@@ -1,7 +1,6 @@
 // A SPLINE as a NURBS curve: its control points weighted, or, without control points, the
 // cubic through its fit points with its end tangents. A knot vector that does not match its
-// control points, fit points without both end tangents, or numbers that are not finite, are
-// refused.
+// control points, or numbers that are not finite, are refused.
 #include <cmath>
 
 #include "dxf/dgdx.h"
@@ -17,8 +16,6 @@ bool Finite(const double* v, long long n) {
     return true;
 }
 
-bool Zero(const double* v) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0; }
-
 }  // namespace
 
 KXX_CODE dgdx__SplineToGDXNurbCurve(int /*options*/, MDA_PTR ptr, int model, MDA_PTR* out) {
@@ -31,10 +28,6 @@ KXX_CODE dgdx__SplineToGDXNurbCurve(int /*options*/, MDA_PTR ptr, int model, MDA
         if (s->numfit > 0 &&
             (s->fitpnt == nullptr || !Finite(&s->fitpnt[0][0], 3LL * s->numfit) ||
              !Finite(s->strtan, 3) || !Finite(s->endtan, 3)))
-            return lock.close(dgdx__InvalidPolycurve(ptr));
-        // Without an end tangent the curve through the fit points is not known: a zero end
-        // derivative would bend it away from the drawn one, so the spline is refused.
-        if (s->numfit > 0 && (Zero(s->strtan) || Zero(s->endtan)))
             return lock.close(dgdx__InvalidPolycurve(ptr));
         double* parms = nullptr;
         const KXX_CODE rc = gdx_CubicSplineCurvWithEndDers(

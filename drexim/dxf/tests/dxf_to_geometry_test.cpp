@@ -492,21 +492,6 @@ TEST_F(DxfToGeometry, BadEntitiesGetTheirMessages) {
     MDA_PTR d = 0;
     ASSERT_EQ(dxcr_Spline(0, 0, 2, 0, 6, 3, k6, bad, nullptr, model_, &d), 0);
     EXPECT_EQ(Convert(d, DGDX_PLAIN, nullptr, DGDX_INVALID_POLYCURVE), 0);
-    // Fit points without one end tangent or both: no curve through them is known.
-    for (const int missing : {1, 2, 3}) {
-        SCOPED_TRACE(missing);
-        MDA_PTR f = 0;
-        ASSERT_EQ(dxcr_Spline(0, 0, 3, 0, 0, 1, nullptr, pts, nullptr, model_, &f), 0);
-        With<dxf_spline>(f, [&](dxf_spline* e) {
-            e->numcntrl = 0;
-            e->numfit = 3;
-            mda_Malloc(0, e, sizeof(double) * 9, &e->fitpnt);
-            for (int k = 0; k < 9; ++k) e->fitpnt[k / 3][k % 3] = pts[k];
-            e->strtan[0] = (missing & 1) ? 0.0 : 1.0;
-            e->endtan[0] = (missing & 2) ? 0.0 : 1.0;
-        });
-        EXPECT_EQ(Convert(f, DGDX_PLAIN, nullptr, DGDX_INVALID_POLYCURVE), 0);
-    }
     // Meshes whose vertices do not fill their M x N grid.
     const std::vector<std::array<double, 3>> three = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     EXPECT_EQ(Convert(Poly(DXF_BSPLINE_SURF_TF, three, DXCR_VTX_FRAME, 0, 2, 2, 2), DGDX_PLAIN,
