@@ -40,6 +40,12 @@ KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
         const DGDX_BULGE_VERTEX& v = vertices[i];
         MDA_PTR member = 0;
         if (Bent(v.bulge)) {
+            // A repeated vertex has no arc to bend: its segment is passed by, not the polyline.
+            const double* w = vertices[i + 1].point;
+            if (std::hypot(w[0] - v.point[0], w[1] - v.point[1]) <= gdx_Tol(MODEL_SPACE_PNT_TOL)) {
+                ++i;
+                continue;
+            }
             double center[3], start[2], end[2];
             dgdx__ArcFromBulgeAndPoints(0, v.bulge, v.point, vertices[i + 1].point, center, start,
                                         end);
@@ -68,6 +74,7 @@ KXX_CODE dgdx__BulgeChainToGDX(MDA_PTR orig, const double* ocs,
         members.push_back(member);
         i = j;
     }
+    if (members.empty()) return mpm__IssueError(0, DGDX_INVALID_DXF_POLYLINE, MPM_ERROR);
     if (members.size() == 1) {
         *out = members.front();
         return 0;

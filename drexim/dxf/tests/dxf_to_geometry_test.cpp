@@ -102,6 +102,27 @@ TEST_F(DxfToGeometry, BulgesTurnBothWaysAndClosedPolylinesCloseOnce) {
     EXPECT_EQ(TF(Convert(Lw({0, 0, 2, 0}, {0, 1}))), GDX_POLYLINE_TF);
 }
 
+// A bulged segment between a vertex and its repeat is passed by; the rest of the polyline stays.
+TEST_F(DxfToGeometry, BulgeOnARepeatedVertexLeavesTheRestOfThePolyline) {
+    // Open: an arc (0,0)-(5,0) of bulge 0.3, a bulge on the repeated (5,0), then a line to (5,5).
+    auto m = Members(Convert(Lw({0, 0, 5, 0, 5, 0, 5, 5}, {0.3, 0.5, 0, 0})));
+    ASSERT_EQ(m.size(), 2u);
+    ASSERT_EQ(TF(m[0]), GDX_ARC_TF);
+    Near(At(m[0], 0), {0, 0, 0});
+    // The sagitta of bulge b over a chord c is b c / 2.
+    Near(At(m[0], 0.5), {2.5, -0.75, 0}, 1e-13);
+    Near(At(m[0], 1), {5, 0, 0}, 1e-13);
+    ASSERT_EQ(TF(m[1]), GDX_POLYLINE_TF);
+    Near(At(m[1], 1), {5, 5, 0});
+    // Closed over a last vertex that repeats the first: its bulged closing segment has no length.
+    m = Members(Convert(Lw({0, 0, 2, 0, 0, 0}, {0, 1, 0.5}, 0x200)));
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(TF(m[0]), GDX_POLYLINE_TF);
+    ASSERT_EQ(TF(m[1]), GDX_ARC_TF);
+    Near(At(m[1], 0.5), {1, 1, 0}, 1e-13);
+    Near(At(m[1], 1), {0, 0, 0}, 1e-13);
+}
+
 // Object coordinates: a downward extrusion mirrors x and z; the elevation lifts runs and arcs.
 TEST_F(DxfToGeometry, ObjectCoordinatesAndElevation) {
     const MDA_PTR down = Convert(Lw({1, 0, 2, 0, 2, 2}, {0, 0.5, 0}, 0, 5, {0, 0, -1}));
@@ -226,6 +247,27 @@ TEST_F(DxfToGeometry, SplineFramesAndSplines) {
         const auto g = Read<gdx_nurb_curve>(Convert(mirrored));
         EXPECT_EQ(g.ctrl_pts[4 * 3], -5.0);
         EXPECT_EQ(g.ctrl_pts[4 * 3 + 1], 1.0);
+    }
+
+    // A 2D frame lies at the polyline's elevation in the object coordinate system of its
+    // extrusion, whatever z its vertices hold; the clamped curve runs from its first to its last.
+    const struct {
+        std::array<double, 3> extrusion, start, end;
+    } placed[] = {
+        {{0, 0, 1}, {0, 0, 2}, {6, 0, 2}},
+        {{0, 0, -1}, {0, 0, -2}, {-6, 0, -2}},
+        {{1, 0, 0}, {2, 0, 0}, {2, 6, 0}},
+    };
+    for (const auto& c : placed) {
+        SCOPED_TRACE(c.extrusion[0] + 2 * c.extrusion[2]);
+        const MDA_PTR frame = Poly(DXF_SPLINE_FIT_TF, five, DXCR_VTX_FRAME, 0, 3);
+        With<dxf_polyline_base1>(frame, [&](dxf_polyline_base1* p) {
+            p->xyzloc[2] = 2;
+            for (int k = 0; k < 3; ++k) p->dxfhdr.extrusion[k] = c.extrusion[k];
+        });
+        const MDA_PTR curve = Convert(frame);
+        Near(At(curve, 0), c.start);
+        Near(At(curve, 1), c.end);
     }
 
     // SPLINE weights make homogeneous control points.
@@ -421,9 +463,9 @@ TEST_F(DxfToGeometry, SplineSurfaceFrames) {
 }
 
 TEST_F(DxfToGeometry, BadEntitiesGetTheirMessages) {
-    // One vertex; a bulge between coincident points; a radius that is not a number.
+    // One vertex; nothing but a bulge between coincident points; a radius that is not a number.
     EXPECT_EQ(Convert(Lw({0, 0}, {0}), DGDX_PLAIN, nullptr, DGDX_INVALID_DXF_POLYLINE), 0);
-    EXPECT_EQ(Convert(Lw({1, 1, 1, 1}, {0.5, 0}), DGDX_PLAIN, nullptr, GCR_ARC_RADIUS), 0);
+    EXPECT_EQ(Convert(Lw({1, 1, 1, 1}, {0.5, 0}), DGDX_PLAIN, nullptr, DGDX_INVALID_DXF_POLYLINE), 0);
     EXPECT_EQ(Convert(Lw({0, 0, 1, 1}, {kNaN, 0}), DGDX_PLAIN, nullptr, GCR_ARC_RADIUS), 0);
     const double c[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     MDA_PTR arc = 0;
@@ -465,9 +507,9 @@ TEST_F(DxfToGeometry, BadEntitiesGetTheirMessages) {
 TEST_F(DxfToGeometry, ClosedFrameShorterThanItsDegreeWrapsRoundAgain) {
     // Two frame points of degree 3, closed: the frame runs round more than once.
     const auto g = Read<gdx_nurb_curve>(
-        Convert(Poly(DXF_SPLINE_FIT_TF, {{1, 1, 0}, {4, 2, 5}}, DXCR_VTX_FRAME, 1, 3)));
+        Convert(Poly(DXF_SPLINE_FIT_TF, {{1, 1, 0}, {4, 2, 0}}, DXCR_VTX_FRAME, 1, 3)));
     ASSERT_EQ(g.num_of_ctrl_pts, 5);
-    const double p[2][3] = {{1, 1, 0}, {4, 2, 5}};
+    const double p[2][3] = {{1, 1, 0}, {4, 2, 0}};
     for (int k = 0; k < 5; ++k) {
         for (int j = 0; j < 3; ++j) EXPECT_EQ(g.ctrl_pts[4 * k + j], p[k % 2][j]) << k;
         EXPECT_EQ(g.ctrl_pts[4 * k + 3], 1.0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,16 @@
 namespace {
 
 enum : std::uint16_t { kLine = 0, kCircularArc = 4, kEllipticArc = 11, kSpline = 19, kVertex = 29 };
-constexpr double kToRadians = 2.0 * 3.14159265358979323846 * 0.00277777777778;
+constexpr double kToRadians = std::numbers::pi / 180.0;
+
+// The parameter of the point of an ellipse seen at an angle (degrees) from its major axis, in
+// the same turn as the angle, so that the arc keeps its sweep.
+double EllipseParameter(double degrees, double ratio) {
+    const double angle = degrees * kToRadians;
+    const double t = std::atan2(std::sin(angle), ratio * std::cos(angle));
+    const double turn = 2.0 * std::numbers::pi;
+    return t + turn * std::round((angle - t) / turn);
+}
 constexpr double kShapeTolerance = 0.03;
 
 KXX_CODE HostError(int ier, const char* routine) {
@@ -140,9 +150,11 @@ KXX_CODE Segment(const dxf_hatch_path& path, MDA_COUNT k, const Ocs& ocs, std::v
             ocs.World(s.earc.center, c);
             ocs.World(s.earc.axisendpt, axis);
             const bool ccw = s.earc.isccw != 0;
-            // The segment holds its parameters in degrees, an ELLIPSE in radians.
-            const double start = (ccw ? s.earc.startangle : 360.0 - s.earc.endangle) * kToRadians;
-            const double end = (ccw ? s.earc.endangle : 360.0 - s.earc.startangle) * kToRadians;
+            // The segment holds the angles of its ends in degrees, an ELLIPSE its parameters.
+            const double start = EllipseParameter(ccw ? s.earc.startangle : 360.0 - s.earc.endangle,
+                                                  s.earc.minmajratio);
+            const double end = EllipseParameter(ccw ? s.earc.endangle : 360.0 - s.earc.startangle,
+                                                s.earc.minmajratio);
             return dxcr_Ellipse(0, 0, c, axis, s.earc.minmajratio, start, end, kUp, model, out);
         }
         case kVertex: {

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr double kArcPi = std::numbers::pi;
-constexpr double kDegrees = 360.0 * 0.159154943;          // radians to degrees
+constexpr double kDegrees = 180.0 / std::numbers::pi;          // radians to degrees
 constexpr double kRadians = 2.0 * kArcPi * 0.00277777777778;  // degrees to radians
 
 // `end` moved up by whole turns (360 degrees, or `turn`) until it lies above `start`.

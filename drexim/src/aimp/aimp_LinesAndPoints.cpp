@@ -37,9 +37,8 @@ KXX_CODE LineOrPoint(bool space, void* address, Made* made) {
 
 KXX_CODE Point(bool space, void* address, Made* made) {
     const auto* p = static_cast<const dxf_point*>(address);
-    double at[3] = {p->xyzloc[0], p->xyzloc[1], p->xyzloc[2]};
-    const double zero = 0.0;
-    if (!mth_CheckCoinPoint(1, &p->xaxisang, &zero)) mth_RotateVector2D(p->xaxisang, p->xyzloc, at);
+    // The point's angle only turns its display symbol: the point stays where its location says.
+    const double at[3] = {p->xyzloc[0], p->xyzloc[1], p->xyzloc[2]};
     made->kind = space ? VLK_TF_POINT : VLK_TF_POINT_2D;
     return space ? aicr_Point(at, axtx__GetVlkModel(), &made->element)
                  : aicr_DrawPoint(at, axtx__GetVlkModel(), &made->element);

@@ -2,6 +2,7 @@
 // (lines and circle arcs) or as one drafting shape once its arcs are chains of straight segments;
 // a solid as a closed drafting shape.
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "aimp/aimp.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kPolylineDegrees = 360.0 * 0.159154943;  // radians to degrees
+constexpr double kPolylineDegrees = 180.0 / std::numbers::pi;  // radians to degrees
 // A vertex has a bulge when its bulge exceeds this in size.
 constexpr double kBulge = 1e-13;
 // Vertices a shape leaves out: curve-fit tangents, spline frame points, mesh and face vertices.

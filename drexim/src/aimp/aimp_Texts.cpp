@@ -228,9 +228,18 @@ KXX_CODE AsText(const Attribute* a, double height, OLM_LIST* map_info) {
     code = mda_LockEntity(0, text, &address);
     if (code == 0) {
         auto* t = static_cast<dxf_text*>(address);
+        // The header's layer and line type are references: the text takes them over through
+        // their back pointers, so that freeing it gives up only what it holds.
+        const MDA_PTR layer = t->dxfhdr.entlayerobjhandle, ltype = t->dxfhdr.entltypeobjhandle;
         t->dxfhdr = a->dxfhdr;
+        t->dxfhdr.entlayerobjhandle = layer;
+        t->dxfhdr.entltypeobjhandle = ltype;
+        code = mda_ModifyPtr(text, a->dxfhdr.entlayerobjhandle, &t->dxfhdr.entlayerobjhandle);
+        if (code == 0)
+            code = mda_ModifyPtr(text, a->dxfhdr.entltypeobjhandle, &t->dxfhdr.entltypeobjhandle);
         std::memcpy(t->xyzaln, a->xyzaln, sizeof t->xyzaln);
-        code = mda_UnlockEntity(MDA_UNLOCK_MODIFIED, text);
+        const KXX_CODE unlocked = mda_UnlockEntity(MDA_UNLOCK_MODIFIED, text);
+        if (code == 0) code = unlocked;
         if (code == 0) code = aitx_DispatchEntity(text, map_info);
     }
     mda__FreePtr(0, text);

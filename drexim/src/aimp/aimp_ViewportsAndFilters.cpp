@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 
 #include "aimp/aimp.h"
 #include "aitx/aitx.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double kViewportToDegrees = 360.0 * 0.159154943;
+constexpr double kViewportToDegrees = 180.0 / std::numbers::pi;
 constexpr MDA_TF kViewportViewKind = ddf_MakeTF(30, 1);
 
 // Viewport filters go on counting for as long as the module is loaded.

@@ -6,6 +6,7 @@
 
 #include "dxf/dgdx.h"
 #include "kxelib/gcr/gcr.h"
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/gdx_kernel_int.h"
 
 KXX_CODE dgdx__PolyCurveToGDXNurbCurve(int /*options*/, MDA_PTR ptr, int model, MDA_PTR* out) {
@@ -26,9 +27,16 @@ KXX_CODE dgdx__PolyCurveToGDXNurbCurve(int /*options*/, MDA_PTR ptr, int model, 
     if (n < 2 || d < 1 || d > GDX_MAX_DEG) return lock.close(dgdx__InvalidPolycurve(ptr));
     const bool closed = p->closed_flag1 != 0;
     const int c = std::max(closed ? n + d : n, d + 1);
-    // The mirrored object coordinate system of a downward extrusion flips x.
-    if (p->dxfhdr.extrusion[2] < 0.0)
+    if ((p->hdr.TF >> 16) == (DXF_SPLINE_FIT_TF >> 16)) {
+        // A 2D polyline's frame lies at its elevation in its object coordinate system.
+        for (int i = 0; i < n; ++i) frame[3 * i + 2] = p->xyzloc[2];
+        double ocs[12];
+        dgdx__DXFExtVecToGDXMtx(0, p->dxfhdr.extrusion, ocs);
+        gdx_ApplyMatrix3D(0, n, ocs, frame.data(), frame.data());
+    } else if (p->dxfhdr.extrusion[2] < 0.0) {
+        // The mirrored object coordinate system of a downward extrusion flips x.
         for (int i = 0; i < n; ++i) frame[3 * i] = -frame[3 * i];
+    }
     double* knots = nullptr;
     double* ctrl = nullptr;
     KXX_CODE rc = mda_Malloc(0, nullptr, sizeof(double) * static_cast<std::size_t>(c + d + 1), &knots);

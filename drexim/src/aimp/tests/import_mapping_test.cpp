@@ -108,6 +108,29 @@ TEST_F(ImportMappingTest, ARayWithoutDirectionMakesNoLineAndSaysNothing) {
     EXPECT_EQ(Count(VLK_TF_LINE_2D), 1);
 }
 
+TEST_F(ImportMappingTest, APointLiesAtItsLocationWhateverItsAngle) {
+    const double at[3] = {3, 4, 5};
+    for (const double angle : {0.0, 30.0, 0.5235987755982988}) {
+        SCOPED_TRACE(angle);
+        MDA_PTR point = 0;
+        ASSERT_EQ(dxcr_Point(0, 0, at, axtx_DXFModel, &point), 0);
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, point, &e), 0);
+        static_cast<dxf_point*>(e)->xaxisang = angle;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, point);
+        ASSERT_EQ(aimp_DXFPointToPoint(point, axtx_MapInfo), 0) << g_import_said;
+        int element = *static_cast<int*>(olm_GetObject(0, axtx_MapInfo, OLM_LAST));
+        auto where = host::model::element_polyline(*host::model::slot(1), element);
+        ASSERT_EQ(where.size(), 1u);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(where[0][k], at[k], 1e-12) << k;
+        ASSERT_EQ(aimp_DXFPointToDrawPoint(point, axtx_MapInfo), 0) << g_import_said;
+        element = *static_cast<int*>(olm_GetObject(0, axtx_MapInfo, OLM_LAST));
+        where = host::model::element_polyline(*host::model::slot(1), element);
+        ASSERT_EQ(where.size(), 1u);
+        for (int k = 0; k < 2; ++k) EXPECT_NEAR(where[0][k], at[k], 1e-12) << k;
+    }
+}
+
 TEST_F(ImportMappingTest, CountsAreKeptOutWhileTemporaryAndTakenBackOneByOne) {
     aimp_TemporaryEntity = 1;
     for (int k = 0; k < 10; ++k) EXPECT_EQ(aimp__IncrementVelkaEntityCount(0, VLK_TF_LINE), 0);

@@ -3,8 +3,8 @@
   dxf_hatches.py make KIND RELEASE FORMAT PATH
       KIND hatches: hatches on layers with colours: a polyline outline with a bulge around a
                     circle hole, an outline of lines and arcs turning both ways, one with an
-                    elliptic edge, one seen from below, in pattern ANSI31, SOLID and one the pattern table does not
-                    name; a solid and a line beside them;
+                    elliptic edge, one seen from below, one with an elliptic edge of 45 degrees,
+                    in pattern ANSI31, SOLID and one the pattern table does not name; a solid and a line beside them;
            bad:     a hatch whose boundary does not close and one with a spline edge, beside a
                     good hatch and a line.
   dxf_hatches.py view PATH
@@ -61,8 +61,15 @@ def hatches(doc):
     path = m.paths.add_edge_path(flags=16)
     path.add_ellipse((73, 2), (1.5, 0), 0.5, 0, 180, ccw=True)
     path.add_line((71.5, 2), (74.5, 2))
+    # An elliptic edge from 0 to 45 degrees holds angles, not parameters: the lines close it at
+    # the point the angle of 45 degrees gives.
+    q = msp.add_hatch(dxfattribs={"color": 3})
+    path = q.paths.add_edge_path(flags=1)
+    end = path.add_ellipse((90, 0), (10, 0), 0.5, 0, 45, ccw=True).construction_tool().end_point
+    path.add_line((end.x, end.y), (90, 0))
+    path.add_line((90, 0), (100, 0))
     # The fill colour of a pattern is the entity's colour.
-    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2), (m, 2)):
+    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2), (m, 2), (q, 3)):
         hatch.dxf.color = colour
     msp.add_solid([(0, 20), (4, 20), (0, 24), (4, 24)], dxfattribs={"color": 1})
     msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "9"})

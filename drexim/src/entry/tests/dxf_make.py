@@ -37,7 +37,7 @@ def edges(doc):
     msp = doc.modelspace()
     msp.add_line((0, 0, 0), (0.0005, 0, 0))            # within the point tolerance: a point
     msp.add_line((10, 0, 0), (10.002, 0, 0))           # beyond it: a line
-    msp.add_point((1, 0, 3), dxfattribs={"angle": 90})  # X and Y turned a quarter
+    msp.add_point((1, 0, 3), dxfattribs={"angle": 90})  # its angle only turns the display symbol
     msp.add_ray((20, 0, 0), (0, 2, 0))
     msp.add_xline((30, 0, 0), (1, 1, 0))
     msp.add_line((50, 0, 0), (50, 0, 5))               # vertical: a point in a drawing

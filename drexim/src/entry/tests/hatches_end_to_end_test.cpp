@@ -240,7 +240,7 @@ TEST_F(HatchesEndToEnd, HatchesBecomeShapesAlongTheirBoundariesWithTheirPatterns
         // Only the line beside the hatches is a host line: the boundaries' elements are gone.
         EXPECT_EQ(Count(m, host::model::kind::kDrawLine), 1);
         EXPECT_EQ(Count(m, host::model::kind::kDrawCircle), 0);
-        EXPECT_TRUE(Has(log, "Closed Shape 6")) << log;
+        EXPECT_TRUE(Has(log, "Closed Shape 7")) << log;
     }
 }
 

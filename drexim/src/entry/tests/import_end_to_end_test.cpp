@@ -92,7 +92,7 @@ TEST_F(ImportEndToEnd, ANewHostModelHasTheCurrentStateTheImportReads) {
     EXPECT_EQ(log.find("VLKGEO_GENERIC_ERROR"), std::string::npos) << log;
 }
 
-TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
+TEST_F(ImportEndToEnd, ShortLinesPointsRaysAndConstructionLines) {
     const std::string file = dir_ + "/edges.dxf";
     Make("edges", "R2000", "text", file);
     const double s = std::sqrt(0.5), inf = 100000.0;
@@ -107,7 +107,7 @@ TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
              {"line", {30 - inf * s, -inf * s, 0, 30 + inf * s, inf * s, 0}, 1, 1, 0, 1, 1},
              {"line", {50, 0, 0, 50, 0, 5}, 1, 1, 0, 1, 1},
              {"point", {0, 0, 0}, 1, 1, 0, 1, 1},
-             {"point", {0, 1, 3}, 1, 1, 0, 1, 1},
+             {"point", {1, 0, 3}, 1, 1, 0, 1, 1},
          }},
         // In a drawing only X and Y count: the vertical line is a point.
         {"draft",
@@ -116,7 +116,7 @@ TEST_F(ImportEndToEnd, ShortLinesTurnedPointsRaysAndConstructionLines) {
              {"dline", {15 - inf * s, -15 - inf * s, 15 + inf * s, -15 + inf * s}, 1, 1, 0, 1, 1},
              {"dline", {20, 0, 20, inf}, 1, 1, 0, 1, 1},
              {"dpoint", {0, 0}, 1, 1, 0, 1, 1},
-             {"dpoint", {0, 1}, 1, 1, 0, 1, 1},
+             {"dpoint", {1, 0}, 1, 1, 0, 1, 1},
              {"dpoint", {50, 0}, 1, 1, 0, 1, 1},
          }},
     };

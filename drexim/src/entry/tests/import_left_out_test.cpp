@@ -150,6 +150,8 @@ TEST_F(ImportLeftOut, AttributesWithoutATextOfTheirOwnAreNamed) {
         const std::string log = Log("attributes");
         for (const std::string& n : c.named) EXPECT_NE(log.find(with_handle(n)), std::string::npos) << n << "\n" << log;
         for (const std::string& n : c.kept) EXPECT_EQ(log.find(with_handle(n)), std::string::npos) << n << "\n" << log;
+        // The text an attribute is mapped through is freed without troubling its layer.
+        EXPECT_EQ(log.find("Error ("), std::string::npos) << log;
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(PaperViewportsEndToEnd, EachViewportIsAViewOfItsOwnWithItsFrozenLayersHid
                 EXPECT_NEAR(found->origin[0], vp.cx - vp.vcx * scale, 1e-12);
                 EXPECT_NEAR(found->origin[1], vp.cy - vp.vcy * scale, 1e-12);
                 // Views turn in space work only.
-                EXPECT_NEAR(found->angle, std::string(mode) == "space" ? vp.twist : 0.0, 1e-7);
+                EXPECT_NEAR(found->angle, std::string(mode) == "space" ? vp.twist : 0.0, 1e-12);
                 if (vp.frozen.empty()) {
                     EXPECT_EQ(found->filter, 0);
                     continue;
