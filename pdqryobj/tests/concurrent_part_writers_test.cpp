@@ -61,7 +61,8 @@ TEST_P(ConcurrentPartWriters, TwoWritersOfOneNewPartLeaveOnePart) {
     // Writer A's insert has run and is not committed: writer B starts now, in a process of its own.
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string dialect = GetParam() == qdbtest::Dialect::Postgres ? "Postgres" : "Sqlite";
-    const std::string cmd = "PART_WRITER_B_ENV=" + env_ + " timeout 60 " + self +
+    // Not a shard of this run: the second run is the one case its filter names.
+    const std::string cmd = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX PART_WRITER_B_ENV=" + env_ + " timeout 60 " + self +
                             " --gtest_filter='*ConcurrentPartWriterB*" + dialect + "' 2>&1";
     FILE* b = popen(cmd.c_str(), "r");
     ASSERT_NE(b, nullptr);

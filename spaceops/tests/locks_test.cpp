@@ -174,7 +174,8 @@ TEST_P(Locks, ALockTakenElsewhereExcludesWhileUncommitted) {
     ASSERT_EQ(take("ALICE", "A1", "M1", &ier), 0) << ier;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string dialect = GetParam() == qdbtest::Dialect::Postgres ? "Postgres" : "Sqlite";
-    const std::string cmd = "LOCK_TAKER_B_ENV=" + env_ + " timeout 60 " + self +
+    // Not a shard of this run: the second run is the one case its filter names.
+    const std::string cmd = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX LOCK_TAKER_B_ENV=" + env_ + " timeout 60 " + self +
                             " --gtest_filter='*SecondLockOwner*" + dialect + "' 2>&1";
     FILE* b = popen(cmd.c_str(), "r");
     ASSERT_NE(b, nullptr);
