@@ -848,28 +848,10 @@ class R12 {
 
     // ---- the header and the AuxHeader
 
-    double real(std::string_view name) const {
-        const HeaderRow* r = headerRow(name);
-        const AdProps* v = d_.header.var(name);
-        const double dflt = r ? r->dflt.x : 0;
-        if (!v || !r) return dflt;
-        const AdProp* q = v->find(r->code);
-        if (!q) return dflt;
-        return q->type == AdProp::Int ? double(q->i) : q->type == AdProp::Real ? q->p.x : dflt;
-    }
+    double real(std::string_view name) const { return headerReal(d_, name); }
     int integer(std::string_view name) const { return int(std::lround(real(name))); }
-    AdPoint point(std::string_view name) const {
-        const HeaderRow* r = headerRow(name);
-        const AdProps* v = d_.header.var(name);
-        const AdPoint dflt = r ? r->dflt : AdPoint{};
-        return v ? v->point(10, dflt) : dflt;
-    }
-    std::string text(std::string_view name) const {
-        const HeaderRow* r = headerRow(name);
-        const AdProps* v = d_.header.var(name);
-        if (!v || !r) return r ? std::string(r->text) : std::string();
-        return std::string(v->text(r->code));
-    }
+    AdPoint point(std::string_view name) const { return headerPoint(d_, name); }
+    std::string text(std::string_view name) const { return std::string(headerText(d_, name)); }
     int refIndex(std::string_view name, int t) const {
         const HeaderRow* r = headerRow(name);
         const AdProps* v = d_.header.var(name);

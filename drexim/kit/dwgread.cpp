@@ -818,18 +818,7 @@ bool Reader::run(DwgTags& out) {
     if (orphans_)
         damage_.push_back(std::to_string(orphans_) + (orphans_ == 1 ? " entity belongs" : " entities belong") +
                           " to no block and " + (orphans_ == 1 ? "is" : "are") + " left out");
-    if (!unknown_.empty()) {
-        std::vector<std::pair<std::string, std::size_t>> kinds(unknown_.begin(), unknown_.end());
-        std::sort(kinds.begin(), kinds.end());
-        std::string s;
-        std::size_t total = 0;
-        for (const auto& [k, n] : kinds) {
-            s += (s.empty() ? "" : ", ") + k + " " + std::to_string(n);
-            total += n;
-        }
-        damage_.push_back(std::to_string(total) + (total == 1 ? " item" : " items") +
-                          " of kinds the kit does not read " + (total == 1 ? "is" : "are") + " left out (" + s + ")");
-    }
+    if (!unknown_.empty()) damage_.push_back(leftOutNotice({unknown_.begin(), unknown_.end()}));
     if (w_.nonFinite() >= 0) damage_.push_back("reals that are not finite were taken as 0");
     commit();
     out.dxf = std::move(dxf_);
@@ -839,6 +828,18 @@ bool Reader::run(DwgTags& out) {
 }
 
 }  // namespace dwgr
+
+std::string leftOutNotice(std::vector<std::pair<std::string, std::size_t>> kinds) {
+    std::sort(kinds.begin(), kinds.end());
+    std::string s;
+    std::size_t total = 0;
+    for (const auto& [k, n] : kinds) {
+        s += (s.empty() ? "" : ", ") + k + " " + std::to_string(n);
+        total += n;
+    }
+    return std::to_string(total) + (total == 1 ? " item" : " items") + " of kinds the kit does not read " +
+           (total == 1 ? "is" : "are") + " left out (" + s + ")";
+}
 
 bool dwgReadHere(std::string_view head) {
     head = head.substr(0, 6);

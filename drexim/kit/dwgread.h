@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kit/drawing.h"
 
@@ -27,6 +29,10 @@ bool dwgTags(std::string_view name, std::string_view file, DwgTags& out);
 
 // The same for a file of release 12 (AC1009), read in dwgread12.cpp.
 bool dwg12Tags(std::string_view name, std::string_view file, DwgTags& out);
+
+// The damage line of the items of kinds the kit does not read, by kind in name order: "3 items
+// of kinds the kit does not read are left out (A 1, B 2)".
+std::string leftOutNotice(std::vector<std::pair<std::string, std::size_t>> kinds);
 
 // The drawing of the tags read: null with the kit error when they do not read; the damage, if
 // any, is told as a notice.

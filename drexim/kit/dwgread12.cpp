@@ -708,16 +708,7 @@ bool Reader::run(DwgTags& out) {
         damage_.push_back(std::to_string(badRecords_) + (badRecords_ == 1 ? " entity is" : " entities are") +
                           " damaged past reading and left out (the first at byte " +
                           std::to_string(firstBadRecord_) + ")");
-    if (!leftOut_.empty()) {
-        std::string s;
-        std::size_t total = 0;
-        for (const auto& [k, n] : leftOut_) {
-            s += (s.empty() ? "" : ", ") + k + " " + std::to_string(n);
-            total += n;
-        }
-        damage_.push_back(std::to_string(total) + (total == 1 ? " item" : " items") +
-                          " of kinds the kit does not read " + (total == 1 ? "is" : "are") + " left out (" + s + ")");
-    }
+    if (!leftOut_.empty()) damage_.push_back(leftOutNotice({leftOut_.begin(), leftOut_.end()}));
     if (w_.nonFinite() >= 0) damage_.push_back("reals that are not finite were taken as 0");
     commit();
     out.dxf = std::move(dxf_);

@@ -8,6 +8,31 @@
 #include "kit/tags.h"
 
 namespace kit {
+
+double headerReal(const Drawing& d, std::string_view name) {
+    const HeaderRow* r = headerRow(name);
+    const AdProps* v = d.header.var(name);
+    const double dflt = r ? r->dflt.x : 0;
+    if (!v || !r) return dflt;
+    const AdProp* p = v->find(r->code);
+    if (!p) return dflt;
+    return p->type == AdProp::Int ? double(p->i) : p->type == AdProp::Real ? p->p.x : dflt;
+}
+
+AdPoint headerPoint(const Drawing& d, std::string_view name) {
+    const HeaderRow* r = headerRow(name);
+    const AdProps* v = d.header.var(name);
+    const AdPoint dflt = r ? r->dflt : AdPoint{};
+    return v ? v->point(10, dflt) : dflt;
+}
+
+std::string_view headerText(const Drawing& d, std::string_view name) {
+    const HeaderRow* r = headerRow(name);
+    const AdProps* v = d.header.var(name);
+    if (!v || !r) return r ? r->text : std::string_view();
+    return v->text(r->code);
+}
+
 namespace {
 
 using Sentinel = std::array<unsigned char, 16>;
@@ -37,27 +62,11 @@ class HeaderVars {
   public:
     HeaderVars(DwgFile& f, BitWriter& w) : f_(f), d_(f.d), w_(w) {}
 
-    double real(std::string_view name) const {
-        const HeaderRow* r = headerRow(name);
-        const AdProps* v = d_.header.var(name);
-        const double dflt = r ? r->dflt.x : 0;
-        if (!v || !r) return dflt;
-        const AdProp* p = v->find(r->code);
-        if (!p) return dflt;
-        return p->type == AdProp::Int ? double(p->i) : p->type == AdProp::Real ? p->p.x : dflt;
-    }
+    double real(std::string_view name) const { return headerReal(d_, name); }
     int integer(std::string_view name) const { return int(std::lround(real(name))); }
-    AdPoint point(std::string_view name) const {
-        const HeaderRow* r = headerRow(name);
-        const AdProps* v = d_.header.var(name);
-        const AdPoint dflt = r ? r->dflt : AdPoint{};
-        return v ? v->point(10, dflt) : dflt;
-    }
+    AdPoint point(std::string_view name) const { return headerPoint(d_, name); }
     std::string_view text(std::string_view name) const {
-        const HeaderRow* r = headerRow(name);
-        const AdProps* v = d_.header.var(name);
-        if (!v || !r) return r ? r->text : std::string_view();
-        return v->text(r->code);
+        return headerText(d_, name);
     }
     // A current entry's handle, else the entry of the default name.
     std::uint64_t ref(std::string_view name, int table, std::string_view dflt) const {

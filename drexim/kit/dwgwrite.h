@@ -14,6 +14,12 @@
 
 namespace kit {
 
+// A header variable of the drawing as its row of the header table reads it; the row's default
+// when the drawing holds none.
+double headerReal(const Drawing& d, std::string_view name);
+AdPoint headerPoint(const Drawing& d, std::string_view name);
+std::string_view headerText(const Drawing& d, std::string_view name);
+
 // Whether the kit writes DWG files of that save version, and the releases it writes, for the
 // message of a refused one.
 bool dwgWritable(int version);
