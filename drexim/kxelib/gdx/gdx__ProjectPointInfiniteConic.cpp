@@ -5,6 +5,66 @@ constexpr double kTwoPi = 6.283185307179586, kPi = 3.141592653589793;
 double gdx__Clamp1(double r) {
     return r < -1.0 ? -1.0 : r > 1.0 ? 1.0 : r;
 }
+
+// g(t) = C'(t).(C(t) - P) and its derivative C''.(C - P) + C'.C' on the conic.
+struct ConicSlope {
+    const gdx_conic* c;
+    const double* P;
+    bool at(double t, double& g, double& dg) const {
+        double d[9];
+        if (gdx__EvalConicDerivs(0, c, t, 2, d) != 0) return false;
+        const double e[3] = {d[0] - P[0], d[1] - P[1], d[2] - P[2]};
+        g = d[3] * e[0] + d[4] * e[1] + d[5] * e[2];
+        dg = d[6] * e[0] + d[7] * e[1] + d[8] * e[2] + d[3] * d[3] + d[4] * d[4] + d[5] * d[5];
+        return true;
+    }
+};
+
+// The root of g in [a, b] where g(a) < 0 <= g(b), a distance minimum: Newton steps kept inside
+// the bracket, bisection where they would leave it, down to adjacent doubles.
+double gdx__MinimumInBracket(const ConicSlope& f, double a, double b) {
+    double t = 0.5 * (a + b);
+    for (int i = 0; i < 200 && a < t && t < b; ++i) {
+        double g, dg;
+        if (!f.at(t, g, dg)) break;
+        if (g == 0.0) return t;
+        (g < 0.0 ? a : b) = t;
+        double next = dg > 0.0 ? t - g / dg : 0.5 * (a + b);
+        if (!(a < next && next < b)) next = 0.5 * (a + b);
+        if (next == t) break;
+        t = next;
+    }
+    return t;
+}
+
+// Every distance minimum of the point on [t0, t1]: g is sampled densely enough that within one
+// interval it has at most two roots; two roots in an interval without a change of sign are found
+// through the extremum of g between them. The conic's g has at most four roots over a period.
+template <class Found>
+void gdx__ConicMinima(const ConicSlope& f, double t0, double t1, int n, Found&& found) {
+    double ta = t0, ga = 0, da = 0;
+    if (!f.at(ta, ga, da)) return;
+    for (int i = 1; i <= n; ++i) {
+        const double tb = i == n ? t1 : t0 + (t1 - t0) * i / n;
+        double gb, db;
+        if (!f.at(tb, gb, db)) return;
+        if (ga < 0.0 && gb >= 0.0) {
+            found(gdx__MinimumInBracket(f, ta, tb));
+        } else if ((ga < 0.0) == (gb < 0.0) && (da < 0.0) != (db < 0.0)) {
+            // The extremum of g by bisection on its derivative.
+            double a = ta, b = tb, r = 0.5 * (a + b), gr = 0, dr = 0;
+            for (int k = 0; k < 200 && a < r && r < b; ++k) {
+                if (!f.at(r, gr, dr)) return;
+                ((dr < 0.0) == (da < 0.0) ? a : b) = r;
+                r = 0.5 * (a + b);
+            }
+            if (!f.at(r, gr, dr)) return;
+            if (ga < 0.0 && gr >= 0.0) found(gdx__MinimumInBracket(f, ta, r));
+            if (ga >= 0.0 && gr < 0.0) found(gdx__MinimumInBracket(f, r, tb));
+        }
+        ta = tb, ga = gb, da = db;
+    }
+}
 }  // namespace
 
 // Two closed-form guesses bracket the foot; the conic's range is narrowed to them for the Newton
@@ -55,6 +115,31 @@ KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double
         return lock.close(rc);
     };
     const auto eval = [&](double t, double* p) { return gdx__EvalConicDerivs(0, c, t, 0, p); };
+    // The guesses and Newton can leave a nearer minimum unvisited (inside an ellipse's evolute a
+    // point has two), or stop at an end or a guess within tolerance of the point: the answer is
+    // the nearest of that foot, the arc's ends and every distance minimum of the arc.
+    const auto nearest = [&](double u, KXX_CODE rc) {
+        if (rc != 0) return finish(u, rc);
+        const double lo = std::min(saved0, saved1), hi = std::max(saved0, saved1);
+        c->t0 = saved0, c->t1 = saved1;
+        double best = mth_GetSquaredDistance(3, foot, point);
+        const auto consider = [&](double t) {
+            double p[3];
+            if (eval(t, p) != 0) return;
+            if (const double d = mth_GetSquaredDistance(3, p, point); d < best) {
+                best = d, u = t;
+                for (int i = 0; i < 3; ++i) foot[i] = p[i];
+            }
+        };
+        consider(saved0), consider(saved1);
+        // 64 intervals a turn of an ellipse; a parabola's or hyperbola's g has at most four roots
+        // on the whole range.
+        const int n = kind == GDX_PARABOLA || kind == GDX_HYPERBOLA
+                          ? 64
+                          : std::max(16, static_cast<int>(std::ceil(64.0 * (hi - lo) / kTwoPi)));
+        if (lo < hi) gdx__ConicMinima(ConicSlope{c, point}, lo, hi, std::min(n, 1024), consider);
+        return finish(u, 0);
+    };
 
     if (kind != GDX_PARABOLA && kind != GDX_HYPERBOLA) {
         const double t0 = saved0, t1 = saved1;
@@ -77,7 +162,7 @@ KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double
             const double d1 = (V[0] - e1[0]) * (V[0] - e1[0]) + (V[1] - e1[1]) * (V[1] - e1[1]);
             if (d0 < tol2 || d1 < tol2) {
                 const double u = d0 < tol2 ? t0 : t1;
-                return finish(u, eval(u, foot));
+                return nearest(u, eval(u, foot));
             }
             theta = d0 < d1 ? t0 : t1;
         }
@@ -89,13 +174,13 @@ KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double
 
     if (const KXX_CODE rc = eval(c->t0, foot)) return finish(0, rc);
     const double d0 = mth_GetSquaredDistance(3, foot, point);
-    if (d0 < tol2 || c->t0 == c->t1) return finish(c->t0, 0);
+    if (d0 < tol2 || c->t0 == c->t1) return nearest(c->t0, 0);
     double f1[3];
     if (const KXX_CODE rc = eval(c->t1, f1)) return finish(0, rc);
     const double d1 = mth_GetSquaredDistance(3, f1, point);
     if (d1 < tol2) {
         for (int i = 0; i < 3; ++i) foot[i] = f1[i];
-        return finish(c->t1, 0);
+        return nearest(c->t1, 0);
     }
     const double u0 = c->t0 + (c->t1 - c->t0) * d0 / (d0 + d1);
     // Closure of the narrowed conic: its two ends meet.
@@ -106,16 +191,5 @@ KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double
     double u = u0;
     gdx__ProjectPntCurveNewton(0, conic, closed, range, point, u0, limit, gdx_Tol(PNT_PROJ_TOL),
                                gdx_Tol(ANGLE_TOL), &u, foot);
-    // Newton may settle on a distance maximum or a farther minimum; an end of the arc can
-    // then be nearer, and the nearest point is what is asked for.
-    double best = mth_GetSquaredDistance(3, foot, point);
-    for (const double te : {saved0, saved1}) {
-        double pe[3];
-        if (eval(te, pe) != 0) continue;
-        if (const double de = mth_GetSquaredDistance(3, pe, point); de < best) {
-            best = de, u = te;
-            for (int i = 0; i < 3; ++i) foot[i] = pe[i];
-        }
-    }
-    return finish(u, 0);
+    return nearest(u, 0);
 }

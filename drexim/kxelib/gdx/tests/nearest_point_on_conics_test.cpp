@@ -1,0 +1,96 @@
+// The foot of a point on a conic arc, over a grid of points around the arc, against the nearest
+// point found by dense search: inside an ellipse's evolute a point has two distance minima and
+// two maxima, and the foot must be the nearest of them or of the arc's ends.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/tests/curve_fixture.h"
+
+namespace {
+using std::numbers::pi;
+
+class NearestPointOnConicTest : public CurveTest {
+  protected:
+    static double Dist2(const double* a, const double* b) {
+        return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+               (a[2] - b[2]) * (a[2] - b[2]);
+    }
+    double D2At(MDA_PTR c, double t, const double* p) {
+        double q[3];
+        EXPECT_EQ(gdx_EvalCurveDerivs(0, c, t, 0, q), 0);
+        return Dist2(p, q);
+    }
+    // The nearest distance over [t0, t1]: every local minimum of a dense sampling refined by
+    // golden section until its bracket is 1e-12 of the range, and the two ends.
+    double Nearest(MDA_PTR c, double t0, double t1, const double* p) {
+        constexpr int n = 4000;
+        std::vector<double> d(n + 1);
+        for (int k = 0; k <= n; ++k) d[k] = D2At(c, t0 + (t1 - t0) * k / n, p);
+        double best = std::min(d[0], d[n]);
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        for (int k = 1; k < n; ++k) {
+            if (!(d[k] <= d[k - 1] && d[k] <= d[k + 1])) continue;
+            double a = t0 + (t1 - t0) * (k - 1) / n, b = t0 + (t1 - t0) * (k + 1) / n;
+            double x1 = b - g * (b - a), x2 = a + g * (b - a);
+            double f1 = D2At(c, x1, p), f2 = D2At(c, x2, p);
+            while (b - a > 1e-12 * (t1 - t0)) {
+                if (f1 < f2)
+                    b = x2, x2 = x1, f2 = f1, x1 = b - g * (b - a), f1 = D2At(c, x1, p);
+                else
+                    a = x1, x1 = x2, f1 = f2, x2 = a + g * (b - a), f2 = D2At(c, x2, p);
+            }
+            best = std::min({best, f1, f2});
+        }
+        return std::sqrt(best);
+    }
+};
+
+// Every point of a 40 x 40 grid over each arc's box, widened by half its size.
+TEST_F(NearestPointOnConicTest, EveryFootOfAGridIsTheNearestPointOfTheArc) {
+    const struct {
+        const char* name;
+        char kind;
+        std::vector<double> coeffs;
+        double t0, t1;
+    } cases[] = {
+        {"ellipse arc of 300 degrees", 2, {3, 1, 0.5, -1, 0}, 0.3, 5.5},
+        {"full ellipse", 2, {2, 0.5, 0, 0, 0}, 0, 2 * pi},
+        {"ellipse arc under half", 2, {3, 1, 0, 0, 0}, 0.2, 2.9},
+        {"parabola", 1, {0.5, -0.25, 1.5, 0, 0}, -2, 1.5},
+        {"hyperbola", 3, {1, 0.7, 0, 0, 0}, -1.1, 1.2},
+    };
+    for (const auto& c : cases) {
+        const MDA_PTR conic = Conic(c.kind, c.coeffs, c.t0, c.t1);
+        double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+        for (int k = 0; k <= 1000; ++k) {
+            double q[3];
+            ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, c.t0 + (c.t1 - c.t0) * k / 1000, 0, q), 0);
+            for (int i = 0; i < 2; ++i) lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
+        }
+        int off = 0;
+        double worst = 0.0;
+        std::string first;
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 40; ++j) {
+                const double p[3] = {lo[0] + (hi[0] - lo[0]) * (-0.25 + 1.5 * i / 39.0),
+                                     lo[1] + (hi[1] - lo[1]) * (-0.25 + 1.5 * j / 39.0), 0.3};
+                double foot[3], t = 0;
+                ASSERT_EQ(gdx_ProjectPointCurve(0, conic, p, 0.0, 30, foot, &t), 0) << c.name;
+                double on[3];
+                ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, t, 0, on), 0);
+                ASSERT_LE(Dist2(on, foot), 1e-24) << c.name << ": the foot lies at its parameter";
+                const double want = Nearest(conic, c.t0, c.t1, p);
+                const double got = std::sqrt(Dist2(p, foot));
+                if (got - want > 1e-12 * (1 + want)) {
+                    if (off++ == 0)
+                        first = "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) +
+                                ") t = " + std::to_string(t);
+                    worst = std::max(worst, got - want);
+                }
+            }
+        EXPECT_EQ(off, 0) << c.name << ": worst by " << worst << ", first at " << first;
+    }
+}
+}  // namespace
