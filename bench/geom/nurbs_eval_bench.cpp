@@ -119,14 +119,18 @@ void Reference(benchmark::State& state, bool rational, bool shuffled, bool cache
 BENCHMARK_CAPTURE(Ours, cubic_sorted, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, cubic_shuffled, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, rational_sorted, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ours, rational_shuffled, true, true)->Unit(benchmark::kMillisecond);
 #ifdef VLK_BENCH_REFERENCE
 BENCHMARK_CAPTURE(Reference, cubic_sorted, false, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reference, cubic_shuffled, false, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reference, rational_sorted, true, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, rational_shuffled, true, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reference, cached_cubic_sorted, false, false, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reference, cached_cubic_shuffled, false, true, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Reference, cached_rational_sorted, true, false, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Reference, cached_rational_shuffled, true, true, true)
     ->Unit(benchmark::kMillisecond);
 #endif

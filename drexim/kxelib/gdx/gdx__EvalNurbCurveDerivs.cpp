@@ -2,7 +2,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <type_traits>
 
 #include "kxelib/gdx/gdx_kernel_int.h"
@@ -183,6 +182,28 @@ void FillCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s) {
     c.run_checked = false;
 }
 
+// Derivatives 0..nd from the cache, filled first when it does not hold span s of the curve; the
+// sums of a fresh fill are the span's, so they are used without comparing the key again.
+bool EvalThroughCache(NurbSpanCache& c, const gdx_nurb_curve* curve, int s, double t, int nd,
+                      double* der, double* w) {
+    if (EvalFromCache(c, curve, s, t, nd, der, w)) return true;
+    FillCache(c, curve, s);
+    if (c.run_curve == curve) c.run_fill = c.fills, c.run_checked = true;
+    return WithCachedDegree(curve->degree, [&](auto P) {
+        EvalCachedSpan<P()>(c, t, nd, der, w);
+        return true;
+    });
+}
+
+// Without memory for the thread's cache, a cache of this call alone gives the same sums. Kept
+// out of line: the cache is large, and clearing it on every call would cost as much as the
+// evaluation.
+[[gnu::noinline]] bool EvalThroughOwnCache(const gdx_nurb_curve* curve, int s, double t, int nd,
+                                           double* der, double* w) {
+    NurbSpanCache local;
+    return EvalThroughCache(local, curve, s, t, nd, der, w);
+}
+
 }  // namespace
 
 // A run of the curve inside a run of the same curve changes nothing: the outer one holds it
@@ -249,16 +270,9 @@ KXX_CODE gdx__EvalNurbCurveDerivs(int options, const gdx_nurb_curve* curve, doub
     // Strictly inside a span every evaluation goes through the span's sums, and on a knot none
     // does (a clamped end is its control point exactly): a point depends on the curve and the
     // parameter only, never on what was evaluated before or where the curve lies.
-    if (p <= kCacheMaxDeg && p >= 1 && U[s] < t && t < U[s + 1]) {
-        // Without memory for the thread's cache, a cache of this call alone gives the same sums.
-        std::optional<NurbSpanCache> local;
-        NurbSpanCache& cache = own != nullptr ? *own : local.emplace();
-        cached = EvalFromCache(cache, curve, s, t, du, der, w);
-        if (!cached) {
-            FillCache(cache, curve, s);
-            cached = EvalFromCache(cache, curve, s, t, du, der, w);
-        }
-    }
+    if (p <= kCacheMaxDeg && p >= 1 && U[s] < t && t < U[s + 1])
+        cached = own != nullptr ? EvalThroughCache(*own, curve, s, t, du, der, w)
+                                : EvalThroughOwnCache(curve, s, t, du, der, w);
     if (!cached) {
         static constexpr int kXyzw[4] = {0, 1, 2, 3}, kXyw[3] = {0, 1, 3};
         const int n = curve->rational ? d + 1 : d;  // the weight runs alongside

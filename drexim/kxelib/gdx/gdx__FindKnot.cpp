@@ -18,6 +18,25 @@ int gdx__FindKnot(int options, const double* U, int num_of_knots, int order, dou
         while (s > first && U[s] == U[s + 1]) --s;
         return s;
     }
+    // U[first] < t < U[last + 1]: the span is the last knot not above t (below t to the left),
+    // found by halving without branches, which random parameters would mispredict.
+    if (t == t) {
+        const double* base = U + first;
+        int n = last - first + 1;
+        if (left)
+            while (n > 1) {
+                const int half = n / 2;
+                base = base[half] < t ? base + half : base;
+                n -= half;
+            }
+        else
+            while (n > 1) {
+                const int half = n / 2;
+                base = base[half] <= t ? base + half : base;
+                n -= half;
+            }
+        return static_cast<int>(base - U);
+    }
     // Invariant: U[lo - 1] < t < U[hi - 1].
     int lo = k - 1, hi = num_of_knots - k + 1;
     while (hi - lo >= 2) {
