@@ -266,3 +266,23 @@ TEST_F(CurveIntersectionTest, TolerancesThatAreNoNumbersAreRefused) {
         EXPECT_EQ(P, nullptr);
     }
 }
+
+// Crossings come newest first in the scan of the first curve's segments, each with the second's
+// in order: the later segment of the first curve comes first, whatever segment of the second it
+// meets. Here the first curve's segment 0 meets the second's segment 2, its segment 1 the
+// second's segment 0; a search over the segments' boxes meets the second pair first.
+TEST_F(CurveIntersectionTest, CrossingsComeInTheReverseOrderOfTheScan) {
+    const MDA_PTR a = Nurbs(1, {0, 0, 1, 2, 3, 4, 4},
+                            {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1});
+    const MDA_PTR b = Nurbs(1, {0, 0, 1, 2, 3, 4, 4},
+                            {1.8, 1, 0, 1, 1.2, 0.2, 0, 1, 0.8, 0.2, 0, 1, 0.2, 0.8, 0, 1,
+                             0, 1.5, 0, 1});
+    const Crossings x = Intersect(a, b, 0, 1e-6);
+    ASSERT_EQ(x.count, 2);
+    // (1.457, 0.543) on the first curve's segment 1 and the second's 0, then (0.5, 0.5) on the
+    // first's segment 0 and the second's 2.
+    EXPECT_NEAR(x.parms[0], 1 + 3.2 / 7, 1e-9);
+    EXPECT_NEAR(x.parms[1], 4.0 / 7, 1e-9);
+    EXPECT_NEAR(x.parms[2], 0.5, 1e-9);
+    EXPECT_NEAR(x.parms[3], 2.5, 1e-9);
+}
