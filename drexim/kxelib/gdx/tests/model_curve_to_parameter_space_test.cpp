@@ -197,3 +197,45 @@ TEST_F(ModelCurveTest, AStrayBetweenPointsIsFoundBeforeAPointFurtherOn) {
     EXPECT_FALSE(resampled);  // one fit allowed
 }
 }  // namespace
+
+namespace {
+// A point whose model curve parameter lies outside the curve ends the check where the walk
+// reaches it: the fit's images next to it are not measured against an offset never found. The
+// model curve leaves the fit's line only in its last span, after the last point whose offset is
+// known.
+TEST_F(ModelCurveTest, NoImageIsMeasuredPastTheLastKnownOffset) {
+    const MDA_PTR plane = Plane(20, 20);  // S(u, v) = (1 + u, 1 + v, 1)
+    std::vector<double> knots{0, 0}, net;
+    for (int k = 0; k <= 16; ++k) {
+        net.insert(net.end(), {1 + 0.5 * k, k == 15 ? 6.5 : 6.0, 1, 1});
+        if (k > 0 && k < 16) knots.push_back(0.5 * k);
+    }
+    knots.insert(knots.end(), {8, 8});
+    const MDA_PTR curve = Nurbs(1, knots, net);
+    constexpr int n = 9;
+    gdx_parm_run* raw = nullptr;
+    ASSERT_EQ(gdx__NewParmRun(n, &raw), 0);
+    const RunPtr run(raw);
+    run->num_of_pnts = n;
+    for (int i = 0; i < n; ++i) {
+        run->uv_pnts[2 * i] = i, run->uv_pnts[2 * i + 1] = 5;
+        run->crv_parms[i] = i, run->fit_parms[i] = i / 8.0;
+        run->model_pnts[3 * i] = 1 + i, run->model_pnts[3 * i + 1] = 6, run->model_pnts[3 * i + 2] = 1;
+    }
+    run->crv_parms[n - 1] = 9;  // beyond the curve's end
+    double outside[3];
+    const KXX_CODE beyond = gdx_EvalCurveDerivs(0, curve, 9.0, 0, outside);
+    ASSERT_NE(beyond, 0);
+    ASSERT_NE(beyond, GDX_NOCONVERGE_FIT);
+    GdxRunFitOps ops;
+    ops.curve = curve, ops.surface = plane, ops.max_iter = 1;
+    ops.check = [](const gdx_nurb_curve*, int**, double**, int* n_add) {
+        *n_add = 0;
+        return KXX_CODE{0};
+    };
+    ops.resample = [](const double*, int) { return KXX_CODE{0}; };
+    gdx_nurb_curve* fit = nullptr;
+    EXPECT_EQ(gdx__FitRunLoop(ops, model_, run.get(), 3, 1e-3, &fit), beyond);
+    EXPECT_EQ(fit, nullptr);
+}
+}  // namespace
