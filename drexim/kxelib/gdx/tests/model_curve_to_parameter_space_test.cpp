@@ -239,3 +239,44 @@ TEST_F(ModelCurveTest, NoImageIsMeasuredPastTheLastKnownOffset) {
     EXPECT_EQ(fit, nullptr);
 }
 }  // namespace
+
+namespace {
+// Where both fail, the surface image of the first pair of points fails before the model curve
+// at the last point: the check reports the failure its walk meets first.
+TEST_F(ModelCurveTest, AnImageThatFailsIsReportedBeforeAnOffsetFurtherOn) {
+    // Bounded in v, so its parameter box stands without the generating curve it has lost.
+    auto* s = Alloc<gdx_ext_surf>(GDX_EXT_SURF_TF);
+    s->extrude_vec[2] = 1, s->gen_curve = 0, s->v_parm = 1;
+    const MDA_PTR surface = Enter(s);
+    double box[4], image[3];
+    ASSERT_EQ(gdx_GetSurfPBounds(0, surface, box), 0);
+    const KXX_CODE lost = gdx_EvalSurfacePnt(0, surface, 0.5, 0.5, image);
+    const MDA_PTR curve = Nurbs(1, {0, 0, 8, 8}, {1, 6, 1, 1, 9, 6, 1, 1});
+    double outside[3];
+    const KXX_CODE beyond = gdx_EvalCurveDerivs(0, curve, 9.0, 0, outside);
+    ASSERT_NE(lost, 0);
+    ASSERT_NE(beyond, 0);
+    ASSERT_NE(lost, beyond);
+    constexpr int n = 9;
+    gdx_parm_run* raw = nullptr;
+    ASSERT_EQ(gdx__NewParmRun(n, &raw), 0);
+    const RunPtr run(raw);
+    run->num_of_pnts = n;
+    for (int i = 0; i < n; ++i) {
+        run->uv_pnts[2 * i] = i / 8.0, run->uv_pnts[2 * i + 1] = 0.5;
+        run->crv_parms[i] = i, run->fit_parms[i] = i / 8.0;
+        run->model_pnts[3 * i] = 1 + i, run->model_pnts[3 * i + 1] = 6, run->model_pnts[3 * i + 2] = 1;
+    }
+    run->crv_parms[n - 1] = 9;  // beyond the curve's end
+    GdxRunFitOps ops;
+    ops.curve = curve, ops.surface = surface, ops.max_iter = 1;
+    ops.check = [](const gdx_nurb_curve*, int**, double**, int* n_add) {
+        *n_add = 0;
+        return KXX_CODE{0};
+    };
+    ops.resample = [](const double*, int) { return KXX_CODE{0}; };
+    gdx_nurb_curve* fit = nullptr;
+    EXPECT_EQ(gdx__FitRunLoop(ops, model_, run.get(), 3, 1e-3, &fit), lost);
+    EXPECT_EQ(fit, nullptr);
+}
+}  // namespace
