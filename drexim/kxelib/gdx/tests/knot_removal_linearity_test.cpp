@@ -78,6 +78,48 @@ TEST_F(KnotRemovalTest, ErrorTableMatchesRemovals) {
     mda_FreeEntity(0, c);
 }
 
+// With a count of c each removal may move the curve by tolerance / c only, so that all of them
+// together stay within the tolerance: a knot whose removal moves the curve by E stays at a
+// tolerance of 1.5 E asked for two removals, though a second copy is not there to go.
+TEST_F(KnotRemovalTest, EachOfSeveralRemovalsTakesItsShareOfTheTolerance) {
+    gdx_nurb_curve* c = Wavy();
+    GDX_KNOT_REMOVE_ERR rec{};
+    int count = 0;
+    ASSERT_EQ(gdx__GetNurbCurveKnotRemoveErrs(0, c, 5, 5, &rec, &count), 0);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(rec.value, 2.0);
+    int removed = -1;
+    ASSERT_EQ(gdx_RemoveOneKnotCurve(0, c, 2.0, 2, 1.5 * rec.error, &removed), 0);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(c->num_of_ctrl_pts, 7);
+    ASSERT_EQ(gdx_RemoveOneKnotCurve(0, c, 2.0, 2, 2.01 * rec.error, &removed), 0);
+    EXPECT_EQ(removed, 1);
+    mda_FreeEntity(0, c);
+}
+
+// The error of removing a knot of a rational curve is measured on the curve's own points as
+// well as on the weighted ones: weights all scaled below one leave the curve as it is, and its
+// errors too, where the weighted distance alone would shrink with them.
+TEST_F(KnotRemovalTest, RationalRemovalErrorsAreThoseOfTheCurvesPoints) {
+    gdx_nurb_curve* plain = Wavy();
+    gdx_nurb_curve* scaled = nullptr;
+    ASSERT_EQ(gdx__CopyNurbCurve(0, model_, plain, &scaled), 0);
+    scaled->rational = 1;
+    for (int i = 0; i < 4 * scaled->num_of_ctrl_pts; ++i) scaled->ctrl_pts[i] *= 0.25;
+    GDX_KNOT_REMOVE_ERR want[3], got[3];
+    int nw = 0, ng = 0;
+    ASSERT_EQ(gdx__GetNurbCurveKnotRemoveErrs(0, plain, 4, 6, want, &nw), 0);
+    ASSERT_EQ(gdx__GetNurbCurveKnotRemoveErrs(0, scaled, 4, 6, got, &ng), 0);
+    ASSERT_EQ(nw, 3);
+    ASSERT_EQ(ng, 3);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_GT(want[k].error, 1e-3);
+        EXPECT_NEAR(got[k].error, want[k].error, 1e-12 * want[k].error) << "knot " << want[k].value;
+    }
+    mda_FreeEntity(0, scaled);
+    mda_FreeEntity(0, plain);
+}
+
 TEST_F(KnotRemovalTest, StraightnessAndDegeneracy) {
     const double tol = 1e-7;
     const struct {
