@@ -176,3 +176,44 @@ TEST_F(CurveLengthTest, OffsetCurveChordSum) {
 }
 
 }  // namespace
+
+namespace {
+// Cubics whose speed nearly vanishes inside: a one-piece quadrature is far off there, so only a
+// split where the two rules disagree by more than the accuracy asked keeps the length within
+// it. The reference is a composite Simpson sum of the speed over 2^16 steps on each side of the
+// slowest point.
+TEST_F(CurveLengthTest, CubicsNearACuspAreMeasuredToTheAccuracyAsked) {
+    const struct {
+        const char* name;
+        std::vector<double> net;
+    } cases[] = {
+        {"near cusp", {0, 0, 0, 1, 1, 1, 0, 1, 0, 0.9, 0, 1, 1, 0, 0, 1}},
+        {"nearer cusp", {0, 0, 0, 1, 1, 1, 0, 1, 0, 0.99, 0, 1, 1, 0, 0, 1}},
+        {"loop", {0, 0, 0, 1, 2, 1, 0, 1, -1, 1, 0, 1, 1, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MDA_PTR curve = Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, c.net);
+        const auto speed = [&](double t) {
+            double d[6];
+            EXPECT_EQ(gdx_EvalCurveDerivs(0, curve, t, 1, d), 0);
+            return std::hypot(d[3], d[4], d[5]);
+        };
+        double slowest = 0.0;
+        for (int k = 1; k < 10000; ++k)
+            if (speed(k / 10000.0) < speed(slowest)) slowest = k / 10000.0;
+        double want = 0.0;
+        for (const auto [a, b] : {std::pair{0.0, slowest}, std::pair{slowest, 1.0}}) {
+            constexpr int n = 1 << 16;
+            const double h = (b - a) / n;
+            double s = speed(a) + speed(b);
+            for (int k = 1; k < n; ++k) s += (k % 2 ? 4 : 2) * speed(a + k * h);
+            want += s * h / 3;
+        }
+        for (const double accuracy : {1.0, 0.1, 0.01, 0.001}) {
+            const double got = Whole(curve, accuracy);
+            EXPECT_LE(std::fabs(got - want), accuracy / 100 * want) << "accuracy " << accuracy;
+        }
+    }
+}
+}  // namespace
