@@ -1,9 +1,11 @@
 // Conics and arcs recognised in NURBS form, their Bezier-arc parameters, and near misses refused.
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
+#include "kxelib/gdx/gdx_curvetools.h"
 #include "kxelib/gdx/tests/curve_geometry_fixture.h"
 #include "kxelib/mth/mth.h"
 
@@ -149,4 +151,26 @@ TEST_F(ConicRecognitionTest, NearMissesAndOtherClassesAreRefused) {
     }
 }
 
+}  // namespace
+
+namespace {
+// A conic segment whose parameter runs unevenly along it (a middle weight away from one) is
+// recognised, whatever the jitter of its samples: each sample's foot on the fitted segment is
+// searched from the sample's share of the chord lengths, which the few Newton steps allowed
+// then reach.
+TEST_F(ConicRecognitionTest, UnevenlyParameterisedSegmentsAreFitted) {
+    for (const double w : {0.5, 0.7, 1.5}) {
+        SCOPED_TRACE(w);
+        const MDA_PTR c = Nurbs(2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, w, w, 0, w, 2, 0, 0, 1});
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+            std::srand(seed);
+            int flag = -1;
+            double cps[9], weight = 0;
+            ASSERT_EQ(
+                gdx__CurveSegmentToBezierConic(0, c, 0.0, 1.0, 1e-9, 1e-7, &flag, cps, &weight), 0);
+            EXPECT_EQ(flag, 1) << "seed " << seed;
+            EXPECT_NEAR(weight, w, 1e-9 * w) << "seed " << seed;
+        }
+    }
+}
 }  // namespace
