@@ -1,4 +1,5 @@
 // Lines, circles and conics recognised in curves that sample them: NURBS forms and polylines.
+#include <cstdlib>
 #include <numbers>
 
 #include "curve_fixture.h"
@@ -124,4 +125,28 @@ TEST_F(AnalyticRecognitionTest, KindsAndSizesDecideFirst) {
     EXPECT_EQ(type, 2);
     EXPECT_NEAR(std::max(a, b), 4.0, 1e-6);
     EXPECT_NEAR(std::min(a, b), 2.0, 1e-6);
+}
+
+// A curve is a point only when its length is within the point tolerance; the length is taken to
+// half a percent, so a small cubic 0.6 % longer than the tolerance, whose samples' polygon is
+// shorter, is a curve (here a line, within the fit tolerance). Its speed nearly vanishes inside,
+// where a loosely measured length falls short.
+TEST_F(AnalyticRecognitionTest, ACurveJustLongerThanThePointToleranceIsNoPoint) {
+    const std::vector<double> net = {0, 0, 0, 1, 1, 1, 0, 1, 0, 0.9999, 0, 1, 1, 0, 0, 1};
+    const MDA_PTR unit = Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, net);
+    double length = 0.0;
+    ASSERT_EQ(gdx_CurveGetLength(0, unit, 0, 1, 1e-6, &length), 0);
+    const double scale = 1.006 * kTols[0] / length;
+    std::vector<double> small = net;
+    for (std::size_t i = 0; i < small.size(); ++i)
+        if (i % 4 != 3) small[i] *= scale;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::srand(seed);
+        int result = -1;
+        MDA_PTR out = 0;
+        ASSERT_EQ(gdx_CurveToAnalytic(0, model_, Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, small), kTols,
+                                      &result, &out),
+                  0);
+        EXPECT_EQ(result, 2) << "seed " << seed;
+    }
 }
