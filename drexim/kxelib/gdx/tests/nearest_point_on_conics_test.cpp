@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/tests/curve_fixture.h"
@@ -67,7 +68,8 @@ TEST_F(NearestPointOnConicTest, EveryFootOfAGridIsTheNearestPointOfTheArc) {
         for (int k = 0; k <= 1000; ++k) {
             double q[3];
             ASSERT_EQ(gdx_EvalCurveDerivs(0, conic, c.t0 + (c.t1 - c.t0) * k / 1000, 0, q), 0);
-            for (int i = 0; i < 2; ++i) lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
+            for (int i = 0; i < 2; ++i)
+                lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
         }
         int off = 0;
         double worst = 0.0;
