@@ -660,7 +660,6 @@ constexpr Message kMessages[] = {
     {101062, "The project has no discipline %T1", "SPACEOPS"},
     {101063, "Version %T1 of the object stands already", "SPACEOPS"},
     {101064, "Column %T1 of a content row of the basis version is empty: the version is not made", "SPACEOPS"},
-    {101065, "The link is locked by %T1 already", "SPACEOPS"},
     // Viewgen's own numbers.
     {1, "The section cannot be extracted", "VIEWGEN"},
     {13, "Name or identifier %T1 is borne already, or cannot be used for the kind", "VIEWGEN"},

@@ -174,6 +174,7 @@ TEST_P(DisciplineAssignments, AccessModesFromTheExit) {
         {"mixed", set_modes({" RO ", " RW ", " RO "}), {" RO ", " RW ", " RO "}, 0},
         {"lower case", set_modes({" RO ", " rw ", " RO "}), rw, 101044},
         {"too few", set_modes({" RO ", " RO "}), rw, 101043},
+        {"too many", set_modes({" RO ", " RO ", " RO ", " RO "}), rw, 101043},
         {"left empty", set_modes({}), rw, 0},
         {"stack freed",
          [](int, void* const* args) {
