@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "spaceops/tests/space_session.h"
@@ -109,6 +110,36 @@ TEST_P(Versions, BasisMissingOrNotAsked) {
     bool made = false;
     for (const auto& v : versions()) made |= v[1] == "V6" && v[2] == "V1";
     EXPECT_TRUE(made);
+}
+
+// The insert names only the optional columns the table has.
+TEST_P(Versions, TheInsertNamesOnlyTheOptionalColumnsTheTableHas) {
+    for (const std::string extra : {"", ", C_CREATE TIMESTAMP"}) {
+        SCOPED_TRACE(extra);
+        qdb::Dbca ca{};
+        qdb::drv::run_script("DROP TABLE &ENV.VERSION;\nCREATE TABLE &ENV.VERSION ($COID CHAR(8) NOT NULL, $COMPID "
+                             "CHAR(8) NOT NULL, IDENTIFIER CHAR(8), BASED_ON_VERSION CHAR(8), DESCRIPTION VARCHAR(80)" +
+                                 extra + ");\n",
+                             env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VERSION ($COID, $COMPID, IDENTIFIER, DESCRIPTION) VALUES (" +
+                       hexs(id("A1")) + ", " + hexs(id("R1")) + ", 'V1', 'basis')"),
+                  0);
+        commit();
+        int ier = -1;
+        ASSERT_EQ(make(1, "V2", "V1", "", &ier), 0) << ier;
+        rbk();
+        EXPECT_EQ(versions().size(), 2u);
+        EXPECT_EQ(content("V2").size(), 2u);
+        if (!extra.empty()) {
+            for (const auto& r : rows("VERSION", {"IDENTIFIER", "C_CREATE"}, 26, id("A1")))
+                if (r[1].starts_with("V2")) {
+                    EXPECT_NE(r[2], "<null>");
+                }
+        }
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".VERSION_CONTENT WHERE VERSION_ID = 'V2'"), 0);
+        commit();
+    }
 }
 
 // A version identifier the object has already is refused, with or without a basis: the content
