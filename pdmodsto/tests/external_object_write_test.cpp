@@ -616,6 +616,18 @@ TEST_P(DetailWrite, DetailKindWritesThePartListAttributes) {
     EXPECT_EQ(read_back().ier, 0);
 }
 
+// A detail's request that is no library write writes its external elements and rows, and no
+// library entry of the detail.
+TEST_P(DetailWrite, ARequestThatIsNoLibraryWriteWritesNoEntry) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    ASSERT_EQ(prepare(detail_, "'A-100'", "D").r, 0);
+    journal::record(true);
+    ASSERT_EQ(write(1), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(journal::count("DMGWXD"), 1);
+    EXPECT_EQ(journal::count("LBWDET"), 0);
+}
+
 // Within a project, the element that carries the stored detail decides by its state: 3 and 0
 // refuse the write before anything is run or written, 1 and 2 take the object first.
 TEST_P(DetailWrite, WithinAProjectTheStoredDetailsStateDecides) {
