@@ -160,8 +160,13 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
         }
         static pdmod::LongField context;
         if (project != 0 && context.read(ier)) return t.exit(1, ier);
-        if (dmgwxd(elem, id, comp, value3, value4, desc, dbca, ier, 8, 8, kItem)) return t.exit(1, ier);
-        if (project != 0 && context.restore(ier)) return t.exit(1, ier);
+        // Set back whatever the rows' outcome; their failure is the one reported.
+        const bool rows_failed = dmgwxd(elem, id, comp, value3, value4, desc, dbca, ier, 8, 8, kItem) != 0;
+        if (project != 0) {
+            int own = 0;
+            if (context.restore(rows_failed ? &own : ier) && !rows_failed) return t.exit(1, ier);
+        }
+        if (rows_failed) return t.exit(1, ier);
     }
     int descriptors = 0, handle = 0;
     if (!mode && dmd158(elem, &descriptors, &handle, ier)) return t.exit(1, ier);

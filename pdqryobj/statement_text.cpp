@@ -68,7 +68,9 @@ bool statement_value(std::string_view v) {
 
 bool value_ok(const char* value, int* ier) {
     const std::string_view v = trimmedStatementText({value, kValue});
-    return statement_value(v) || refusedStatementText(kNotName, v.substr(0, 80), ier);
+    // A NUL would end the text the database is given, inside a literal or not.
+    return (statement_value(v) && v.find('\0') == std::string_view::npos) ||
+           refusedStatementText(kNotName, v.substr(0, 80), ier);
 }
 
 bool plain_table(std::string_view s) {

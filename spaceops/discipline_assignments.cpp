@@ -12,6 +12,7 @@
 #include "pdhostif/pdhostif.h"
 #include "pdsqlcor/routine_trace.h"
 #include "spaceops/frame.h"
+#include "spaceops/instances.h"
 #include "spaceops/spaceops.h"
 
 namespace spaceops {
@@ -21,7 +22,7 @@ const host::Bound<decltype(::gdwrre)> link_writer{"PDHOSTIF", "GDWRRE"};
 
 const std::string kDisciplines = fixed("DISCIPLINE", 18), kParts = fixed("PART_LIST", 18);
 constexpr char kAssigned[] = "CSBDISCI", kPartRow[] = "00000000";
-constexpr int kModeCount = 101043, kBadMode = 101044;
+constexpr int kModeCount = 101043, kBadMode = 101044, kNoDiscipline = 101062;
 
 }  // namespace
 }  // namespace spaceops
@@ -46,6 +47,20 @@ int csbwrdm(const int* add, const int* remove, const char* name, const char* par
         const std::string text(254, ' ');
         const int no_text = 0, zero = 0;
         char coid[8], compid[8];
+        // A link to a discipline that has no row would stand for nothing the project knows: every
+        // discipline is looked for before the first link is written.
+        for (int i = 1; i <= n; ++i) {
+            char d[8];
+            bool found = false;
+            if (!read_element(*add, i, d, ier) ||
+                !any_row(std::string(env, 8), "DISCIPLINE", "WHERE $COID=" + hex(project) + " AND $COMPID=" + hex(d),
+                         &found, ier))
+                return failed();
+            if (!found) {
+                *ier = host::post_error(kNoDiscipline, {hex(d)});
+                return failed();
+            }
+        }
         for (int i = 1; i <= n; ++i) {
             char d[8];
             if (!read_element(*add, i, d, ier) ||

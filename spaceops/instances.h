@@ -38,6 +38,9 @@ bool read_int(int stack, int i, int* v, int* ier);
 // environment written through the host's row property writer.
 bool write_columns(const std::string& env, std::string_view table, const char* coid, const char* compid,
                    const std::vector<std::pair<std::string_view, std::string>>& columns, int* ier);
+// Whether a row of the environment's table meets the condition (a WHERE clause); false when the
+// look fails (ier set).
+bool any_row(const std::string& env, std::string_view table, const std::string& condition, bool* found, int* ier);
 // False, with error 16410 naming the column, for a volume holding a value that is no finite number.
 bool finite_volume(const double* v, int* ier);
 // The six volume columns of such a row ($EXT unless another table is named).

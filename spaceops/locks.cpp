@@ -1,5 +1,6 @@
 // Locks of models and of assembly-instance links: rows of the environment's $LOCK table taken for
-// an owner, and a model lock released by its owner. A model held by one owner is refused to another.
+// an owner, and a model lock released by its owner. A model or link held by one owner is refused to
+// another.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -50,12 +51,34 @@ bool database_user(std::string& name, int* ier) {
     return !refused(fixed(name, 8), ier);
 }
 
-// A model held by another owner is refused with the holder's name. Two owners taking it at once
-// are serialised on the model's key, so the second finds the first one's row.
-bool held_by_another(const std::string& env8, const char* coid, const char* compref, const char* resp,
+// The owner of a link lock on (coid, compref), as CSBRLOK reads a model lock's.
+bool link_holder(const std::string& env8, const char* coid, const char* compref, int* found, char* holder, int* ier) {
+    std::string table;
+    if (!qualified_table(env8, "$LOCK", &table, ier)) return true;
+    Areas& a = areas();
+    Cursor c(a.dmcer1[1], a.dmcer1[0], ier, 24);
+    if (!c.declare(" DECLARE CURS1 CURSOR FOR  SELECT  $COMPID, C_RESPONSIBLE  FROM    " + table +
+                   " WHERE  $COID =  " + hex(coid) + " AND    C_COMPNAME = '" + fixed("$EXT", 18) +
+                   "' AND    $COMPREF = " + hex(compref) + " ; ") ||
+        !c.label(a.dmcda1, 2, "VLK_SQDA1") || !c.run(" DESCRIBE CURS1 INTO DESCRIPTOR :VLK_SQDA1 ; ") ||
+        !c.run(" OPEN  CURS1 ; "))
+        return true;
+    qdb::Sqlda* da = sqlda(a.dmcda1);
+    set_entry(da, 0, qdb::kChar, 8, c.at(0), c.at(16));
+    set_entry(da, 1, qdb::kChar, 8, c.at(8), c.at(16));
+    const int r = c.fetch(" FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1 ;");
+    if (r == 1) return true;
+    *found = r == 0 ? 1 : 0;
+    if (r == 0) std::memcpy(holder, c.at(8), 8);
+    return !c.close(" CLOSE CURS1  ; ", " PURGE CURS1  ; ");
+}
+
+// A model or link held by another owner is refused with the holder's name. Two owners taking it
+// at once are serialised on its key, so the second finds the first one's row.
+bool held_by_another(bool link, const std::string& env8, const char* coid, const char* compref, const char* resp,
                      std::size_t resp_len, int* ier) {
     Areas& a = areas();
-    std::string key = "$LOCK " + env8;
+    std::string key = (link ? "$LOCK $EXT " : "$LOCK ") + env8;
     key.append(coid, 8).append(compref, 8);
     if (qdb::drv::lock_object_key(key, &a.dmcer1[1].primary)) {
         dmbver(&a.dmcer1[1], ier);
@@ -64,7 +87,9 @@ bool held_by_another(const std::string& env8, const char* coid, const char* comp
     int found = 0;
     char lockid[8], holder[8];
     std::memset(holder, ' ', 8);
-    if (csbrlok(env8.data(), coid, compref, &found, lockid, holder, ier, 8, 8, 8, 8, 8)) return true;
+    if (link ? link_holder(env8, coid, compref, &found, holder, ier)
+             : csbrlok(env8.data(), coid, compref, &found, lockid, holder, ier, 8, 8, 8, 8, 8) != 0)
+        return true;
     if (found == 0) return false;
     std::string taker;
     if (resp)
@@ -93,7 +118,14 @@ int take(const char* name, bool link, const char* resp, std::size_t resp_len, co
     std::string table;
     const std::string env8 = fixed(std::string_view(env, env_len), 8);
     if (!qualified_table(env8, "$LOCK", &table, ier)) return failed();
-    if (!link && held_by_another(env8, coid, compref, resp, resp_len, ier)) return failed();
+    if (held_by_another(link, env8, coid, compref, resp, resp_len, ier)) {
+        // A link lock's call ends its own transaction: the refusal leaves nothing of it pending.
+        if (link) {
+            int own = 0;
+            dmbrw(&own);
+        }
+        return failed();
+    }
     const std::string owner = resp ? "' , '" + doubled(fixed(std::string_view(resp, resp_len), 8)) + "', CURRENT TIMESTAMP) ; "
                                    : "' , USER,CURRENT TIMESTAMP) ; ";
     const std::string s = " EXECUTE IMMEDIATE INSERT INTO " + table +

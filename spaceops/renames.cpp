@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/spacereq/spacereq.h"
+#include "host/strings/trim.h"
 #include "pdsqlcor/routine_trace.h"
 #include "spaceops/instances.h"
 #include "spaceops/spaceops.h"
@@ -17,6 +18,8 @@ namespace spaceops {
 namespace {
 
 using Columns = std::vector<std::pair<std::string_view, std::string>>;
+
+constexpr int kZoneNameBorne = 101060, kUnorderedBox = 101061;
 
 // A name as the writer takes it: between quotes with its full declared length; checked first
 // (blanks may stand where a name is optional: they cannot change the statement).
@@ -36,6 +39,31 @@ bool numbers(const double* v, int* ier) {
             return false;
         }
     return true;
+}
+
+// A zone's box whose minimum lies above its maximum on an axis is no box: refused with the axis.
+bool ordered(const double* v, int* ier) {
+    for (int k = 0; k < 3; ++k)
+        if (v[2 * k] > v[2 * k + 1]) {
+            *ier = host::post_error(kUnorderedBox, {}, {k + 1});
+            return false;
+        }
+    return true;
+}
+
+// Two zones of a project under one name could no longer be told apart by it: a name another zone
+// bears is refused.
+bool unique_zone_name(const std::string& env, const char* project, const char* zone, const std::string& name,
+                      int* ier) {
+    std::string q = "'";
+    for (char ch : name) q += ch == '\'' ? std::string("''") : std::string(1, ch);
+    q += "'";
+    bool found = false;
+    if (!any_row(env, "ZONE", "WHERE $COID=" + hex(project) + " AND S_ZONE_NAME=" + q + " AND $COMPID<>" + hex(zone),
+                 &found, ier))
+        return false;
+    if (found) *ier = host::post_error(kZoneNameBorne, {std::string(host::rtrim(name))});
+    return !found;
 }
 
 // A write to a row of the current project, given its identifier and environment from the session.
@@ -65,7 +93,8 @@ int csbrzon(const char* zone, const char* name, int* ier, std::size_t, std::size
     return project_row("CSBRZON", block,
                        [&](const char* project, const std::string& env, int* e) {
                            Columns c;
-                           return quoted(n, &c, "S_ZONE_NAME", e) && write_columns(env, "ZONE", project, zone, c, e);
+                           return quoted(n, &c, "S_ZONE_NAME", e) && unique_zone_name(env, project, zone, n, e) &&
+                                  write_columns(env, "ZONE", project, zone, c, e);
                        },
                        ier);
 }
@@ -87,7 +116,7 @@ int csbuvzo(const char* zone, const double* v, int* ier, std::size_t) {
     static host::dmtrace::Block block = host::dmtrace::block("CSBUVZO");
     return project_row("CSBUVZO", block,
                        [&](const char* project, const std::string& env, int* e) {
-                           return numbers(v, e) && write_volume(env, project, zone, v, e, "ZONE");
+                           return numbers(v, e) && ordered(v, e) && write_volume(env, project, zone, v, e, "ZONE");
                        },
                        ier);
 }

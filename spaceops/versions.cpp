@@ -16,7 +16,7 @@ namespace spaceops {
 namespace {
 
 const host::Bound<int(char*, std::size_t)> dmsysi_versions{"PDSQLCOR", "DMSYSI"};
-constexpr int kNoBasis = 20706;
+constexpr int kNoBasis = 20706, kVersionStands = 101063, kEmptyColumn = 101064;
 constexpr std::size_t kInsertLen = 8192;
 
 // A text as a string literal: between quotes, each quote in it doubled.
@@ -91,10 +91,11 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
     // Identifiers shorter than eight characters are blank-padded, never read past.
     const std::string basis_text = fixed(std::string_view(basis, basis_len), 8),
                       new_text = fixed(std::string_view(newid, newid_len), 8);
-    if (*based_on != 0) {
+    // 0 when the object has a version of the identifier, 2 when it has none, 1 when the look failed.
+    const auto version_of = [&](const std::string& identifier) {
         Cursor c(*pair, a.dmcer1[0], ier, 8, "PBICURS");
         if (!c.declare("DECLARE PBICURS CURSOR FOR SELECT $COID FROM " + version_table + " WHERE $COID = " + coid_hex +
-                       " AND IDENTIFIER = " + literal(basis_text) + " ;") ||
+                       " AND IDENTIFIER = " + literal(identifier) + " ;") ||
             !c.label(a.sqlda6, 1, "DBA1", true) || !c.run("DESCRIBE PBICURS INTO DESCRIPTOR :DBA1;"))
             return 1;
         set_entry(sqlda(a.sqlda6), 0, qdb::kChar, 8, c.at(0), nullptr);
@@ -102,7 +103,60 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         const int r = c.fetch("FETCH PBICURS USING DESCRIPTOR :DBA1;");
         if (r == 1) return 1;
         if (!c.close("CLOSE PBICURS;", "PURGE PBICURS;")) return 1;
+        return r;
+    };
+    if (*based_on != 0) {
+        const int r = version_of(basis_text);
+        if (r == 1) return 1;
         if (r == 2) return *ier = host::post_error(kNoBasis), 1;
+    }
+    // A second version of one identifier would take the first one's content as its own.
+    {
+        const int r = version_of(new_text);
+        if (r == 1) return 1;
+        if (r == 0) return *ier = host::post_error(kVersionStands, {std::string(host::rtrim(new_text))}), 1;
+    }
+    // The basis rows are read in full before anything is written: a row that cannot be copied
+    // leaves no version behind, and the cursor never meets a row of its own copy.
+    std::vector<Item> items;
+    if (*based_on != 0) {
+        Cursor c(*pair, a.dmcer1[0], ier, 48 + 12, "PBICURS");
+        if (!c.declare("DECLARE PBICURS CURSOR FOR SELECT $COID, ITEM_TYPE, ITEM_COMPID, ITEM_ENV, ITEM_COID, "
+                       "ITEM_INFO FROM " + content_table + " WHERE $COID = " + coid_hex + " AND VERSION_ID = " +
+                       literal(basis_text) + " ;") ||
+            !c.label(a.sqlda6, 6, "DBA1", true) || !c.run("DESCRIBE PBICURS INTO DESCRIPTOR :DBA1;"))
+            return 1;
+        qdb::Sqlda* da = sqlda(a.sqlda6);
+        const auto indicator = [&](int k) { return c.at(48 + 2 * std::size_t(k)); };
+        set_entry(da, 0, qdb::kChar, 8, c.at(0), indicator(0));
+        set_entry(da, 1, qdb::kInteger, 4, c.at(8), indicator(1));
+        for (int k = 2; k < 6; ++k) set_entry(da, k, qdb::kChar, 8, c.at(8 * std::size_t(k)), indicator(k));
+        if (!c.run("OPEN PBICURS;")) return 1;
+        static constexpr const char* kContentColumns[6] = {"$COID",    "ITEM_TYPE", "ITEM_COMPID",
+                                                           "ITEM_ENV", "ITEM_COID", "ITEM_INFO"};
+        for (;;) {
+            for (int k = 0; k < 6; ++k) std::memset(indicator(k), 0, 2);
+            const int r = c.fetch("FETCH PBICURS USING DESCRIPTOR :DBA1;");
+            if (r == 1) return 1;
+            if (r == 2) break;
+            for (int k = 0; k < 6; ++k)
+                if (std::int16_t(host::load_be16(indicator(k))) < 0) {
+                    *ier = host::post_error(kEmptyColumn, {kContentColumns[k]});
+                    return 1;
+                }
+            Item it;
+            it.type = std::int32_t(host::load_be32(c.at(8)));
+            std::memcpy(it.compid, c.at(16), 8);
+            std::memcpy(it.env, c.at(24), 8);
+            std::memcpy(it.coid, c.at(32), 8);
+            std::memcpy(it.info, c.at(40), 8);
+            if (it.type < -999 || it.type > 9999) {
+                refuse(0, std::to_string(it.type), ier);
+                return 1;
+            }
+            items.push_back(it);
+        }
+        if (!c.close("CLOSE PBICURS;", "PURGE PBICURS;")) return 1;
     }
     char names[10 * 18];
     int count = 0;
@@ -129,41 +183,8 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         if (!c.run("INSERT INTO " + version_table + " (" + columns + ") VALUES (" + values + ") ;")) return 1;
     }
     if (*based_on != 0) {
-        // The basis rows are read in full before any is written, so that the cursor never meets
-        // a row of its own copy.
-        std::vector<Item> items;
-        {
-            Cursor c(*pair, a.dmcer1[0], ier, 48, "PBICURS");
-            if (!c.declare("DECLARE PBICURS CURSOR FOR SELECT $COID, ITEM_TYPE, ITEM_COMPID, ITEM_ENV, ITEM_COID, "
-                           "ITEM_INFO FROM " + content_table + " WHERE $COID = " + coid_hex + " AND VERSION_ID = " +
-                           literal(basis_text) + " ;") ||
-                !c.label(a.sqlda6, 6, "DBA1", true) || !c.run("DESCRIBE PBICURS INTO DESCRIPTOR :DBA1;"))
-                return 1;
-            qdb::Sqlda* da = sqlda(a.sqlda6);
-            set_entry(da, 0, qdb::kChar, 8, c.at(0), nullptr);
-            set_entry(da, 1, qdb::kInteger, 4, c.at(8), nullptr);
-            for (int k = 2; k < 6; ++k) set_entry(da, k, qdb::kChar, 8, c.at(8 * std::size_t(k)), nullptr);
-            if (!c.run("OPEN PBICURS;")) return 1;
-            for (;;) {
-                const int r = c.fetch("FETCH PBICURS USING DESCRIPTOR :DBA1;");
-                if (r == 1) return 1;
-                if (r == 2) break;
-                Item it;
-                it.type = std::int32_t(host::load_be32(c.at(8)));
-                std::memcpy(it.compid, c.at(16), 8);
-                std::memcpy(it.env, c.at(24), 8);
-                std::memcpy(it.coid, c.at(32), 8);
-                std::memcpy(it.info, c.at(40), 8);
-                items.push_back(it);
-            }
-            if (!c.close("CLOSE PBICURS;", "PURGE PBICURS;")) return 1;
-        }
         const int env_len = int(env.size());
         for (const Item& it : items) {
-            if (it.type < -999 || it.type > 9999) {
-                refuse(0, std::to_string(it.type), ier);
-                return 1;
-            }
             char row[8];
             dmsysi_versions(row, 8);
             if (csbins(env.data(), &env_len, coid, row, new_text.data(), &it.type, it.compid, it.env, it.coid, it.info, dbca,

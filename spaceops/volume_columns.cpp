@@ -37,6 +37,28 @@ bool row_exists(const std::string& coid_hex, const std::string& compid_hex, cons
     return true;
 }
 
+}  // namespace
+
+bool any_row(const std::string& env, std::string_view table, const std::string& condition, bool* found, int* ier) {
+    *found = false;
+    const std::string col = fixed("$COMPID", kColumn), tab = fixed(table, 30);
+    const int mode = 1, count = 1, len = int(condition.size()), spare = 0, max = 1;
+    int rows = 0, values = 0, indicators = 0;
+    if (csbtsel(&mode, env.data(), tab.data(), col.data(), &count, condition.data(), &len, &spare, &max, &rows,
+                &values, &indicators, ier, 8, tab.size(), col.size(), condition.size()))
+        return false;
+    *ier = 0;
+    if (rows > 0) {
+        *found = true;
+        int own = 0;
+        free_stacks(&values, 1, &own);
+        free_stacks(&indicators, 1, &own);
+    }
+    return true;
+}
+
+namespace {
+
 // The names that go into the statement, checked; the built statement into the buffer and its end.
 struct Target {
     std::string coid, compid, env, table;

@@ -655,6 +655,11 @@ constexpr Message kMessages[] = {
     {101044, "An access mode is neither \" RW \" nor \" RO \": the default modes are used", "SPACEOPS"},
     {101046, "The write is refused", "SPACEOPS"},
     {101050, "The list of the part-write exit changed its size: it is left as it was", "SPACEOPS"},
+    {101060, "Another zone of the project is named %T1 already", "SPACEOPS"},
+    {101061, "The volume's minimum is above its maximum on axis %I1", "SPACEOPS"},
+    {101062, "The project has no discipline %T1", "SPACEOPS"},
+    {101063, "Version %T1 of the object stands already", "SPACEOPS"},
+    {101064, "Column %T1 of a content row of the basis version is empty: the version is not made", "SPACEOPS"},
     // Viewgen's own numbers.
     {1, "The section cannot be extracted", "VIEWGEN"},
     {13, "Name or identifier %T1 is borne already, or cannot be used for the kind", "VIEWGEN"},

@@ -106,12 +106,12 @@ protected:
     // The object API's preparation of the element's detail write.
     // Each part number is a stored object of its own: a second element under the same one updates the
     // first one's object, which the object API refuses for another name.
-    Result prepare(int elem, const std::string& part = "'A-100'") {
+    Result prepare(int elem, const std::string& part = "'A-100'", const std::string& storage = "B") {
         const Request q({{"S_PART_NUMBER", part}}, {{"S_TYPE_REP", "'SYMBOL'"}});
         Result res;
         res.coid = std::string(8, ' ');
         res.compid = std::string(8, ' ');
-        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_DETAIL", 18), store = pad("B", 8),
+        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_DETAIL", 18), store = pad(storage, 8),
                           place = pad("DBLFAIX.BIN PATH DETAIL" + std::to_string(++places_), 263);
         res.r = gwd(&kModelObjectWrite, &elem, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
                     ot.data(), store.data(), place.data(), res.flags, res.coid.data(), res.compid.data(), pair_,
@@ -182,6 +182,17 @@ TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
     const int len = 14, at = 0;
     int ier = 0;
     EXPECT_EQ(giarea("COMCLAST", &len, &at, stamp, &ier, 8), 0);
+}
+
+// A request stored elsewhere than in the library writes the object's rows but no library entry.
+TEST_P(ExternalObjectWrite, ARequestThatIsNoLibraryWriteWritesNoEntry) {
+    const Result made = prepare(symbol_, "'A-100'", "D");
+    ASSERT_EQ(made.r, 0) << made.ier;
+    journal::record(true);
+    ASSERT_EQ(write(2, "Bracket2"), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(journal::count("DMGWXD"), 1);
+    EXPECT_EQ(journal::count("LBWELT"), 0);
+    EXPECT_EQ(journal::count("LBWDET"), 0);
 }
 
 // The host's object reader takes the entry written back into another model through the module's
@@ -603,6 +614,18 @@ TEST_P(DetailWrite, DetailKindWritesThePartListAttributes) {
     EXPECT_EQ(journal::count("LBWDET"), 1);
     EXPECT_EQ(journal::count("DMGWAM"), 1);
     EXPECT_EQ(read_back().ier, 0);
+}
+
+// A detail's request that is no library write writes its external elements and rows, and no
+// library entry of the detail.
+TEST_P(DetailWrite, ARequestThatIsNoLibraryWriteWritesNoEntry) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    ASSERT_EQ(prepare(detail_, "'A-100'", "D").r, 0);
+    journal::record(true);
+    ASSERT_EQ(write(1), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(journal::count("DMGWXD"), 1);
+    EXPECT_EQ(journal::count("LBWDET"), 0);
 }
 
 // Within a project, the element that carries the stored detail decides by its state: 3 and 0

@@ -212,6 +212,26 @@ TEST_P(AttributeWrites, RefusedTextsQueueNothing) {
     EXPECT_TRUE(open_context().queue.empty());
 }
 
+// A maturity default fills a column of 16 characters: a longer one is refused, not cut.
+TEST_P(AttributeWrites, AMaturityDefaultLongerThanItsColumnIsRefused) {
+    const std::string sixteen = "ABCDEFGHIJKLMNOP";
+    maturities("PARTS", sixteen + "Q, X");
+    const Attributes a = attributes({{"S_NUMBER", "'P-1'"}}, {});
+    EXPECT_EQ(write("WRTTABLE", a, {1, 0}, {0, 0, 0, 0, 0, 0, 0}), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_TRUE(open_context().queue.empty());
+    guerjo();
+    maturities("PARTS", sixteen + ", X");
+    ASSERT_EQ(write("WRTTABLE", a, {1, 0}, {0, 0, 0, 0, 0, 0, 0}), 0) << ier;
+    const pdqrytest::OpenContext c = open_context();
+    ASSERT_EQ(c.queue.size(), 1u);
+    EXPECT_NE(c.queue[0].find(",'" + sixteen + "',"), std::string::npos) << c.queue[0];
+    run(c);
+    const auto parts = rows("PARTS", {"C_MATURITY"}, 20, coid);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0][1], sixteen);
+}
+
 TEST_P(AttributeWrites, HostFailures) {
     const Attributes a = attributes({{"S_NUMBER", "'P'"}}, {{"U_TITLE", "'a'"}});
     // The queue measures and copies each statement last: the last two calls of each routine are

@@ -271,6 +271,37 @@ TEST_P(ModelWrites, ThePartsPropertyCountIsRefreshedWhenTheEnvironmentHasPropert
     guerjo();
 }
 
+// A part written alone asks for the project property of an existing part only, and refreshes
+// its count when it has one.
+TEST_P(ModelWrites, APartWrittenAloneRefreshesThePropertyCountOfAnExistingPartOnly) {
+    static const host::Bound<decltype(dmggwz)> gwz{"PDQRYOBJ", "DMGGWZ"};
+    project(1);
+    counts().answer = 0;
+    const auto part = [&] {
+        const Request q({{"S_PART_NUMBER", "'P-7'"}}, {});
+        Result res;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("", 18);
+        res.r = gwz(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(), res.flags,
+                    res.coid.data(), res.compid.data(), pair_, &res.ier, 18, 512, 8, 18, 18, 8, 8);
+        return res;
+    };
+    journal::record(true);
+    const Result first = part();
+    ASSERT_EQ(first.r, 0) << first.ier;
+    EXPECT_EQ(journal::count("PMIQPP"), 0) << "a new part has no property yet";
+    EXPECT_TRUE(counts().names.empty());
+    ASSERT_EQ(complete(), 0);
+    host::propmem::state().projects["PROJ_A"].objects[part_row(first.coid)] = {"BEARING_LOADS", "LNK1", 2, 0};
+    journal::reset();
+    journal::record(true);
+    const Result again = part();
+    ASSERT_EQ(again.r, 0) << again.ier;
+    EXPECT_EQ(again.coid, first.coid);
+    EXPECT_EQ(journal::count("PMIQPP"), 1);
+    EXPECT_EQ(counts().names, std::vector<std::string>{pad("BEARING_LOADS", 70)});
+    ASSERT_EQ(complete(), 0);
+}
+
 TEST_P(ModelWrites, ThePartnerLearnsTheWrittenModelWhenItAnswers) {
     std::string message, payload;
     host::dm::set_partner("ZPRBOMDA", [&](std::string_view m, std::string_view p) -> std::optional<std::string> {

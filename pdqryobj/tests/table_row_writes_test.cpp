@@ -210,7 +210,22 @@ TEST_P(TableRowWrites, RefusedTextsQueueNothingAndStoreNothing) {
         EXPECT_TRUE(open_context().queue.empty());
         guerjo();
     }
+    // A NUL inside a literal is refused by the value test, for a new row and for an update.
+    const std::string nul("'ab\0cd'", 7);
+    EXPECT_EQ(insert({{"U_NOTE", nul}}), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(pdtest::error_params().texts, std::vector<std::string>{nul});
+    EXPECT_TRUE(open_context().queue.empty());
+    guerjo();
+    define("NOTES", "U");
+    coid = "ROW00001";
+    compid = "PART0001";
+    EXPECT_EQ(update(ggut, {{"U_CODE", "'C'"}, {"U_NOTE", nul}}), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_TRUE(open_context().queue.empty());
+    guerjo();
     EXPECT_EQ(rows("NOTES", {"U_NOTE"}, 60).size(), 2u);
+    EXPECT_EQ(notes("ROW00001")[0][1], "old");
 }
 
 TEST_P(TableRowWrites, FailuresOfTheServicesItCallsQueueNothing) {

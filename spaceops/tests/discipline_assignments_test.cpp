@@ -35,6 +35,12 @@ protected:
         current_ = sr::add_entry(e);
         sr::set_model_place(11, id("PRJ"), id("M0"), env8_, "VELKA_MODEL");
         sr::set_current_entry(current_);
+        for (const auto& [d, project] : {std::pair{"D1", "PRJ"}, {"D2", "PRJ"}, {"D3", "PRJ"}, {"D4", "PRJ"},
+                                         {"D5", "OTHER"}})
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".DISCIPLINE ($COID, $COMPID, S_DISCIPLINE) VALUES (" +
+                           hexs(id(project)) + ", " + hexs(id(d)) + ", '" + d + "')"),
+                      0);
+        commit();
     }
     void TearDown() override {
         host::reset_user_exits();
@@ -88,6 +94,22 @@ TEST_P(DisciplineAssignments, AssignsAndWithdraws) {
     EXPECT_EQ(ier, 44);
     guerjo();
     EXPECT_EQ(assignments(), (Pairs{{"D1", "P1"}, {"D2", "P1"}, {"D3", "P3"}, {"D4", "P1"}}));
+}
+
+// A discipline with no row in the current project is refused before any link is written, also
+// one of another project's.
+TEST_P(DisciplineAssignments, RefusesADisciplineThatHasNoRow) {
+    int ier = -1;
+    for (const std::vector<std::string>& add :
+         {std::vector<std::string>{"D1", "D9"}, {"D5"}, {"D2", "D5", "D3"}}) {
+        SCOPED_TRACE(add.size());
+        EXPECT_EQ(assign(add, {}, "P1", &ier), 1);
+        EXPECT_EQ(ier, 101062);
+        guerjo();
+        EXPECT_TRUE(assignments().empty());
+    }
+    ASSERT_EQ(assign({"D4"}, {}, "P1", &ier), 0) << ier;
+    EXPECT_EQ(assignments(), (std::vector<std::pair<std::string, std::string>>{{"D4", "P1"}}));
 }
 
 TEST_P(DisciplineAssignments, RefusesStacksOfAnotherSize) {
@@ -152,6 +174,7 @@ TEST_P(DisciplineAssignments, AccessModesFromTheExit) {
         {"mixed", set_modes({" RO ", " RW ", " RO "}), {" RO ", " RW ", " RO "}, 0},
         {"lower case", set_modes({" RO ", " rw ", " RO "}), rw, 101044},
         {"too few", set_modes({" RO ", " RO "}), rw, 101043},
+        {"too many", set_modes({" RO ", " RO ", " RO ", " RO "}), rw, 101043},
         {"left empty", set_modes({}), rw, 0},
         {"stack freed",
          [](int, void* const* args) {

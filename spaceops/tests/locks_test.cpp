@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "host/errors/errors.h"
 #include "host/strings/case.h"
 #include "spaceops/tests/space_session.h"
 
@@ -94,6 +95,7 @@ TEST_P(Locks, TakenListedRefusedAndReleased) {
     ASSERT_EQ(release("A1", "M1", &ier), 0) << ier;
     commit();
     EXPECT_FALSE(owner("A1", "M1").has_value());
+    EXPECT_EQ(owner("A1", "M2"), pad("O'K", 8)) << "only the released lock's row is deleted";
     // No lock: nothing to release.
     EXPECT_EQ(release("A1", "M1", &ier), 0) << ier;
 }
@@ -163,6 +165,36 @@ TEST_P(Locks, AModelHeldByOneOwnerIsRefusedToAnother) {
     ASSERT_EQ(take("BOB", "A1", "M2", &ier), 0) << ier;
     ASSERT_EQ(take("alice", "A1", "M1", &ier), 0) << ier;
     EXPECT_EQ(lock_rows("A1"), 3u);
+}
+
+// A link held by one owner is refused to another with the holder's name, and the refusal leaves
+// nothing of the caller's pending; the holder may take it again, and a model lock of the same
+// pair is no link lock.
+TEST_P(Locks, ALinkHeldByOneOwnerIsRefusedToAnother) {
+    int ier = -1;
+    const std::string bob = pad("BOB", 8), alice = pad("ALICE", 8);
+    ASSERT_EQ(link2(bob.data(), env8_.data(), id("A1").data(), id("I1").data(), &ier, 8, 8, 8, 8), 0) << ier;
+    ASSERT_EQ(take(me_, "A3", "M1", &ier), 0) << ier;
+    EXPECT_EQ(link2(alice.data(), env8_.data(), id("A1").data(), id("I1").data(), &ier, 8, 8, 8, 8), 1);
+    EXPECT_EQ(ier, 16294);
+    EXPECT_EQ(host::error_message(host::pending_error()),
+              "The lock is held by BOB, who is not the current database user");
+    guerjo();
+    if (me_ != bob) {  // the database user is another owner too
+        EXPECT_EQ(link1(env8_.data(), id("A1").data(), id("I1").data(), &ier, 8, 8, 8), 1);
+        EXPECT_EQ(ier, 16294);
+        guerjo();
+    }
+    EXPECT_FALSE(owner("A3", "M1").has_value());
+    rbk();
+    EXPECT_EQ(lock_rows("A1"), 1u);
+    const std::string lower = pad("bob", 8);
+    ASSERT_EQ(link2(lower.data(), env8_.data(), id("A1").data(), id("I1").data(), &ier, 8, 8, 8, 8), 0) << ier;
+    ASSERT_EQ(link2(alice.data(), env8_.data(), id("A1").data(), id("I2").data(), &ier, 8, 8, 8, 8), 0) << ier;
+    ASSERT_EQ(take("ALICE", "A1", "I1", &ier), 0) << ier;
+    commit();
+    EXPECT_EQ(lock_rows("A1"), 4u);
+    EXPECT_EQ(owner("A1", "I1"), alice);
 }
 
 // Two owners at once, the second in a process of its own (this program run again with

@@ -48,6 +48,8 @@ TEST(PartWriteExit, AnswersAndListChanges) {
         {"no exit", {}, 0, 0, kept, 0},
         {"accepted unchanged", [](ExitArgs) {}, 0, 0, kept, 0},
         {"refused", [](ExitArgs x) { std::memcpy(x.answer(), "NO ", 3); }, 1, 101046, kept, 0},
+        // The answer is read in full: a third letter other than S refuses.
+        {"answered YEP", [](ExitArgs x) { std::memcpy(x.answer(), "YEP", 3); }, 1, 101046, kept, 0},
         {"changed", [](ExitArgs x) { refill(x.second_list(), {"N1", "N2"}); }, 0, 0, {id("N1"), id("N2")}, 0},
         {"emptied", [](ExitArgs x) { refill(x.second_list(), {}); }, 0, 0, kept, 0},
         {"grown", [](ExitArgs x) { refill(x.second_list(), {"N1", "N2", "N3"}); }, 0, 0, kept, 101050},

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
+#include "host/errors/errors.h"
 #include "spaceops/tests/space_session.h"
 
 namespace {
@@ -108,6 +110,84 @@ TEST_P(Versions, BasisMissingOrNotAsked) {
     bool made = false;
     for (const auto& v : versions()) made |= v[1] == "V6" && v[2] == "V1";
     EXPECT_TRUE(made);
+}
+
+// The insert names only the optional columns the table has.
+TEST_P(Versions, TheInsertNamesOnlyTheOptionalColumnsTheTableHas) {
+    for (const std::string extra : {"", ", C_CREATE TIMESTAMP"}) {
+        SCOPED_TRACE(extra);
+        qdb::Dbca ca{};
+        qdb::drv::run_script("DROP TABLE &ENV.VERSION;\nCREATE TABLE &ENV.VERSION ($COID CHAR(8) NOT NULL, $COMPID "
+                             "CHAR(8) NOT NULL, IDENTIFIER CHAR(8), BASED_ON_VERSION CHAR(8), DESCRIPTION VARCHAR(80)" +
+                                 extra + ");\n",
+                             env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VERSION ($COID, $COMPID, IDENTIFIER, DESCRIPTION) VALUES (" +
+                       hexs(id("A1")) + ", " + hexs(id("R1")) + ", 'V1', 'basis')"),
+                  0);
+        commit();
+        int ier = -1;
+        ASSERT_EQ(make(1, "V2", "V1", "", &ier), 0) << ier;
+        rbk();
+        EXPECT_EQ(versions().size(), 2u);
+        EXPECT_EQ(content("V2").size(), 2u);
+        if (!extra.empty()) {
+            for (const auto& r : rows("VERSION", {"IDENTIFIER", "C_CREATE"}, 26, id("A1")))
+                if (r[1].starts_with("V2")) {
+                    EXPECT_NE(r[2], "<null>");
+                }
+        }
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".VERSION_CONTENT WHERE VERSION_ID = 'V2'"), 0);
+        commit();
+    }
+}
+
+// A version identifier the object has already is refused, with or without a basis: the content
+// is not copied twice.
+TEST_P(Versions, AVersionThatStandsIsNotMadeAgain) {
+    int ier = -1;
+    ASSERT_EQ(make(1, "V2", "V1", "", &ier), 0) << ier;
+    for (const auto& [based_on, version] : {std::pair{1, "V2"}, {0, "V2"}, {1, "V1"}, {0, "V1"}}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(make(based_on, version, "V1", "again", &ier), 1);
+        EXPECT_EQ(ier, 101063);
+        EXPECT_EQ(host::error_message(host::pending_error()),
+                  "Version " + std::string(version) + " of the object stands already");
+        guerjo();
+    }
+    rbk();
+    EXPECT_EQ(versions().size(), 2u);
+    EXPECT_EQ(content("V2").size(), 2u);
+    EXPECT_EQ(content("V1").size(), 2u);
+}
+
+// A basis row with an empty column cannot be copied: the call fails naming the column before it
+// writes anything or changes the context's current version.
+TEST_P(Versions, AnEmptyColumnOfTheBasisLeavesNoVersion) {
+    for (const char* column : {"ITEM_INFO", "ITEM_TYPE", "ITEM_ENV"}) {
+        SCOPED_TRACE(column);
+        ASSERT_EQ(exec("UPDATE " + env_ + ".VERSION_CONTENT SET " + column + " = NULL WHERE $COMPID = " +
+                       hexs(id("C2"))),
+                  0);
+        commit();
+        int ier = -1;
+        EXPECT_EQ(make(1, "V3", "V1", "", &ier), 1);
+        EXPECT_EQ(ier, 101064);
+        EXPECT_EQ(host::error_message(host::pending_error()),
+                  "Column " + std::string(column) +
+                      " of a content row of the basis version is empty: the version is not made");
+        guerjo();
+        commit();
+        EXPECT_EQ(versions().size(), 1u);
+        EXPECT_TRUE(content("V3").empty());
+        char env[8], assy[8], name[20], current[8];
+        host::pad(name, sizeof name);
+        ASSERT_EQ(csbrpal(env, assy, name, current, &ier, 8, 8, 20, 8), 0);
+        EXPECT_EQ(std::string(current, 8), pad("V0", 8));
+        ASSERT_EQ(exec("DELETE FROM " + env_ + ".VERSION_CONTENT WHERE $COMPID = " + hexs(id("C2"))), 0);
+        item("A1", "C2", "V1", 1, "M2", "INFO");
+        commit();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Versions, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

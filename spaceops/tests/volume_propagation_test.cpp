@@ -326,10 +326,17 @@ TEST_P(VolumePropagation, AnInfiniteInstanceLimitRefusesThePartsUpdate) {
 // A table other than the two of the product structure is only committed.
 TEST_P(VolumePropagation, OtherTablesOnlyCommit) {
     for (const char* t : {"VELKA_MODELX", "ZONE"}) {
+        SCOPED_TRACE(t);
         int ier = -1;
         const std::string table = pad(t, 18);
+        journal::record(true);
         EXPECT_EQ(ubb(id("LEAF").data(), id("M1").data(), env8_.data(), table.data(), &ier, 8, 8, 8, 18), 0);
         EXPECT_EQ(ier, 0);
+        // Neither the model nor its session is asked for.
+        std::vector<std::string> called;
+        for (const auto& c : journal::calls()) called.push_back(c.routine);
+        EXPECT_TRUE(called.empty()) << ::testing::PrintToString(called);
+        journal::reset();
     }
     EXPECT_FALSE(model_columns("LEAF", "M1").has_value());
     // An environment that is no name reaches no statement.

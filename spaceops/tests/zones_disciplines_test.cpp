@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "host/dmtrace/dmtrace.h"
+#include "host/errors/errors.h"
+#include "host/strings/trim.h"
 #include "host/journal/journal.h"
 #include "host/spacereq/session_entries.h"
 #include "spaceops/tests/space_session.h"
@@ -323,6 +325,54 @@ TEST_P(ZonesDisciplines, RenamesAndVolumes) {
             EXPECT_EQ(elements(sub)[i], "          ");
         }
     drop({&ids, &disc, &sub});
+}
+
+// A zone cannot take a name another zone of its project bears; the names of other projects'
+// zones and its own name do not stand in the way. A box whose minimum lies above its maximum on
+// an axis is refused with that axis; a flat box is stored.
+TEST_P(ZonesDisciplines, ZoneNamesStayDistinctAndZoneBoxesOrdered) {
+    zone("Z1", "FORE", {0, 1, 0, 1, 0, 1});
+    zone("Z2", "AFT", {0, 1, 0, 1, 0, 1});
+    zone("Z3", "KEEL", {0, 1, 0, 1, 0, 1}, "OTHER");
+    commit();
+    const auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& r : rows("ZONE", {"S_ZONE_NAME"}, 32, id(kProject))) n.push_back(std::string(host::rtrim(r[1])));
+        return n;
+    };
+    int ier = -1;
+    EXPECT_EQ(rzon(id("Z1").data(), pad("AFT", 32).data(), &ier, 8, 32), 1);
+    EXPECT_EQ(ier, 101060);
+    EXPECT_EQ(host::error_message(host::pending_error()), "Another zone of the project is named AFT already");
+    guerjo();
+    commit();
+    EXPECT_EQ(names(), (std::vector<std::string>{"FORE", "AFT"}));
+    for (const char* ok : {"FORE", "KEEL", "MID"}) {
+        SCOPED_TRACE(ok);
+        ASSERT_EQ(rzon(id("Z1").data(), pad(ok, 32).data(), &ier, 8, 32), 0) << ier;
+        commit();
+        EXPECT_EQ(names(), (std::vector<std::string>{ok, "AFT"}));
+    }
+
+    const Box stored{-1, 1, -2, 2, -3, 3};
+    ASSERT_EQ(uvzo(id("Z1").data(), stored.data(), &ier, 8), 0) << ier;
+    commit();
+    for (int axis = 1; axis <= 3; ++axis) {
+        SCOPED_TRACE(axis);
+        Box b = stored;
+        std::swap(b[std::size_t(2 * axis - 2)], b[std::size_t(2 * axis - 1)]);
+        EXPECT_EQ(uvzo(id("Z1").data(), b.data(), &ier, 8), 1);
+        EXPECT_EQ(ier, 101061);
+        EXPECT_EQ(host::error_message(host::pending_error()),
+                  "The volume's minimum is above its maximum on axis " + std::to_string(axis));
+        guerjo();
+    }
+    commit();
+    expect_box(volume("ZONE", id(kProject), id("Z1")), stored);
+    const Box flat{2, 2, -2, 2, 5, 5};
+    ASSERT_EQ(uvzo(id("Z1").data(), flat.data(), &ier, 8), 0) << ier;
+    commit();
+    expect_box(volume("ZONE", id(kProject), id("Z1")), flat);
 }
 
 // Each write names itself in the data-management trace.
