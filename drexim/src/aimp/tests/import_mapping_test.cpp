@@ -869,12 +869,14 @@ TEST_F(ImportMappingTest, FilledShapesTakeTheNearestColourPatternOfTheirColour) 
     }
 }
 
-TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) {
+TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfSixteenCharacters) {
     const struct {
         const char* read;
-        const char* want;  // "" for a generated name
-    } cases[] = {{"*U12", "U12"}, {"$*$", ""}, {"A_LONG_BLOCK_NAME_1", "A_LONG_BLOCK_NA"},
-                 {"A_LONG_BLOCK_NAME_2", nullptr}, {"A_LONG_BLOCK_NAME_3", nullptr}, {"U12", nullptr}};
+        const char* want;  // nullptr for a generated name
+    } cases[] = {{"*U12", "U12"}, {"$*$", ""}, {"A_LONG_BLOCK_NAME_1", "A_LONG_BLOCK_NAM"},
+                 {"A_LONG_BLOCK_NAME_2", nullptr}, {"A_LONG_BLOCK_NAME_3", nullptr},
+                 {"A_LONG_BLOCK_NA", "A_LONG_BLOCK_NA"}, {"SIXTEEN_LETTERS1", "SIXTEEN_LETTERS1"},
+                 {"SIXTEEN_LETTERS2", "SIXTEEN_LETTERS2"}, {"U12", nullptr}};
     int generated = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
