@@ -119,9 +119,11 @@ KXX_CODE Edge(void* entity, Items& in, dxf_hatch_path_seg& seg) {
 
 // The ends of an edge, where they can be told: counter-clockwise arcs and clamped splines.
 bool Ends(const dxf_hatch_path_seg& g, double* a, double* b) {
+    // An elliptic edge gives the angles of its ends, seen from the centre, not their parameters.
     const auto on = [](const double* c, double rx, double ry, double ux, double uy, double deg,
                        double* to) {
-        const double t = deg * std::numbers::pi / 180.0;
+        const double a = deg * std::numbers::pi / 180.0;
+        const double t = rx == ry ? a : std::atan2(rx * std::sin(a), ry * std::cos(a));
         to[0] = c[0] + rx * std::cos(t) * ux - ry * std::sin(t) * uy;
         to[1] = c[1] + rx * std::cos(t) * uy + ry * std::sin(t) * ux;
     };

@@ -302,6 +302,83 @@ TEST_F(DxfToGeometry, SplineFramesAndSplines) {
     }
 }
 
+// Fit points without end tangents: the curve is the one ezdxf draws through them (its control
+// points, taken from ezdxf 0.18), whose end tangents are estimated from the end points.
+TEST_F(DxfToGeometry, FitPointsWithoutEndTangentsGetEstimatedOnes) {
+    using P = std::array<double, 3>;
+    const auto fitSpline = [&](const std::vector<P>& fit, P start, P end) {
+        MDA_PTR f = 0;
+        const double pts[9] = {0, 0, 0, 1, 1, 0, 2, 0, 0};
+        EXPECT_EQ(dxcr_Spline(0, 0, 3, 0, 0, 1, nullptr, pts, nullptr, model_, &f), 0);
+        With<dxf_spline>(f, [&](dxf_spline* e) {
+            e->numcntrl = 0;
+            e->numfit = static_cast<int>(fit.size());
+            mda_Malloc(0, e, sizeof(double) * 3 * fit.size(), &e->fitpnt);
+            for (std::size_t i = 0; i < fit.size(); ++i)
+                for (int j = 0; j < 3; ++j) e->fitpnt[i][j] = fit[i][j] + (j == 2 ? 5 : 0);
+            for (int j = 0; j < 3; ++j) e->strtan[j] = start[j], e->endtan[j] = end[j];
+        });
+        return Convert(f);
+    };
+    const struct {
+        const char* name;
+        std::vector<P> fit, control;
+    } cases[] = {
+        {"three",
+         {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}},
+         {{0, 0, 0}, {0.105409255338946, 0.737864787372622, 0}, {0.710818510677892, 2.867544467966324, 0},
+          {2.47295372330527, 1.52704627669473, 0}, {3, 1, 0}}},
+        {"four",
+         {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {5, 4, 0}},
+         {{0, 0, 0}, {0.10540925533894599, 0.737864787372622, 0}, {0.7606214621516428, 3.0740715265829963, 0},
+          {3.6735693780910323, -0.4662743470242473, 0}, {4.553643957725344, 2.884109894313357, 0}, {5, 4, 0}}},
+        {"five in space",
+         {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {5, 4, 0}, {7, 3, 1}},
+         {{0, 0, 0}, {0.105409255338946, 0.737864787372622, 0},
+          {0.730614028055449, 3.116713757107834, -0.020191492112518},
+          {3.806162546698, -0.654696604110006, 0.089219688345192},
+          {4.204808395859278, 5.309109721169789, -0.483039632920319},
+          {6.581833301208547, 3.62725004818718, 0.68637497590641}, {7, 3, 1}}},
+        {"uneven chords",
+         {{0, 0, 0}, {0.2, 1, 0}, {4, 1, 0}, {5, 6, 0}, {9, 6, 0}},
+         {{0, 0, 0}, {-0.247994962653481, 0.232495277487639, 0}, {0.633932640998725, 2.468673076788076, 0},
+          {5.886718543852491, -1.147777735712864, 0}, {3.188170745538645, 7.457575074883643, 0},
+          {7.786178030049863, 6.551737259068246, 0}, {9, 6, 0}}},
+        // Two points: the chord, its control points a third of the way along.
+        {"two", {{0, 0, 0}, {3, 4, 0}}, {{0, 0, 0}, {1, 4.0 / 3, 0}, {2, 8.0 / 3, 0}, {3, 4, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto g = Read<gdx_nurb_curve>(fitSpline(c.fit, {0, 0, 0}, {0, 0, 0}));
+        ASSERT_EQ(g.num_of_ctrl_pts, static_cast<int>(c.control.size()));
+        for (std::size_t i = 0; i < c.control.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(g.ctrl_pts[4 * i + 3], 1.0);
+            Near({g.ctrl_pts[4 * i], g.ctrl_pts[4 * i + 1], g.ctrl_pts[4 * i + 2]},
+                 {c.control[i][0], c.control[i][1], c.control[i][2] + 5}, 1e-12);
+        }
+    }
+
+    // A tangent the drawing gives is kept as it stands; only the missing one is estimated.
+    const std::vector<P> four = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {5, 4, 0}};
+    const double chords = 2 * std::sqrt(5.0) + std::sqrt(13.0);
+    const struct {
+        P start, end, wantStart, wantEnd;
+    } one[] = {
+        {{2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2 / std::sqrt(29.0), 5 / std::sqrt(29.0), 0}},
+        {{0, 0, 0}, {0, -1, 0}, {1 / std::sqrt(50.0), 7 / std::sqrt(50.0), 0}, {0, -1, 0}},
+    };
+    for (const auto& c : one) {
+        SCOPED_TRACE(c.start[0]);
+        const MDA_PTR curve = fitSpline(four, c.start, c.end);
+        double d[6];
+        gdx_EvalCurveDerivs(0, curve, 0.0, 1, d);
+        Near({d[3], d[4], d[5]}, c.wantStart, 1e-13);
+        gdx_EvalCurveDerivs(0, curve, chords, 1, d);
+        Near({d[3], d[4], d[5]}, c.wantEnd, 1e-13);
+    }
+}
+
 TEST_F(DxfToGeometry, ThicknessMatrixAndKindsWithoutGeometry) {
     const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, up[3] = {0, 0, 1};
     const struct {

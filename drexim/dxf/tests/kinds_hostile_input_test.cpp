@@ -134,3 +134,24 @@ TEST_F(KindsHostileInput, AModelerLineLongerThanASlotIsCutAndSaidSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name of a kind no reader models is kept for the file it came from: a later file whose
+// entities take the same places does not find it.
+TEST_F(KindsHostileInput, NamesOfUnmodelledKindsGoWithTheirFile) {
+    std::string text = Source();
+    ASSERT_TRUE(Edit(text, "AcDbModelerGeometry", "  0\nBODY\n",
+                     "  0\nACAD_PROXY_ENTITY\n  5\n3FF\n330\n17\n100\nAcDbEntity\n  8\n0\n"
+                     "100\nAcDbProxyEntity\n 90\n498\n 91\n0\n 93\n0\n 70\n0\n  0\nBODY\n"));
+    const int first = NewDxfModel();
+    ASSERT_EQ(Parse(first, text), 0);
+    const std::vector<MDA_PTR> proxies = All(first, DXF_PROXY_TFI);
+    ASSERT_EQ(proxies.size(), 1u);
+    EXPECT_STRNE(dnfp__ProxyName(proxies[0]), "");
+    ASSERT_EQ(Parse(NewDxfModel(), Source()), 0);
+    EXPECT_STREQ(dnfp__ProxyName(proxies[0]), "");
+    mpm_ClearStack(0);
+}
+
+}  // namespace

@@ -390,7 +390,7 @@ TEST_F(ReaderWriterTest, HeaderVariablesTravelAndTheReleaseDecidesVersionAndHand
     EXPECT_STREQ(h->acadver, "AC1015");
     EXPECT_STREQ(h->dwgcodepage, "ansi_1252");
     for (auto [version, acadver, handling] :
-         {std::tuple{12, "AC1009", "0"}, {13, "AC1012", "1"}, {2000, "AC1015", "1"}}) {
+         {std::tuple{12, "AC1009", "0"}, {13, "AC1012", "1"}, {14, "AC1014", "1"}, {2000, "AC1015", "1"}}) {
         const std::string out = tmp_ + "/hdr" + std::to_string(version) + ".dxf";
         ASSERT_EQ(Format(m, out, version, 2), 0);
         const std::string text = Slurp(out);

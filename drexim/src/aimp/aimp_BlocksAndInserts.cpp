@@ -333,7 +333,9 @@ KXX_CODE aimp_ProcessBlockName(char* name) {
     std::size_t skip = 0;
     while (name[skip] == '*' || name[skip] == '$') ++skip;
     std::memmove(name, name + skip, std::strlen(name + skip) + 1);
-    if (std::strlen(name) > 15) name[15] = '\0';
+    // A detail name holds 16 characters; cutting at 15 would lose the last of a name the
+    // export wrote at full length.
+    if (std::strlen(name) > 16) name[16] = '\0';
     OTM_TREE* tree = aimp__GetDetailNameTree();
     if (tree == nullptr) return 0;
     char object[17] = {};

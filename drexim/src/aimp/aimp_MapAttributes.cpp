@@ -85,9 +85,13 @@ void aimp__MapLockedAttributes(void* address, int model, int element, OLM_LIST* 
         const int width = Mapped(axtx_ColorWidthTable, AXTX_TF_COLOR_WIDTH, &colour, 1);
         if (width != 1) gicthk(&model, &element, &width, &ier);
     }
+    // A ditto takes only a colour its insert gives itself: BYLAYER or BYBLOCK (or the colour
+    // of an outer insert) would colour the whole detail on the way back out.
+    const std::int32_t own = std::abs(dxfi__Entity(address)->dxfhdr.color);
     const int host_colour =
-        kind == DXF_INSERT_TF ? 0
-                              : kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1);
+        kind != DXF_INSERT_TF ? kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, colour, &colour, 1)
+        : own >= 1 && own <= 255 ? kept_colours.get(axtx_ColorTable, AXTX_TF_COLOR, own, &own, 1)
+                                 : 0;
     const int line_type =
         kept_line_types.get(axtx_LineTypeTable, AXTX_TF_LINE_TYPE,
                             std::string_view(applied->line_type), applied->line_type, 1);

@@ -97,6 +97,9 @@ std::vector<long> g_space_made, g_space_left;
 MDA_PTR g_named_last = 0;
 // Entities whose geometry holds a real the kit could not read.
 std::unordered_set<MDA_PTR> g_unread;
+// The blocks of inserts named as left out (those of a layout not imported, among others): such a
+// block has its users, so it is not one that no insert uses.
+std::unordered_set<MDA_PTR> g_blocks_of_left_out;
 
 void Grow(std::vector<long>& counts, int k) {
     if (k >= 0 && static_cast<std::size_t>(k) >= counts.size()) counts.resize(static_cast<std::size_t>(k) + 1);
@@ -130,6 +133,10 @@ void aitx__LeftOut(MDA_PTR ptr, bool fatal) {
     const int k = ddf_FindTF(dxfi_ddf.typeforms, dxfi_ddf.tf_count, tf);
     const char* handle = dxfi__Entity(e)->dxfhdr.handle;
     CountLeftOut(tf, k, ptr);
+    if (tf >> 16 == DXF_INSERT_TF >> 16) {
+        const MDA_PTR block = static_cast<const dxf_insert*>(e)->block;
+        if (block != 0) g_blocks_of_left_out.insert(block);
+    }
     if (tf == DXF_BLOCK_TF) {
         mpm__SetError(MPM_ISSUENOW, AITX_UNUSED_BLOCK_LEFT_OUT, MPM_WARNING,
                       static_cast<const dxf_block*>(e)->bname, handle);
@@ -179,6 +186,7 @@ void aitx__ForgetLeftOut() {
     g_space_made.clear();
     g_space_left.clear();
     g_unread.clear();
+    g_blocks_of_left_out.clear();
     g_named_last = 0;
 }
 
@@ -229,6 +237,29 @@ void aitx__UnusedBlocksLeftOut() {
     const DDF* dict = mda__Model[axtx_DXFModel].ddf;
     const int tfi = lists != nullptr ? ddf_FindTF(dict->typeforms, dict->tf_count, DXF_BLOCK_TF) : -1;
     if (tfi < 0 || lists->counts[tfi] <= 0) return;
+    // The blocks that only inserts left out use, and the blocks those hold inserts of, at any
+    // depth (each block looked into once).
+    std::vector<MDA_PTR> todo(g_blocks_of_left_out.begin(), g_blocks_of_left_out.end());
+    while (!todo.empty()) {
+        const MDA_PTR block = todo.back();
+        todo.pop_back();
+        void* e = nullptr;
+        if (mda_LockEntity(0, block, &e) != 0) continue;
+        std::vector<MDA_PTR> members;
+        if (dxfi__Header(e)->TF == DXF_BLOCK_TF) {
+            const auto* b = static_cast<const dxf_block*>(e);
+            for (MDA_COUNT k = 0; b->ent_ptr != nullptr && k < b->num_ent; ++k) members.push_back(b->ent_ptr[k]);
+        }
+        mda_UnlockEntity(0, block);
+        for (const MDA_PTR m : members) {
+            void* me = nullptr;
+            if (mda_LockEntity(0, m, &me) != 0) continue;
+            const MDA_PTR inner =
+                dxfi__Header(me)->TF >> 16 == DXF_INSERT_TF >> 16 ? static_cast<const dxf_insert*>(me)->block : 0;
+            mda_UnlockEntity(0, m);
+            if (inner != 0 && g_blocks_of_left_out.insert(inner).second) todo.push_back(inner);
+        }
+    }
     std::vector<MDA_PTR> unused;
     lists->cursors[tfi] = lists->heads[tfi];
     for (MDA_PTR ptr = 0; mda_CycleEntityList(lists, tfi, &ptr) == 0;) {
@@ -239,7 +270,9 @@ void aitx__UnusedBlocksLeftOut() {
         const bool named = b->bname[0] != '*' && b->bname[0] != '\0';
         const bool holds = b->num_ent > 0 || b->num_attr > 0;
         mda_UnlockEntity(0, ptr);
-        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0 && !aimp__BlockCut(ptr)) unused.push_back(ptr);
+        if (named && holds && aimp_IsDuplicateEntity(ptr) == 0 && !aimp__BlockCut(ptr) &&
+            !g_blocks_of_left_out.contains(ptr))
+            unused.push_back(ptr);
     }
     for (MDA_PTR ptr : unused) aitx__LeftOut(ptr, false);
 }

@@ -869,12 +869,14 @@ TEST_F(ImportMappingTest, FilledShapesTakeTheNearestColourPatternOfTheirColour) 
     }
 }
 
-TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) {
+TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfSixteenCharacters) {
     const struct {
         const char* read;
-        const char* want;  // "" for a generated name
-    } cases[] = {{"*U12", "U12"}, {"$*$", ""}, {"A_LONG_BLOCK_NAME_1", "A_LONG_BLOCK_NA"},
-                 {"A_LONG_BLOCK_NAME_2", nullptr}, {"A_LONG_BLOCK_NAME_3", nullptr}, {"U12", nullptr}};
+        const char* want;  // nullptr for a generated name
+    } cases[] = {{"*U12", "U12"}, {"$*$", ""}, {"A_LONG_BLOCK_NAME_1", "A_LONG_BLOCK_NAM"},
+                 {"A_LONG_BLOCK_NAME_2", nullptr}, {"A_LONG_BLOCK_NAME_3", nullptr},
+                 {"A_LONG_BLOCK_NA", "A_LONG_BLOCK_NA"}, {"SIXTEEN_LETTERS1", "SIXTEEN_LETTERS1"},
+                 {"SIXTEEN_LETTERS2", "SIXTEEN_LETTERS2"}, {"U12", nullptr}};
     int generated = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
@@ -928,6 +930,77 @@ TEST_F(ImportMappingTest, DefaultColourPatternOfAnEarlierModelIsNotUsedInAnother
             EXPECT_EQ(kind, 0);
             EXPECT_NE(g_import_said.find("No color patterns were found in this project file."), std::string::npos)
                 << g_import_said;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A bulge counts only beyond 1e-13 in size, on a light-weight polyline and on a POLYLINE's vertex.
+TEST_F(ImportCurvesTest, ABulgeCountsOnlyBeyondItsThreshold) {
+    const struct {
+        double bulge;
+        KXX_CODE has;
+    } cases[] = {{0, 0}, {1e-14, 0}, {-1e-14, 0}, {1e-13, 0}, {2e-13, 1}, {-2e-13, 1}, {0.5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bulge);
+        const double points[6] = {0, 0, 4, 0, 4, 3}, bulges[3] = {0, c.bulge, 0}, widths[6] = {};
+        MDA_PTR lw = 0;
+        ASSERT_EQ(dxcr_LWPolyline(0, 0, 0, 0.0, 0.0, 0.0, 3, points, bulges, widths, axtx_DXFModel, &lw), 0);
+        EXPECT_EQ(aimp_LWPolylineHasBulge(lw), c.has);
+        std::vector<MDA_PTR> vertices;
+        for (int k = 0; k < 3; ++k) {
+            const double at[3] = {points[2 * k], points[2 * k + 1], 0};
+            MDA_PTR v = 0;
+            ASSERT_EQ(dxcr_Vertex(0, 0, at, bulges[k], 0, nullptr, axtx_DXFModel, &v), 0);
+            vertices.push_back(v);
+        }
+        MDA_PTR polyline = 0;
+        ASSERT_EQ(dxcr_Polyline(0, 0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 1, 3, vertices.data(), axtx_DXFModel,
+                                &polyline),
+                  0);
+        EXPECT_EQ(aimp_PolylineHasBulge(polyline), c.has);
+    }
+}
+
+// A SOLID is a closed shape: its corners go round 1, 2, 4, 3, and a fourth corner on the third
+// or on the first (to within 1e-13) leaves the triangle 1, 2, 3.
+TEST_F(ImportCurvesTest, SolidCornersGoRoundAndATriangleKeepsThree) {
+    using C = std::array<double, 2>;
+    const struct {
+        const char* name;
+        C fourth;
+        std::vector<C> shape;
+    } cases[] = {
+        {"quadrilateral", {1, 1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"fourth on the third", {0, 1}, {{0, 0}, {1, 0}, {0, 1}}},
+        {"fourth on the first", {0, 0}, {{0, 0}, {1, 0}, {0, 1}}},
+        {"fourth just off the third", {5e-14, 1}, {{0, 0}, {1, 0}, {0, 1}}},
+        {"fourth just off the first", {0, -5e-14}, {{0, 0}, {1, 0}, {0, 1}}},
+        {"fourth a little further off", {0, -1e-9}, {{0, 0}, {1, 0}, {0, -1e-9}, {0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dxf_solid* s = nullptr;
+        ASSERT_EQ(dxcr__New(axtx_DXFModel, DXF_SOLID_TF, &s), 0);
+        dxfi_GetDefaultHeader(0, &s->dxfhdr);
+        s->dxfhdr.space = 1;
+        const double corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {c.fourth[0], c.fourth[1], 0}};
+        std::copy_n(corners[0], 3, s->xyz1);
+        std::copy_n(corners[1], 3, s->xyz2);
+        std::copy_n(corners[2], 3, s->xyz3);
+        std::copy_n(corners[3], 3, s->xyz4);
+        MDA_PTR solid = 0;
+        ASSERT_EQ(dxcr__Finish(0, s, 0, &solid, DXCR_CHECK | DXCR_NO_REFS, __FILE_NAME__, __LINE__), 0);
+        ASSERT_EQ(aimp_DXFSolidToDrawShape(solid, axtx_MapInfo), 0) << g_import_said;
+        int type = 0;
+        const auto points = LastShapePoints(&type);
+        ASSERT_EQ(points.size(), c.shape.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            EXPECT_EQ(points[k][0], c.shape[k][0]) << k;
+            EXPECT_EQ(points[k][1], c.shape[k][1]) << k;
         }
     }
 }

@@ -230,17 +230,21 @@ TEST_F(BlocksEndToEnd, InsertsPlaceTheirBlocksWhereEzdxfShowsThem) {
             ExpectSame(view, host.drawing, 1e-9);
             EXPECT_EQ(host.dittos.at("MS"), view.inserts.at("MS"));
             EXPECT_EQ(host.dittos.at("PS"), view.inserts.at("PS"));
-            // A ditto has colour 0 and its insert's layer: PAIR's on 17, the others on 0.
-            for (const auto& [colour, layer] : host.ditto_attributes) EXPECT_EQ(colour, 0);
-            EXPECT_EQ(std::count(host.ditto_attributes.begin(), host.ditto_attributes.end(), std::pair{0, 17}), 1);
-            EXPECT_EQ(std::count(host.ditto_attributes.begin(), host.ditto_attributes.end(), std::pair{0, 0}),
-                      view.inserts.at("MS") + view.inserts.at("PS") - 1);
+            // A ditto has the colour its insert gives itself (BYLAYER and BYBLOCK give 0) and its
+            // insert's layer: the first BOLT colour 5, each copy of the BOLT array 2, the mirrored
+            // NUT 1; PAIR is on layer 17, the others on 0.
+            std::map<std::pair<int, int>, int> attributes;
+            for (const auto& a : host.ditto_attributes) ++attributes[a];
+            const int all = view.inserts.at("MS") + view.inserts.at("PS");
+            EXPECT_EQ(attributes, (std::map<std::pair<int, int>, int>{
+                                      {{0, 0}, all - 9}, {{0, 17}, 1}, {{HostColour(5), 0}, 1},
+                                      {{HostColour(2), 0}, 6}, {{HostColour(1), 0}, 1}}));
             // Two of the space dittos and two of the drafting ones are in the details of PAIR.
             for (const std::string row : {"Space Ditto 16", "Draw Ditto 6", "Space Detail Workspace 7",
                                           "Draw Detail Workspace 3",
                                           "The DXF block, EMPTY, is empty.",
                                           "The block name, A_LONG_BLOCK_NAME_2, is already in use as, "
-                                          "A_LONG_BLOCK_NA. This block name has been changed to DETAIL "}) {
+                                          "A_LONG_BLOCK_NAM. This block name has been changed to DETAIL "}) {
                 EXPECT_TRUE(Has(log, row)) << row << "\n" << log;
             }
         }

@@ -68,8 +68,14 @@ def hatches(doc):
     end = path.add_ellipse((90, 0), (10, 0), 0.5, 0, 45, ccw=True).construction_tool().end_point
     path.add_line((end.x, end.y), (90, 0))
     path.add_line((90, 0), (100, 0))
+    # A clockwise elliptic edge holds the angles of its ends as seen from below.
+    w = msp.add_hatch(dxfattribs={"color": 5})
+    path = w.paths.add_edge_path(flags=1)
+    arc = path.add_ellipse((110, 0), (10, 0), 0.5, 0, 60, ccw=False).construction_tool()
+    path.add_line((arc.end_point.x, arc.end_point.y), (110, 0))
+    path.add_line((110, 0), (arc.start_point.x, arc.start_point.y))
     # The fill colour of a pattern is the entity's colour.
-    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2), (m, 2), (q, 3)):
+    for hatch, colour in ((h, 1), (s, 5), (e, 3), (cw, 2), (m, 2), (q, 3), (w, 5)):
         hatch.dxf.color = colour
     msp.add_solid([(0, 20), (4, 20), (0, 24), (4, 24)], dxfattribs={"color": 1})
     msp.add_line((0, 30), (5, 30), dxfattribs={"layer": "9"})

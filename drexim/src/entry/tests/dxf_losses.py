@@ -25,6 +25,9 @@ Usage: dxf_losses.py KIND PATH
               record RECORD;
         layouts: a LINE in model space, one in the first paper-space layout and one in a
               second layout Sheet2; PATH.handles names them MODEL, PAPER1 and PAPER2;
+        paper-inserts: a LINE in model space; blocks Q (a line), P (a line and an insert of
+              Q), R (a line) and U (a line); an insert of P in the first paper-space layout, one
+              of R in a second layout Sheet2, and none of U;
         comma: a release 12 file of a LINE whose reals have a decimal comma and a LINE that
               is read; PATH.handles names the first BAD;
         comma-parts: the same for parts: a POLYLINE whose second VERTEX has "8,125", an
@@ -193,6 +196,17 @@ def layouts(path):
             out.write("%s %s\n" % (kind, entity.dxf.handle))
 
 
+def paper_inserts(path):
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (10, 0))
+    for name in "QPRU":
+        doc.blocks.new(name).add_line((0, 0), (1, 0))
+    doc.blocks.get("P").add_blockref("Q", (2, 0))
+    doc.layouts.get("Layout1").add_blockref("P", (1, 1))
+    doc.layouts.new("Sheet2").add_blockref("R", (2, 2))
+    doc.saveas(path)
+
+
 def comma(path):
     lines = lambda handle, *v: ("  0\nLINE\n  5\n%s\n  8\n0\n 10\n%s\n 20\n%s\n 30\n%s\n"
                                 " 11\n%s\n 21\n%s\n 31\n%s\n" % ((handle,) + v))
@@ -255,6 +269,6 @@ if __name__ == "__main__":
     kinds = {"case": case, "left-out": left_out, "far": far, "in-block": in_block,
              "minsert": minsert, "far-inserts": far_inserts,
              "attributes": attributes, "texts": texts, "owner-block": owner_block,
-             "layouts": layouts, "comma": comma, "comma-parts": comma_parts, "faces": faces, "nested": nested,
+             "layouts": layouts, "paper-inserts": paper_inserts, "comma": comma, "comma-parts": comma_parts, "faces": faces, "nested": nested,
              "far-xline": far_xline}
     kinds[sys.argv[1]](sys.argv[2])

@@ -240,7 +240,9 @@ TEST_F(HatchesEndToEnd, HatchesBecomeShapesAlongTheirBoundariesWithTheirPatterns
         // Only the line beside the hatches is a host line: the boundaries' elements are gone.
         EXPECT_EQ(Count(m, host::model::kind::kDrawLine), 1);
         EXPECT_EQ(Count(m, host::model::kind::kDrawCircle), 0);
-        EXPECT_TRUE(Has(log, "Closed Shape 7")) << log;
+        EXPECT_TRUE(Has(log, "Closed Shape 8")) << log;
+        // Every boundary closes where the reader can tell its edges' ends.
+        EXPECT_FALSE(Has(log, "boundary path not closed")) << log;
     }
 }
 
@@ -256,6 +258,8 @@ TEST_F(HatchesEndToEnd, OpenBoundariesAndSplineEdgesGiveNoShape) {
     EXPECT_TRUE(Has(log, "while calling the routine 'gidshu' from the translator function "
                          "'aicr_DrawPattern'")) << log;
     EXPECT_TRUE(Has(log, "unable to create the geometry for an AutoCAD hatching boundry")) << log;
+    // The open boundary's gap lies between its last edge and its first: the reader warns of it.
+    EXPECT_TRUE(Has(log, "boundary path not closed")) << log;
     EXPECT_TRUE(Has(log, "Closed Shape 1")) << log;
 }
 

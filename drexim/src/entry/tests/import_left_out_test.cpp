@@ -286,6 +286,34 @@ TEST_F(ImportLeftOut, EveryEntityOfALayoutNotImportedIsNamedWithItsLayout) {
     }
 }
 
+// The blocks that only inserts of a layout left out use, directly or through another block, are
+// not named as used by no insert; a block that nothing inserts still is.
+TEST_F(ImportLeftOut, BlocksOfInsertsLeftOutWithTheirLayoutAreNotCalledUnused) {
+    Write("paper-inserts", "paper");
+    const struct {
+        const char* mode;
+        std::size_t inserts_left_out;
+    } cases[] = {{"space", 1}, {"draft", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
+        EmptyModel();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Import(file_), 0);
+        testing::internal::GetCapturedStdout();
+        guerjo();
+        const std::string log = Log("paper");
+        EXPECT_NE(log.find("The DXF/DWG block U, handle "), std::string::npos) << log;
+        for (const char* used : {"P", "Q", "R"})
+            EXPECT_EQ(log.find(std::string("The DXF/DWG block ") + used + ", handle "), std::string::npos)
+                << used << "\n" << log;
+        EXPECT_NE(log.find("AITX_UNUSED_BLOCK_LEFT_OUT, was issued 1 times"), std::string::npos) << log;
+        EXPECT_NE(log.find("AITX_ENTITY_LEFT_OUT, was issued " + std::to_string(c.inserts_left_out) + " times"),
+                  std::string::npos)
+            << log;
+    }
+}
+
 // A LINE whose reals cannot be read is left out and named with the group: the rest comes in and
 // the import is partial.
 TEST_F(ImportLeftOut, AnEntityWhoseRealsCannotBeReadIsALossNamedWithItsGroup) {
