@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "detlspc/detlspc.h"
+#include "host/decl/decl.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
@@ -260,6 +261,19 @@ TEST_F(ExplodeRun, FailuresAreShownAndUndone) {
         EXPECT_EQ(live_dittos(), (std::vector<int>{9, 10}));
         EXPECT_EQ(exploded_points().size(), 1u);
     }
+}
+
+TEST_F(ExplodeRun, ADetailTheDeclarationsKeepFromExplodeIsRefused) {
+    host::decl::reset();
+    host::decl::load_files();
+    ASSERT_TRUE(host::decl::load_text("[VELKA]\nVELKA.DETAIL_REFUSED.D_EXPLOD STRING BRACKET\n"));
+    const int ier = run("element 8\nyes\n");
+    host::decl::reset();
+    ASSERT_EQ(ier, 0);
+    // DITTO may still use the detail; only the explode is refused.
+    EXPECT_TRUE(printed("HOST MESSAGE 142"));
+    EXPECT_EQ(live_dittos(), (std::vector<int>{8, 9, 10}));
+    EXPECT_TRUE(exploded_points().empty());
 }
 
 TEST_F(ExplodeRun, AModelWithoutDetailSpaceWaitsForAMenuPick) {

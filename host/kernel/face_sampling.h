@@ -17,9 +17,12 @@ inline constexpr int kPlanarSurfaceKind = 10, kGeneralSurfaceKind = 0;
 }  // namespace host::kernel
 
 extern "C" {
-// The current axis system's scale and number (1.0 and 0 while the absolute one is current).
+// The current axis system's scale (the length of its first axis) and number (1.0 and 0 while the
+// absolute one is current).
 int lectdc(double* scale, double* axis, int* ier);
-// A direction of the axis system `axis` in absolute coordinates (the absolute system: unchanged).
+// A direction of the axis system `axis` in absolute coordinates: its components along the
+// system's three axes, each of unit length (the absolute system, 0: unchanged). kNoSuchElement or
+// kWrongKind for a number that is no axis system of the current model.
 int fmat61(const double* direction, const double* axis, double* out, int* ier);
 // The analysis context: opened, its sampling mode, closed.
 int ysyvin(const int* mode, int* ier);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
 #include "host/lists/handle_lists.h"
@@ -13,6 +14,7 @@
 #include "host/callconv.h"
 #include <string>
 #include "host/model/internal.h"
+#include "host/model/routines.h"
 #include "host/model/skins.h"
 
 namespace host::kernel {
@@ -55,6 +57,45 @@ bool planar_normal(const model::Model& m, int element, const Vec& point, Vec& no
         }
     }
     return best < std::numeric_limits<double>::infinity();
+}
+
+int chain_end(const model::Model& m, const std::vector<int>& chain, int end, double tolerance, Vec& at, Vec& tangent,
+              int* element) {
+    *element = 0;
+    if (end != 1 && end != 2) return *element = end, model::err::kBadValue;
+    if (chain.empty()) return model::err::kBadValue;
+    std::vector<CurveForm> forms;
+    for (int c : chain) {
+        auto f = curve_form(m, c);
+        if (!f || f->spans.empty()) return *element = c, model::err::kWrongKind;
+        forms.push_back(std::move(*f));
+    }
+    const auto first = [](const CurveForm& c) { return c.point(1, 0); };
+    const auto last = [](const CurveForm& c) { return c.point(c.segments(), 1); };
+    const auto meets = [&](const Vec& p, const CurveForm& c) {
+        return norm(sub(p, first(c))) <= tolerance || norm(sub(p, last(c))) <= tolerance;
+    };
+    // The chain runs from its first curve to its last: the end curve runs its own way when its far
+    // end (from the chain's end) meets the neighbouring curve, the other way when its near end does.
+    const std::size_t n = forms.size();
+    const CurveForm& c = end == 1 ? forms.front() : forms.back();
+    bool own_way = true;
+    if (n > 1) {
+        const CurveForm& next = end == 1 ? forms[1] : forms[n - 2];
+        const Vec far = end == 1 ? last(c) : first(c), near = end == 1 ? first(c) : last(c);
+        if (meets(far, next))
+            own_way = true;
+        else if (meets(near, next))
+            own_way = false;
+        else
+            return *element = end == 1 ? chain[1] : chain[n - 2], model::err::kBadValue;
+    }
+    const bool at_start = (end == 1) == own_way;
+    at = at_start ? first(c) : last(c);
+    const Vec d = at_start ? c.derivative(1, 0) : c.derivative(c.segments(), 1);
+    tangent = unit(own_way ? d : scale(d, -1));
+    if (norm(tangent) == 0) return *element = end == 1 ? chain.front() : chain.back(), model::err::kWrongKind;
+    return 0;
 }
 
 }  // namespace host::kernel
@@ -125,8 +166,28 @@ int sksmpl(const int* chain, const int* end, int* point, double* tangent, int* i
     if (count > 0 && host::read_handle(*chain, one, &first, ier)) return host::kFailed;
     host::model::Model* m = host::model::current_model(ier);
     if (!m) return host::kFailed;
+    const std::string key = host::kernel::key_of({first, *end});
+    if (!host::kernel::is_declared("SKSMPL", key)) {
+        if (int e = host::journal::enter("SKSMPL", key)) return host::fail(ier, e);
+        std::vector<int> curves;
+        for (int i = 1; i <= count; ++i) {
+            int c = 0;
+            if (host::read_handle(*chain, i, &c, ier)) return host::kFailed;
+            curves.push_back(c);
+        }
+        const int slot = host::model::current();
+        double curve_tol = 0, point_tol = 0, infinity = 0, sag = 0, distance = 0;
+        if (girtol(&slot, &curve_tol, &point_tol, &infinity, &sag, &distance, ier)) return host::kFailed;
+        host::kernel::Vec at{}, t{};
+        int bad = 0;
+        if (int e = host::kernel::chain_end(*m, curves, *end, point_tol, at, t, &bad))
+            return host::model::refuse(ier, e, {}, {bad});
+        if (int e = host::model::make_point(*m, at.data(), point)) return host::fail(ier, e);
+        for (std::size_t k = 0; k < 3; ++k) tangent[k] = t[k];
+        return host::succeed(ier);
+    }
     host::kernel::Played p;
-    if (int e = host::kernel::play("SKSMPL", host::kernel::key_of({first, *end}), *m, p)) return host::fail(ier, e);
+    if (int e = host::kernel::play("SKSMPL", key, *m, p)) return host::fail(ier, e);
     *point = !p.made.empty() ? p.made.front() : 0;
     for (std::size_t k = 0; k < 3 && k < p.reals.size(); ++k) tangent[k] = p.reals[k];
     for (int h : p.lists) {

@@ -524,7 +524,7 @@ int gmawmb(const int* mode, const int* detail, const char* command, int* answer,
     if (*mode != 1) return refuse(ier, err::kBadValue, {}, {*mode});
     Model* m = current_model(ier);
     if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
-    *answer = detail_command_allowed(current(), *detail, {command, command_len}) ? 1 : 0;
+    *answer = detail_command_allowed(*m, *detail, {command, command_len}) ? 1 : 0;
     return host::succeed(ier);
 }
 

@@ -76,8 +76,8 @@ int d3tdic(const int* detail, const int* mode, const int* dittos, const int* rep
 // The dittos of a detail (kind 2: space dittos) in a scope (1: the current workspace, else every
 // one) appended to a host list.
 int ditrec(const int* detail, const int* kind, const int* scope, const int* list, int* ier);
-// Whether a user may use a detail for a command (8 characters): answer 1 here, where no
-// authorisations are kept.
+// Whether a user may use a detail for a command (8 characters): answer 0 when the user's
+// declarations keep the command from the detail (detail_command_allowed), else 1.
 int gmawmb(const int* mode, const int* detail, const char* command, int* answer, int* ier, std::size_t command_len);
 // Host stacks of entries of a size (host lists).
 int inipil(const int* size, int* stack, int* ier);

@@ -31,14 +31,14 @@ std::string detail_name_of(const Model& m, int detail);
 std::vector<DetailEntry> space_details(const Model& m);
 // A new host list of detail entries (the caller frees it); nothing is left behind on failure.
 int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier);
-// The host's authorisation of the detail commands: a detail of the model in a slot may be kept
-// from a command (its 8-character name, "D_DITTO", "D_COPY", ...); every other use is allowed.
-// gmawmb answers by it and d3talu1 lists only the details the command may use.
-void forbid_detail_command(int slot, int detail, std::string_view command);
-bool detail_command_allowed(int slot, int detail, std::string_view command);
-void reset_detail_authorisations() noexcept;
-// A slot that gets another model (or none) keeps none of the old one's.
-void drop_detail_authorisations(int slot) noexcept;
+// The host's authorisation of the detail commands, which the user declares: the declaration
+// "VELKA.DETAIL_REFUSED." + command (8 characters, "D_DITTO", "D_COPY", ..., trailing blanks
+// dropped) under the root "VELKA" lists the names of the details the command may not use;
+// every other use is allowed. gmawmb answers by it and d3talu1 lists only the details the
+// command may use.
+inline constexpr std::string_view kDetailRefusalRoot = "VELKA";
+inline constexpr std::string_view kDetailRefusalKey = "VELKA.DETAIL_REFUSED.";
+bool detail_command_allowed(const Model& m, int detail, std::string_view command);
 // The 12 values of a space ditto's data block (linear part by columns, then the translation).
 std::array<double, 12> ditto_matrix(std::span<const Word> block);
 

@@ -5,11 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "host/decl/decl.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -116,23 +115,12 @@ int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier)
     return host::succeed(ier);
 }
 
-namespace {
-std::set<std::tuple<int, int, std::string>>& forbidden() {
-    static std::set<std::tuple<int, int, std::string>> f;
-    return f;
-}
-std::string command_key(std::string_view command) { return std::string(host::rtrim(command.substr(0, 8))); }
-}  // namespace
-
-void forbid_detail_command(int slot, int detail, std::string_view command) {
-    forbidden().insert({slot, detail, command_key(command)});
-}
-bool detail_command_allowed(int slot, int detail, std::string_view command) {
-    return !forbidden().contains({slot, detail, command_key(command)});
-}
-void reset_detail_authorisations() noexcept { forbidden().clear(); }
-void drop_detail_authorisations(int slot) noexcept {
-    std::erase_if(forbidden(), [slot](const auto& f) { return std::get<0>(f) == slot; });
+bool detail_command_allowed(const Model& m, int detail, std::string_view command) {
+    const std::string key = std::string(kDetailRefusalKey) + std::string(host::rtrim(command.substr(0, 8)));
+    const auto d = host::decl::find(kDetailRefusalRoot, key);
+    if (!d) return true;
+    const std::string name = detail_name_of(m, detail);
+    return std::none_of(d->values.begin(), d->values.end(), [&](const std::string& v) { return host::trim(v) == name; });
 }
 
 std::array<double, 12> ditto_matrix(std::span<const Word> b) {
@@ -153,7 +141,7 @@ int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t co
     if (!m) return host::kFailed;
     std::vector<DetailEntry> details;
     for (DetailEntry& d : space_details(*m))
-        if (detail_command_allowed(current(), d.element, {command, command_len})) details.push_back(std::move(d));
+        if (detail_command_allowed(*m, d.element, {command, command_len})) details.push_back(std::move(d));
     if (detail_list_of(details, list, ier)) return host::kFailed;
     *count = int(details.size());
     return host::kOk;

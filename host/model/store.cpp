@@ -15,7 +15,6 @@
 #include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/skins.h"
-#include "host/model/space_details.h"
 
 namespace host::model {
 
@@ -363,7 +362,6 @@ Model* slot(int n) noexcept {
 void put(int n, std::unique_ptr<Model> m) {
     end_edit(n);
     placing(n, m.get());
-    drop_detail_authorisations(n);
     table().slots[static_cast<std::size_t>(n)] = std::move(m);
     make_current(n);
 }
@@ -372,7 +370,6 @@ bool remove(int n) noexcept {
     if (!slot(n)) return false;
     end_edit(n);
     placing(n, nullptr);
-    drop_detail_authorisations(n);
     table().slots[static_cast<std::size_t>(n)].reset();
     if (table().current == n) {
         table().current = 0;
@@ -393,7 +390,6 @@ bool make_current(int n) noexcept {
 void clear_all() noexcept {
     end_edit(0);
     for (int n = 1; n <= kSlots; ++n) placing(n, nullptr);
-    reset_detail_authorisations();
     for (auto& s : table().slots) s.reset();
     table().current = 0;
     point_decale(0);

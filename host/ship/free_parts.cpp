@@ -149,12 +149,9 @@ extern "C" {
 
 int gj7ferp(const int* model, const int* part, const int* end, const int* item, int* element, int* ier) {
     *element = 0;
-    // The end element is what the answer declared for (part, end, item) makes.
+    // The end element is what the answer declared for (part, end, item) makes: an answer that
+    // makes nothing says the end has none, and a call with no answer fails (kNotDeclared).
     const std::string key = host::kernel::key_of({*part, *end, *item});
-    if (!host::kernel::is_declared("GJ7FERP", key)) {
-        FP_ENTER("GJ7FERP", key);
-        return fp_check_object(model, part, ier) ? host::kFailed : host::succeed(ier);
-    }
     if (fp_check_object(model, part, ier)) return host::kFailed;
     host::kernel::Played p;
     if (host::ship::plates::play(model, "GJ7FERP", key, p, ier)) return host::kFailed;

@@ -14,7 +14,8 @@ extern "C" {
 
 // ---- ends and solid of a member
 // The end item (end 1 or 2, item 1 or 2, or 0 for a member's cut element) of a part: the first
-// element the answer declared for "part end item" makes, 0 when none is declared.
+// element the answer declared for "part end item" makes, 0 when that answer makes none; fails
+// (kNotDeclared) when nothing is declared for the call.
 int gj7ferp(const int* model, const int* part, const int* end, const int* item, int* element, int* ier);
 // Gives an end item back to a part (the word is not read); the element stays the caller's.
 int gj7fewp1(const int* model, const int* part, const int* end, const int* item, const int* word,

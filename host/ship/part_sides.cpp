@@ -8,6 +8,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -223,7 +224,10 @@ int gj7rextp(const int* model, const int* element, int* temporary, double* point
     *length = 0;
     if (int e = host::journal::enter("GJ7REXTP")) return host::fail(ier, e);
     const auto it = declared_sides().extents.find({*model, *element});
-    if (it == declared_sides().extents.end()) return host::succeed(ier);
+    // An extent nobody declared is no extent of 0: a welded length would silently leave it out.
+    if (it == declared_sides().extents.end())
+        return host::fail(ier, host::post_error(host::kernel::kNotDeclared,
+                                                {"GJ7REXTP", host::kernel::key_of({*element})}));
     *length = it->second.length;
     if (it->second.temporary) {
         host::model::Model* m = host::model::slot(*model);

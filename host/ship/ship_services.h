@@ -355,7 +355,7 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
 int finppl(int* pile, int* ier);
 // The extent of an element along its support, as declared: a temporary point at the declared place
 // (erased by the caller) when the declaration asks for one, the declared direction, a word (0),
-// and the length G.
+// and the length G. Fails (kNotDeclared) for an element with no declared extent.
 int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
              int* ier);
 // Sets a connection's double value under a role for a part: the attribute group of the role's name

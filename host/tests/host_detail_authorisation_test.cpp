@@ -1,11 +1,12 @@
-// The host's authorisation of the detail commands: gmawmb answers whether a command may use a
-// detail, and the detail list a command asks for holds only those it may use.
+// The host's authorisation of the detail commands, as the user declares it: gmawmb answers whether
+// a command may use a detail, and the detail list a command asks for holds only those it may use.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/decl/decl.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/space_copies.h"
@@ -20,12 +21,14 @@ class DetailAuthorisation : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        host::decl::reset();
+        host::decl::load_files();
         put(n_, "model 100000 1\ndetail FIRST form=4\nmaster\ndetail SECOND form=4\nmaster\n");
         details_ = hm::space_details(*hm::slot(n_));
         ASSERT_EQ(details_.size(), 2u);
     }
     void TearDown() override {
-        hm::reset_detail_authorisations();
+        host::decl::reset();
         ModelTest::TearDown();
     }
     int answer(int detail, const host::Name8& command, int* ier) {
@@ -57,16 +60,21 @@ TEST_F(DetailAuthorisation, ACommandKeptFromADetailIsRefusedItAndListsOnlyTheOth
     int ier = 0;
     EXPECT_EQ(answer(second, host::Name8("D_DITTO"), &ier), 1);
     EXPECT_EQ(listed(host::Name8("D_DITTO")), (std::vector<int>{first, second}));
-    hm::forbid_detail_command(n_, second, "D_DITTO");
+    // A name that is no detail's, and one of another command, keep nothing from D_DITTO.
+    ASSERT_TRUE(host::decl::load_text("[VELKA]\nVELKA.DETAIL_REFUSED.D_DITTO STRING \"SECOND\" OTHER\n"
+                                      "VELKA.DETAIL_REFUSED.D_EXPLOD STRING FIRST\n"));
     EXPECT_EQ(answer(second, host::Name8("D_DITTO"), &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(answer(first, host::Name8("D_DITTO"), &ier), 1);
     EXPECT_EQ(answer(second, host::Name8("D_COPY"), &ier), 1);
+    EXPECT_EQ(answer(first, host::Name8("D_EXPLOD"), &ier), 0);
     EXPECT_EQ(listed(host::Name8("D_DITTO")), (std::vector<int>{first}));
     EXPECT_EQ(listed(host::Name8("D_COPY")), (std::vector<int>{first, second}));
-    // Another model in the slot keeps none of the old one's refusals.
-    put(n_, "model 100000 1\ndetail FIRST form=4\nmaster\ndetail SECOND form=4\nmaster\n");
-    EXPECT_EQ(answer(second, host::Name8("D_DITTO"), &ier), 1);
+    // The refusal goes by the detail's name, in whichever model holds it.
+    put(n_, "model 100000 1\ndetail SECOND form=4\nmaster\ndetail THIRD form=4\nmaster\n");
+    const auto now = hm::space_details(*hm::slot(n_));
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(listed(host::Name8("D_DITTO")), (std::vector<int>{now[1].element}));
 }
 
 TEST_F(DetailAuthorisation, AnElementThatIsNoDetailIsAnError) {

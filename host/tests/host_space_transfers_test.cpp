@@ -19,7 +19,7 @@ namespace {
 namespace hm = host::model;
 
 // BRACKET (2) holds a point (3); the model space a point (4) at (100, 200, 300) and a line (5).
-constexpr const char* kModel = R"(model 100000 1
+constexpr const char* kTransferModel = R"(model 100000 1
 detail BRACKET form=4
 point 1 2 3
 master
@@ -33,7 +33,7 @@ protected:
         hm::clear_all();
         host::journal::reset();
         std::string why;
-        auto m = hm::build(kModel, &why);
+        auto m = hm::build(kTransferModel, &why);
         ASSERT_TRUE(m) << why;
         hm::put(1, std::move(m));
         detdeb();

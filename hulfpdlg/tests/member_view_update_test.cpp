@@ -28,6 +28,8 @@ protected:
         host::ship::set_end_treatment(kModel, pillar, 1, kManufacturing, "PILCUT");
         cutback(stiffener, 1, kManufacturing);
         cutback(stiffener, 2, kDesign);
+        // The ends and views without a cutback plane have none.
+        host::kernel::declare("GJ7FERP", "", {});
     }
     // A cutback plane at an end of a member in a view: each read makes a new plane element.
     static void cutback(int member, int end, int view) {

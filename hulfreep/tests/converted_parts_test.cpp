@@ -1,5 +1,6 @@
 // The last step of a conversion into a free part: solid, representation, connections, mark and
 // the end data of a member.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -52,11 +53,17 @@ protected:
         for (int e = 1; e <= m.elements(); ++e) n += host::model::record(m, e) != nullptr;
         return n;
     }
-    // The end items a member has at (end, item): gj7ferp makes a new line element for each.
+    // The end items a member has at (end, item): gj7ferp makes a new line element for each; the
+    // member has none at the other pairs.
     void with_end_items(int member, std::initializer_list<std::pair<int, int>> items) {
         host::kernel::Answer line;
         line.creates.push_back({2, 1, {0, 0}});
-        for (auto [end, item] : items) host::kernel::declare("GJ7FERP", host::kernel::key_of({member, end, item}), line);
+        for (int end = 1; end <= 2; ++end)
+            for (int item = 1; item <= 2; ++item) {
+                const bool has = std::find(items.begin(), items.end(), std::pair{end, item}) != items.end();
+                host::kernel::declare("GJ7FERP", host::kernel::key_of({member, end, item}),
+                                      has ? line : host::kernel::Answer{});
+            }
     }
     int solid_ = -1, ier_ = -1;
     std::string cls_;

@@ -605,6 +605,8 @@ protected:
         // The end points of the member and of the members still to be made.
         for (int k = member; k < member + 96; ++k) host::ship::set_end_points(kModel, k, {0, 0, 0}, {100, 0, 0});
         dependency({{plate, 1}, {member, 0}});
+        // Its members have no end items but those a test declares.
+        host::kernel::declare("GJ7FERP", "", {});
     }
     static int line(Vec a, Vec b) {
         int e = 0;

@@ -9,6 +9,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/kernel/declared.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/ship/face_services.h"
@@ -46,6 +47,8 @@ protected:
         host::ship::set_geometry_word(kModel, stiffener, geometry);
         host::ship::set_end_points(kModel, stiffener, {0, 0, 0}, {100, 0, 0});
         objects::checkpoint();
+        // Its members have no end items but those a test declares.
+        host::kernel::declare("GJ7FERP", "", {});
     }
     // The member's start frame: the side vector first, then the two that span its plane.
     void frame(const Vec& side) {

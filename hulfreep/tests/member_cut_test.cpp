@@ -44,6 +44,8 @@ protected:
         host::ship::set_geometry_word(kModel, stiffener, solid);
         // The solid shows no edges to the cut: the split point is where the spine meets the plane.
         host::kernel::declare("GIRTOF", std::to_string(solid), {});
+        // The stiffener has no end limits before the cut.
+        host::kernel::declare("GJ7FERP", "", {});
         int ier = 0;
         const double across[9] = {400, 0, 0, 0, 1, 0, 0, 0, 1};
         ASSERT_EQ(giwpln(&kModel, host::model::plane_record(host::model::origin_then_axes(across)).data(), &cutter, &ier), 0);

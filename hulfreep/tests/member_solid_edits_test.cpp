@@ -196,10 +196,11 @@ protected:
     void SetUp() override {
         MemberSolidEdits::SetUp();
         give_axis(false);
-        // End elements at (end 1, item 1) and (end 2, item 2): points at the spine's two ends.
-        for (auto [end, item] : {std::pair{1, 1}, std::pair{2, 2}}) {
+        // End elements at (end 1, item 1) and (end 2, item 2): points at the spine's two ends; the
+        // other two items are none.
+        for (auto [end, item] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 2}}) {
             host::kernel::Answer a;
-            a.creates.push_back({1, 1, {}, {end == 1 ? 0.0 : 1000.0, 0, 0}});
+            if (end == item) a.creates.push_back({1, 1, {}, {end == 1 ? 0.0 : 1000.0, 0, 0}});
             host::kernel::declare("GJ7FERP", host::kernel::key_of({member, end, item}), a);
         }
     }

@@ -182,9 +182,9 @@ TEST_F(CutPoints, TheCutPointOfAMarkedMemberByItsCutModeAndTheCrossingsCode) {
         hk::reset();
         host::ship::reset_member_cuts();
         if (c.cutmod) host::ship::set_end_attribute(kModel, s_.member, 1, "CUTMOD", c.cutmod);
-        if (c.element) {
-            hk::declare("GJ7FERP", hk::key_of({s_.member, 1, 0}), plane_answer({150, 0, 0}, {0, 1, 0}, {0, 0, 1}));
-        }
+        // The member's end 1 has a cut plane, or is declared to have none.
+        hk::declare("GJ7FERP", hk::key_of({s_.member, 1, 0}),
+                    c.element ? plane_answer({150, 0, 0}, {0, 1, 0}, {0, 0, 1}) : hk::Answer{});
         const int before = live_elements();
         if (c.declared_points >= 0) {
             // The crossing the kernel gives for the cut element the call is about to make.

@@ -197,11 +197,17 @@ TEST_F(FaceRegeneration, AFailureHoldsNothing) {
 }
 
 TEST_F(FaceRegeneration, MemberFaceEdgesFollowTheSection) {
+    // The welded edge's limit names the deck: the part of that name, whose extent is declared.
+    int ier = -1;
+    const int limit = ship_objects::create(kModel, "F2BPLATE", &ier, {}, "DECK-1");
+    ASSERT_NE(limit, 0) << ier;
+    ship_objects::checkpoint();
+    host::ship::set_extent(kModel, limit, 12.0);
     host::ship::set_keyword(kModel, s_.member, "D", 200.0);
     host::ship::set_member_end(kModel, s_.member, 1, 4, "SNIPED");
     host::ship::set_member_end(kModel, s_.member, 2, 5, "CUT");
     const std::size_t applied = host::ship::ends_applied().size();
-    int ier = -1;
+    ier = -1;
     ASSERT_EQ(sh2updf2(&kModel, &s_.member, "F8MEMPHY", &ier, 8), 0) << ier;
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(host::ship::ends_applied().size(), applied + 2);
