@@ -169,7 +169,7 @@ bool lift_literals(std::string_view sql, Shape& sh) {
     std::size_t i = sql.find_first_not_of(' ');
     if (i == std::string_view::npos) return false;
     if (!word_at(i, "INSERT") && !word_at(i, "UPDATE") && !word_at(i, "DELETE")) return false;
-    if (sql.find('\0') != std::string_view::npos || sql.find('$') != std::string_view::npos) return false;
+    if (sql.find('\0') != std::string_view::npos) return false;
     std::string letters;
     auto marker = [&](Oid type, char letter) {
         sh.types.push_back(type);
@@ -262,7 +262,7 @@ bool lift_literals(std::string_view sql, Shape& sh) {
             word_end = value_word ? std::string_view::npos : sh.key.size();
             continue;
         }
-        if (c == '?' || (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') ||
+        if (c == '?' || c == '$' || (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') ||
             (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*'))
             return false;
         sh.key += c;
