@@ -348,6 +348,86 @@ void Fetch_Libpq(benchmark::State& state) {
     PQfinish(c);
 }
 
+// Statement texts, one per row, in one transaction: each side makes the row's text (the driver's
+// in the front end's dialect, libpq's as the server reads it) and runs it; the driver through
+// EXECUTE IMMEDIATE, libpq through PQexec.
+constexpr int kTextRows = 20000;
+constexpr char kTextInsert[] = "INSERT INTO B.ROWS ($COID, $COMPID, S_NAME, X, N) VALUES (";
+// The row's values as a text ends them: the same for both sides.
+int row_values(char* out, std::size_t cap, int i) {
+    return std::snprintf(out, cap, "'%08d', '00000000', 'PART%08d', %d.%d, %d)", i, i, i / 2, i % 2 ? 5 : 0, i);
+}
+[[gnu::noinline]] int driver_texts(qdb::Dbca& ca) {
+    std::string text = kTextInsert;
+    const std::size_t head = text.size();
+    char values[96];
+    for (int i = 0; i < kTextRows; ++i) {
+        text.resize(head);
+        text.append(values, std::size_t(row_values(values, sizeof values, i)));
+        qdb::drv::exec_text(text, &ca);
+        if (ca.dbcod) return i;
+    }
+    dbldcw(&ca);
+    return ca.dbcod ? -1 : kTextRows;
+}
+void InsertText_Driver(benchmark::State& state) {
+    if (!pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
+    Target t = target(true);
+    qdb::Dbca ca{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string why;
+        if (!driver_start(t, ca, why)) return state.SkipWithError(why.c_str());
+        const std::uint64_t made = qdb::drv::driver().be->statements_made();
+        state.ResumeTiming();
+        const int done = driver_texts(ca);
+        state.PauseTiming();
+        const bool kept = qdb::drv::driver().be->statements_made() - made <= 1;
+        driver_stop(t);
+        if (done != kTextRows || !kept)
+            return state.SkipWithError(done != kTextRows ? "a text failed" : "the texts were parsed one by one");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kTextRows;
+}
+[[gnu::noinline]] int pg_texts(PGconn* c, const std::string& head_text) {
+    std::string text = head_text;
+    const std::size_t head = text.size();
+    char values[96];
+    int done = 0;
+    PQclear(PQexec(c, "BEGIN"));
+    for (int i = 0; i < kTextRows; ++i) {
+        text.resize(head);
+        text.append(values, std::size_t(row_values(values, sizeof values, i)));
+        PGresult* r = PQexec(c, text.c_str());
+        done += PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    PQclear(PQexec(c, "COMMIT"));
+    return done;
+}
+void InsertText_PQexec(benchmark::State& state) {
+    if (!pg_conn()) return state.SkipWithError("PostgreSQL skipped: no server (bench/db/run starts one)");
+    // The server's form of the text up to its values, as the driver's translation gives it.
+    std::string head = qdb::drv::translate(std::string(kTextInsert) + "'', '', '', 0, 0)", 1,
+                                           {qdb::drv::Dialect::Postgres, "BENCH"})
+                           .sql;
+    head.resize(head.rfind("VALUES") + 6);
+    head += " (";
+    for (auto _ : state) {
+        state.PauseTiming();
+        PGconn* c = pg_start();
+        state.ResumeTiming();
+        const int done = pg_texts(c, head);
+        state.PauseTiming();
+        PQclear(PQexec(c, "DROP SCHEMA \"B\" CASCADE"));
+        PQfinish(c);
+        if (done != kTextRows) return state.SkipWithError("a text failed");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kTextRows;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Insert_Driver, sqlite, false)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -358,6 +438,8 @@ BENCHMARK_CAPTURE(Insert_Driver, postgresql, true)->Iterations(1)->Unit(benchmar
 BENCHMARK(Insert_Libpq)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Fetch_Driver, postgresql, true)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fetch_Libpq)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertText_Driver)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertText_PQexec)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

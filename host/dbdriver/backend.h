@@ -117,6 +117,8 @@ public:
 // Whether a statement text may change rows of the catalogue: a change of rows that names its
 // owner, or anything but a query or a change of rows (a change of the schema, a transaction's end).
 bool may_change_catalogue(std::string_view sql);
+// Whether a statement text may change the schema: anything but a query or a change of rows.
+bool changes_schema(std::string_view sql);
 
 std::unique_ptr<Backend> make_sqlite_backend();
 std::unique_ptr<Backend> make_postgres_backend();

@@ -244,6 +244,8 @@ int open(bool write, std::string_view accmet, std::string_view operid, Dbca* dbc
     return 0;
 }
 
+void cancel_written(std::string_view accmet, const fs::path& p);
+
 int close(bool write, std::string_view accmet, std::string_view operid, Dbca* dbca) {
     Op* op = find(accmet, operid, dbca);
     if (!op) return 0;
@@ -260,7 +262,10 @@ int close(bool write, std::string_view accmet, std::string_view operid, Dbca* db
             // A write that cannot complete leaves nothing behind, whether it is purged or not.
             if (!complete) fs::remove(op->temp, ec);
             op->temp.clear();
-            if (moved == EEXIST) return taken(dbca, op->path);
+            if (moved == EEXIST) {
+                cancel_written(accmet, op->path);
+                return taken(dbca, op->path);
+            }
             if (!complete) return fail(dbca, -904, "57011", op->path.string(), "cannot complete the long field");
         }
     }
@@ -281,7 +286,8 @@ int purge(std::string_view accmet, std::string_view operid, Dbca* dbca) {
 // when its transaction's files are settled. One left unlocked is a killed run's, or one whose files
 // could not all be settled: a later sweep reads its entries back for the front end to settle
 // against the information rows. A record: kind (1), access method (8), the name written (2-byte
-// big-endian length, bytes), the information row's name (the same).
+// big-endian length, bytes), the information row's name (the same). Kind "C" takes back the "W"
+// entries of its file: the write lost the name to another's file, which is not this one's to settle.
 
 fs::path journal_dir() { return store_dir() / ".journal"; }
 
@@ -338,6 +344,21 @@ void put16(std::string& out, std::string_view s) {
     out.append(s.data(), n);
 }
 
+// Written before the close answers, so that a process killed before its rollback leaves no entry
+// a sweep could take the winner's uncommitted file by.
+void cancel_written(std::string_view accmet, const fs::path& p) {
+    const Journal& j = current();
+    if (j.fd < 0) return;  // the transaction journals nothing
+    std::string rec = "C";
+    std::string acc(accmet.substr(0, std::min<std::size_t>(accmet.size(), 8)));
+    acc.resize(8, ' ');
+    rec += acc;
+    const std::string name = "BIN PATH " + p.string();
+    put16(rec, name);
+    put16(rec, name);
+    if (::write(j.fd, rec.data(), rec.size()) == ssize_t(rec.size())) ::fdatasync(j.fd);
+}
+
 // A journal of a process that no longer holds it, read entry by entry.
 struct Stale {
     std::vector<fs::path> pending;  // the journals found when the sweep began
@@ -352,6 +373,7 @@ struct Stale {
     fs::path file, own_file;
     dev_t dev = 0;
     ino_t ino = 0;
+    std::vector<fs::path> cancelled;  // the files of the journal's "C" entries
 };
 Stale& stale() {
     static Stale s;
@@ -365,6 +387,8 @@ void finish_stale(Stale& s) {
     ::close(s.fd);
     s.fd = -1;
 }
+
+bool next_record(Stale& s, char* kind, std::string* accmet, std::string* written, std::string* own);
 
 // The next journal no live process holds, locked and read whole; false when none is left.
 bool next_stale(Stale& s) {
@@ -402,6 +426,13 @@ bool next_stale(Stale& s) {
         s.bytes = std::move(bytes);
         s.at = 0;
         s.settled = true;
+        s.cancelled.clear();
+        char k = ' ';
+        std::string acc, w, o;
+        fs::path named;
+        while (next_record(s, &k, &acc, &w, &o))
+            if (k == 'C' && locate(w, named)) s.cancelled.push_back(named);
+        s.at = 0;
         return true;
     }
     return false;
@@ -699,6 +730,7 @@ int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_l
             std::string acc, w, o;
             char k = ' ';
             while (next_record(s, &k, &acc, &w, &o)) {
+                if (k == 'C') continue;
                 struct stat st {};
                 // An entry whose file is gone has nothing left to settle; one that names no file of
                 // the store cannot be settled here.
@@ -707,6 +739,7 @@ int dblejn(char* kind, char* accmet, char* data, int* len, char* own, int* own_l
                     s.settled = false;
                     continue;
                 }
+                if (k == 'W' && std::find(s.cancelled.begin(), s.cancelled.end(), s.file) != s.cancelled.end()) continue;
                 if (::lstat(s.file.c_str(), &st) != 0) {
                     if (k == 'W') remove_working_file(s);
                     continue;

@@ -14,7 +14,10 @@
 #include <cctype>
 #include <cstring>
 #include <cstdlib>
+#include <list>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/callconv.h"
 #include "host/dbdriver/backend.h"
@@ -134,6 +137,146 @@ std::string pg_stamp(std::string_view s) {
 
 class PgBackend;
 
+// A text's shape for a server statement: its literals cut out, each with the type the server gives
+// that literal (an integer of int4 or int8 range, another number as numeric, a string left for the
+// server to type as it types an untyped literal), so that the statement reads its values as the
+// text would have read them.
+struct Shape {
+    std::string key;   // the text with $n for each literal, then one type letter per literal
+    std::size_t text = 0;  // the length of the text in key
+    std::vector<Oid> types;
+    std::string values;  // each value ended by a zero byte
+    std::vector<std::size_t> at;
+};
+
+// Cuts the literals out of a change of rows (INSERT, UPDATE, DELETE) as the server reads them,
+// with strings in their standard form. A string right after a word (a typed literal such as
+// DATE '...', or E'...') and a number right after a name stay in the text; false for any other
+// text, and for one holding markers, dollar quotes, comments, a zero byte, or literals that are no
+// values (ORDER BY 1, GROUP BY 1).
+bool lift_literals(std::string_view sql, Shape& sh) {
+    sh.key.clear();
+    sh.types.clear();
+    sh.values.clear();
+    sh.at.clear();
+    auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); };
+    auto word_at = [&](std::size_t k, std::string_view w) {
+        if (sql.size() - k < w.size() || (k + w.size() < sql.size() && ident(sql[k + w.size()]))) return false;
+        for (std::size_t j = 0; j < w.size(); ++j)
+            if (host::to_upper(sql[k + j]) != w[j]) return false;
+        return true;
+    };
+    std::size_t i = sql.find_first_not_of(' ');
+    if (i == std::string_view::npos) return false;
+    if (!word_at(i, "INSERT") && !word_at(i, "UPDATE") && !word_at(i, "DELETE")) return false;
+    if (sql.find('\0') != std::string_view::npos) return false;
+    std::string letters;
+    auto marker = [&](Oid type, char letter) {
+        sh.types.push_back(type);
+        letters += letter;
+        sh.key += '$';
+        sh.key += std::to_string(sh.types.size());
+    };
+    // The last word of the text when nothing but blanks follows it: a string after it stays.
+    std::size_t word_end = std::string_view::npos;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        const bool glued = !sh.key.empty() && (ident(sh.key.back()) || sh.key.back() == '"');
+        if (c == '"') {
+            std::size_t e = i + 1;
+            for (;; ++e) {
+                e = sql.find('"', e);
+                if (e == std::string_view::npos) return false;
+                if (e + 1 < sql.size() && sql[e + 1] == '"') ++e;
+                else break;
+            }
+            sh.key.append(sql.substr(i, e + 1 - i));
+            i = e + 1;
+            word_end = sh.key.size();
+            continue;
+        }
+        if (c == '\'') {
+            std::size_t e = i + 1;
+            std::size_t from = sh.values.size();
+            for (;; ++e) {
+                if (e >= sql.size()) return false;
+                if (sql[e] != '\'') {
+                    sh.values += sql[e];
+                } else if (e + 1 < sql.size() && sql[e + 1] == '\'') {
+                    sh.values += '\'';
+                    ++e;
+                } else {
+                    break;
+                }
+            }
+            if (glued || word_end == sh.key.size()) {  // E'..', DATE '..': as written
+                sh.values.resize(from);
+                sh.key.append(sql.substr(i, e + 1 - i));
+            } else {
+                sh.values += '\0';
+                sh.at.push_back(from);
+                marker(0, 'u');
+            }
+            i = e + 1;
+            continue;
+        }
+        if (!glued && (std::isdigit(static_cast<unsigned char>(c)) ||
+                       (c == '.' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))))) {
+            const std::size_t from = i;
+            bool point = false;
+            while (i < sql.size() && (std::isdigit(static_cast<unsigned char>(sql[i])) || (sql[i] == '.' && !point)))
+                point |= sql[i++] == '.';
+            const std::string_view lit = sql.substr(from, i - from);
+            // An exponent or a name after the digits, or a length of a type: kept as written.
+            if ((i < sql.size() && (ident(sql[i]) || sql[i] == '.')) ||
+                (sh.key.size() >= 1 && sh.key.back() == '(' && sh.key.size() >= 2 && ident(sh.key[sh.key.size() - 2]))) {
+                while (i < sql.size() && (ident(sql[i]) || sql[i] == '.')) ++i;
+                sh.key.append(sql.substr(from, i - from));
+                continue;
+            }
+            std::size_t digits = lit.find_first_not_of('0');
+            digits = digits == std::string_view::npos ? 0 : lit.size() - digits;
+            sh.at.push_back(sh.values.size());
+            sh.values.append(lit);
+            sh.values += '\0';
+            if (point || digits > 19) {
+                marker(kNumeric, 'n');
+            } else {
+                const unsigned long long v = std::strtoull(std::string(lit).c_str(), nullptr, 10);
+                if (v <= 2147483647ull) marker(kInt4, 'i');
+                else if (v <= 9223372036854775807ull && digits <= 19) marker(kInt8, 'l');
+                else marker(kNumeric, 'n');
+            }
+            continue;
+        }
+        if (ident(c)) {
+            std::size_t e = i;
+            while (e < sql.size() && ident(sql[e])) ++e;
+            if (!glued && (word_at(i, "ORDER") || word_at(i, "GROUP"))) return false;
+            // A string may follow these as a value.
+            const bool value_word = word_at(i, "LIKE") || word_at(i, "AND") || word_at(i, "OR") ||
+                                    word_at(i, "THEN") || word_at(i, "ELSE") || word_at(i, "WHEN") ||
+                                    word_at(i, "BETWEEN");
+            sh.key.append(sql.substr(i, e - i));
+            i = e;
+            word_end = value_word ? std::string_view::npos : sh.key.size();
+            continue;
+        }
+        if (c == '?' || c == '$' || (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') ||
+            (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*'))
+            return false;
+        sh.key += c;
+        ++i;
+        if (c == ' ' && word_end == sh.key.size() - 1) word_end = sh.key.size();
+        else word_end = std::string_view::npos;
+    }
+    if (sh.types.empty() || sh.types.size() > 999) return false;
+    sh.text = sh.key.size();
+    sh.key += '\x01';
+    sh.key += letters;
+    return true;
+}
+
 // The rows of one FETCH (or of several FETCHes of one row each), and the failure that ended it.
 class Batch {
 public:
@@ -223,8 +366,17 @@ constexpr int kBatch = 1024;
 
 class PgStmt final : public Stmt {
 public:
-    PgStmt(PgBackend& b, std::string name, std::string sql, bool query)
-        : b_(b), name_(std::move(name)), spare_(name_ + "s"), sql_(std::move(sql)), query_(query) {}
+    PgStmt(PgBackend& b, std::string name, std::string sql, bool query, std::uint64_t generation)
+        : b_(b), name_(std::move(name)), spare_(name_ + "s"), sql_(std::move(sql)), query_(query),
+          generation_(generation) {}
+    // A statement kept on the server for its text.
+    void kept(std::vector<Oid> ptypes, std::vector<Oid> ctypes, std::vector<ColMeta> cols) {
+        prepared_ = true;
+        ptypes_ = std::move(ptypes);
+        ctypes_ = std::move(ctypes);
+        cols_ = std::move(cols);
+        cells_.resize(cols_.size());
+    }
     ~PgStmt() override;
     int paramCount() const override { return int(ptypes_.size()); }
     bool isQuery() const override { return query_; }
@@ -263,6 +415,7 @@ private:
     std::string spare_; // the second cursor
     std::string sql_;
     bool query_;
+    std::uint64_t generation_;  // the backend's when the statement was made
     bool prepared_ = false;
     std::vector<Oid> ptypes_;
     std::vector<Oid> ctypes_;
@@ -350,6 +503,13 @@ public:
     void disconnect() override {
         ahead_ = nullptr;  // its results go with the connection
         not_null_.clear();
+        // The server's statements go with the connection.
+        ++generation_;
+        idle_.clear();
+        order_.clear();
+        texts_.clear();
+        text_order_.clear();
+        refused_.clear();
         if (c_) PQfinish(c_);
         c_ = nullptr;
         in_tx_ = false;
@@ -357,22 +517,57 @@ public:
     std::unique_ptr<Stmt> prepare(const std::string& sql, int nparams, DbError& err) override;
     Rc execImmediate(const std::string& sql, DbError& err) override {
         if (!begin(err)) return Rc::Error;
+        if (changes_schema(sql)) {
+            schema_may_change();
+        } else if (Rc rc; run_kept(sql, rc, err)) {
+            return rc;
+        }
+        ++made_;
         return counted([&] { return PQsendQueryParams(c_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
                        err);
     }
     std::int64_t changes() const override { return changed_; }
     // guarded, noting the rows the statement changed.
     template <class Send>
-    Rc counted(Send send, DbError& err) {
+    Rc counted(Send send, DbError& err, int stage = 1, Batch* rows = nullptr) {
         changed_ = -1;
         PGresult* done = nullptr;
-        Rc rc = guarded(send, &done, err);
+        Rc rc = guarded(send, &done, err, stage, rows);
         ResultGuard g(done);
         if (done && *PQcmdTuples(done)) changed_ = std::strtoll(PQcmdTuples(done), nullptr, 10);
         return rc;
     }
+    // What a transaction read holds still while it runs (another session cannot change a table
+    // it has read): kept statements last a transaction, as their types are those of the tables then.
     Rc commit(DbError& err) override { return end("COMMIT", err); }
     Rc rollback(DbError& err) override { return end("ROLLBACK", err); }
+    std::uint64_t statements_made() const override { return made_; }
+
+    // A server statement kept with its description: one the front end gave back, for its next
+    // prepare of the same text.
+    struct Kept {
+        std::string name;
+        std::vector<Oid> ptypes, ctypes;
+        std::vector<ColMeta> cols;
+        bool query = false;
+    };
+    // What a statement needs to give itself back: the state it was made in.
+    std::uint64_t generation() const { return generation_; }
+    void give(const std::string& sql, Kept k, std::uint64_t made_in) {
+        if (!c_ || made_in != generation_) return drop_now({std::move(k.name)});
+        auto it = idle_.emplace(sql, Idle{std::move(k), order_.end()});
+        it->second.at = order_.insert(order_.end(), it);
+        trim();
+    }
+    std::optional<Kept> take(const std::string& sql) {
+        auto it = idle_.find(sql);
+        if (it == idle_.end()) return std::nullopt;
+        Kept k = std::move(it->second.k);
+        order_.erase(it->second.at);
+        idle_.erase(it);
+        return k;
+    }
+    void schema_changes() { schema_may_change(); }
     Rc ensureOwner(std::string_view owner, DbError& err) override {
         if (!begin(err)) return Rc::Error;
         std::string q = "CREATE SCHEMA IF NOT EXISTS " + quote_ident(owner);
@@ -452,8 +647,134 @@ private:
     Rc end(const char* what, DbError& err) {
         if (!in_tx_) return Rc::Ok;
         in_tx_ = false;
-        return simple(what, err);
+        Rc rc = simple(what, err);
+        schema_may_change();
+        return rc;
     }
+    // Runs a change of rows through the server statement of its shape, its literals bound in their
+    // places (made and kept in the same exchange when there is none): false, with nothing done,
+    // when the text is no such change, or its shape did not prepare, or the statement failed where
+    // the text may not have (the shape's types): the text then runs as given, and its failure is
+    // its own.
+    bool run_kept(const std::string& sql, Rc& rc, DbError& err) {
+        if (!lift_literals(sql, shape_) || refused_.count(shape_.key)) return false;
+        vals_.clear();
+        for (std::size_t at : shape_.at) vals_.push_back(shape_.values.data() + at);
+        const int n = int(vals_.size());
+        auto it = texts_.find(shape_.key);
+        const bool made = it == texts_.end();
+        std::string name = made ? next_name() : it->second.name;
+        Batch stages;
+        if (made) {
+            ++made_;
+            const std::string text = shape_.key.substr(0, shape_.text);
+            rc = counted(
+                [&] {
+                    PQsendPrepare(c_, name.c_str(), text.c_str(), n, shape_.types.data());
+                    return PQsendQueryPrepared(c_, name.c_str(), n, vals_.data(), nullptr, nullptr, 0);
+                },
+                err, 2, &stages);
+            if (rc != Rc::Ok && stages.failed_at <= 1) {  // the shape did not prepare
+                if (refused_.size() >= kKept) refused_.clear();
+                refused_.insert(shape_.key);
+                return false;
+            }
+            // A statement that failed as it was made lost, with its savepoint, the hold its
+            // making took on the tables it names.
+            if (rc == Rc::Ok) keep_text(shape_.key, name);
+            else drop_now({name});
+        } else {
+            text_order_.splice(text_order_.end(), text_order_, it->second.at);  // the latest used
+            rc = counted([&] { return PQsendQueryPrepared(c_, name.c_str(), n, vals_.data(), nullptr, nullptr, 0); },
+                         err, 1, &stages);
+        }
+        // Only a failure the shape's types may give (a value of another type, an operator or
+        // function not found for them) is tried again as the text; any other is the text's too.
+        if (rc != Rc::Ok && (err.sqlstate.rfind("42", 0) == 0 || err.sqlstate.rfind("22", 0) == 0 ||
+                             err.sqlstate.rfind("0A", 0) == 0))
+            return false;
+        return true;
+    }
+    void keep_text(const std::string& key, const std::string& name) {
+        auto [it, fresh] = texts_.emplace(key, Text{name, text_order_.end()});
+        if (!fresh) return;
+        it->second.at = text_order_.insert(text_order_.end(), it);
+        std::vector<std::string> gone;
+        while (text_order_.size() > kKept) {
+            auto old = text_order_.front();
+            gone.push_back(std::move(old->second.name));
+            text_order_.pop_front();
+            texts_.erase(old);
+        }
+        drop_now(std::move(gone));
+    }
+    // Idle statements beyond the bound go, the one given back longest ago first.
+    void trim() {
+        std::vector<std::string> gone;
+        while (order_.size() > kKept) {
+            auto old = order_.front();
+            gone.push_back(std::move(old->second.k.name));
+            order_.pop_front();
+            idle_.erase(old);
+        }
+        drop_now(std::move(gone));
+    }
+    // Statements made before a change of the schema may read their values as types that are gone.
+    void schema_may_change() {
+        std::vector<std::string> gone;
+        for (auto& [key, t] : texts_) gone.push_back(std::move(t.name));
+        for (auto& [key, i] : idle_) gone.push_back(std::move(i.k.name));
+        texts_.clear();
+        text_order_.clear();
+        idle_.clear();
+        order_.clear();
+        refused_.clear();
+        ++generation_;
+        drop_now(std::move(gone));
+    }
+    void drop_now(std::vector<std::string> names) {
+        if (names.empty() || !c_) return;
+        DbError ignored;
+        if (!in_tx_) {  // at a transaction's end: in one exchange, outside any transaction
+            std::string q;
+            for (const std::string& name : names) q += "DEALLOCATE " + name + ";";
+            simple(q.c_str(), ignored);
+            return;
+        }
+        guarded(
+            [&] {
+                int ok = 1;
+                for (const std::string& name : names) {
+                    const std::string q = "DEALLOCATE " + name;
+                    ok = PQsendQueryParams(c_, q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+                }
+                return ok;
+            },
+            nullptr, ignored);
+    }
+
+    static constexpr std::size_t kKept = 64;
+    struct Idle;
+    struct Text;
+    using IdleMap = std::unordered_multimap<std::string, Idle>;
+    using TextMap = std::unordered_map<std::string, Text>;
+    struct Idle {
+        Kept k;
+        std::list<IdleMap::iterator>::iterator at;
+    };
+    struct Text {
+        std::string name;
+        std::list<TextMap::iterator>::iterator at;
+    };
+    IdleMap idle_;  // of the front end's texts
+    std::list<IdleMap::iterator> order_;  // the oldest given back first
+    TextMap texts_;  // of texts run at once, by their shape
+    std::list<TextMap::iterator> text_order_;  // the one used longest ago first
+    std::unordered_set<std::string> refused_;  // shapes the server did not prepare
+    std::uint64_t generation_ = 0;
+    std::uint64_t made_ = 0;
+    Shape shape_;
+    std::vector<const char*> vals_;
     PGconn* c_ = nullptr;
     bool in_tx_ = false;
     PgStmt* ahead_ = nullptr;
@@ -539,7 +860,15 @@ std::unique_ptr<Stmt> PgBackend::prepare(const std::string& sql, int, DbError& e
     if (!begin(err)) return nullptr;
     std::string trimmed(host::trim(sql));
     bool query = trimmed.rfind("SELECT", 0) == 0 || trimmed.rfind("(", 0) == 0;
-    auto st = std::make_unique<PgStmt>(*this, next_name(), sql, query);
+    if (auto k = take(sql)) {
+        auto st = std::make_unique<PgStmt>(*this, std::move(k->name), sql, k->query, generation_);
+        st->kept(std::move(k->ptypes), std::move(k->ctypes), std::move(k->cols));
+        return st;
+    }
+    // A statement prepared before a change of the schema could describe what is gone.
+    if (changes_schema(sql)) schema_may_change();
+    ++made_;
+    auto st = std::make_unique<PgStmt>(*this, next_name(), sql, query, generation_);
     if (!st->describe(err)) return nullptr;
     return st;
 }
@@ -596,12 +925,12 @@ bool PgStmt::describe(DbError& err) {
 
 PgStmt::~PgStmt() {
     drop_next();
-    DbError ignored;
-    if (prepared_ && b_.conn() && b_.begin(ignored)) {
-        std::string q = "DEALLOCATE " + name_;
-        b_.guarded([&] { return PQsendQueryParams(b_.conn(), q.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
-                   nullptr, ignored);
-    }
+    if (!prepared_ || !b_.conn()) return;
+    // Its cursors take its name: the next statement of the name declares them anew.
+    if (open_) close();
+    // Given back for the next prepare of its text (or deallocated, when made before a change of
+    // the schema or on another connection).
+    b_.give(sql_, {std::move(name_), std::move(ptypes_), std::move(ctypes_), std::move(cols_), query_}, generation_);
 }
 
 bool PgStmt::params_text(std::span<const Value> params, DbError& err) {
@@ -722,6 +1051,8 @@ Rc PgStmt::execute(std::span<const Value> params, DbError& err) {
     if (!params_text(params, err)) return Rc::Error;
     int n = int(pvals_.size());
     if (!query_) {
+        // Statements kept from before describe the schema as it was.
+        if (changes_schema(sql_)) b_.schema_changes();
         return b_.counted([&] { return PQsendQueryPrepared(c, name_.c_str(), n, pvals_.data(), nullptr, nullptr, 0); },
                           err);
     }

@@ -94,7 +94,8 @@ int authorise(void*, int action, const char* table, const char*, const char*, co
                : SQLITE_OK;
 }
 
-// Whether a text may change the schema: anything but a query or a change of rows.
+}  // namespace
+
 bool changes_schema(std::string_view sql) {
     while (!sql.empty() && (sql.front() == ' ' || sql.front() == '(')) sql.remove_prefix(1);
     for (std::string_view w : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"})
@@ -104,6 +105,8 @@ bool changes_schema(std::string_view sql) {
             return false;
     return true;
 }
+
+namespace {
 
 // A statement with the description of its columns, once made, and whether running it may change
 // the catalogue.

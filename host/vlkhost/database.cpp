@@ -275,6 +275,7 @@ bool starts_with_words(std::string_view c, std::initializer_list<std::string_vie
 // What the front end's numbers that a command stream meets mean, and what to do.
 std::string_view command_error_text(int number) {
     static constexpr std::pair<int, std::string_view> texts[] = {
+        {172, "a long field already stands under that name: nothing was written"},
         {303, "the command is not closed by \";;\""},
         {306, "the file ends inside a quote or a comment"},
         {310, "the command ends before it is complete"},

@@ -58,27 +58,28 @@ Column integer(const std::string& name, int v) { return {name, 497, 4, da::int4(
 // The description of a model as the host keeps it: its part row and its model row.
 struct Description {
     std::string env, part_number = "A-100", nickname = "wheel", repository = "LF_WHEEL", object = "VELKA_MODEL";
+    std::string part = kPartId;
     int revision = 3;
     std::vector<Column> more;
     std::vector<unsigned char> area() const {
-        Row part{env + ".PART_LIST",
-                 kPartId,
+        Row part_row{env + ".PART_LIST",
+                 part,
                  kNoComponent,
-                 {charsStoredModelWrite("$COID", kPartId, 8),
+                 {charsStoredModelWrite("$COID", part, 8),
                   charsStoredModelWrite("$COMPID", kNoComponent, 8),
                   charsStoredModelWrite("S_PART_NUMBER", part_number, 20),
                   {"XMIN", 481, 8, da::real8(0), 0}}};
         Row model{env + "." + object,
-                  kPartId,
+                  part,
                   kObjectId,
-                  {charsStoredModelWrite("$COID", kPartId, 8),
+                  {charsStoredModelWrite("$COID", part, 8),
                    charsStoredModelWrite("$COMPID", kObjectId, 8),
                    charsStoredModelWrite("S_TYPE_REP", "VLKMODEL", 8),
                    varcharStoredModelWrite("C_NICKNAME", nickname, 80),
                    integer("C_REVISION", revision), charsStoredModelWrite("C_MATURITY", "DRAFT", 8),
                    varcharStoredModelWrite("C_LAST_REPOSITORY", repository, 254)}};
         model.columns.insert(model.columns.end(), more.begin(), more.end());
-        return da::area_of({part, model}, "TESTDB");
+        return da::area_of({part_row, model}, "TESTDB");
     }
 };
 
@@ -270,6 +271,34 @@ TEST_P(StoredModelWrite, AModelWrittenFromItsDescriptionIsCommittedFoundAgainAnd
         seen = true;
     }
     EXPECT_TRUE(seen);
+}
+
+// A model whose identifier holds bytes no text would (control bytes, a byte above 127) is found
+// by it and updated in place: the identifier columns go into the statements as they are.
+TEST_P(StoredModelWrite, ABinaryIdentifierFindsTheModelStoredUnderIt) {
+    const std::string part("PR\x01\x02\xFE" "001", 8);
+    std::string hex;
+    for (unsigned char c : part) hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES (X'" + hex + "', '" +
+                   kNoComponent + "', 'A-100')"),
+              0);
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, S_TYPE_REP, C_COMPNAME_DATA, " +
+                   "C_COMPID_DATA, C_VERSION, C_REVISION) VALUES (X'" + hex + "', '" + kObjectId +
+                   "', 'VLKMODEL', 'LF_WHEEL', 'DATA0001', 1, 3)"),
+              0);
+    Description d = desc_;
+    d.part = part;
+    d.nickname = "binary";
+    const Written w = write(d);
+    ASSERT_EQ(w.r, 0) << w.ier;
+    EXPECT_EQ(w.flags, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(w.coid, part);
+    EXPECT_EQ(w.compid, kObjectId);
+    int ier = -1;
+    ASSERT_EQ(dmbcw(&ier), 0) << ier;
+    EXPECT_EQ(count("VELKA_MODEL"), 1u);
+    EXPECT_EQ(count("PART_LIST"), 1u);
+    EXPECT_EQ(rows("SELECT C_NICKNAME FROM " + env_ + ".VELKA_MODEL", 1), (std::vector<std::vector<std::string>>{{"binary"}}));
 }
 
 TEST_P(StoredModelWrite, ValuesThatLookLikeStatementTextAreStoredAsGiven) {

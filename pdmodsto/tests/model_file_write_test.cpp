@@ -9,6 +9,8 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/dbdriver/dbca.h"
+#include "host/decl/decl.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/model_saving.h"
 #include "host/endian.h"
@@ -29,8 +31,19 @@ LongField& lf() {
     return l;
 }
 
+// The location the statement core reports for the long field made current last (the next write's
+// from its opening on), and the repository values written into the pool.
+struct Repository {
+    std::string next, current;
+    std::vector<std::string> written;
+};
+Repository& repo() {
+    static Repository r;
+    return r;
+}
 int open_lf(const char*, const char*, const char*, int* ier, std::size_t, std::size_t, std::size_t) {
     ++lf().opens;
+    repo().current = repo().next;
     return *ier = 0, 0;
 }
 int write_lf(const int* address, const int* length, int* ier) {
@@ -47,11 +60,34 @@ int cleanup_lf(int* ier) {
     return *ier = 0, 0;
 }
 
+int current_lf(int* length, char* method, char* data, char* id, int* ier, std::size_t, std::size_t data_len,
+               std::size_t) {
+    std::memcpy(method, "DBLFUNIX", 8);
+    std::memset(data, ' ', data_len);
+    std::memcpy(data, repo().current.data(), repo().current.size());
+    std::memcpy(id, "LF000001", 8);
+    *length = int(repo().current.size());
+    return *ier = 0, 0;
+}
+int pool_write(const int*, const char* name, const char* value, int* ier, std::size_t, std::size_t) {
+    if (std::string(name + 2, host::load_be16(name)) == "$VALUE_CLASTREPOSITORY")
+        repo().written.emplace_back(value + 2, host::load_be16(value));
+    return *ier = 0, 0;
+}
+int info_row(const char*, const char*, const int*, const int*, const char*, const int*, const int*, const int*,
+             const char*, qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t, std::size_t) {
+    dbca->dbcod = 0;
+    return 0;
+}
+
 bool install() {
     host::binder::register_routine("PDSQLCOR", "DMBIWF", reinterpret_cast<void*>(&open_lf));
     host::binder::register_routine("PDSQLCOR", "DMBWLF", reinterpret_cast<void*>(&write_lf));
     host::binder::register_routine("PDSQLCOR", "DMBPLF", reinterpret_cast<void*>(&close_lf));
     host::binder::register_routine("PDSQLCOR", "DMBPL2", reinterpret_cast<void*>(&cleanup_lf));
+    host::binder::register_routine("PDSQLCOR", "DMRVLF", reinterpret_cast<void*>(&current_lf));
+    host::binder::register_routine("PDVARVWS", "DMPARW", reinterpret_cast<void*>(&pool_write));
+    host::binder::register_routine("QDBFRONT", "ORWRIF", reinterpret_cast<void*>(&info_row));
     return true;
 }
 const bool installed = install();
@@ -186,6 +222,51 @@ TEST_F(ModelFileWrite, AWriteFlagOfZeroWritesTheRelationsAndNothingElse) {
     EXPECT_EQ(host::journal::count("DMGWXM"), 1);
     EXPECT_EQ(host::journal::count("GIUWRI"), 0);
     EXPECT_EQ(lf().opens, 0);
+    host::dmdict::reset();
+}
+
+// The repository variable follows the location of the model's file: written when a write puts the
+// file somewhere else than the last one did, left as it is when the place is the same.
+TEST_F(ModelFileWrite, TheRepositoryVariableIsWrittenOnlyWhenTheLocationChanges) {
+    using Dmgwfm = int(const int*, const int*, const char*, const char*, const char*, const char*, const int*,
+                       const int*, const int*, const char*, const int*, void*, int*, std::size_t, std::size_t,
+                       std::size_t, std::size_t, std::size_t);
+    static auto* fn = reinterpret_cast<Dmgwfm*>(symbol("dmgwfm"));
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
+    {
+        int ier = 0;
+        const int replace = 0;
+        const std::string current = "ENV.$EXT_LF                ";
+        ASSERT_EQ(dmccev(&replace, current.data(), &ier, 27), 0) << ier;
+    }
+    const struct Step {
+        const char* location;
+        const char* written;  // null: not written
+    } steps[] = {{"/store/a/M1", "'DBLFUNIX./store/a/'"},
+                 {"/store/a/M1", nullptr},
+                 {"/store/b/M1", "'DBLFUNIX./store/b/'"},
+                 {"/store/b/M1", nullptr}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.location);
+        repo().next = st.location;
+        repo().written.clear();
+        lf().clear();
+        const int model = 1, write = 1, zero = 0;
+        char pair[1440] = {};
+        int ier = -1;
+        ASSERT_EQ(fn(&model, &write, "COID0001", "COMP0001", "REPR0001", "ENV     .$EXT_LF           ", &zero, &zero,
+                     &zero, "        ", &zero, pair, &ier, 8, 8, 8, 27, 8),
+                  0)
+            << ier;
+        ASSERT_EQ(lf().opens, 1);
+        if (st.written) {
+            ASSERT_EQ(repo().written.size(), 1u);
+            EXPECT_EQ(host::rtrim(repo().written[0]), st.written);
+        } else {
+            EXPECT_TRUE(repo().written.empty()) << repo().written.front();
+        }
+    }
+    host::decl::reset();
     host::dmdict::reset();
 }
 

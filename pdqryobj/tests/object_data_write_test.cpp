@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -258,6 +259,27 @@ TEST_P(ObjectDataWrite, AWriteThatFailsIsAbandonedAndLeavesNothingOnceRolledBack
     // Nothing stays open: the next write is whole.
     ASSERT_EQ(write(Entry::Local, "LFGOOD01", 3, 100, 0, data), 0);
     EXPECT_EQ(records("LFGOOD01"), split(data, 100, 0));
+}
+
+// A write that fails on its way closes and purges the long field it opened at once, not at the
+// end of the unit of work: no working file of it stays in the store, and the next write, before any
+// rollback, opens its own and is whole.
+TEST_P(ObjectDataWrite, AWriteThatFailsLeavesNoLongFieldOpen) {
+    const std::string data = pattern(300, 11);
+    const auto working_files = [this] {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().filename().string().find(".tmp") != std::string::npos)
+                found.push_back(it->path().filename().string());
+        return found;
+    };
+    Steer::fail_write_at = 2;
+    EXPECT_EQ(write(Entry::Local, "LFOPEN01", 3, 100, 0, data), 9931);
+    EXPECT_EQ(working_files(), std::vector<std::string>{});
+    ASSERT_EQ(write(Entry::Local, "LFOPEN02", 3, 100, 0, data), 0);
+    EXPECT_EQ(records("LFOPEN02"), split(data, 100, 0));
 }
 
 TEST_P(ObjectDataWrite, ARemoteWriteRunsOnTheServer) {

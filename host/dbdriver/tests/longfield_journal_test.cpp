@@ -128,6 +128,35 @@ TEST(LongFieldJournal, AFileALiveJournalNamesIsNotDeleted) {
     fs::remove_all(dir);
 }
 
+// A write that lost its name to another transaction's file, its process then killed before its
+// rollback: the dead run's entry of the name is taken back, and the other's file, not yet
+// committed, stays through the sweep.
+TEST(LongFieldJournal, AWriteThatLostItsNameLeavesTheWinnersFileToIt) {
+    const fs::path dir = fs::temp_directory_path() / ("qdbdrv_journal_c_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("VLK_LF_DIR", dir.c_str(), 1);
+    const std::string data = "BIN PATH WON";
+    const char am[] = "DBLFAIX ", op[] = "LOSER             ";
+    const int n = int(data.size()), unsettled = 0;
+    qdb::Dbca ca{};
+    dblejw("W", am, data.data(), &n, data.data(), &n, &ca, 1, 8, data.size(), data.size());
+    ASSERT_EQ(ca.dbcod, 0);
+    dbleiw(am, op, data.data(), &n, &ca, 8, 18, data.size());
+    dbleow(am, op, &ca, 8, 18);
+    ASSERT_EQ(ca.dbcod, 0);
+    std::ofstream(dir / "WON") << "the winner's";  // written meanwhile in a mode that journals nothing
+    dblecw(am, op, &ca, 8, 18);
+    EXPECT_EQ(int(ca.sqlca.sqlcode), -601);
+    dblepw(am, op, &ca, 8, 18);
+    dblejc(&unsettled, &ca);  // killed before its rollback: the journal stays, no longer held
+    EXPECT_EQ(next_entry().dbcod, 155);
+    std::ifstream in(dir / "WON");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the winner's");
+    EXPECT_TRUE(fs::is_empty(dir / ".journal"));
+    fs::remove_all(dir);
+}
+
 // A run killed while it wrote a long field leaves the file under its working name, which its
 // journal's entry does not name: the sweep removes that one too.
 TEST(LongFieldJournal, AKilledWritersWorkingFileGoes) {

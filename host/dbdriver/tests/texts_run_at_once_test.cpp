@@ -1,5 +1,5 @@
 // Statement texts run at once: a text run again, or again with other values, is not parsed anew
-// (on SQLite, which keeps the statement of its text); what it stores and the failures it gives are
+// (the statement of its shape is kept); what it stores and the failures it gives are
 // those of the text, also when it runs through a kept statement; a change of the schema or a
 // rollback makes it anew; a bounded number of statements is kept.
 #include <cmath>
@@ -19,7 +19,7 @@ protected:
                   0)
             << sqlerrm();
     }
-    bool keeps() const { return GetParam() == Dialect::Sqlite; }
+    bool sqlite() const { return GetParam() == Dialect::Sqlite; }
     std::uint64_t made() const { return qdb::drv::driver().be->statements_made(); }
     std::string insert(const std::string& values) {
         return "INSERT INTO " + t("VALS") + " (K, S, X, C) VALUES (" + values + ")";
@@ -89,7 +89,6 @@ TEST_P(TextsRunAtOnce, LiteralsAreStoredAsTheTextSays) {
 // Texts that differ only in their values, and the same text again, are parsed once; a text that
 // does not change rows is parsed each time.
 TEST_P(TextsRunAtOnce, ATextRunAgainWithOtherValuesIsParsedOnce) {
-    if (!keeps()) GTEST_SKIP() << "the server parses each text";
     ASSERT_EQ(exec(insert("1, 'A', 0.5, 'C'")), 0) << sqlerrm();
     const std::uint64_t after_first = made();
     for (int k = 2; k <= 50; ++k)
@@ -106,6 +105,62 @@ TEST_P(TextsRunAtOnce, ATextRunAgainWithOtherValuesIsParsedOnce) {
     EXPECT_EQ(row(3).s, "U");
 }
 
+// On the server a value bound in a literal's place takes the literal's type: an integer divides
+// as an integer, a number with a point adds as a decimal and rounds into an integer column. The
+// second text of each shape runs through the kept statement, not again as given.
+TEST_P(TextsRunAtOnce, AValueIsReadAsItsLiteralIs) {
+    if (sqlite()) GTEST_SKIP() << "SQLite keeps no types of literals";
+    ASSERT_EQ(exec(insert("1, 'A', 0.5, 'C'")), 0) << sqlerrm();
+    const std::string set = "UPDATE " + t("VALS") + " SET ";
+    struct Step {
+        std::string text;
+        int k;  // the row to read after it
+        const char* s;
+        double x;
+    };
+    const Step steps[] = {
+        {set + "K = K + 1.5 WHERE K = 1", 3, "A", 0.5},
+        {set + "K = K + 2.5 WHERE K = 3", 6, "A", 0.5},
+        {set + "X = 7 / 2 WHERE K = 6", 6, "A", 3.0},
+        {set + "X = 9 / 2 WHERE K = 6", 6, "A", 4.0},
+        {set + "S = 3000000000 WHERE K = 6", 6, "3000000000", 4.0},
+        {set + "S = 4000000000 WHERE K = 6", 6, "4000000000", 4.0},
+    };
+    std::uint64_t before = 0;
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        const Step& st = steps[n];
+        SCOPED_TRACE(st.text);
+        if (n % 2) before = made();
+        ASSERT_EQ(exec(st.text), 0) << sqlerrm();
+        if (n % 2) {
+            EXPECT_EQ(made(), before);
+        }
+        const Row r = row(st.k);
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(r.s, st.s);
+        EXPECT_EQ(r.x, st.x);
+    }
+}
+
+// A table another session makes anew between two transactions: the same text reads its value
+// into the column as it now stands ("05" into a text column, not the 5 it was as an integer).
+TEST_P(TextsRunAtOnce, ATableMadeAnewElsewhereTakesTheValueAsItsColumnNowIs) {
+    ASSERT_EQ(exec("CREATE TABLE " + t("SHAPE") + " (V INTEGER)"), 0) << sqlerrm();
+    const std::string text = "INSERT INTO " + t("SHAPE") + " (V) VALUES ('05')";
+    ASSERT_EQ(exec(text), 0) << sqlerrm();
+    ASSERT_EQ(dbldcw(&ca), 0);
+    ASSERT_EQ(elsewhere({"DROP TABLE " + t("SHAPE"), "CREATE TABLE " + t("SHAPE") + " (V VARCHAR(12))"}), 0);
+    ASSERT_EQ(exec(text), 0) << sqlerrm();
+    Da out(1);
+    out.varchar(0, "", 12);
+    ASSERT_EQ(prepare(6, "SELECT V FROM " + t("SHAPE")), 0) << sqlerrm();
+    ASSERT_EQ(open(6), 0) << sqlerrm();
+    ASSERT_EQ(fetch(6, out), 0) << sqlerrm();
+    EXPECT_EQ(out.vtext(0), "05");
+    EXPECT_EQ(fetch(6, out), 430);
+    close(6);
+}
+
 // A commit, a change of the schema and a rollback make the statement anew: the values go into
 // the columns of the table as it stands. A statement the front end prepared stays kept over a
 // commit.
@@ -119,30 +174,24 @@ TEST_P(TextsRunAtOnce, ACommitAChangeOfTheSchemaOrARollbackMakesItAnew) {
     ASSERT_EQ(dbldcw(&ca), 0);
     ASSERT_EQ(exec(insert("3, 'B', 1.5, 'D'")), 0) << sqlerrm();
     ASSERT_EQ(prepare(6, query), 0) << sqlerrm();
-    if (keeps()) {
-        EXPECT_EQ(made(), before + 1);  // the text's, made anew; the query's was kept
-    }
+    // The text's made anew; SQLite kept the query's, the server keeps none over a transaction's
+    // end (another session may change the tables then).
+    EXPECT_EQ(made(), before + (sqlite() ? 1 : 2));
     ASSERT_EQ(dbldcw(&ca), 0);
     ASSERT_EQ(exec(insert("4, 'B', 1.5, 'D'")), 0) << sqlerrm();
     before = made();
     ASSERT_EQ(exec(insert("5, 'B', 1.5, 'D'")), 0) << sqlerrm();
-    if (keeps()) {
-        EXPECT_EQ(made(), before);
-    }
+    EXPECT_EQ(made(), before);
     ASSERT_EQ(dbldrw(&ca), 0);
     before = made();
     ASSERT_EQ(exec(insert("4, 'B', 1.5, 'D'")), 0) << sqlerrm();
-    if (keeps()) {
-        EXPECT_EQ(made(), before + 1);
-    }
+    EXPECT_EQ(made(), before + 1);
     ASSERT_EQ(exec("DROP TABLE " + t("VALS")), 0) << sqlerrm();
     ASSERT_EQ(exec("CREATE TABLE " + t("VALS") + " (C CHAR(8), X FLOAT, S VARCHAR(20), K INTEGER NOT NULL)"), 0)
         << sqlerrm();
     before = made();
     ASSERT_EQ(exec(insert("3, 'E', 2.5, 'F'")), 0) << sqlerrm();
-    if (keeps()) {
-        EXPECT_EQ(made(), before + 1);
-    }
+    EXPECT_EQ(made(), before + 1);
     const Row r = row(3);
     EXPECT_EQ(r.s, "E");
     EXPECT_EQ(r.x, 2.5);
@@ -180,7 +229,6 @@ TEST_P(TextsRunAtOnce, FailuresAreTheTextsOwnAndTheStatementRunsOn) {
 // Statements of more texts than are kept: the one given back longest ago is made anew, the latest
 // is not; a cursor open meanwhile fetches on.
 TEST_P(TextsRunAtOnce, TheOldestOfMoreTextsThanAreKeptIsMadeAnew) {
-    if (!keeps()) GTEST_SKIP() << "the server parses each text";
     ASSERT_EQ(exec(insert("1000, 'A', 0.5, 'C'")), 0) << sqlerrm();
     ASSERT_EQ(exec(insert("1001, 'B', 0.5, 'C'")), 0) << sqlerrm();
     Da key(1);

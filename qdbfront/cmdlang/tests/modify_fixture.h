@@ -197,12 +197,14 @@ std::optional<std::vector<std::string>> read_long_field(const Ir& dblfir, const 
 
 class Modify : public qdbtest::Connected {
 protected:
+    // Declarations a test adds to those of the connection ("&ENV" for the environment).
+    virtual std::string more_declarations() const { return ""; }
     void SetUp() override {
         char tmpl[] = "/tmp/modstreamXXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         streams_ = tmpl;
         QDB_CONNECT(kSchema, "VLKQLM.D_STREAM STRING \"" + streams_.string() + "\"\nVLKQLM.C_STREAM STRING \"" +
-                                 streams_.string() + "\"\n");
+                                 streams_.string() + "\"\n" + more_declarations());
         // Long-field files written in a transaction go at its rollback; those deleted, at its commit.
         qdb::sql::sa().exec_mode = 5;
         // The driver reads the statement's tokens back from this process's own front end.
