@@ -35,9 +35,10 @@ constexpr const char* kHead = "model 100000 10\ndraft A3\nbplane 0 0 0 1 0 0 0 1
 
 // Element k of a grid of 1000 columns 10 apart, centred on the origin: a million elements stay
 // within 5,000 units, well inside the model dimension and the view (as the import bench's files).
+// Past a million the grid starts again over the first.
 constexpr int kColumns = 1000;
 double GridX(int k) { return (k % kColumns - kColumns / 2) * 10.0; }
-double GridY(int k) { return (k / kColumns - kColumns / 2) * 10.0; }
+double GridY(int k) { return (k / kColumns % kColumns - kColumns / 2) * 10.0; }
 
 // Numbers appended in their shortest exact form: the description is made inside the timer, and
 // printf's formatting of a million lines would outweigh much of what it times.
@@ -225,10 +226,12 @@ void BM_ExportThroughWG1WRI(benchmark::State& state) { Export(state, Lines, "lin
 void BM_ExportMixedThroughWG1WRI(benchmark::State& state) { Export(state, Mixed, "mixed", 2000); }
 // One export a process: bench/export/run starts the program afresh for each repetition, as it
 // starts the peer, and takes the first.
-BENCHMARK(BM_ExportThroughWG1WRI)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_ExportMixedThroughWG1WRI)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+// bench/export/run takes the first two sizes unless given others; the model files of the larger
+// ones pass 2 GB.
+BENCHMARK(BM_ExportThroughWG1WRI)->Arg(100000)->Arg(1000000)->Arg(3000000)->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportMixedThroughWG1WRI)->Arg(100000)->Arg(1000000)->Arg(3000000)->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

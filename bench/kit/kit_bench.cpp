@@ -199,17 +199,20 @@ void BM_DxflibRead(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * fileBytes()));
 }
-BENCHMARK(BM_DxflibRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DxflibRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
-BENCHMARK(BM_KitRead)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_KitWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_KitWriteDwg)->Unit(benchmark::kMillisecond)->MinTime(2);
+// One read or write a process: bench/kit/run starts the program afresh for each, as it starts
+// ezdxf, and takes the first.
+BENCHMARK(BM_KitRead)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KitWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KitWriteDwg)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    makeFile();
+    // KIT_BENCH_MADE: the file is there from an earlier run of the program, which made it.
+    if (std::getenv("KIT_BENCH_MADE") == nullptr) makeFile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -57,10 +57,10 @@ struct DOF_PAGE {
 
 KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF_HANDLE** handle);
 KXX_CODE dof_Close(int options, DOF_HANDLE* handle);
-KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int32_t* offset);
-KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int32_t offset);
-KXX_CODE dof_GetBlockSize(DOF_HANDLE* handle, std::int32_t offset, std::int32_t* size);
-KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int32_t offset,
+KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int64_t* offset);
+KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int64_t offset);
+KXX_CODE dof_GetBlockSize(DOF_HANDLE* handle, std::int64_t offset, std::int32_t* size);
+KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int64_t offset,
                        void* buffer);
 KXX_CODE dof_GetPage(DOF_HANDLE* handle, std::int32_t page, DOF_PAGE** buffer);
 KXX_CODE dof_FlushPage(DOF_HANDLE* handle, DOF_PAGE* buffer);

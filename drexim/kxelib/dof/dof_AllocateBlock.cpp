@@ -5,7 +5,7 @@
 namespace {
 // Writes a fresh block header at the end of the heap and moves the end past the block.
 KXX_CODE dof__AppendBlock(DOF_HANDLE* handle, std::int32_t size, std::int32_t list,
-                          std::int32_t footprint, std::int32_t* offset) {
+                          std::int32_t footprint, std::int64_t* offset) {
     DOF_BLOCKHDR header{size, size, list, 0};
     if (KXX_CODE rc = dof_ReadWrite(1, handle, kDofBlockHdr, handle->end, &header); rc != 0)
         return rc;
@@ -15,10 +15,13 @@ KXX_CODE dof__AppendBlock(DOF_HANDLE* handle, std::int32_t size, std::int32_t li
 }
 }  // namespace
 
-KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int32_t* offset) {
-    // Offsets are signed 32-bit: the heap cannot grow past 2 GB.
-    const std::int64_t room = std::numeric_limits<std::int32_t>::max() - handle->end;
-    if (size <= 0 || size + std::int64_t{kDofBlockHdr} + kDofBlockHdr > room)
+KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int64_t* offset) {
+    // A block header states sizes in signed 32 bits; offsets are 64-bit, but page numbers are
+    // signed 32-bit, which bounds the heap at 2^31 pages.
+    const std::int64_t room =
+        std::int64_t{std::numeric_limits<std::int32_t>::max()} * handle->page_size - handle->end;
+    if (size <= 0 || size > std::numeric_limits<std::int32_t>::max() - 2 * kDofBlockHdr ||
+        size + std::int64_t{kDofBlockHdr} + kDofBlockHdr > room)
         return mpm__SetError(0, DOF_BAD_SIZE, kDofSeverity, handle->name.c_str());
     if (handle->lists.empty()) {
         *offset = handle->end;
@@ -47,7 +50,7 @@ KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int32_t* 
     }
     // First fit: the first free block in offset order that is large enough.
     if (const std::int32_t slot = dof__IndexFirstFit(list, size); slot >= 0) {
-        const std::int32_t at = list.slots[slot].offset + kDofBlockHdr;
+        const std::int64_t at = list.slots[slot].offset + kDofBlockHdr;
         if (dof__AllocateSlot(handle, &list, slot, &header) == 0) {
             *offset = at;
             return 0;

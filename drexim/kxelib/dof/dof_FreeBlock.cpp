@@ -3,7 +3,7 @@
 #include "kxelib/dof/dof_int.h"
 
 namespace {
-std::int32_t dof__TakeUnusedSlot(DOF_FREELIST& list, std::int32_t offset, std::int32_t capacity) {
+std::int32_t dof__TakeUnusedSlot(DOF_FREELIST& list, std::int64_t offset, std::int64_t capacity) {
     const std::int32_t slot = list.unused_head;
     list.unused_head = list.slots[slot].next;
     list.slots[slot].offset = offset;
@@ -12,7 +12,7 @@ std::int32_t dof__TakeUnusedSlot(DOF_FREELIST& list, std::int32_t offset, std::i
 }
 }  // namespace
 
-KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int32_t offset) {
+KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int64_t offset) {
     const bool lists = !handle->lists.empty();
     if (offset >= handle->end || offset < (lists ? kDofBlockHdr : 0))
         return mpm__SetError(0, DOF_BAD_OFFSET, kDofSeverity, handle->name.c_str());
@@ -26,8 +26,8 @@ KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int32_t offset) {
         header.capacity > handle->end - offset)
         return mpm__SetError(0, DOF_BAD_OFFSET, kDofSeverity, handle->name.c_str());
     DOF_FREELIST& list = handle->lists[header.list];
-    const std::int32_t start = offset - kDofBlockHdr;
-    const std::int32_t capacity = header.capacity;
+    const std::int64_t start = offset - kDofBlockHdr;
+    const std::int64_t capacity = header.capacity;
 
     // Slot after which the freed block goes; -1 pushes it at the head of the chain.
     std::int32_t prev = -1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "kxelib/dof/dof_int.h"
@@ -130,11 +131,11 @@ bool dof__BelowSizeLimit(std::int64_t end) {
 std::int32_t dof__WriteZerosAhead(DOF_HANDLE* handle, DOF_PAGE* zeros) {
     constexpr std::int64_t kAhead = 16;                     // pages
     constexpr std::int64_t kReserve = 256;                  // pages
-    constexpr std::int64_t kLimit = std::int64_t{1} << 31;  // offsets are signed 32-bit
     if (!(handle->options & DOF_TEMPORARY)) return 0;
     const std::int64_t size = handle->page_size;
     const std::int64_t at = static_cast<std::int64_t>(handle->page_count) * size;
-    const std::int64_t room = (kLimit - at) / size;
+    // Page numbers are signed 32-bit.
+    const std::int64_t room = std::numeric_limits<std::int32_t>::max() - std::int64_t{handle->page_count};
     if (const std::int64_t reserve = std::min(kReserve, room);
         reserve > 1 && dof__BelowSizeLimit(at + reserve * size) &&
         ::fallocate(handle->fd, 0, at, reserve * size) == 0)

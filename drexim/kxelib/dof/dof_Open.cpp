@@ -70,7 +70,7 @@ KXX_CODE DofOpenBody(int options, const char* name, int buffers, int page_size, 
     if (options & (DOF_READWRITE | DOF_READONLY)) {
         struct stat st {};
         if (::fstat(file->fd, &st) == 0) {
-            file->end = static_cast<std::int32_t>(st.st_size);
+            file->end = static_cast<std::int64_t>(st.st_size);
             file->page_count =
                 static_cast<std::int32_t>((st.st_size + file->page_size - 1) / file->page_size);
         }

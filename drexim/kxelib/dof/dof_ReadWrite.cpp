@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "kxelib/dof/dof_int.h"
 
@@ -18,7 +19,7 @@ inline void dof__Copy(unsigned char* to, const unsigned char* from, std::int32_t
 
 // Any request: across pages, for a page not in the buffer given last, or refused.
 [[gnu::noinline]] KXX_CODE dof__Transfer(int write, DOF_HANDLE* handle, std::int32_t count,
-                                         std::int32_t offset, void* buffer) {
+                                         std::int64_t offset, void* buffer) {
     if (write) {
         ++handle->stats.write_requests;
     } else {
@@ -31,8 +32,11 @@ inline void dof__Copy(unsigned char* to, const unsigned char* from, std::int32_t
         return mpm__SetError(0, DOF_WRITE_ERR, kDofSeverity, handle->name.c_str());
     }
     auto* bytes = static_cast<unsigned char*>(buffer);
-    std::int32_t page = offset / handle->page_size;
-    std::int32_t in_page = offset % handle->page_size;
+    if (offset / handle->page_size + (count + std::int64_t{handle->page_size} - 1) / handle->page_size >
+        std::numeric_limits<std::int32_t>::max())
+        return mpm__SetError(0, DOF_BAD_OFFSET, kDofSeverity, handle->name.c_str());
+    auto page = static_cast<std::int32_t>(offset / handle->page_size);
+    auto in_page = static_cast<std::int32_t>(offset % handle->page_size);
     std::int32_t remaining = count;
     while (remaining > 0) {
         // Requests come in runs for one page: the buffer given last is tried here.
@@ -57,16 +61,16 @@ inline void dof__Copy(unsigned char* to, const unsigned char* from, std::int32_t
 }
 }  // namespace
 
-KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int32_t offset,
+KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int64_t offset,
                        void* buffer) {
     // Most requests are a block or its header within the page of the buffer given last: served
     // here, counted as the general path counts them, without its frame.
     if (count > 0 && offset >= 0 && !(write && (handle->options & DOF_READONLY))) {
         // One division gives both the page and the place in it.
-        const std::int32_t page = offset / handle->page_size;
-        const std::int32_t in_page = offset - page * handle->page_size;
-        if (count <= handle->page_size - in_page) {
-            if (DOF_PAGE* p = dof__LastHit(handle, page); p != nullptr) {
+        const std::int64_t page = offset / handle->page_size;
+        const auto in_page = static_cast<std::int32_t>(offset - page * handle->page_size);
+        if (count <= handle->page_size - in_page && page <= std::numeric_limits<std::int32_t>::max()) {
+            if (DOF_PAGE* p = dof__LastHit(handle, static_cast<std::int32_t>(page)); p != nullptr) {
                 auto* bytes = static_cast<unsigned char*>(buffer);
                 if (write) {
                     ++handle->stats.write_requests;

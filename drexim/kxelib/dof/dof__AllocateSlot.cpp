@@ -20,7 +20,7 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
             while (*link >= 0 && *link != slot) link = &list->slots[*link].next;
         }
         if (*link != slot) return mpm__SetError(0, DOF_BAD_SLOT, kDofSeverity);
-        header->capacity = s.capacity;
+        header->capacity = static_cast<std::int32_t>(s.capacity);  // at most size + 144
         if (KXX_CODE rc = dof_ReadWrite(1, handle, kDofBlockHdr, s.offset, header); rc != 0)
             return rc;
         if (general) dof__IndexLeave(*list, slot);
@@ -33,7 +33,7 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
     // Split: the front becomes the block, the slot keeps the rest in its place in the chain.
     header->capacity = header->requested;
     if (general) {
-        const std::int32_t rest = s.offset + header->requested + kDofBlockHdr;
+        const std::int64_t rest = s.offset + header->requested + kDofBlockHdr;
         if (KXX_CODE rc = dof__IndexReserve(*list, rest, false); rc != 0) return rc;
     }
     if (KXX_CODE rc = dof_ReadWrite(1, handle, kDofBlockHdr, s.offset, header); rc != 0) return rc;

@@ -13,9 +13,8 @@ std::size_t dof__Leaves(const Index& x) { return x.largest.size() / 2; }
 void dof__Refresh(const DOF_FREELIST& list, Index& x, std::size_t stretch) {
     const auto from = static_cast<std::int64_t>(stretch) << Index::kStretchShift;
     const auto to = from + (std::int64_t{1} << Index::kStretchShift);
-    std::int32_t most = 0;
-    for (auto it = x.by_offset.lower_bound(static_cast<std::int32_t>(from));
-         it != x.by_offset.end() && it->first < to; ++it)
+    std::int64_t most = 0;
+    for (auto it = x.by_offset.lower_bound(from); it != x.by_offset.end() && it->first < to; ++it)
         most = std::max(most, list.slots[it->second].capacity);
     std::size_t node = dof__Leaves(x) + stretch;
     x.largest[node] = most;
@@ -24,7 +23,7 @@ void dof__Refresh(const DOF_FREELIST& list, Index& x, std::size_t stretch) {
 }
 
 // A block entered in a stretch can only raise its largest capacity.
-void dof__Raise(Index& x, std::size_t stretch, std::int32_t capacity) {
+void dof__Raise(Index& x, std::size_t stretch, std::int64_t capacity) {
     std::size_t node = dof__Leaves(x) + stretch;
     if (x.largest[node] >= capacity) return;
     x.largest[node] = capacity;
@@ -33,14 +32,14 @@ void dof__Raise(Index& x, std::size_t stretch, std::int32_t capacity) {
 }
 
 // Room for the stretch of this offset: the leaves double and the tree is built again.
-void dof__Cover(const DOF_FREELIST& list, Index& x, std::int32_t offset) {
+void dof__Cover(const DOF_FREELIST& list, Index& x, std::int64_t offset) {
     const auto stretch = static_cast<std::size_t>(offset) >> Index::kStretchShift;
     if (stretch < dof__Leaves(x)) return;
     std::size_t leaves = std::max<std::size_t>(dof__Leaves(x), 64);
     while (leaves <= stretch) leaves *= 2;
     x.largest.assign(2 * leaves, 0);
     for (const auto& [at, slot] : x.by_offset) {
-        std::int32_t& leaf = x.largest[leaves + (static_cast<std::size_t>(at) >> Index::kStretchShift)];
+        std::int64_t& leaf = x.largest[leaves + (static_cast<std::size_t>(at) >> Index::kStretchShift)];
         leaf = std::max(leaf, list.slots[slot].capacity);
     }
     for (std::size_t node = leaves - 1; node >= 1; --node)
@@ -48,7 +47,7 @@ void dof__Cover(const DOF_FREELIST& list, Index& x, std::int32_t offset) {
 }
 }  // namespace
 
-KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int32_t offset, bool new_block) {
+KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int64_t offset, bool new_block) {
     Index& x = list.index;
     try {
         if (new_block && x.spare.empty()) {
@@ -64,7 +63,7 @@ KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int32_t offset, bool new_blo
 
 void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot) {
     Index& x = list.index;
-    const std::int32_t offset = list.slots[slot].offset;
+    const std::int64_t offset = list.slots[slot].offset;
     if (x.spare.empty()) {
         x.by_offset.emplace(offset, slot);
     } else {
@@ -79,7 +78,7 @@ void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot) {
 
 void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot) {
     Index& x = list.index;
-    const std::int32_t offset = list.slots[slot].offset;
+    const std::int64_t offset = list.slots[slot].offset;
     if (x.spare.empty()) {
         x.spare = x.by_offset.extract(offset);
     } else {
@@ -99,8 +98,7 @@ std::int32_t dof__IndexFirstFit(const DOF_FREELIST& list, std::int32_t size) {
     std::size_t node = 1;
     while (node < dof__Leaves(x)) node = x.largest[2 * node] >= size ? 2 * node : 2 * node + 1;
     const auto from = static_cast<std::int64_t>(node - dof__Leaves(x)) << Index::kStretchShift;
-    for (auto it = x.by_offset.lower_bound(static_cast<std::int32_t>(from)); it != x.by_offset.end();
-         ++it)
+    for (auto it = x.by_offset.lower_bound(from); it != x.by_offset.end(); ++it)
         if (list.slots[it->second].capacity >= size) return it->second;
     return -1;
 }

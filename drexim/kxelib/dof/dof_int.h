@@ -28,9 +28,11 @@ struct DOF_BLOCKHDR {
 };
 static_assert(sizeof(DOF_BLOCKHDR) == kDofBlockHdr);
 
+// Offsets and the capacities of free blocks are 64-bit: a heap may pass 2 GB, and freed
+// neighbours merge into one block larger than any single block's header can state.
 struct DOF_SLOT {
-    std::int32_t offset;    // of the free block's header
-    std::int32_t capacity;  // data bytes
+    std::int64_t offset;    // of the free block's header
+    std::int64_t capacity;  // data bytes
     std::int32_t next;      // slot number, -1 ends
 };
 
@@ -39,11 +41,11 @@ struct DOF_SLOT {
 // block, without walking every free block before them.
 struct DOF_FREEINDEX {
     static constexpr int kStretchShift = 14;         // 16 KB of heap per stretch
-    std::map<std::int32_t, std::int32_t> by_offset;  // header offset -> slot
-    std::vector<std::int32_t> largest;               // tree of maxima; leaves from size()/2 on
+    std::map<std::int64_t, std::int32_t> by_offset;  // header offset -> slot
+    std::vector<std::int64_t> largest;               // tree of maxima; leaves from size()/2 on
     // A node taken ahead, so that a block re-entered or entered after its room was reserved
     // needs no memory.
-    std::map<std::int32_t, std::int32_t>::node_type spare;
+    std::map<std::int64_t, std::int32_t>::node_type spare;
 };
 
 struct DOF_FREELIST {
@@ -51,20 +53,21 @@ struct DOF_FREELIST {
     std::int32_t free_head = -1;    // chain of free blocks
     std::int32_t unused_head = -1;  // chain of unused slots
     std::vector<DOF_SLOT> slots;
-    std::int32_t allocations = 0;
-    std::int32_t frees = 0;
+    std::int64_t allocations = 0;
+    std::int64_t frees = 0;
     float requested = 0.0f;
     std::int32_t free_blocks = 0;
     DOF_FREEINDEX index;  // kept for the chain of the general list only
 };
 
+// 64-bit, so that the requests of a long run never wrap.
 struct DOF_COUNTERS {
-    std::int32_t read_requests = 0;
-    std::int32_t write_requests = 0;
-    std::int32_t pages_written = 0;
-    std::int32_t pages_read = 0;
-    std::int32_t page_requests = 0;
-    std::int32_t page_hits = 0;
+    std::int64_t read_requests = 0;
+    std::int64_t write_requests = 0;
+    std::int64_t pages_written = 0;
+    std::int64_t pages_read = 0;
+    std::int64_t page_requests = 0;
+    std::int64_t page_hits = 0;
 };
 
 struct DOF_HANDLE {
@@ -74,7 +77,7 @@ struct DOF_HANDLE {
     std::int64_t clock = 0;
     std::int64_t position = -1;  // where the last page transfer ended; -1 unknown
     std::int32_t page_count = 0;
-    std::int32_t end = 0;
+    std::int64_t end = 0;
     std::int32_t last_list = 0;
     std::int32_t buffer_count = 0;
     std::int32_t page_size = 0;
@@ -163,7 +166,7 @@ void dof__IndexEnter(DOF_FREELIST& list, std::int32_t slot);
 void dof__IndexLeave(DOF_FREELIST& list, std::int32_t slot);
 // Room for a block at `offset` is reserved first (posting the memory error), a node too for a
 // block new to the chain: entering it then takes no memory, nor does re-entering one just left.
-KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int32_t offset, bool new_block);
+KXX_CODE dof__IndexReserve(DOF_FREELIST& list, std::int64_t offset, bool new_block);
 // The free block of the general list that first fit takes for `size` bytes: the first one in
 // offset order whose capacity is at least the size; -1 when none is that large.
 std::int32_t dof__IndexFirstFit(const DOF_FREELIST& list, std::int32_t size);

@@ -33,10 +33,10 @@ KXX_CODE mda__DbgCheckEntityDBlocks(int /*options*/, MDA_PTR ptr) {
     blocks.reserve(32);
     for (std::intptr_t offset = entry->Dloc; offset != kMdaChainEnd && offset != kMdaChainEnd2;) {
         MDA_MBLOCK head{};
-        if (offset < 0 || offset > INT32_MAX)
+        if (offset < 0)
             return mda__DbgIssue(MDA_BAD_MBLOCK, MPM_ERROR, reinterpret_cast<void*>(offset));
         if (KXX_CODE rc = dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(kMBlockHdr),
-                                        static_cast<std::int32_t>(offset), &head);
+                                        offset, &head);
             rc != 0)
             return rc;
         if (head.size > kMdaBigDBlock)
@@ -46,7 +46,7 @@ KXX_CODE mda__DbgCheckEntityDBlocks(int /*options*/, MDA_PTR ptr) {
         MDA_DBLOCK block(static_cast<MDA_MBLOCK*>(std::malloc(head.size)));
         if (!block) return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
         if (KXX_CODE rc = dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size),
-                                        static_cast<std::int32_t>(offset), block.get());
+                                        offset, block.get());
             rc != 0)
             return rc;
         const auto next = reinterpret_cast<std::intptr_t>(block->next);

@@ -39,7 +39,7 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
     if (mda__MemoryOnly(m)) {
         if (entry->Dloc != 0) mda__FreeChain(mda__Block(reinterpret_cast<void*>(entry->Dloc)));
     } else if (entry->Dloc != kMdaNotWritten) {
-        if (KXX_CODE rc = dof_FreeBlock(m.paging, static_cast<std::int32_t>(entry->Dloc)); rc != 0)
+        if (KXX_CODE rc = dof_FreeBlock(m.paging, entry->Dloc); rc != 0)
             return rc;
     }
     if (entry->Mloc != nullptr && !(options & 1)) mda__FreeChain(mda__Block(entry->Mloc));

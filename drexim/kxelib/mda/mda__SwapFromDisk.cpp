@@ -65,14 +65,14 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
     std::intptr_t offset = entry->Dloc;
     while (offset != -1) {
         MDA_MBLOCK head{};
-        if (offset < 0 || offset > INT32_MAX - static_cast<std::intptr_t>(kMBlockHdr))
+        if (offset < 0 || offset > INTPTR_MAX - static_cast<std::intptr_t>(kMBlockHdr))
             return mda__BadImage(blocks, offset);
-        if (dof_ReadWrite(0, m.paging, kMBlockHdr, static_cast<std::int32_t>(offset), &head) != 0) {
+        if (dof_ReadWrite(0, m.paging, kMBlockHdr, offset, &head) != 0) {
             mda__FreeBlocks(blocks);
             return nullptr;
         }
         if (std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0 || head.size < kMBlockHdr ||
-            head.size > static_cast<std::uint32_t>(INT32_MAX - offset))
+            head.size > static_cast<std::uint32_t>(INT32_MAX) || offset > INTPTR_MAX - head.size)
             return mda__BadImage(blocks, offset);
         MDA_MBLOCK* block = mda__TakeBlock(head.size);
         if (block == nullptr) {
@@ -86,8 +86,7 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
             mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
             return nullptr;
         }
-        if (dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size),
-                          static_cast<std::int32_t>(offset), block) != 0) {
+        if (dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size), offset, block) != 0) {
             mda__FreeBlocks(blocks);
             return nullptr;
         }

@@ -73,10 +73,10 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
                 entry, mpm__SetError(0, MDA_INTERNAL_ERR, kMdaSeverity, "mda__SwapToDisk"));
     }
 
-    std::int32_t offset = 0;
+    std::int64_t offset = 0;
     std::int32_t have = 0;
     if (entry->Dloc != kMdaNotWritten) {
-        offset = static_cast<std::int32_t>(entry->Dloc);
+        offset = entry->Dloc;
         if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0)
             return mda__NotWritten(entry, rc);
     }
@@ -116,7 +116,7 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
     for (std::size_t i = 0; i < count; ++i) {
         MDA_MBLOCK* b = table[i].block;
         if (KXX_CODE rc = dof_ReadWrite(1, m.paging, static_cast<std::int32_t>(b->size),
-                                        static_cast<std::int32_t>(table[i].offset), b);
+                                        table[i].offset, b);
             rc != 0) {
             // Nothing is lost: the entity stays in memory as it was, and a block taken for this
             // write goes back to the file's free space.

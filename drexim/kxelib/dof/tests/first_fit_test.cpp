@@ -112,13 +112,13 @@ TEST_F(PagingFile, FirstFitFollowsTheFreeSpaceInOffsetOrder) {
 // a place within it, and the free space stays as it was.
 TEST_F(PagingFile, FreeingInsideAFreeBlockIsRefused) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
-    const std::int32_t a = Alloc(100), b = Alloc(300);
+    const std::int64_t a = Alloc(100), b = Alloc(300);
     Alloc(50);
     ASSERT_EQ(dof_FreeBlock(file_, b), 0);
     EXPECT_EQ(dof_FreeBlock(file_, b), DOF_BAD_OFFSET);
     ASSERT_EQ(dof_FreeBlock(file_, a), 0);  // merges with b's block
     EXPECT_EQ(dof_FreeBlock(file_, b), DOF_BAD_OFFSET);
-    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 416}}));
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 416}}));
     EXPECT_EQ(Alloc(400), a);  // the merged block is found and used whole
     EXPECT_TRUE(FreeBlocks().empty());
 }
@@ -129,12 +129,12 @@ TEST_F(PagingFile, FreeingInsideAFreeBlockIsRefused) {
 TEST_F(PagingFile, FirstFitAtTheEndOfALargeHeap) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
     constexpr std::int32_t kBig = 48 << 20;
-    const std::int32_t a = Alloc(100), big = Alloc(kBig);
-    const std::int32_t c = Alloc(1000), d = Alloc(1000), e = Alloc(1000);
+    const std::int64_t a = Alloc(100), big = Alloc(kBig);
+    const std::int64_t c = Alloc(1000), d = Alloc(1000), e = Alloc(1000);
     ASSERT_EQ(dof_FreeBlock(file_, c), 0);
     ASSERT_EQ(dof_FreeBlock(file_, e), 0);
     ASSERT_EQ(dof_FreeBlock(file_, d), 0);
-    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int64_t, std::int64_t>>{
                                 {c - kDofBlockHdr, 3000 + 2 * kDofBlockHdr}}));
     ExpectIndexFollowsChain();
     EXPECT_EQ(Alloc(2000), c);
@@ -145,5 +145,5 @@ TEST_F(PagingFile, FirstFitAtTheEndOfALargeHeap) {
     EXPECT_EQ(Alloc(900), c + 2000 + kDofBlockHdr);  // the rest at the start is too small
     ExpectIndexFollowsChain();
     EXPECT_EQ(FreeBlocks(),
-              (std::vector<std::pair<std::int32_t, std::int32_t>>{{a + kBig - 100, 200}}));
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{a + kBig - 100, 200}}));
 }

@@ -58,7 +58,7 @@ TEST_F(FreeIndexMemory, OutOfMemoryWhileFreeingIsReportedAndLeavesTheIndexInStep
     Open(DOF_FREELISTS | DOF_TEMPORARY, 8, 4096);
     Alloc(100);
     Alloc(3 << 20);  // the next blocks lie past the stretches the index starts with
-    const std::int32_t far = Alloc(200);
+    const std::int64_t far = Alloc(200);
     Alloc(100);
     for (int after = 0;; ++after) {
         const KXX_CODE rc = Failing(after, [&] { return dof_FreeBlock(file_, far); });
@@ -67,7 +67,7 @@ TEST_F(FreeIndexMemory, OutOfMemoryWhileFreeingIsReportedAndLeavesTheIndexInStep
         ASSERT_EQ(rc, DOF_MALLOC_ERR) << after;
         EXPECT_TRUE(FreeBlocks().empty()) << after;
     }
-    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int64_t, std::int64_t>>{
                                 {far - kDofBlockHdr, 200}}));
 }
 
@@ -80,7 +80,7 @@ TEST_F(FreeIndexMemory, MergesAndSplitsTakeNoMemory) {
     ASSERT_EQ(dof_FreeBlock(file_, at[0]), 0);
     ASSERT_EQ(dof_FreeBlock(file_, at[2]), 0);
     ASSERT_EQ(dof_FreeBlock(file_, at[4]), 0);
-    std::int32_t got = -1;
+    std::int64_t got = -1;
     // Between two free blocks, then after one.
     EXPECT_EQ(Failing(0, [&] { return dof_FreeBlock(file_, at[1]); }), 0);
     EXPECT_EQ(Failing(0, [&] { return dof_FreeBlock(file_, at[5]); }), 0);
@@ -91,7 +91,7 @@ TEST_F(FreeIndexMemory, MergesAndSplitsTakeNoMemory) {
     EXPECT_EQ(Failing(0, [&] { return dof_AllocateBlock(file_, 58900 + kDofBlockHdr, &got); }), 0);
     EXPECT_EQ(got, at[0] + 1000 + kDofBlockHdr);
     ExpectIndexFollowsChain();
-    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int64_t, std::int64_t>>{
                                 {at[4] - kDofBlockHdr, 40000 + kDofBlockHdr}}));
 }
 
@@ -100,14 +100,14 @@ TEST_F(FreeIndexMemory, MergesAndSplitsTakeNoMemory) {
 TEST_F(FreeIndexMemory, SplitWithoutMemoryTakesTheBlockFromTheEnd) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 8, 4096);
     Alloc(1048000);  // the free block below starts in the last stretch first covered
-    const std::int32_t y = Alloc(200000);
+    const std::int64_t y = Alloc(200000);
     Alloc(100);
     ASSERT_EQ(dof_FreeBlock(file_, y), 0);
-    const std::int32_t end = file_->end;
-    std::int32_t got = -1;
+    const std::int64_t end = file_->end;
+    std::int64_t got = -1;
     EXPECT_EQ(Failing(0, [&] { return dof_AllocateBlock(file_, 150000, &got); }), 0);
     EXPECT_EQ(got, end + kDofBlockHdr);
-    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int32_t, std::int32_t>>{
+    EXPECT_EQ(FreeBlocks(), (std::vector<std::pair<std::int64_t, std::int64_t>>{
                                 {y - kDofBlockHdr, 200000}}));
     ExpectIndexFollowsChain();
     EXPECT_EQ(Alloc(150000), y);

@@ -33,19 +33,19 @@ class PagingFile : public ::testing::Test {
     void Open(int options = DOF_FREELISTS | DOF_TEMPORARY, int buffers = 0, int page = 0) {
         ASSERT_EQ(dof_Open(options, nullptr, buffers, page, &file_), 0);
     }
-    std::int32_t Alloc(std::int32_t size) {
-        std::int32_t at = -1;
+    std::int64_t Alloc(std::int32_t size) {
+        std::int64_t at = -1;
         EXPECT_EQ(dof_AllocateBlock(file_, size, &at), 0);
         return at;
     }
-    DOF_BLOCKHDR Header(std::int32_t offset) {
+    DOF_BLOCKHDR Header(std::int64_t offset) {
         DOF_BLOCKHDR h{};
         EXPECT_EQ(dof_ReadWrite(0, file_, kDofBlockHdr, offset - kDofBlockHdr, &h), 0);
         return h;
     }
     const DOF_FREELIST& General() const { return file_->lists[file_->last_list]; }
-    std::vector<std::pair<std::int32_t, std::int32_t>> FreeBlocks() const {
-        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    std::vector<std::pair<std::int64_t, std::int64_t>> FreeBlocks() const {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
         for (std::int32_t s = General().free_head; s >= 0; s = General().slots[s].next)
             out.emplace_back(General().slots[s].offset, General().slots[s].capacity);
         return out;
@@ -54,12 +54,12 @@ class PagingFile : public ::testing::Test {
     void ExpectIndexFollowsChain() {
         const DOF_FREELIST& list = General();
         const DOF_FREEINDEX& x = list.index;
-        std::map<std::int32_t, std::int32_t> chain;
+        std::map<std::int64_t, std::int32_t> chain;
         for (std::int32_t s = list.free_head; s >= 0; s = list.slots[s].next)
             chain[list.slots[s].offset] = s;
         EXPECT_EQ(x.by_offset, chain);
         const std::size_t leaves = x.largest.size() / 2;
-        std::vector<std::int32_t> most(leaves, 0);
+        std::vector<std::int64_t> most(leaves, 0);
         for (const auto& [at, slot] : chain) {
             const auto stretch = static_cast<std::size_t>(at) >> DOF_FREEINDEX::kStretchShift;
             ASSERT_LT(stretch, leaves);

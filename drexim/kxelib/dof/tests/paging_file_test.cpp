@@ -4,7 +4,7 @@
 #include "paging_file_fixture.h"
 
 namespace {
-using Blocks = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using Blocks = std::vector<std::pair<std::int64_t, std::int64_t>>;
 }  // namespace
 
 TEST_F(PagingFile, BlocksFollowEachOtherWithTheirHeaders) {
@@ -21,7 +21,7 @@ TEST_F(PagingFile, BlocksFollowEachOtherWithTheirHeaders) {
 
 TEST_F(PagingFile, FreedBlockIsReusedWholeOrSplit) {
     Open();
-    const std::int32_t first = Alloc(100);
+    const std::int64_t first = Alloc(100);
     Alloc(50);
     ASSERT_EQ(dof_FreeBlock(file_, first), 0);
     EXPECT_EQ(Alloc(60), 16);
@@ -32,7 +32,7 @@ TEST_F(PagingFile, FreedBlockIsReusedWholeOrSplit) {
     ASSERT_EQ(dof_GetBlockSize(file_, 16, &size), 0);
     EXPECT_EQ(size, 60);
 
-    const std::int32_t big = Alloc(400);
+    const std::int64_t big = Alloc(400);
     Alloc(8);  // keeps the big block from touching the end
     ASSERT_EQ(dof_FreeBlock(file_, big), 0);
     EXPECT_EQ(Alloc(100), big);
@@ -42,7 +42,7 @@ TEST_F(PagingFile, FreedBlockIsReusedWholeOrSplit) {
 
 TEST_F(PagingFile, NeighbouringFreeBlocksMerge) {
     Open();
-    const std::int32_t a = Alloc(100), b = Alloc(100), c = Alloc(100);
+    const std::int64_t a = Alloc(100), b = Alloc(100), c = Alloc(100);
     Alloc(10);
     ASSERT_EQ(dof_FreeBlock(file_, a), 0);
     ASSERT_EQ(dof_FreeBlock(file_, c), 0);
@@ -55,7 +55,7 @@ TEST_F(PagingFile, NeighbouringFreeBlocksMerge) {
 
 TEST_F(PagingFile, BadSizesAndOffsetsAreRefused) {
     Open();
-    std::int32_t at = 0;
+    std::int64_t at = 0;
     EXPECT_EQ(dof_AllocateBlock(file_, 0, &at), DOF_BAD_SIZE);
     EXPECT_EQ(mpm__LastError, DOF_BAD_SIZE);
     Alloc(20);
@@ -528,7 +528,7 @@ TEST_F(PagingFile, TemporaryFileIsRemovedUnwrittenOnClose) {
 TEST_F(PagingFile, KeptFileIsWrittenBackAndReopened) {
     const std::string name = dir_ + "/kept";
     ASSERT_EQ(dof_Open(DOF_FREELISTS, name.c_str(), 0, 0, &file_), 0);
-    const std::int32_t at = Alloc(10);
+    const std::int64_t at = Alloc(10);
     char data[10] = "persisted";
     ASSERT_EQ(dof_ReadWrite(1, file_, 10, at, data), 0);
     ASSERT_EQ(dof_Close(0, file_), 0);

@@ -89,7 +89,7 @@ TEST_F(PagingFileWrites, ZerosAheadStopAtTheLimit) {
 TEST_F(PagingFileWrites, BlockWhoseHeaderCannotBeWrittenIsNotAllocated) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 4, 4096);
     WriteLimit limit(4096);  // set first, so that no zero pages are written ahead beyond it
-    std::int32_t at = -1;
+    std::int64_t at = -1;
     ASSERT_EQ(dof_AllocateBlock(file_, 4096 - kDofBlockHdr, &at), 0);
     EXPECT_EQ(dof_AllocateBlock(file_, 10, &at), DOF_WRITE_ERR);
     EXPECT_EQ(file_->end, 4096);

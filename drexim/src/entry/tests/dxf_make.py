@@ -44,9 +44,9 @@ def edges(doc):
 
 
 # Cell k of a grid of 1000 columns 10 apart, centred on the origin: a million cells stay within
-# 5,000 units, well inside the model dimension of an import.
+# 5,000 units, well inside the model dimension of an import. Past a million the grid starts again.
 def cell(k):
-    return (k % 1000 - 500) * 10.0, (k // 1000 - 500) * 10.0
+    return (k % 1000 - 500) * 10.0, (k // 1000 % 1000 - 500) * 10.0
 
 
 def lines(doc, count):

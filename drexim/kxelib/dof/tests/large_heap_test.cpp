@@ -1,0 +1,77 @@
+// A heap past 2 GB: offsets and merged free blocks wider than 32 bits. The file is made sparse
+// beforehand and taken to hold its pages, so that nothing of its gigabytes is written.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "paging_file_fixture.h"
+
+namespace {
+using Blocks = std::vector<std::pair<std::int64_t, std::int64_t>>;
+constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max() - 2 * kDofBlockHdr;
+
+class LargeHeap : public PagingFile {
+  protected:
+    void OpenSparse(std::int64_t bytes) {
+        const std::string name = dir_ + "/large.dof";
+        const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, bytes), 0);
+        ::close(fd);
+        ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_READWRITE, name.c_str(), 4, 4096, &file_), 0);
+        ASSERT_EQ(file_->end, bytes);
+        // An empty heap over pages that are in the file already.
+        file_->end = 0;
+    }
+};
+
+TEST_F(LargeHeap, BlocksPastTwoGigabytesAreAddressedAndMergedWhole) {
+    OpenSparse(6 * kGiB);
+    const std::int64_t a = Alloc(kLargest), b = Alloc(kLargest), c = Alloc(100);
+    EXPECT_EQ(a, 16);
+    EXPECT_EQ(b, a + kLargest + 16);
+    EXPECT_EQ(c, b + kLargest + 16);
+    ASSERT_GT(c, 3 * kGiB);
+    EXPECT_EQ(file_->end, c + 100);
+    EXPECT_EQ(Header(c).requested, 100);
+    std::int32_t size = 0;
+    ASSERT_EQ(dof_GetBlockSize(file_, b, &size), 0);
+    EXPECT_EQ(size, kLargest);
+
+    // Across the page boundary at 5 GB, through the buffers and back from the file.
+    char text[] = "across the page";
+    const std::int64_t at = 5 * kGiB - 5;
+    ASSERT_GT(at, c + 100);
+    ASSERT_EQ(dof_ReadWrite(1, file_, sizeof text, at, text), 0);
+    for (int p = 0; p < 8; ++p) {  // the four buffers taken by other pages
+        char scratch[8];
+        ASSERT_EQ(dof_ReadWrite(0, file_, sizeof scratch, p * std::int64_t{4096} * 1000, scratch), 0);
+    }
+    char back[sizeof text] = {};
+    ASSERT_EQ(dof_ReadWrite(0, file_, sizeof back, at, back), 0);
+    EXPECT_STREQ(back, text);
+
+    // Two free neighbours of 2 GB each make one free block of more than 4 GB.
+    ASSERT_EQ(dof_FreeBlock(file_, a), 0);
+    ASSERT_EQ(dof_FreeBlock(file_, b), 0);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{0, 2 * std::int64_t{kLargest} + 16}}));
+    ExpectIndexFollowsChain();
+    // First fit splits it: the largest block and then a small one come from its front.
+    EXPECT_EQ(Alloc(kLargest), 16);
+    EXPECT_EQ(Alloc(1000), 16 + kLargest + 16);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{std::int64_t{kLargest} + 1032, std::int64_t{kLargest} - 1016}}));
+    ExpectIndexFollowsChain();
+}
+
+TEST_F(LargeHeap, BlockLargerThanItsHeaderCanStateIsRefused) {
+    Open();
+    std::int64_t at = -1;
+    EXPECT_EQ(dof_AllocateBlock(file_, kLargest + 1, &at), DOF_BAD_SIZE);
+    EXPECT_EQ(dof_AllocateBlock(file_, std::numeric_limits<std::int32_t>::max(), &at), DOF_BAD_SIZE);
+    EXPECT_EQ(file_->end, 0);
+}
+}  // namespace
