@@ -1753,3 +1753,253 @@ std::string print(const Model& m) {
 }
 
 }  // namespace host::model
+
+// ---- Description of a model --------------------------------------------------------------------
+
+namespace host::model {
+
+namespace {
+
+// A description's words for one data word that no statement of its own reads: a real where the
+// word holds one in the range of lengths and angles, else its two 4-byte integers. Both read back
+// to the same bits.
+std::string element_word(const Word& w) {
+    const double v = get_real(w);
+    if (v == 0.0 && !std::signbit(v)) return "0";
+    if (std::isfinite(v) && std::fabs(v) > 1e-200 && std::fabs(v) < 1e200) return num(v);
+    return "i:" + std::to_string(get32(w, 0)) + "," + std::to_string(get32(w, 4));
+}
+
+// A text as the reader takes it: in double quotes, a quote doubled.
+std::string quoted(std::string_view t) {
+    std::string s = "\"";
+    for (const char c : t) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    return s + '"';
+}
+
+std::string name_of(std::span<const Word> b) {
+    return std::string(host::rtrim(get_text(b.first(std::min<std::size_t>(b.size(), kNameWords)), 16)));
+}
+
+class Describer {
+  public:
+    explicit Describer(const Model& m) : m_(m) {}
+    std::string run();
+
+  private:
+    // The label of an element a later statement names.
+    std::string ref(int e) {
+        referred_.insert(e);
+        return "@e" + std::to_string(e);
+    }
+    std::string attributes(const Header& h, bool layer_held) const;
+    std::optional<std::string> statement(int e, const Header& h, std::span<const Word> b);
+    std::string generic(const Header& h, std::span<const Word> b) const;
+
+    const Model& m_;
+    std::set<int> referred_;
+    std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
+};
+
+std::string Describer::attributes(const Header& h, bool layer_held) const {
+    std::string s;
+    if (h.colour != 1) s += " colour=" + std::to_string(h.colour);
+    if (h.line_type != 1) s += " linetype=" + std::to_string(h.line_type);
+    if (!layer_held) s += " layer=" + std::to_string(h.layer);
+    if (h.thickness != 1) s += " thickness=" + std::to_string(h.thickness);
+    if (!(h.state & kShow)) s += " show=0";
+    if (!(h.state & kPick)) s += " pick=0";
+    return s;
+}
+
+std::string Describer::generic(const Header& h, std::span<const Word> b) const {
+    std::string s = "element " + std::to_string(h.type) + ":" + std::to_string(h.form);
+    for (const Word& w : b) s += " " + element_word(w);
+    return s;
+}
+
+// The statement that makes element e, without its attributes; nothing for an element another
+// statement makes with its own.
+std::optional<std::string> Describer::statement(int e, const Header& h, std::span<const Word> b) {
+    if (generated_.count(h.owner) || generated_.count(e)) {
+        generated_.insert(e);
+        return std::nullopt;
+    }
+    const auto three = [](const std::array<double, 3>& p) { return num(p[0]) + " " + num(p[1]) + " " + num(p[2]); };
+    switch (h.type) {
+        case kind::kWorkspace:
+            return h.form == kind::kMasterForm ? std::nullopt
+                                               : std::optional<std::string>("detail " + name_of(b) +
+                                                                            (h.form != 2 ? " form=" + std::to_string(h.form) : ""));
+        case kind::kDraft: return "draft " + name_of(b);
+        case kind::kSet: return "set " + name_of(b);
+        case kind::kSymbol: {
+            const int detail = symbol_detail(b);
+            return "symbol " + name_of(b) + (detail ? " detail=" + ref(detail) : "");
+        }
+        case kind::kSymbolOccurrence:
+        case kind::kDrawDitto: {
+            const bool ditto = h.type == kind::kDrawDitto;
+            if (b.size() != (ditto ? kDrawDittoWords : kOccurrenceWords)) break;
+            const std::size_t t = ditto ? 3 : 1;
+            const double flip = ditto ? get_real(b[1]) : 1.0;
+            // The placement is flip, then turn and scale, then the move: its second column is
+            // the turned y axis.
+            const double c = get_real(b[t + 3]), sn = -get_real(b[t + 2]);
+            const double scale = std::hypot(c, sn);
+            double angle = std::atan2(sn, c) * 180.0 / std::numbers::pi;
+            if (const double q = std::round(angle / 90.0); std::fabs(angle - 90.0 * q) < 1e-12) angle = 90.0 * q;
+            if (angle == 0.0) angle = 0.0;
+            std::string s = std::string(ditto ? "dditto " : "occurrence ") + ref(get32(b[0], 0)) + " " +
+                            num(get_real(b[t + 4])) + " " + num(get_real(b[t + 5]));
+            if (angle != 0.0 || scale != 1.0) s += " " + num(angle);
+            if (scale != 1.0) s += " " + num(scale);
+            if (ditto && flip < 0.0) s += " flip=1";
+            return s;
+        }
+        case kind::kPattern:
+            if (b.size() != kPatternWords) break;
+            return "pattern " + name_of(b) + " " + std::to_string(get32(b[2], 0)) + " " + std::to_string(get32(b[2], 4)) +
+                   " " + num(get_real(b[3]));
+        case kind::kShapePattern:
+            // Made by its shape's pattern=.
+            return std::nullopt;
+        case kind::kHatching: {
+            if (b.size() < 2) break;
+            const auto n = static_cast<std::size_t>(get32(b[0], 0));
+            if (b.size() != 2 + 4 * n) break;
+            return "hatching " + std::to_string(get32(b[0], 4)) + reals_of(b.subspan(2));
+        }
+        case kind::kView: {
+            if (b.size() != kViewWords) break;
+            std::string s = "view " + num(get_real(b[2])) + " " + num(get_real(b[1])) + " " + num(get_real(b[3])) + " " +
+                            num(get_real(b[4])) + reals_of(b.subspan(6, 4));
+            if (get32(b[5], 0)) s += " mirror=" + std::to_string(get32(b[5], 0));
+            if (get32(b[5], 4)) s += " flag=" + std::to_string(get32(b[5], 4));
+            if (get32(b[0], 4)) s += " set=" + ref(get32(b[0], 4));
+            return s;
+        }
+        case kind::kPoint:
+            if (b.size() == 3) return "point" + reals_of(b);
+            break;
+        case kind::kDrawPoint:
+            if (b.size() == 2) return "dpoint" + reals_of(b);
+            break;
+        case kind::kDrawLine: {
+            if (b.size() != 5) break;
+            const double nx = get_real(b[0]), ny = get_real(b[1]), dist = get_real(b[2]);
+            const double u0 = get_real(b[3]), u1 = get_real(b[4]), inf = m_.gr(ges::kTolerances + 2);
+            const bool f1 = u0 > -inf, f2 = u1 < inf;
+            // A run-on end is written at its line's nearest point: the reader gives it infinity.
+            const double a = f1 ? u0 : 0.0, z = f2 ? u1 : (f1 ? u0 + 1.0 : 1.0);
+            const double base[2] = {dist * nx, dist * ny}, d[2] = {ny, -nx};
+            return "dline " + num(base[0] + a * d[0]) + " " + num(base[1] + a * d[1]) + " " + num(base[0] + z * d[0]) +
+                   " " + num(base[1] + z * d[1]) + (f1 ? "" : " start=0") + (f2 ? "" : " end=0");
+        }
+        case kind::kLine: {
+            if (b.size() != 8) break;
+            const double t0 = get_real(b[0]), t1 = get_real(b[1]), inf = m_.gr(ges::kTolerances + 2);
+            const bool f1 = t0 > -inf, f2 = t1 < inf;
+            const double o[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
+            const double v[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
+            const double len = f2 ? t1 : 1.0;
+            return "line " + num(o[0]) + " " + num(o[1]) + " " + num(o[2]) + " " + num(o[0] + len * v[0]) + " " +
+                   num(o[1] + len * v[1]) + " " + num(o[2] + len * v[2]) + (f1 ? "" : " start=0") + (f2 ? "" : " end=0");
+        }
+        case kind::kLineString:
+            if (b.empty() || b.size() != 1 + 2 * static_cast<std::size_t>(std::max(0, int{get16(b[0], 0)}))) break;
+            return "linestring" + reals_of(b.subspan(1));
+        case kind::kAnnotation: {
+            const int k = b.empty() ? 0 : get32(b[0], 0);
+            const AnnotationData a = load_annotation(m_, e);
+            if (h.form == 1 && k == 9 && a.texts.size() == 1 && a.leader.empty()) {
+                const TextLine& t = a.texts[0];
+                generated_.insert(e);
+                return "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
+            }
+            if (h.form == 2 && k == 2 && a.parents.size() == 1 && a.parents[0].type == kind::kDrawLine &&
+                !a.dim.empty()) {
+                generated_.insert(e);
+                return "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
+            }
+            break;
+        }
+        case kind::kProjectEntity:
+            if (b.size() == 1) return "project " + std::to_string(get_int(b[0]));
+            break;
+        default:
+            break;
+    }
+    for (const Fixed& f : kFixed)
+        if (f.type == h.type && h.form == 1 && b.size() == f.reals) return std::string(f.word) + reals_of(b);
+    if (PlaneAxes a; (h.type == kind::kPlane || h.type == kind::kSurface) && b.size() == 9 &&
+                     h.form == kind::kPlanarForm && plane_axes_of(b, a))
+        return std::string(h.type == kind::kSurface ? "surface " : "plane ") + three(a.origin) + " " + three(a.u) + " " +
+               three(a.v);
+    if (h.type == kind::kPlane && h.form == kind::kBplaneForm && b.size() == kBplaneWords) {
+        // The set its elements belong to is the one current when it was made.
+        const int state = get32(b[9], 0);
+        return "bplane" + reals_of(b.first(9)) + (state != 1 ? " state=" + std::to_string(state) : "");
+    }
+    if (h.type == kind::kShape && b.size() > 3) {
+        try {
+            const int pattern = get32(b[3], 0);
+            std::string s = "shape " + shape_text(BlockReader(b));
+            if (const Word* p = pattern ? record(m_, pattern) : nullptr; p && header(p).type == kind::kShapePattern)
+                s += " pattern=" + ref(get32(block(p)[0], 0));
+            if (h.form != 1) s += " form=" + std::to_string(h.form);
+            return s;
+        } catch (const Overrun&) {
+        }
+    }
+    return generic(h, b);
+}
+
+std::string Describer::run() {
+    const Model& m = m_;
+    std::string head = "model " + num(m.gr(ges::kDimension)) + " " + num(m.gr(ges::kUnit)) + "\n";
+    head += "tolerances" + reals_of(std::span(m.ges).subspan(ges::kTolerances - 1, ges::kToleranceCount)) + "\n";
+    head += "frame" + reals_of(std::span(m.ges).subspan(ges::kFrame - 1, 4)) + "\n";
+    head += "arrowstyle " + std::to_string(m.g(ges::kArrowDisplay)) + " " + num(m.gr(ges::kArrowDisplay + 1)) + " " +
+            num(m.gr(ges::kArrowDisplay + 2)) + "\n";
+    if (m.g(ges::kColourMode)) head += "colourmode " + std::to_string(m.g(ges::kColourMode)) + "\n";
+    // The statements first, then the labels of the elements later statements name.
+    std::vector<std::pair<int, std::string>> lines;
+    int workspace = static_cast<int>(m.g(ges::kMaster)), layer = 0;
+    for (int e = 1; e <= m.elements(); ++e) {
+        const Word* r = record(m, e);
+        if (!r) {
+            lines.emplace_back(0, "# element " + std::to_string(e) + " erased");
+            continue;
+        }
+        const Header h = header(r);
+        const auto text = statement(e, h, block(r));
+        if (!text) continue;
+        const bool structure = h.type == kind::kWorkspace;
+        if (!structure && h.workspace != workspace && h.workspace == m.g(ges::kMaster)) {
+            lines.emplace_back(0, "master");
+            workspace = h.workspace;
+        }
+        if (structure) workspace = e;
+        // Every element takes the current layer; the statements of the frame take no attributes.
+        if (h.layer != layer) {
+            lines.emplace_back(0, "layer " + std::to_string(h.layer));
+            layer = h.layer;
+        }
+        static constexpr std::string_view kFrame[] = {"detail", "draft ", "set ", "pattern ", "bplane", "view ", "hatching "};
+        const bool takes_layer = std::none_of(std::begin(kFrame), std::end(kFrame), [&](std::string_view v) { return text->starts_with(v); });
+        lines.emplace_back(e, *text + (takes_layer ? attributes(h, true) : std::string()));
+    }
+    std::string out = head;
+    for (const auto& [e, line] : lines) add_line(out, (referred_.count(e) ? "e" + std::to_string(e) + ": " : std::string()) + line);
+    return out;
+}
+
+}  // namespace
+
+std::string describe(const Model& m) { return Describer(m).run(); }
+
+}  // namespace host::model
