@@ -1896,8 +1896,16 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             // A run-on end is written at its line's nearest point: the reader gives it infinity.
             const double a = f1 ? u0 : 0.0, z = f2 ? u1 : (f1 ? u0 + 1.0 : 1.0);
             const double base[2] = {dist * nx, dist * ny}, d[2] = {ny, -nx};
-            return "dline " + num(base[0] + a * d[0]) + " " + num(base[1] + a * d[1]) + " " + num(base[0] + z * d[0]) +
-                   " " + num(base[1] + z * d[1]) + (f1 ? "" : " start=0") + (f2 ? "" : " end=0");
+            const double p[4] = {base[0] + a * d[0], base[1] + a * d[1], base[0] + z * d[0], base[1] + z * d[1]};
+            // The ends give back the same words only where no rounding comes between (most lines
+            // along the axes); a line they would move by a last digit keeps its words.
+            const double dx = p[2] - p[0], dy = p[3] - p[1], len = std::hypot(dx, dy);
+            const double e0 = dx / len, e1 = dy / len;
+            const bool same = len > 0.0 && -e1 == nx && e0 == ny && p[0] * -e1 + p[1] * e0 == dist &&
+                              (!f1 || p[0] * e0 + p[1] * e1 == u0) && (!f2 || p[2] * e0 + p[3] * e1 == u1);
+            if (!same) break;
+            return "dline " + num(p[0]) + " " + num(p[1]) + " " + num(p[2]) + " " + num(p[3]) + (f1 ? "" : " start=0") +
+                   (f2 ? "" : " end=0");
         }
         case kind::kLine: {
             if (b.size() != 8) break;
@@ -1920,10 +1928,58 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
                 generated_.insert(e);
                 return "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
             }
+            if (h.form == 1 && k == kLeaderType && a.texts.size() == 1 && a.leader.size() >= 4 && a.leader.size() % 2 == 0) {
+                const TextLine& t = a.texts[0];
+                generated_.insert(e);
+                std::string leader = "leader " + ref(e);
+                for (const double v : a.leader) leader += " " + num(v);
+                return "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
+                       leader;
+            }
+            if (h.form == 2 && k == kToleranceType && !a.cells.empty() && a.cells[0].kind == 1) {
+                generated_.insert(e);
+                std::string s = "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
+                                std::to_string(a.cells[0].code);
+                for (std::size_t i = 1; i < a.cells.size(); ++i) s += " " + quoted(a.cells[i].text);
+                return s;
+            }
+            if (h.form == 2 && k == kRoughnessType && a.texts.size() == 5) {
+                generated_.insert(e);
+                std::string s = "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
+                for (const TextLine& t : a.texts) s += " " + quoted(t.text);
+                return s;
+            }
             if (h.form == 2 && k == 2 && a.parents.size() == 1 && a.parents[0].type == kind::kDrawLine &&
                 !a.dim.empty()) {
                 generated_.insert(e);
                 return "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
+            }
+            break;
+        }
+        case kind::kParameter: {
+            if (b.size() < 2) break;
+            const std::string name(host::rtrim(get_text(b.first(1), 8)));
+            const int code = get32(b[1], 0), n = get32(b[1], 4);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(b.data() + 2);
+            const std::size_t room = (b.size() - 2) * sizeof(Word);
+            std::string s = "param " + name;
+            if (code == 4 && n >= 0 && 4u * static_cast<std::size_t>(n) <= room) {
+                s += " int";
+                for (int i = 0; i < n; ++i)
+                    s += " " + std::to_string(get32(b[2 + static_cast<std::size_t>(i) / 2], 4 * (static_cast<std::size_t>(i) % 2)));
+                return s;
+            }
+            if (code == 8 && n >= 0 && 8u * static_cast<std::size_t>(n) <= room) {
+                s += " real";
+                for (int i = 0; i < n; ++i) s += " " + num(get_real(b[2 + static_cast<std::size_t>(i)]));
+                return s;
+            }
+            if (code > 10 && n >= 0 && static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) <= room) {
+                const auto len = static_cast<std::size_t>(code - 10);
+                s += " text " + std::to_string(len);
+                for (int i = 0; i < n; ++i)
+                    s += " " + quoted(host::rtrim(std::string_view(reinterpret_cast<const char*>(bytes) + len * i, len)));
+                return s;
             }
             break;
         }
@@ -1994,7 +2050,12 @@ std::string Describer::run() {
         lines.emplace_back(e, *text + (takes_layer ? attributes(h, true) : std::string()));
     }
     std::string out = head;
-    for (const auto& [e, line] : lines) add_line(out, (referred_.count(e) ? "e" + std::to_string(e) + ": " : std::string()) + line);
+    for (const auto& [e, line] : lines) {
+        // A statement that comes with a second one (a text's leader) is labelled on its first.
+        const std::size_t nl = line.find('\n');
+        add_line(out, (referred_.count(e) ? "e" + std::to_string(e) + ": " : std::string()) + line.substr(0, nl));
+        if (nl != std::string::npos) add_line(out, std::string_view(line).substr(nl + 1));
+    }
     return out;
 }
 
