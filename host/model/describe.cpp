@@ -386,6 +386,22 @@ class Cursor {
     std::size_t i_ = 0;
 };
 
+// A block's placement: (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5), turned angle degrees
+// and scaled; a flip (f = -1) turns the image of the x axis.
+void placement(double angle, double scale, double f, double x, double y, double t[6]) {
+    // Quarter turns exactly, so that a placement turned 90 degrees holds no 1e-16 residue.
+    double c = std::cos(angle * std::numbers::pi / 180.0), sn = std::sin(angle * std::numbers::pi / 180.0);
+    if (const double q = angle / 90.0; q == std::floor(q) && std::fabs(q) < 1e9) {
+        static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+        const auto i = static_cast<std::size_t>(((static_cast<long long>(q) % 4) + 4) % 4);
+        c = kCos[i], sn = kSin[i];
+    }
+    c *= scale, sn *= scale;
+    // + 0.0: no negative zero, so that a placement reads as the same words as one written out.
+    const double out[6] = {f * c + 0.0, f * sn + 0.0, 0.0 - sn, c + 0.0, x, y};
+    std::copy(std::begin(out), std::end(out), t);
+}
+
 constexpr long long kMaxCount = 32767;
 
 class Builder {
@@ -860,18 +876,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             throw Failure{"the angle is a number and the scale above 0"};
         inside_dimension(x, y, 0.0);
         const int flip = ditto ? take_attr(s, "flip", 0, 0, 1) : 0;
-        // Quarter turns exactly, so that a placement turned 90 degrees holds no 1e-16 residue.
-        double c = std::cos(angle * std::numbers::pi / 180.0), sn = std::sin(angle * std::numbers::pi / 180.0);
-        if (const double q = angle / 90.0; q == std::floor(q) && std::fabs(q) < 1e9) {
-            static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
-            const auto i = static_cast<std::size_t>(((static_cast<long long>(q) % 4) + 4) % 4);
-            c = kCos[i], sn = kSin[i];
-        }
-        c *= scale, sn *= scale;
-        // (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5); a flip turns the image of the x axis.
         const double f = flip ? -1.0 : 1.0;
-        // + 0.0: no negative zero, so that a placement reads as the same words as one written out.
-        const double t[6] = {f * c + 0.0, f * sn + 0.0, 0.0 - sn, c + 0.0, x, y};
+        double t[6];
+        placement(angle, scale, f, x, y, t);
         std::vector<Word> b(ditto ? kDrawDittoWords : kOccurrenceWords);
         set32(b[0], 0, placed);
         std::size_t k = 1;
@@ -1851,12 +1858,25 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const double c = get_real(b[t + 3]), sn = -get_real(b[t + 2]);
             const double scale = std::hypot(c, sn);
             double angle = std::atan2(sn, c) * 180.0 / std::numbers::pi;
-            if (const double q = std::round(angle / 90.0); std::fabs(angle - 90.0 * q) < 1e-12) angle = 90.0 * q;
+            // The angle as it was most likely written: a few digits, when they give the same placement.
+            if (char buf[32]; std::snprintf(buf, sizeof buf, "%.10g", angle) > 0) {
+                const double near = std::strtod(buf, nullptr);
+                if (std::fabs(near - angle) < 1e-9) angle = near;
+            }
             if (angle == 0.0) angle = 0.0;
+            // Written as its statement where that gives back the same words.
+            const double x = get_real(b[t + 4]), y = get_real(b[t + 5]);
+            const double sc = ditto ? get_real(b[2]) : scale;
+            double again[6];
+            placement(angle, sc, flip, x, y, again);
+            for (std::size_t i = 0; i < 6; ++i)
+                if (std::bit_cast<std::uint64_t>(again[i]) != std::bit_cast<std::uint64_t>(get_real(b[t + i])) ||
+                    (ditto && flip != 1.0 && flip != -1.0))
+                    return generic(h, b);
             std::string s = std::string(ditto ? "dditto " : "occurrence ") + ref(get32(b[0], 0)) + " " +
                             num(get_real(b[t + 4])) + " " + num(get_real(b[t + 5]));
-            if (angle != 0.0 || scale != 1.0) s += " " + num(angle);
-            if (scale != 1.0) s += " " + num(scale);
+            if (angle != 0.0 || sc != 1.0) s += " " + num(angle);
+            if (sc != 1.0) s += " " + num(sc);
             if (ditto && flip < 0.0) s += " flip=1";
             return s;
         }
@@ -1966,7 +1986,7 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             if (code == 4 && n >= 0 && 4u * static_cast<std::size_t>(n) <= room) {
                 s += " int";
                 for (int i = 0; i < n; ++i)
-                    s += " " + std::to_string(get32(b[2 + static_cast<std::size_t>(i) / 2], 4 * (static_cast<std::size_t>(i) % 2)));
+                    s += " " + std::to_string(get32(b[2 + static_cast<std::size_t>(i)], 0));
                 return s;
             }
             if (code == 8 && n >= 0 && 8u * static_cast<std::size_t>(n) <= room) {
@@ -1999,6 +2019,20 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
         // The set its elements belong to is the one current when it was made.
         const int state = get32(b[9], 0);
         return "bplane" + reals_of(b.first(9)) + (state != 1 ? " state=" + std::to_string(state) : "");
+    }
+    try {
+        const BlockReader r(b);
+        if (h.type == kind::kCurve || h.type == kind::kDrawCurve)
+            return std::string(h.type == kind::kCurve ? "curve " : "dcurve ") + curve_text(r, h.type == kind::kCurve);
+        if (h.type == kind::kArrow) return "arrow " + arrow_text(r);
+        if (is_solid(h.type) && !graphic_text(h, b)) {
+            std::string s = "solid " + solid_text(r);
+            if (h.type != kind::kGraphicPrimitive) s += " type=" + std::to_string(h.type);
+            if (h.form != 1) s += " form=" + std::to_string(h.form);
+            return s;
+        }
+    } catch (const Overrun&) {
+        // Not laid out as its kind: its words.
     }
     if (h.type == kind::kShape && b.size() > 3) {
         try {
