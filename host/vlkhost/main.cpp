@@ -17,16 +17,19 @@ constexpr Command kCommands[] = {
     {"models", "model-build", "DESCRIPTION LIBRARY MODEL", "build a host model from a text description into a library",
      "build a host model from a text description and write it into a library",
      [](int, char** a) { return model_build(a[0], a[1], a[2]); }},
-    {"models", "model-print", "[--listing] LIBRARY MODEL", "print a host model as the description that builds it",
-     "print a host model as the description statements that build it again (model-build reads them back): "
-     "texts as text, and a label on each element a later statement names; then the objects of its object "
-     "layer. With --listing, each element's number, type, attributes and data words instead, a line each",
+    {"models", "model-print", "[--description|--listing] LIBRARY MODEL", "print a host model's elements as text",
+     "print a host model's elements as text, then the objects of its object layer: with --listing (the "
+     "default) each element's number, type, attributes and data words, a line each; with --description the "
+     "description statements that build it again (model-build reads them back), texts as text and a label on "
+     "each element a later statement names",
      [](int n, char** a) {
          if (n == 3) {
-             if (std::string_view(a[0]) != "--listing") return command_line_error("model-print", "unknown option '" + std::string(a[0]) + "'");
-             return model_print(a[1], a[2], true);
+             const std::string_view option = a[0];
+             if (option != "--listing" && option != "--description")
+                 return command_line_error("model-print", "unknown option '" + std::string(option) + "'");
+             return model_print(a[1], a[2], option == "--listing");
          }
-         return model_print(a[0], a[1], false);
+         return model_print(a[0], a[1], true);
      }},
     // exchange.cpp
     {"exchange", "model-export", "LIBRARY MODEL FILE", "write a host model as a DXF or DWG file",
