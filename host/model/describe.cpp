@@ -496,7 +496,7 @@ class Builder {
         if (code == err::kModelFull) throw Failure{"the model is full"};
         if (code == err::kOutsideDimension) throw Failure{"a coordinate lies outside the model dimension"};
         if (code == err::kBadValue) throw Failure{"the two points are equal"};
-        if (code) throw Failure{"host error " + std::to_string(code)};
+        if (code) throw Failure{error_message(code) + " (host error " + std::to_string(code) + ")"};
         Word* r = record(*m_, e);
         Header h = header(r);
         h.colour = take_attr(s, "colour", h.colour, 0, 32767);
