@@ -1793,7 +1793,7 @@ std::string name_of(std::span<const Word> b) {
 
 class Describer {
   public:
-    explicit Describer(const Model& m) : m_(m) {}
+    Describer(const Model& m, int slot) : m_(m), slot_(slot) {}
     std::string run();
 
   private:
@@ -1806,7 +1806,12 @@ class Describer {
     std::optional<std::string> statement(int e, const Header& h, std::span<const Word> b);
     std::string generic(const Header& h, std::span<const Word> b) const;
 
+    std::string object_statement(int e);
+    std::vector<std::string> object_values(int e);
+
     const Model& m_;
+    int slot_;
+    std::vector<std::string> classes_;  // declared, each after the class it is under
     std::set<int> referred_;
     std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
 };
@@ -1836,6 +1841,7 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
         return std::nullopt;
     }
     const auto three = [](const std::array<double, 3>& p) { return num(p[0]) + " " + num(p[1]) + " " + num(p[2]); };
+    if (h.type == objects::kObjectType && slot_ && objects::find({slot_, e})) return object_statement(e);
     switch (h.type) {
         case kind::kWorkspace:
             return h.form == kind::kMasterForm ? std::nullopt
@@ -2048,6 +2054,56 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
     return generic(h, b);
 }
 
+// A value of an attribute as the value statement reads it back: a real keeps a point, so that it
+// does not come back a whole number.
+std::string value_text(const objects::Value& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        std::string t = num(*d);
+        if (t.find_first_of(".en") == std::string::npos) t += ".0";
+        return t;
+    }
+    return quoted(std::get<std::string>(v));
+}
+
+std::string Describer::object_statement(int e) {
+    const objects::Object& o = *objects::find({slot_, e});
+    // Its class and those above it, declared before their first object.
+    std::vector<std::string> chain;
+    for (std::string c = o.cls; !c.empty() && chain.size() <= 64; c = objects::class_parent(c)) {
+        if (std::find(classes_.begin(), classes_.end(), c) != classes_.end()) break;
+        chain.push_back(c);
+    }
+    std::string s;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const std::string parent = objects::class_parent(*it);
+        s += "class " + *it + (parent.empty() ? "" : " " + parent) + "\n";
+        classes_.push_back(*it);
+    }
+    s += "object " + o.cls;
+    if (!o.type.empty()) s += " type=" + o.type;
+    if (!o.name.empty()) s += " name=" + o.name;
+    if (!o.identifier.empty()) s += " id=" + o.identifier;
+    if (o.element) s += " element=" + ref(o.element);
+    return s;
+}
+
+// The values of an object's groups, then its links to others.
+std::vector<std::string> Describer::object_values(int e) {
+    std::vector<std::string> out;
+    const objects::Object& o = *objects::find({slot_, e});
+    for (const auto& [group, occurrences] : o.groups)
+        for (std::size_t k = 0; k < occurrences.size(); ++k)
+            for (const auto& [attribute, v] : occurrences[k])
+                out.push_back("value " + ref(e) + " " + group + " " + attribute + " " + value_text(v) +
+                              (k ? " occurrence=" + std::to_string(k + 1) : ""));
+    for (const objects::Link& l : objects::links())
+        if (l.from.model == slot_ && l.from.object == e && l.to.model == slot_)
+            out.push_back("link " + ref(e) + " " + l.relation + " " + l.kind + " " + ref(l.to.object) +
+                          (l.role.empty() ? "" : " role=" + l.role));
+    return out;
+}
+
 std::string Describer::run() {
     const Model& m = m_;
     std::string head = "model " + num(m.gr(ges::kDimension)) + " " + num(m.gr(ges::kUnit)) + "\n";
@@ -2083,18 +2139,28 @@ std::string Describer::run() {
         const bool takes_layer = std::none_of(std::begin(kFrame), std::end(kFrame), [&](std::string_view v) { return text->starts_with(v); });
         lines.emplace_back(e, *text + (takes_layer ? attributes(h, true) : std::string()));
     }
+    if (slot_)
+        for (const int o : objects::objects_of(slot_))
+            for (std::string& v : object_values(o)) lines.emplace_back(0, std::move(v));
     std::string out = head;
     for (const auto& [e, line] : lines) {
-        // A statement that comes with a second one (a text's leader) is labelled on its first.
-        const std::size_t nl = line.find('\n');
-        add_line(out, (referred_.count(e) ? "e" + std::to_string(e) + ": " : std::string()) + line.substr(0, nl));
-        if (nl != std::string::npos) add_line(out, std::string_view(line).substr(nl + 1));
+        // A statement that comes with others (a text's leader after it, an object's classes
+        // before it) carries the label.
+        const std::string label = referred_.count(e) ? "e" + std::to_string(e) + ": " : std::string();
+        std::string_view rest = line;
+        for (bool first = true; !rest.empty() || first; first = false) {
+            const std::size_t nl = std::min(rest.find('\n'), rest.size());
+            const std::string_view one = rest.substr(0, nl);
+            const bool labelled = one.starts_with("class ") ? false : !one.starts_with("leader ");
+            add_line(out, (labelled ? label : std::string()) + std::string(one));
+            rest.remove_prefix(std::min(nl + 1, rest.size()));
+        }
     }
     return out;
 }
 
 }  // namespace
 
-std::string describe(const Model& m) { return Describer(m).run(); }
+std::string describe(const Model& m, int slot) { return Describer(m, slot).run(); }
 
 }  // namespace host::model

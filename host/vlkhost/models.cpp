@@ -1,6 +1,5 @@
 // The model commands (model-build, model-print) and the library helpers every family uses: a
 // library's DD name, its models read into slot 1 or into a session, and written back.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -172,19 +171,14 @@ int model_print(const char* library, const char* name, bool listing) {
     host::Name8 ddn;
     if (!read_model(library, name, ddn)) return 1;
     const host::model::Model& m = *host::model::slot(1);
-    std::fputs((listing ? host::model::print(m) : host::model::describe(m)).c_str(), stdout);
-    // The objects of its object layer with their attributes and links, the model read in slot 1:
-    // after a description as comments, which a read back passes over.
-    const std::string objects = host::objects::print();
-    if (listing) {
-        std::fputs(objects.c_str(), stdout);
+    if (!listing) {
+        // Its objects are statements of the description too.
+        std::fputs(host::model::describe(m, 1).c_str(), stdout);
         return 0;
     }
-    for (std::size_t at = 0; at < objects.size();) {
-        const std::size_t nl = std::min(objects.find('\n', at), objects.size());
-        std::printf("# %.*s\n", static_cast<int>(nl - at), objects.data() + at);
-        at = nl + 1;
-    }
+    std::fputs(host::model::print(m).c_str(), stdout);
+    // The objects of its object layer with their attributes and links, the model read in slot 1.
+    std::fputs(host::objects::print().c_str(), stdout);
     return 0;
 }
 
