@@ -713,7 +713,7 @@ trees: symbol TREE detail=@tree
 slab: pattern SLAB 3 4 0
 hatch: pattern HATCH45 1 2 5
 param NOTE text 8 "A B" "x""y"
-param COUNT int -4
+param COUNTS int 3 -4 5
 param SIZES real 0.25 1e-3
 zone: set ZONE
 draft SITE
@@ -795,7 +795,7 @@ TEST(ModelDescribe, TextsAndPlacementsAreWrittenAsTheirStatements) {
              "\ndimension @e17 0 -12\n",
              "\nroughness 160 130 15 \"K\" \"1.6\" \"\" \"MILLED\" \"0.8\"\n",
              "\nparam NOTE text 8 \"A B\" \"x\"\"y\"\n",
-             "\nparam COUNT int -4\n",
+             "\nparam COUNTS int 3 -4 5\n",
              "\nview 2 30 5 6 -20 220 140 -20 mirror=1 set=@e12\n",
              "\ndline 0 50 10 50 start=0\n",
          })
