@@ -1895,8 +1895,8 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             return std::nullopt;
         case kind::kHatching: {
             if (b.size() < 2) break;
-            const auto n = static_cast<std::size_t>(get32(b[0], 0));
-            if (b.size() != 2 + 4 * n) break;
+            const int n = get32(b[0], 0);
+            if (n < 0 || b.size() != 2 + 4 * static_cast<std::size_t>(n)) break;
             return "hatching " + std::to_string(get32(b[0], 4)) + reals_of(b.subspan(2));
         }
         case kind::kView: {
@@ -1989,13 +1989,14 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const auto* bytes = reinterpret_cast<const unsigned char*>(b.data() + 2);
             const std::size_t room = (b.size() - 2) * sizeof(Word);
             std::string s = "param " + name;
-            if (code == 4 && n >= 0 && 4u * static_cast<std::size_t>(n) <= room) {
+            // One value a word.
+            if (code == 4 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {
                 s += " int";
                 for (int i = 0; i < n; ++i)
                     s += " " + std::to_string(get32(b[2 + static_cast<std::size_t>(i)], 0));
                 return s;
             }
-            if (code == 8 && n >= 0 && 8u * static_cast<std::size_t>(n) <= room) {
+            if (code == 8 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {
                 s += " real";
                 for (int i = 0; i < n; ++i) s += " " + num(get_real(b[2 + static_cast<std::size_t>(i)]));
                 return s;
@@ -2044,11 +2045,15 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
         try {
             const int pattern = get32(b[3], 0);
             std::string s = "shape " + shape_text(BlockReader(b));
-            if (const Word* p = pattern ? record(m_, pattern) : nullptr; p && header(p).type == kind::kShapePattern)
+            if (const Word* p = pattern ? record(m_, pattern) : nullptr;
+                p && header(p).type == kind::kShapePattern && header(p).length >= 1)
                 s += " pattern=" + ref(get32(block(p)[0], 0));
+            else if (pattern)
+                return generic(h, b);
             if (h.form != 1) s += " form=" + std::to_string(h.form);
             return s;
         } catch (const Overrun&) {
+            // Not laid out as a shape: its words.
         }
     }
     return generic(h, b);
