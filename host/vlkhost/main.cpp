@@ -29,6 +29,8 @@ constexpr Command kCommands[] = {
                  return command_line_error("model-print", "unknown option '" + std::string(option) + "'");
              return model_print(a[1], a[2], option == "--listing");
          }
+         if (std::string_view(a[0]).starts_with("--"))
+             return command_line_error("model-print", "missing argument MODEL");
          return model_print(a[0], a[1], true);
      }},
     // exchange.cpp
