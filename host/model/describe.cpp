@@ -168,6 +168,7 @@
 #include "host/extract/plant_model.h"
 #include "host/model/annotation_data.h"
 #include "host/model/blocks.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/skins.h"
@@ -1808,6 +1809,7 @@ class Describer {
 
     std::string object_statement(int e);
     std::vector<std::string> object_values(int e);
+    std::string state_note(int e) const;
 
     const Model& m_;
     int slot_;
@@ -1949,36 +1951,37 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
         case kind::kAnnotation: {
             const int k = b.empty() ? 0 : get32(b[0], 0);
             const AnnotationData a = load_annotation(m_, e);
+            const std::string note = state_note(e);
             if (h.form == 1 && k == 9 && a.texts.size() == 1 && a.leader.empty()) {
                 const TextLine& t = a.texts[0];
                 generated_.insert(e);
-                return "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
+                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
             }
             if (h.form == 1 && k == kLeaderType && a.texts.size() == 1 && a.leader.size() >= 4 && a.leader.size() % 2 == 0) {
                 const TextLine& t = a.texts[0];
                 generated_.insert(e);
                 std::string leader = "leader " + ref(e);
                 for (const double v : a.leader) leader += " " + num(v);
-                return "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
+                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
                        leader;
             }
             if (h.form == 2 && k == kToleranceType && !a.cells.empty() && a.cells[0].kind == 1) {
                 generated_.insert(e);
-                std::string s = "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
+                std::string s = note + "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
                                 std::to_string(a.cells[0].code);
                 for (std::size_t i = 1; i < a.cells.size(); ++i) s += " " + quoted(a.cells[i].text);
                 return s;
             }
             if (h.form == 2 && k == kRoughnessType && a.texts.size() == 5) {
                 generated_.insert(e);
-                std::string s = "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
+                std::string s = note + "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
                 for (const TextLine& t : a.texts) s += " " + quoted(t.text);
                 return s;
             }
             if (h.form == 2 && k == 2 && a.parents.size() == 1 && a.parents[0].type == kind::kDrawLine &&
                 !a.dim.empty()) {
                 generated_.insert(e);
-                return "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
+                return note + "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
             }
             break;
         }
@@ -2071,6 +2074,32 @@ std::string value_text(const objects::Value& v) {
     return quoted(std::get<std::string>(v));
 }
 
+// "" when an annotation's own state (its height, font and the rest) is the one its statement
+// would give it: the model's parameters written before it, else the host's; a comment saying
+// what a read back changes otherwise.
+std::string Describer::state_note(int e) const {
+    for (const int p : owned_parameters(m_, e)) {
+        const auto own = block(record(m_, p));
+        if (own.empty()) continue;
+        const std::string name = get_text(own.first(1), 8);
+        const int model_one = find_parameter(m_, name, 0);
+        std::vector<Word> expected;
+        if (model_one && model_one < e) {
+            const auto b = block(record(m_, model_one));
+            expected.assign(b.begin(), b.end());
+        } else {
+            expected = default_state(host::rtrim(name));
+        }
+        const bool same = expected.size() == own.size() &&
+                          std::equal(own.begin(), own.end(), expected.begin(),
+                                     [](const Word& x, const Word& y) { return get_int(x) == get_int(y); });
+        if (!same)
+            return "# its own " + std::string(host::rtrim(name)) +
+                   " differs from the model's: read back, it takes the model's\n";
+    }
+    return {};
+}
+
 std::string Describer::object_statement(int e) {
     const objects::Object& o = *objects::find({slot_, e});
     // Its class and those above it, declared before their first object.
@@ -2156,7 +2185,7 @@ std::string Describer::run() {
         for (bool first = true; !rest.empty() || first; first = false) {
             const std::size_t nl = std::min(rest.find('\n'), rest.size());
             const std::string_view one = rest.substr(0, nl);
-            const bool labelled = one.starts_with("class ") ? false : !one.starts_with("leader ");
+            const bool labelled = !one.starts_with("class ") && !one.starts_with("leader ") && !one.starts_with("#");
             add_line(out, (labelled ? label : std::string()) + std::string(one));
             rest.remove_prefix(std::min(nl + 1, rest.size()));
         }

@@ -802,6 +802,28 @@ TEST(ModelDescribe, TextsAndPlacementsAreWrittenAsTheirStatements) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
 }
 
+// A text whose own state is not the one its statement would give it says so, for a read back
+// would lose it; one that takes the model's parameters written before it does not.
+TEST(ModelDescribe, ATextOfAnotherStateSaysWhatAReadBackChanges) {
+    std::string why;
+    auto m = build("draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -9 9 9 -9\nparam IAFHAU real 5\n"
+                   "text 1 1 0 \"BIG\"\n",
+                   &why);
+    ASSERT_TRUE(m) << why;
+    EXPECT_EQ(describe(*m).find("\n#"), std::string::npos) << describe(*m);
+    int text = 0;
+    for (int e = 1; e <= m->elements(); ++e)
+        if (const auto* r = host::model::record(*m, e); r && host::model::header(r).type == host::model::kind::kAnnotation) text = e;
+    ASSERT_NE(text, 0);
+    const double height = 7.0;
+    ASSERT_EQ(host::model::set_parameter(*m, "IAFHAU", 8, 1, &height, text), 0);
+    const std::string t = describe(*m);
+    EXPECT_NE(t.find("\n# its own IAFHAU differs from the model's: read back, it takes the model's\n"
+                     "text 1 1 0 \"BIG\"\n"),
+              std::string::npos)
+        << t;
+}
+
 // A line its ends would move by a last digit keeps its data words, so that the model read back
 // is the same.
 TEST(ModelDescribe, DiagonalLineKeepsItsWords) {
