@@ -313,8 +313,9 @@ int logon_and_allocate(CommandReader& r, int* ier) {
     char blank[8];
     host::pad(blank, sizeof blank);
     if (glogon(s.project, s.group, s.user, blank, s.password, ier, 8, 8, 8, 8, 8)) {
+        // The logon has said why it refused; the reader's caller is given 1 as for any line
+        // it could not take, without a second message that would blame the command file.
         *ier = 1;
-        gilerr(ier);
         return host::kFailed;
     }
     const auto given = [&](int c) { return s.given[c - 1] != 0; };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -48,6 +49,13 @@ std::string field(const char* p, std::size_t n) { return p ? std::string(p, n) :
 
 // The error number at byte 8 of a communication area.
 int dbcod(const unsigned char* area) { return std::int32_t(load_be32(area + 8)); }
+
+// The first parameter of a refusal in the area (its parameters each end with X'FF').
+std::string refusal_word(const unsigned char* area) {
+    const int len = std::clamp<int>(std::int16_t(load_be16(area + 56)), 0, 254);
+    const std::string_view all(reinterpret_cast<const char*>(area + 58), std::size_t(len));
+    return std::string(trim(all.substr(0, all.find('\xFF'))));
+}
 
 // The number the database driver answers for every statement it or the database refused.
 constexpr int kDriverRefused = 410;
@@ -230,7 +238,13 @@ int dmbver(const void* pair, int* ier) {
     const int detail = dbcod(p), summary = dbcod(p + 720);
     *ier = detail != 0 ? detail : summary != 0 ? summary : 1;
     // A refusal of the database is reported with the database's reason.
-    if (*ier == kDriverRefused) host::post_error(*ier, {refusal_reason(detail != 0 ? p : p + 720)});
+    const unsigned char* area = detail != 0 ? p : p + 720;
+    if (*ier == kDriverRefused) {
+        host::post_error(*ier, {refusal_reason(area)});
+    } else if (const std::string word = refusal_word(area); !word.empty()) {
+        // The front end's own refusal, with the words it names first (such as those not expected).
+        host::post_error(*ier, {word});
+    }
     host::journal::enter("DMBVER", std::to_string(*ier));
     return 0;
 }

@@ -165,7 +165,7 @@ constexpr Message kMessages[] = {
     {9800, "Model %I1 is not a temporary model"},
     {9801, "Storage method %T1 is not known"},
     {9870, "Project %T1 is not known to this host"},
-    {9871, "Logon of %T1 to project %T2 refused"},
+    {9871, "Logon of %T1 to project %T2 refused: the group, user and password match no entry of its logons file (check them; \"vlkhost logon-add FOLDER GROUP USER\" writes an entry)"},
     {9872, "Library %T1 is not allocated"},
     {9873, "File %T1 cannot be read: %T2"},
     {9874, "Logons file %T1 refused: %T2"},
@@ -427,6 +427,28 @@ constexpr Message kMessages[] = {
     {31960, "Element %I1 cannot be transformed"},
     {31961, "Area %T1 is not declared"},
     {31962, "The area folder %T1 is missing"},
+    // The database front end's numbers, as a data-management module passes a refusal of its
+    // command on.
+    {303, "The command is not closed by \";;\"", "QDBFRONT"},
+    {306, "The command text ends inside a quote or a comment", "QDBFRONT"},
+    {310, "The command ends before it is complete: give its missing words", "QDBFRONT"},
+    {311, "The words %T1 are not expected here: check the command's words up to them", "QDBFRONT"},
+    {312, "No command is named %T1: check its spelling", "QDBFRONT"},
+    {315, "A quote is not closed", "QDBFRONT"},
+    {326, "A command reaches 32767 bytes: split it", "QDBFRONT"},
+    {327, "A name is longer than the database allows", "QDBFRONT"},
+    {350, "An identifier column is given twice in the WHERE clause", "QDBFRONT"},
+    {352, "A WHERE column is not an identifier column", "QDBFRONT"},
+    {353, "An identifier column cannot be set", "QDBFRONT"},
+    {354, "An identifier column is missing from the column list", "QDBFRONT"},
+    {356, "The numbers of columns and values differ", "QDBFRONT"},
+    {358, "Give at least 2 columns and 2 values", "QDBFRONT"},
+    {380, "This command cannot follow the one before in one command", "QDBFRONT"},
+    {390, "The macro expands to nothing or to more than 131072 characters", "QDBFRONT"},
+    {730, "The variable's value does not fit", "QDBFRONT"},
+    {740, "\"&\" must follow a blank or a delimiter", "QDBFRONT"},
+    {750, "No variable of that name: ASSIGN sets one", "QDBFRONT"},
+    {767, "A variable reference is longer than 64 characters", "QDBFRONT"},
     // Detlspc's own numbers.
     {90, "The detail's placement cannot be computed", "DETLSPC"},
     // Drexim's own numbers.
@@ -511,10 +533,10 @@ constexpr Message kMessages[] = {
     {16118, "The descriptor header of %T1 in library %T2 is refused", "PDMODSTO"},
     {16151, "The links cannot be stored in the catalogue", "PDMODSTO"},
     {16154, "The date %T1 cannot be written into the descriptor block", "PDMODSTO"},
-    {16160, "The stored file's header or a part of it is shorter than announced", "PDMODSTO"},
-    {16161, "Piece 1 of the stored model is not of the size its header announces", "PDMODSTO"},
-    {16162, "Piece 2 of the stored model is not of the size its header announces", "PDMODSTO"},
-    {16163, "Piece 3 of the stored model is not of the size its header announces", "PDMODSTO"},
+    {16160, "The stored file's header or a part of it is shorter than announced: the stored model is damaged; store it again (vlkhost model-store)", "PDMODSTO"},
+    {16161, "Piece 1 of the stored model is not of the size its header announces: the stored model is damaged; store it again (vlkhost model-store)", "PDMODSTO"},
+    {16162, "Piece 2 of the stored model is not of the size its header announces: the stored model is damaged; store it again (vlkhost model-store)", "PDMODSTO"},
+    {16163, "Piece 3 of the stored model is not of the size its header announces: the stored model is damaged; store it again (vlkhost model-store)", "PDMODSTO"},
     {16172, "Piece 1 of the detail is shorter than 24 bytes (%I1)", "PDMODSTO"},
     {16173, "The stored nickname %T1 differs from the element name %T2", "PDMODSTO"},
     {16178, "External element %T1 has no data block of kind 36", "PDMODSTO"},
@@ -770,15 +792,21 @@ std::string message_in(int code, std::vector<unsigned char>& context) {
 
 std::string_view message_text(int code, std::string_view module) {
     const Message* shared = nullptr;
+    const Message* only = nullptr;  // the one module's text of the number, when just one has one
+    int others = 0;
     for (const Message& m : kMessages) {
         if (m.code != code) continue;
         if (m.module.empty()) shared = &m;
         else if (iequal(m.module, module)) return m.text;
+        else only = ++others == 1 ? &m : nullptr;
     }
     // The reporter words its numbers in its own table.
     if (iequal(module, "PROPRPRT"))
         if (const std::string_view t = report::reporter_text(code); !t.empty()) return t;
-    return shared ? shared->text : std::string_view{};
+    if (shared) return shared->text;
+    // A number raised in one module and reported from another's routine (a stored model's read
+    // under the session's) keeps the words of the module that gives it.
+    return only ? only->text : std::string_view{};
 }
 
 std::string error_message(int code) {

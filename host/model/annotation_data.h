@@ -14,6 +14,9 @@
 
 namespace host::model {
 
+// An annotation's kind, its first data word, for those that are no text or dimension.
+inline constexpr int kLeaderType = 15, kToleranceType = 13, kRoughnessType = 16;
+
 // Angles of the annotation routines are in degrees.
 inline constexpr double kDegree = std::numbers::pi / 180.0;
 

@@ -168,6 +168,7 @@
 #include "host/extract/plant_model.h"
 #include "host/model/annotation_data.h"
 #include "host/model/blocks.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/skins.h"
@@ -386,6 +387,22 @@ class Cursor {
     std::size_t i_ = 0;
 };
 
+// A block's placement: (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5), turned angle degrees
+// and scaled; a flip (f = -1) turns the image of the x axis.
+void placement(double angle, double scale, double f, double x, double y, double t[6]) {
+    // Quarter turns exactly, so that a placement turned 90 degrees holds no 1e-16 residue.
+    double c = std::cos(angle * std::numbers::pi / 180.0), sn = std::sin(angle * std::numbers::pi / 180.0);
+    if (const double q = angle / 90.0; q == std::floor(q) && std::fabs(q) < 1e9) {
+        static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+        const auto i = static_cast<std::size_t>(((static_cast<long long>(q) % 4) + 4) % 4);
+        c = kCos[i], sn = kSin[i];
+    }
+    c *= scale, sn *= scale;
+    // + 0.0: no negative zero, so that a placement reads as the same words as one written out.
+    const double out[6] = {f * c + 0.0, f * sn + 0.0, 0.0 - sn, c + 0.0, x, y};
+    std::copy(std::begin(out), std::end(out), t);
+}
+
 constexpr long long kMaxCount = 32767;
 
 class Builder {
@@ -480,7 +497,7 @@ class Builder {
         if (code == err::kModelFull) throw Failure{"the model is full"};
         if (code == err::kOutsideDimension) throw Failure{"a coordinate lies outside the model dimension"};
         if (code == err::kBadValue) throw Failure{"the two points are equal"};
-        if (code) throw Failure{"host error " + std::to_string(code)};
+        if (code) throw Failure{error_message(code) + " (host error " + std::to_string(code) + ")"};
         Word* r = record(*m_, e);
         Header h = header(r);
         h.colour = take_attr(s, "colour", h.colour, 0, 32767);
@@ -860,18 +877,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             throw Failure{"the angle is a number and the scale above 0"};
         inside_dimension(x, y, 0.0);
         const int flip = ditto ? take_attr(s, "flip", 0, 0, 1) : 0;
-        // Quarter turns exactly, so that a placement turned 90 degrees holds no 1e-16 residue.
-        double c = std::cos(angle * std::numbers::pi / 180.0), sn = std::sin(angle * std::numbers::pi / 180.0);
-        if (const double q = angle / 90.0; q == std::floor(q) && std::fabs(q) < 1e9) {
-            static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
-            const auto i = static_cast<std::size_t>(((static_cast<long long>(q) % 4) + 4) % 4);
-            c = kCos[i], sn = kSin[i];
-        }
-        c *= scale, sn *= scale;
-        // (x, y) goes to (t0 x + t2 y + t4, t1 x + t3 y + t5); a flip turns the image of the x axis.
         const double f = flip ? -1.0 : 1.0;
-        // + 0.0: no negative zero, so that a placement reads as the same words as one written out.
-        const double t[6] = {f * c + 0.0, f * sn + 0.0, 0.0 - sn, c + 0.0, x, y};
+        double t[6];
+        placement(angle, scale, f, x, y, t);
         std::vector<Word> b(ditto ? kDrawDittoWords : kOccurrenceWords);
         set32(b[0], 0, placed);
         std::size_t k = 1;
@@ -1751,5 +1759,442 @@ std::string print(const Model& m) {
     }
     return out;
 }
+
+}  // namespace host::model
+
+// ---- Description of a model --------------------------------------------------------------------
+
+namespace host::model {
+
+namespace {
+
+// A description's words for one data word that no statement of its own reads: a real where the
+// word holds one in the range of lengths and angles, else its two 4-byte integers. Both read back
+// to the same bits.
+std::string element_word(const Word& w) {
+    const double v = get_real(w);
+    if (v == 0.0 && !std::signbit(v)) return "0";
+    if (std::isfinite(v) && std::fabs(v) > 1e-200 && std::fabs(v) < 1e200) return num(v);
+    return "i:" + std::to_string(get32(w, 0)) + "," + std::to_string(get32(w, 4));
+}
+
+// A text as the reader takes it: in double quotes, a quote doubled.
+std::string quoted(std::string_view t) {
+    std::string s = "\"";
+    for (const char c : t) {
+        if (c == '"') s += '"';
+        s += c;
+    }
+    return s + '"';
+}
+
+std::string name_of(std::span<const Word> b) {
+    return std::string(host::rtrim(get_text(b.first(std::min<std::size_t>(b.size(), kNameWords)), 16)));
+}
+
+class Describer {
+  public:
+    Describer(const Model& m, int slot) : m_(m), slot_(slot) {}
+    std::string run();
+
+  private:
+    // The label of an element a later statement names.
+    std::string ref(int e) {
+        referred_.insert(e);
+        return "@e" + std::to_string(e);
+    }
+    std::string attributes(const Header& h, bool layer_held) const;
+    std::optional<std::string> statement(int e, const Header& h, std::span<const Word> b);
+    std::string generic(const Header& h, std::span<const Word> b) const;
+
+    std::string object_statement(int e);
+    std::vector<std::string> object_values(int e);
+    std::string state_note(int e) const;
+
+    const Model& m_;
+    int slot_;
+    std::vector<std::string> classes_;  // declared, each after the class it is under
+    std::set<int> referred_;
+    std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
+};
+
+std::string Describer::attributes(const Header& h, bool layer_held) const {
+    std::string s;
+    if (h.colour != 1) s += " colour=" + std::to_string(h.colour);
+    if (h.line_type != 1) s += " linetype=" + std::to_string(h.line_type);
+    if (!layer_held) s += " layer=" + std::to_string(h.layer);
+    if (h.thickness != 1) s += " thickness=" + std::to_string(h.thickness);
+    if (!(h.state & kShow)) s += " show=0";
+    if (!(h.state & kPick)) s += " pick=0";
+    return s;
+}
+
+std::string Describer::generic(const Header& h, std::span<const Word> b) const {
+    std::string s = "element " + std::to_string(h.type) + ":" + std::to_string(h.form);
+    for (const Word& w : b) s += " " + element_word(w);
+    return s;
+}
+
+// The statement that makes element e, without its attributes; nothing for an element another
+// statement makes with its own.
+std::optional<std::string> Describer::statement(int e, const Header& h, std::span<const Word> b) {
+    if (generated_.count(h.owner) || generated_.count(e)) {
+        generated_.insert(e);
+        return std::nullopt;
+    }
+    const auto three = [](const std::array<double, 3>& p) { return num(p[0]) + " " + num(p[1]) + " " + num(p[2]); };
+    if (h.type == objects::kObjectType && slot_ && objects::find({slot_, e})) return object_statement(e);
+    switch (h.type) {
+        case kind::kWorkspace:
+            return h.form == kind::kMasterForm ? std::nullopt
+                                               : std::optional<std::string>("detail " + name_of(b) +
+                                                                            (h.form != 2 ? " form=" + std::to_string(h.form) : ""));
+        case kind::kDraft: return "draft " + name_of(b);
+        case kind::kSet: return "set " + name_of(b);
+        case kind::kSymbol: {
+            const int detail = symbol_detail(b);
+            return "symbol " + name_of(b) + (detail ? " detail=" + ref(detail) : "");
+        }
+        case kind::kSymbolOccurrence:
+        case kind::kDrawDitto: {
+            const bool ditto = h.type == kind::kDrawDitto;
+            if (b.size() != (ditto ? kDrawDittoWords : kOccurrenceWords)) break;
+            const std::size_t t = ditto ? 3 : 1;
+            const double flip = ditto ? get_real(b[1]) : 1.0;
+            // The placement is flip, then turn and scale, then the move: its second column is
+            // the turned y axis.
+            const double c = get_real(b[t + 3]), sn = -get_real(b[t + 2]);
+            const double scale = std::hypot(c, sn);
+            double angle = std::atan2(sn, c) * 180.0 / std::numbers::pi;
+            // The angle as it was most likely written: a few digits, when they give the same placement.
+            if (char buf[32]; std::snprintf(buf, sizeof buf, "%.10g", angle) > 0) {
+                const double near = std::strtod(buf, nullptr);
+                if (std::fabs(near - angle) < 1e-9) angle = near;
+            }
+            if (angle == 0.0) angle = 0.0;
+            // Written as its statement where that gives back the same words.
+            const double x = get_real(b[t + 4]), y = get_real(b[t + 5]);
+            const double sc = ditto ? get_real(b[2]) : scale;
+            double again[6];
+            placement(angle, sc, flip, x, y, again);
+            for (std::size_t i = 0; i < 6; ++i)
+                if (std::bit_cast<std::uint64_t>(again[i]) != std::bit_cast<std::uint64_t>(get_real(b[t + i])) ||
+                    (ditto && flip != 1.0 && flip != -1.0))
+                    return generic(h, b);
+            std::string s = std::string(ditto ? "dditto " : "occurrence ") + ref(get32(b[0], 0)) + " " +
+                            num(get_real(b[t + 4])) + " " + num(get_real(b[t + 5]));
+            if (angle != 0.0 || sc != 1.0) s += " " + num(angle);
+            if (sc != 1.0) s += " " + num(sc);
+            if (ditto && flip < 0.0) s += " flip=1";
+            return s;
+        }
+        case kind::kPattern:
+            if (b.size() != kPatternWords) break;
+            return "pattern " + name_of(b) + " " + std::to_string(get32(b[2], 0)) + " " + std::to_string(get32(b[2], 4)) +
+                   " " + num(get_real(b[3]));
+        case kind::kShapePattern:
+            // Made by its shape's pattern=.
+            return std::nullopt;
+        case kind::kHatching: {
+            if (b.size() < 2) break;
+            const int n = get32(b[0], 0);
+            if (n < 0 || b.size() != 2 + 4 * static_cast<std::size_t>(n)) break;
+            return "hatching " + std::to_string(get32(b[0], 4)) + reals_of(b.subspan(2));
+        }
+        case kind::kView: {
+            if (b.size() != kViewWords) break;
+            std::string s = "view " + num(get_real(b[2])) + " " + num(get_real(b[1])) + " " + num(get_real(b[3])) + " " +
+                            num(get_real(b[4])) + reals_of(b.subspan(6, 4));
+            if (get32(b[5], 0)) s += " mirror=" + std::to_string(get32(b[5], 0));
+            if (get32(b[5], 4)) s += " flag=" + std::to_string(get32(b[5], 4));
+            if (get32(b[0], 4)) s += " set=" + ref(get32(b[0], 4));
+            return s;
+        }
+        case kind::kPoint:
+            if (b.size() == 3) return "point" + reals_of(b);
+            break;
+        case kind::kDrawPoint:
+            if (b.size() == 2) return "dpoint" + reals_of(b);
+            break;
+        case kind::kDrawLine: {
+            if (b.size() != 5) break;
+            const double nx = get_real(b[0]), ny = get_real(b[1]), dist = get_real(b[2]);
+            const double u0 = get_real(b[3]), u1 = get_real(b[4]), inf = m_.gr(ges::kTolerances + 2);
+            const bool f1 = u0 > -inf, f2 = u1 < inf;
+            // A run-on end is written at its line's nearest point: the reader gives it infinity.
+            const double a = f1 ? u0 : 0.0, z = f2 ? u1 : (f1 ? u0 + 1.0 : 1.0);
+            const double base[2] = {dist * nx, dist * ny}, d[2] = {ny, -nx};
+            const double p[4] = {base[0] + a * d[0], base[1] + a * d[1], base[0] + z * d[0], base[1] + z * d[1]};
+            // The ends give back the same words only where no rounding comes between (most lines
+            // along the axes); a line they would move by a last digit keeps its words.
+            const double dx = p[2] - p[0], dy = p[3] - p[1], len = std::hypot(dx, dy);
+            const double e0 = dx / len, e1 = dy / len;
+            const bool same = len > 0.0 && -e1 == nx && e0 == ny && p[0] * -e1 + p[1] * e0 == dist &&
+                              (!f1 || p[0] * e0 + p[1] * e1 == u0) && (!f2 || p[2] * e0 + p[3] * e1 == u1);
+            if (!same) break;
+            return "dline " + num(p[0]) + " " + num(p[1]) + " " + num(p[2]) + " " + num(p[3]) + (f1 ? "" : " start=0") +
+                   (f2 ? "" : " end=0");
+        }
+        case kind::kLine: {
+            if (b.size() != 8) break;
+            const double t0 = get_real(b[0]), t1 = get_real(b[1]), inf = m_.gr(ges::kTolerances + 2);
+            const bool f1 = t0 > -inf, f2 = t1 < inf;
+            const double o[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
+            const double v[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
+            const double len = f2 ? t1 : 1.0;
+            return "line " + num(o[0]) + " " + num(o[1]) + " " + num(o[2]) + " " + num(o[0] + len * v[0]) + " " +
+                   num(o[1] + len * v[1]) + " " + num(o[2] + len * v[2]) + (f1 ? "" : " start=0") + (f2 ? "" : " end=0");
+        }
+        case kind::kLineString:
+            if (b.empty() || b.size() != 1 + 2 * static_cast<std::size_t>(std::max(0, int{get16(b[0], 0)}))) break;
+            return "linestring" + reals_of(b.subspan(1));
+        case kind::kAnnotation: {
+            const int k = b.empty() ? 0 : get32(b[0], 0);
+            const AnnotationData a = load_annotation(m_, e);
+            const std::string note = state_note(e);
+            if (h.form == 1 && k == 9 && a.texts.size() == 1 && a.leader.empty()) {
+                const TextLine& t = a.texts[0];
+                generated_.insert(e);
+                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
+            }
+            if (h.form == 1 && k == kLeaderType && a.texts.size() == 1 && a.leader.size() >= 4 && a.leader.size() % 2 == 0) {
+                const TextLine& t = a.texts[0];
+                generated_.insert(e);
+                std::string leader = "leader " + ref(e);
+                for (const double v : a.leader) leader += " " + num(v);
+                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
+                       leader;
+            }
+            if (h.form == 2 && k == kToleranceType && !a.cells.empty() && a.cells[0].kind == 1) {
+                generated_.insert(e);
+                std::string s = note + "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
+                                std::to_string(a.cells[0].code);
+                for (std::size_t i = 1; i < a.cells.size(); ++i) s += " " + quoted(a.cells[i].text);
+                return s;
+            }
+            if (h.form == 2 && k == kRoughnessType && a.texts.size() == 5) {
+                generated_.insert(e);
+                std::string s = note + "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
+                for (const TextLine& t : a.texts) s += " " + quoted(t.text);
+                return s;
+            }
+            if (h.form == 2 && k == 2 && a.parents.size() == 1 && a.parents[0].type == kind::kDrawLine &&
+                !a.dim.empty()) {
+                generated_.insert(e);
+                return note + "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
+            }
+            break;
+        }
+        case kind::kParameter: {
+            if (b.size() < 2) break;
+            const std::string name(host::rtrim(get_text(b.first(1), 8)));
+            const int code = get32(b[1], 0), n = get32(b[1], 4);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(b.data() + 2);
+            const std::size_t room = (b.size() - 2) * sizeof(Word);
+            std::string s = "param " + name;
+            // One value a word.
+            if (code == 4 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {
+                s += " int";
+                for (int i = 0; i < n; ++i)
+                    s += " " + std::to_string(get32(b[2 + static_cast<std::size_t>(i)], 0));
+                return s;
+            }
+            if (code == 8 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {
+                s += " real";
+                for (int i = 0; i < n; ++i) s += " " + num(get_real(b[2 + static_cast<std::size_t>(i)]));
+                return s;
+            }
+            if (code > 10 && n >= 0 && static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) <= room) {
+                const auto len = static_cast<std::size_t>(code - 10);
+                s += " text " + std::to_string(len);
+                for (int i = 0; i < n; ++i)
+                    s += " " + quoted(host::rtrim(std::string_view(reinterpret_cast<const char*>(bytes) + len * i, len)));
+                return s;
+            }
+            break;
+        }
+        case kind::kProjectEntity:
+            if (b.size() == 1) return "project " + std::to_string(get_int(b[0]));
+            break;
+        default:
+            break;
+    }
+    for (const Fixed& f : kFixed)
+        if (f.type == h.type && h.form == 1 && b.size() == f.reals) return std::string(f.word) + reals_of(b);
+    if (PlaneAxes a; (h.type == kind::kPlane || h.type == kind::kSurface) && b.size() == 9 &&
+                     h.form == kind::kPlanarForm && plane_axes_of(b, a))
+        return std::string(h.type == kind::kSurface ? "surface " : "plane ") + three(a.origin) + " " + three(a.u) + " " +
+               three(a.v);
+    if (h.type == kind::kPlane && h.form == kind::kBplaneForm && b.size() == kBplaneWords) {
+        // The set its elements belong to is the one current when it was made.
+        const int state = get32(b[9], 0);
+        return "bplane" + reals_of(b.first(9)) + (state != 1 ? " state=" + std::to_string(state) : "");
+    }
+    try {
+        const BlockReader r(b);
+        if (h.type == kind::kCurve || h.type == kind::kDrawCurve)
+            return std::string(h.type == kind::kCurve ? "curve " : "dcurve ") + curve_text(r, h.type == kind::kCurve);
+        if (h.type == kind::kArrow) return "arrow " + arrow_text(r);
+        if (is_solid(h.type) && !graphic_text(h, b)) {
+            std::string s = "solid " + solid_text(r);
+            if (h.type != kind::kGraphicPrimitive) s += " type=" + std::to_string(h.type);
+            if (h.form != 1) s += " form=" + std::to_string(h.form);
+            return s;
+        }
+    } catch (const Overrun&) {
+        // Not laid out as its kind: its words.
+    }
+    if (h.type == kind::kShape && b.size() > 3) {
+        try {
+            const int pattern = get32(b[3], 0);
+            std::string s = "shape " + shape_text(BlockReader(b));
+            if (const Word* p = pattern ? record(m_, pattern) : nullptr;
+                p && header(p).type == kind::kShapePattern && header(p).length >= 1)
+                s += " pattern=" + ref(get32(block(p)[0], 0));
+            else if (pattern)
+                return generic(h, b);
+            if (h.form != 1) s += " form=" + std::to_string(h.form);
+            return s;
+        } catch (const Overrun&) {
+            // Not laid out as a shape: its words.
+        }
+    }
+    return generic(h, b);
+}
+
+// A value of an attribute as the value statement reads it back: a real keeps a point, so that it
+// does not come back a whole number.
+std::string value_text(const objects::Value& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        std::string t = num(*d);
+        if (t.find_first_of(".en") == std::string::npos) t += ".0";
+        return t;
+    }
+    return quoted(std::get<std::string>(v));
+}
+
+// "" when an annotation's own state (its height, font and the rest) is the one its statement
+// would give it: the model's parameters written before it, else the host's; a comment saying
+// what a read back changes otherwise.
+std::string Describer::state_note(int e) const {
+    for (const int p : owned_parameters(m_, e)) {
+        const auto own = block(record(m_, p));
+        if (own.empty()) continue;
+        const std::string name = get_text(own.first(1), 8);
+        const int model_one = find_parameter(m_, name, 0);
+        std::vector<Word> expected;
+        if (model_one && model_one < e) {
+            const auto b = block(record(m_, model_one));
+            expected.assign(b.begin(), b.end());
+        } else {
+            expected = default_state(host::rtrim(name));
+        }
+        const bool same = expected.size() == own.size() &&
+                          std::equal(own.begin(), own.end(), expected.begin(),
+                                     [](const Word& x, const Word& y) { return get_int(x) == get_int(y); });
+        if (!same)
+            return "# its own " + std::string(host::rtrim(name)) +
+                   " differs from the model's: read back, it takes the model's\n";
+    }
+    return {};
+}
+
+std::string Describer::object_statement(int e) {
+    const objects::Object& o = *objects::find({slot_, e});
+    // Its class and those above it, declared before their first object.
+    std::vector<std::string> chain;
+    for (std::string c = o.cls; !c.empty() && chain.size() <= 64; c = objects::class_parent(c)) {
+        if (std::find(classes_.begin(), classes_.end(), c) != classes_.end()) break;
+        chain.push_back(c);
+    }
+    std::string s;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const std::string parent = objects::class_parent(*it);
+        s += "class " + *it + (parent.empty() ? "" : " " + parent) + "\n";
+        classes_.push_back(*it);
+    }
+    s += "object " + o.cls;
+    if (!o.type.empty()) s += " type=" + o.type;
+    if (!o.name.empty()) s += " name=" + o.name;
+    if (!o.identifier.empty()) s += " id=" + o.identifier;
+    if (o.element) s += " element=" + ref(o.element);
+    return s;
+}
+
+// The values of an object's groups, then its links to others.
+std::vector<std::string> Describer::object_values(int e) {
+    std::vector<std::string> out;
+    const objects::Object& o = *objects::find({slot_, e});
+    for (const auto& [group, occurrences] : o.groups)
+        for (std::size_t k = 0; k < occurrences.size(); ++k)
+            for (const auto& [attribute, v] : occurrences[k])
+                out.push_back("value " + ref(e) + " " + group + " " + attribute + " " + value_text(v) +
+                              (k ? " occurrence=" + std::to_string(k + 1) : ""));
+    for (const objects::Link& l : objects::links())
+        if (l.from.model == slot_ && l.from.object == e && l.to.model == slot_)
+            out.push_back("link " + ref(e) + " " + l.relation + " " + l.kind + " " + ref(l.to.object) +
+                          (l.role.empty() ? "" : " role=" + l.role));
+    return out;
+}
+
+std::string Describer::run() {
+    const Model& m = m_;
+    std::string head = "model " + num(m.gr(ges::kDimension)) + " " + num(m.gr(ges::kUnit)) + "\n";
+    head += "tolerances" + reals_of(std::span(m.ges).subspan(ges::kTolerances - 1, ges::kToleranceCount)) + "\n";
+    head += "frame" + reals_of(std::span(m.ges).subspan(ges::kFrame - 1, 4)) + "\n";
+    head += "arrowstyle " + std::to_string(m.g(ges::kArrowDisplay)) + " " + num(m.gr(ges::kArrowDisplay + 1)) + " " +
+            num(m.gr(ges::kArrowDisplay + 2)) + "\n";
+    if (m.g(ges::kColourMode)) head += "colourmode " + std::to_string(m.g(ges::kColourMode)) + "\n";
+    // The statements first, then the labels of the elements later statements name.
+    std::vector<std::pair<int, std::string>> lines;
+    int workspace = static_cast<int>(m.g(ges::kMaster)), layer = 0;
+    for (int e = 1; e <= m.elements(); ++e) {
+        const Word* r = record(m, e);
+        if (!r) {
+            lines.emplace_back(0, "# element " + std::to_string(e) + " erased");
+            continue;
+        }
+        const Header h = header(r);
+        const auto text = statement(e, h, block(r));
+        if (!text) continue;
+        const bool structure = h.type == kind::kWorkspace;
+        if (!structure && h.workspace != workspace && h.workspace == m.g(ges::kMaster)) {
+            lines.emplace_back(0, "master");
+            workspace = h.workspace;
+        }
+        if (structure) workspace = e;
+        // Every element takes the current layer; the statements of the frame take no attributes.
+        if (h.layer != layer) {
+            lines.emplace_back(0, "layer " + std::to_string(h.layer));
+            layer = h.layer;
+        }
+        static constexpr std::string_view kFrame[] = {"detail", "draft ", "set ", "pattern ", "bplane", "view ", "hatching "};
+        const bool takes_layer = std::none_of(std::begin(kFrame), std::end(kFrame), [&](std::string_view v) { return text->starts_with(v); });
+        lines.emplace_back(e, *text + (takes_layer ? attributes(h, true) : std::string()));
+    }
+    if (slot_)
+        for (const int o : objects::objects_of(slot_))
+            for (std::string& v : object_values(o)) lines.emplace_back(0, std::move(v));
+    std::string out = head;
+    for (const auto& [e, line] : lines) {
+        // A statement that comes with others (a text's leader after it, an object's classes
+        // before it) carries the label.
+        const std::string label = referred_.count(e) ? "e" + std::to_string(e) + ": " : std::string();
+        std::string_view rest = line;
+        for (bool first = true; !rest.empty() || first; first = false) {
+            const std::size_t nl = std::min(rest.find('\n'), rest.size());
+            const std::string_view one = rest.substr(0, nl);
+            const bool labelled = !one.starts_with("class ") && !one.starts_with("leader ") && !one.starts_with("#");
+            add_line(out, (labelled ? label : std::string()) + std::string(one));
+            rest.remove_prefix(std::min(nl + 1, rest.size()));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string describe(const Model& m, int slot) { return Describer(m, slot).run(); }
 
 }  // namespace host::model

@@ -11,7 +11,6 @@ using namespace host::model;
 
 namespace {
 
-inline constexpr int kLeaderType = 15, kToleranceType = 13, kRoughnessType = 16;
 inline constexpr int kMaxLeaderPoints = 500;
 inline constexpr std::size_t kMaxCellText = 255;
 

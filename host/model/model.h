@@ -370,6 +370,9 @@ std::string model_path(const std::string& dir, std::string_view model_name);
 std::unique_ptr<Model> build(std::string_view text, std::string* why);
 // The elements of a model as text, one element a line with its attributes and data.
 std::string print(const Model& m);
+// The model as the description statements that build it again, texts as text and the elements
+// later statements name labelled; with a slot, the objects the object layer holds for it too.
+std::string describe(const Model& m, int slot = 0);
 // The words of one line as a description splits them: blanks separate words, '#' starts a comment,
 // and a double-quoted word may hold blanks ("" for a quote) and keeps its opening quote. Nothing,
 // with what is wrong in *why, for a text left open.

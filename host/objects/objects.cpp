@@ -117,6 +117,11 @@ void define_class(std::string_view name, std::string_view parent) { schema().par
 
 bool class_known(std::string_view name) { return schema().parent.count(key(name)) != 0; }
 
+std::string class_parent(std::string_view name) {
+    const auto it = schema().parent.find(key(name));
+    return it == schema().parent.end() ? std::string() : it->second;
+}
+
 bool derives_from(std::string_view cls, std::string_view base) {
     std::string c = key(cls);
     const std::string b = key(base);

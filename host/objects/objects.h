@@ -48,6 +48,8 @@ inline constexpr std::size_t kTextRoom = 4096;
 // Declares a class under its parent ("" for a root). Declaring it again moves it.
 void define_class(std::string_view name, std::string_view parent = {});
 bool class_known(std::string_view name);
+// The class a known class is declared under, "" for a root or an unknown class.
+std::string class_parent(std::string_view name);
 // Whether class derives from base (a class derives from itself). Unknown classes derive from
 // nothing but themselves.
 bool derives_from(std::string_view cls, std::string_view base);

@@ -93,7 +93,7 @@ d = open(sys.argv[1], 'rb').read()
 open(sys.argv[1], 'wb').write(d[:8] + struct.pack('>i', 0x7FFFFFF8) + d[12:])
 PY
   out=$("$v" model-find SITE lib BACK 2>&1) && fail "the damaged model was read: $out"
-  [ "$(echo "$out" | head -n 1)" = "*** Error 16162 (DMGREM): Host error 16162" ] || fail "reported: $out"
+  [ "$(echo "$out" | head -n 1)" = "*** Error 16162 (DMGREM): Piece 2 of the stored model is not of the size its header announces: the stored model is damaged; store it again (vlkhost model-store)" ] || fail "reported: $out"
   ;;
 volume)
   export VLK_DB=sqlite:$tmp/velka.db

@@ -46,6 +46,31 @@ TEST(DmTrace, ARefusalOfTheDatabaseCarriesItsReason) {
     guerjo();
 }
 
+// A refusal of the front end is reported with its words and what to do, as the module that
+// passes it on would not word it.
+TEST(DmTrace, ARefusalOfTheFrontEndCarriesItsWords) {
+    const struct {
+        int code;
+        std::string_view params;
+        const char* text;
+    } cases[] = {
+        {311, "NOWHERE ;\xFF", "The words NOWHERE ; are not expected here: check the command's words up to them"},
+        {312, "INSRET\xFFINSRET INTO X\xFF", "No command is named INSRET: check its spelling"},
+        {310, "", "The command ends before it is complete: give its missing words"},
+    };
+    for (const auto& c : cases) {
+        unsigned char pair[1440] = {};
+        host::store_be32(pair + 8, std::uint32_t(c.code));
+        host::store_be16(pair + 56, std::uint16_t(c.params.size()));
+        std::memcpy(pair + 58, c.params.data(), c.params.size());
+        int ier = 0;
+        dmbver(pair, &ier);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(host::error_message(ier), c.text);
+        guerjo();
+    }
+}
+
 TEST(DmTrace, LevelsAndLines) {
     std::vector<std::string> lines;
     auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });

@@ -37,12 +37,13 @@ TEST_F(HostTest, ParametersAreKeptInTheErrorContext) {
 
 // The exchange entry's call: one integer parameter, no real and no text.
 TEST_F(HostTest, SingleIntegerParameter) {
-    const int ier = 286, one = 1, code = 305004, zero = 0;
+    // A number no module words shows its parameter.
+    const int ier = 2861, one = 1, code = 305004, zero = 0;
     const double none = 0.0;
     const char blanks[81] =
         "                                                                                ";
     EXPECT_EQ(guepar(&ier, &one, &code, &zero, &none, &zero, &zero, blanks, 80), 0);
-    EXPECT_EQ(host::error_message(286), "Host error 286 (305004)");
+    EXPECT_EQ(host::error_message(2861), "Host error 2861 (305004)");
 }
 
 TEST_F(HostTest, ParametersBeyondTheContextAreCut) {
@@ -148,7 +149,8 @@ TEST_F(HostTest, DroppingClearsThePendingError) {
     EXPECT_EQ(host::pending_error(), 0);
     EXPECT_TRUE(host::error_trace().empty());
     for (std::size_t w : {4u, 5u, 18u, 43u}) EXPECT_EQ(host::gmacer().word(w), 0) << w;
-    EXPECT_EQ(host::error_message(16800), "Host error 16800");
+    // Its words stay, without the parameters it was raised with.
+    EXPECT_EQ(host::error_message(16800), "The list routine ? is called without the area that its count routine ? leaves");
 }
 
 TEST_F(HostTest, MessageTextsFillTheirParameters) {
@@ -194,7 +196,10 @@ TEST_F(HostTest, AnErrorWithoutParametersIsNotGivenThoseOfATolerated) {
     int ier = 16162;  // the read fails, with no parameters
     EXPECT_EQ(gueror(&ier), 1);
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_EQ(lines_[0], "*** Error 16162 (DMGREM): Host error 16162");
+    // The number is the stored model's read's: reported under another module's routine, it keeps
+    // its words and what to do.
+    EXPECT_EQ(lines_[0], "*** Error 16162 (DMGREM): Piece 2 of the stored model is not of the size its header "
+                         "announces: the stored model is damaged; store it again (vlkhost model-store)");
 }
 
 TEST_F(HostTest, AReportedErrorKeepsTheContextItWasRaisedIn) {

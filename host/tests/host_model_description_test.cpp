@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -685,6 +686,153 @@ TEST(ModelDescription, WhatEachCheckLetThroughAtItsLimitIsMade) {
     EXPECT_EQ(ob::attribute({1, 2}, host::extract::kPointGroup, 2, "NUMBER"), std::optional<ob::Value>(std::int64_t{3}));
     host::model::put(1, nullptr);
     ob::clear();
+}
+
+}  // namespace
+
+// ---- Description of a model --------------------------------------------------------------------
+
+namespace {
+
+using host::model::build;
+
+using host::model::describe;
+using host::model::print;
+
+// Every statement kind the writer has a statement for, with the texts a writer gets wrong
+// (quotes, blanks, letters beyond ASCII), blocks placed turned and scaled by label, a flipped
+// ditto, and a dimension measuring a line given before it.
+constexpr const char* kEveryKind = R"(model 100000 1
+tolerances 0.001 0.001 100000 0.03 20
+tree: detail TREE
+bplane 0 0 0 1 0 0 0 1 0
+dcircle 0 0 3 0 360 layer=7
+dline -3 0 3 0 layer=7 colour=4
+master
+trees: symbol TREE detail=@tree
+slab: pattern SLAB 3 4 0
+hatch: pattern HATCH45 1 2 5
+param NOTE text 8 "A B" "x""y"
+param COUNTS int 3 -4 5
+param SIZES real 0.25 1e-3
+zone: set ZONE
+draft SITE
+bplane 0 0 0 1 0 0 0 1 0
+view 2 30 5 6 -20 220 140 -20 set=@zone mirror=1
+layer 1
+dpoint 5 5
+wall: dline 0 0 200 0
+dline 0 0 3 4 linetype=2
+dline 0 50 10 50 start=0
+dellipse 120 50 8 4 30 0 360
+dparabola 150 50 1 0 -1 1
+dhyperbola 210 50 2 1 0 -1 1
+linestring 10 80 40 90 80 90 colour=3 thickness=2
+dcurve 1 2 0 1 arc 3 4 0 0 10 10 20 0 vol 0.5 1 -1 2
+shape 0 0 polygon 1 100 80 140 80 140 110 100 110 material 0 1 domain 1 pattern=@hatch
+hatching 2 100 80 140 110 100 90 120 110
+shape 0 0 polygon 1 200 80 230 80 230 110 200 110 material 0 1 domain 1 form=1 pattern=@slab show=0
+layer 5
+occurrence @trees 20 100
+occurrence @trees 40 100 90 2
+occurrence @trees 70 100 -30 0.5 colour=2
+dditto @tree 230 20
+dditto @tree 240 20 180 1.5 flip=1
+layer 6
+text 10 125 0 "SITE PLAN"
+text 140 70 30 "say ""hi"" to the café"
+note: text 60 130 0 "  NOTE  "
+leader @note 58 131 40 140 30 140
+dimension @wall 100 -12
+tolerance 100 130 0 12 "0.05" "A"
+roughness 160 130 15 "K" "1.6" "" "MILLED" "0.8"
+arrow 200 20 45 10 0 0 3 4 1.5 2 1 3
+set SPACE
+layer 8
+point 1 2 3
+line 0 0 0 10 0 5 pick=0
+circle 0 1 0 0 0 1 0 0 0 20 40 0 5 30 200
+ellipse 0 1 0 0 0 1 0 0 0 40 20 0 6 3 0 0 360
+curve 1 2 0 1 arc 3 4 0 0 5 10 10 5 20 0 5 vol 0 0 0 0 0 0
+base: plane 0 0 0 1 0 0 0 1 0
+surface 0 0 5 1 0 0 0 1 0
+solid 0 0 0 10 0 0 0 10 0 0 0 10 face 0 0 -1 contour 1 3 2 face 0 -1 0 contour 1 2 4 face -1 0 0 contour 1 4 3 face 1 1 1 contour 2 3 4
+project 7
+)";
+
+std::string described(const std::string& text) {
+    std::string why;
+    const auto m = build(text, &why);
+    EXPECT_TRUE(m) << why;
+    return m ? describe(*m) : std::string();
+}
+
+// The description read back gives the same model, word for word, and the same description.
+TEST(ModelDescribe, ReadBackGivesTheSameModelAndText) {
+    std::string why;
+    const auto a = build(kEveryKind, &why);
+    ASSERT_TRUE(a) << why;
+    const std::string text = describe(*a);
+    const auto b = build(text, &why);
+    ASSERT_TRUE(b) << why << "\n" << text;
+    EXPECT_EQ(describe(*b), text);
+    EXPECT_EQ(print(*b), print(*a));
+    // Written with the statements that made them, not as data words.
+    EXPECT_EQ(text.find("\nelement "), std::string::npos) << text;
+}
+
+TEST(ModelDescribe, TextsAndPlacementsAreWrittenAsTheirStatements) {
+    const std::string text = described(kEveryKind);
+    for (const char* line : {
+             "\ntext 140 70 30 \"say \"\"hi\"\" to the café\"\n",
+             "\ne143: text 60 130 0 \"  NOTE  \"\nleader @e143 58 131 40 140 30 140\n",
+             "\ne2: detail TREE\n",
+             "\ne6: symbol TREE detail=@e2\n",
+             "\noccurrence @e6 40 100 90 2\n",
+             "\noccurrence @e6 70 100 -30 0.5 colour=2\n",
+             "\ndditto @e2 240 20 -180 1.5 flip=1\n",
+             "\ne17: dline 0 0 200 0\n",
+             "\ndimension @e17 0 -12\n",
+             "\nroughness 160 130 15 \"K\" \"1.6\" \"\" \"MILLED\" \"0.8\"\n",
+             "\nparam NOTE text 8 \"A B\" \"x\"\"y\"\n",
+             "\nparam COUNTS int 3 -4 5\n",
+             "\nview 2 30 5 6 -20 220 140 -20 mirror=1 set=@e12\n",
+             "\ndline 0 50 10 50 start=0\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
+}
+
+// A text whose own state is not the one its statement would give it says so, for a read back
+// would lose it; one that takes the model's parameters written before it does not.
+TEST(ModelDescribe, ATextOfAnotherStateSaysWhatAReadBackChanges) {
+    std::string why;
+    auto m = build("draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -9 9 9 -9\nparam IAFHAU real 5\n"
+                   "text 1 1 0 \"BIG\"\n",
+                   &why);
+    ASSERT_TRUE(m) << why;
+    EXPECT_EQ(describe(*m).find("\n#"), std::string::npos) << describe(*m);
+    int text = 0;
+    for (int e = 1; e <= m->elements(); ++e)
+        if (const auto* r = host::model::record(*m, e); r && host::model::header(r).type == host::model::kind::kAnnotation) text = e;
+    ASSERT_NE(text, 0);
+    const double height = 7.0;
+    ASSERT_EQ(host::model::set_parameter(*m, "IAFHAU", 8, 1, &height, text), 0);
+    const std::string t = describe(*m);
+    EXPECT_NE(t.find("\n# its own IAFHAU differs from the model's: read back, it takes the model's\n"
+                     "text 1 1 0 \"BIG\"\n"),
+              std::string::npos)
+        << t;
+}
+
+// A line its ends would move by a last digit keeps its data words, so that the model read back
+// is the same.
+TEST(ModelDescribe, DiagonalLineKeepsItsWords) {
+    const std::string text = described("draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -9 9 9 -9\ndline 0 0 10 10\n");
+    EXPECT_NE(text.find("\nelement 81:1 "), std::string::npos) << text;
+    std::string why;
+    const auto a = build(text, &why);
+    ASSERT_TRUE(a) << why;
+    EXPECT_EQ(describe(*a), text);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ extern const host::Bound<int(const int*, const int*, const char*, const int*, co
 
 // models.cpp
 int model_build(const char* description, const char* library, const char* name);
-int model_print(const char* library, const char* name);
+int model_print(const char* library, const char* name, bool listing);
 // exchange.cpp
 int model_export(const char* library, const char* name, const char* file);
 int model_write(const char* library, const char* name, const char* file);

@@ -3,6 +3,8 @@
 // database, dialogues and reports. This is the table of its commands; each family's are in the
 // file of its name.
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "host/vlkhost/commands.h"
 
@@ -15,8 +17,22 @@ constexpr Command kCommands[] = {
     {"models", "model-build", "DESCRIPTION LIBRARY MODEL", "build a host model from a text description into a library",
      "build a host model from a text description and write it into a library",
      [](int, char** a) { return model_build(a[0], a[1], a[2]); }},
-    {"models", "model-print", "LIBRARY MODEL", "print a host model's elements as text",
-     "print a host model's elements as text", [](int, char** a) { return model_print(a[0], a[1]); }},
+    {"models", "model-print", "[--description|--listing] LIBRARY MODEL", "print a host model's elements as text",
+     "print a host model's elements as text, then the objects of its object layer: with --listing (the "
+     "default) each element's number, type, attributes and data words, a line each; with --description the "
+     "description statements that build it again (model-build reads them back), texts as text and a label on "
+     "each element a later statement names",
+     [](int n, char** a) {
+         if (n == 3) {
+             const std::string_view option = a[0];
+             if (option != "--listing" && option != "--description")
+                 return command_line_error("model-print", "unknown option '" + std::string(option) + "'");
+             return model_print(a[1], a[2], option == "--listing");
+         }
+         if (std::string_view(a[0]).starts_with("--"))
+             return command_line_error("model-print", "missing argument MODEL");
+         return model_print(a[0], a[1], true);
+     }},
     // exchange.cpp
     {"exchange", "model-export", "LIBRARY MODEL FILE", "write a host model as a DXF or DWG file",
      "write a host model as a DXF or DWG file (by the name's ending \".dxf\" or \".dwg\", others refused) "

@@ -167,10 +167,16 @@ int model_build(const char* description, const char* library, const char* name) 
     return 0;
 }
 
-int model_print(const char* library, const char* name) {
+int model_print(const char* library, const char* name, bool listing) {
     host::Name8 ddn;
     if (!read_model(library, name, ddn)) return 1;
-    std::fputs(host::model::print(*host::model::slot(1)).c_str(), stdout);
+    const host::model::Model& m = *host::model::slot(1);
+    if (!listing) {
+        // Its objects are statements of the description too.
+        std::fputs(host::model::describe(m, 1).c_str(), stdout);
+        return 0;
+    }
+    std::fputs(host::model::print(m).c_str(), stdout);
     // The objects of its object layer with their attributes and links, the model read in slot 1.
     std::fputs(host::objects::print().c_str(), stdout);
     return 0;

@@ -271,7 +271,11 @@ TEST_F(CommandFile, AWrongPasswordIsRefusedByTheLogon) {
     const std::string host_errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.ier, 1);
-    EXPECT_NE(host_errors.find("Logon of JDOE to project DEMO refused"), std::string::npos) << host_errors;
+    EXPECT_NE(host_errors.find("Logon of JDOE to project DEMO refused: the group, user and password match no "
+                               "entry of its logons file"),
+              std::string::npos)
+        << host_errors;
+    EXPECT_EQ(host_errors.find("A line of the command file cannot be read"), std::string::npos) << host_errors;
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Each description built, printed as a description, and the print built again: the two models
+# list the same elements, objects and links, and the second print is the first.
+# Usage: description_read_back.sh VLKHOST DESCRIPTION...
+set -u
+v=$1
+shift
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export VELKA_LIBRARIES=LIB=$tmp
+fail() { echo "FAILED: $*"; exit 1; }
+for d in "$@"; do
+  "$v" model-build "$d" LIB FIRST >/dev/null || fail "$d not built"
+  "$v" model-print --description LIB FIRST >"$tmp/first.vld" || fail "$d not printed"
+  out=$("$v" model-build "$tmp/first.vld" LIB SECOND 2>&1) || fail "the print of $d not read back: $out"
+  "$v" model-print --description LIB SECOND >"$tmp/second.vld"
+  cmp -s "$tmp/first.vld" "$tmp/second.vld" || fail "the print of $d printed again differs: $(diff "$tmp/first.vld" "$tmp/second.vld" | head -n 6)"
+  "$v" model-print LIB FIRST >"$tmp/first.lst"
+  "$v" model-print LIB SECOND >"$tmp/second.lst"
+  cmp -s "$tmp/first.lst" "$tmp/second.lst" || fail "$d read back differs: $(diff "$tmp/first.lst" "$tmp/second.lst" | head -n 6)"
+  # A drawing's texts come back as texts, its placements by label.
+  if grep -q '^text ' "$d"; then grep -q '^\(e[0-9]*: \)\?text .* "' "$tmp/first.vld" || fail "$d: no text statement printed"; fi
+  if grep -q '^[a-z_]*:\? *occurrence ' "$d"; then grep -q '^occurrence @e[0-9]* ' "$tmp/first.vld" || fail "$d: no occurrence by label"; fi
+  if grep -q '^[a-z_]*:\? *object ' "$d"; then grep -q '^\(e[0-9]*: \)\?object ' "$tmp/first.vld" || fail "$d: no object statement printed"; fi
+done
+echo "ok: $# descriptions read back"
