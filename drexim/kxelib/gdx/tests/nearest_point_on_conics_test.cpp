@@ -96,3 +96,20 @@ TEST_F(NearestPointOnConicTest, EveryFootOfAGridIsTheNearestPointOfTheArc) {
     }
 }
 }  // namespace
+
+namespace {
+// A point whose x guess lands just before the arc's start, where the guess's test point meets that
+// end: the end is far from the point itself, and the arc's top is nearer.
+TEST_F(NearestPointOnConicTest, AGuessAtAnEndIsNotTakenForTheFoot) {
+    const double t0 = 0.3;
+    const MDA_PTR ellipse = Conic(2, {3, 1, 0, 0, 0}, t0, 5.5);
+    const double p[3] = {std::nextafter(3 * std::cos(t0), 4.0), 5.0, 0.0};
+    double foot[3], t = 0;
+    ASSERT_EQ(gdx_ProjectPointCurve(0, ellipse, p, 0.0, 30, foot, &t), 0);
+    double start[3];
+    ASSERT_EQ(gdx_EvalCurveDerivs(0, ellipse, t0, 0, start), 0);
+    // The start is 4.70 away, the nearest point about 4.37.
+    EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(ellipse, t0, 5.5, p), 1e-12) << "t = " << t;
+    EXPECT_LT(std::sqrt(Dist2(p, foot)), std::sqrt(Dist2(p, start)) - 0.3) << "t = " << t;
+}
+}  // namespace
