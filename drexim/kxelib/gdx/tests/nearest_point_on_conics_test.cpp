@@ -113,3 +113,18 @@ TEST_F(NearestPointOnConicTest, AGuessAtAnEndIsNotTakenForTheFoot) {
     EXPECT_LT(std::sqrt(Dist2(p, foot)), std::sqrt(Dist2(p, start)) - 0.3) << "t = " << t;
 }
 }  // namespace
+
+namespace {
+// Near the cusp of a flat ellipse's evolute at its vertex the point has two minima close either
+// side of the vertex; Newton settles on the farther one, and the nearer shares its sampling
+// interval with a maximum, the slope keeping its sign at both ends.
+TEST_F(NearestPointOnConicTest, TheNearerOfTwoMinimaCloseToAVertex) {
+    const double t0 = -3.0070940674988962, t1 = 2.6309006409597027;
+    const MDA_PTR ellipse = Conic(2, {1, 0.010124292687148827, 0, 0, 0}, t0, t1);
+    const double p[3] = {0.99745860846253165, -3.8622527489505198e-07, 0.0};
+    double foot[3], t = 0;
+    ASSERT_EQ(gdx_ProjectPointCurve(0, ellipse, p, 0.0, 30, foot, &t), 0);
+    EXPECT_LT(t, 0.0);
+    EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(ellipse, t0, t1, p), 1e-12) << "t = " << t;
+}
+}  // namespace
