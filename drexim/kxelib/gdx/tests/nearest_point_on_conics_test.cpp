@@ -128,3 +128,31 @@ TEST_F(NearestPointOnConicTest, TheNearerOfTwoMinimaCloseToAVertex) {
     EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(ellipse, t0, t1, p), 1e-12) << "t = " << t;
 }
 }  // namespace
+
+namespace {
+// Points nearer still to a cusp of the evolute: the two minima and the maximum between them all
+// fall into one sampling interval, where only one change of sign of the slope shows.
+TEST_F(NearestPointOnConicTest, MinimaCloserToAVertexThanTheSampling) {
+    const struct {
+        char kind;
+        double b, t0, t1, x, y;
+    } cases[] = {
+        {2, 0.0033115601190207827, -1.9857401834805324, 0.84459267305819796, 0.99878255455091081,
+         7.1608305242142886e-06},
+        {2, 0.0036669433495527316, -2.0528452618911768, 0.5319325516697665, 0.99870309077752784,
+         0.00026911939518417749},
+        {2, 0.0070200994942068093, -2.4676458660927425, 3.3702767253168879, 0.99837718490745064,
+         0.00020372107281017065},
+        {3, 0.015343763348832123, -0.8444193090833878, 0.39189051549565201, 1.0002510109811757,
+         -3.2240677335786423e-09},
+    };
+    for (const auto& c : cases) {
+        const MDA_PTR conic = Conic(c.kind, {1, c.b, 0, 0, 0}, c.t0, c.t1);
+        const double p[3] = {c.x, c.y, 0.0};
+        double foot[3], t = 0;
+        ASSERT_EQ(gdx_ProjectPointCurve(0, conic, p, 0.0, 30, foot, &t), 0);
+        EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(conic, c.t0, c.t1, p), 1e-12)
+            << "b = " << c.b << ", t = " << t;
+    }
+}
+}  // namespace
