@@ -156,3 +156,18 @@ TEST_F(NearestPointOnConicTest, MinimaCloserToAVertexThanTheSampling) {
     }
 }
 }  // namespace
+
+namespace {
+// A damaged range of countless turns, or an endless one, is sampled with a bounded count.
+TEST_F(NearestPointOnConicTest, ARangeOfCountlessTurnsIsSampledWithABoundedCount) {
+    for (const double t1 : {1e17, HUGE_VAL}) {
+        const MDA_PTR ellipse = Conic(2, {1, 0.5, 0, 0, 0}, 0.0, t1);
+        const double p[3] = {0.3, 0.2, 0.0};
+        double foot[3], t = 0;
+        ASSERT_EQ(gdx_ProjectPointCurve(0, ellipse, p, 0.0, 30, foot, &t), 0) << t1;
+        double on[3];
+        ASSERT_EQ(gdx_EvalCurveDerivs(0, ellipse, t, 0, on), 0);
+        EXPECT_LE(Dist2(on, foot), 1e-24) << t1;
+    }
+}
+}  // namespace
