@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "kxelib/gdx/gdx_curvegeom_int.h"
 
 namespace {
@@ -132,12 +135,30 @@ KXX_CODE gdx__ProjectPointInfiniteConic(int options, MDA_PTR conic, const double
             }
         };
         consider(saved0), consider(saved1);
+        if (!(lo < hi)) return finish(u, 0);
         // 64 intervals a turn of an ellipse; a parabola's or hyperbola's g has at most four roots
         // on the whole range.
-        const int n = kind == GDX_PARABOLA || kind == GDX_HYPERBOLA
-                          ? 64
-                          : std::max(16, static_cast<int>(std::ceil(64.0 * (hi - lo) / kTwoPi)));
-        if (lo < hi) gdx__ConicMinima(ConicSlope{c, point}, lo, hi, std::min(n, 1024), consider);
+        const bool open = kind == GDX_PARABOLA || kind == GDX_HYPERBOLA;
+        const double n =
+            open ? 64.0 : std::clamp(std::ceil(64.0 * (hi - lo) / kTwoPi), 16.0, 1024.0);
+        // Near a cusp of the evolute two minima and the maximum between them close in on a
+        // vertex, closer than any fixed sampling parts them: the vertices (t = 0, and every
+        // quarter turn of an ellipse) bound the sampled pieces, so that each piece holds them
+        // apart.
+        const double q = open ? HUGE_VAL : 0.5 * kPi;
+        const double k0 = open ? 0.0 : std::floor(lo / q) + 1.0,
+                     k1 = open ? 0.0 : std::ceil(hi / q) - 1.0;
+        double a = lo;
+        const auto piece = [&](double b) {
+            const double share = (b - a) / (hi - lo);  // NaN on an infinite range
+            const int m = static_cast<int>(std::ceil(n * (share <= 1.0 ? share : 1.0)));
+            gdx__ConicMinima(ConicSlope{c, point}, a, b, std::max(m, 4), consider);
+            a = b;
+        };
+        if (k1 - k0 <= 64.0)  // a damaged range of many turns is sampled whole
+            for (int i = 0; i <= k1 - k0; ++i)
+                if (const double v = open ? 0.0 : q * (k0 + i); a < v && v < hi) piece(v);
+        piece(hi);
         return finish(u, 0);
     };
 

@@ -96,3 +96,78 @@ TEST_F(NearestPointOnConicTest, EveryFootOfAGridIsTheNearestPointOfTheArc) {
     }
 }
 }  // namespace
+
+namespace {
+// A point whose x guess lands just before the arc's start, where the guess's test point meets that
+// end: the end is far from the point itself, and the arc's top is nearer.
+TEST_F(NearestPointOnConicTest, AGuessAtAnEndIsNotTakenForTheFoot) {
+    const double t0 = 0.3;
+    const MDA_PTR ellipse = Conic(2, {3, 1, 0, 0, 0}, t0, 5.5);
+    const double p[3] = {std::nextafter(3 * std::cos(t0), 4.0), 5.0, 0.0};
+    double foot[3], t = 0;
+    ASSERT_EQ(gdx_ProjectPointCurve(0, ellipse, p, 0.0, 30, foot, &t), 0);
+    double start[3];
+    ASSERT_EQ(gdx_EvalCurveDerivs(0, ellipse, t0, 0, start), 0);
+    // The start is 4.70 away, the nearest point about 4.37.
+    EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(ellipse, t0, 5.5, p), 1e-12) << "t = " << t;
+    EXPECT_LT(std::sqrt(Dist2(p, foot)), std::sqrt(Dist2(p, start)) - 0.3) << "t = " << t;
+}
+}  // namespace
+
+namespace {
+// Near the cusp of a flat ellipse's evolute at its vertex the point has two minima close either
+// side of the vertex; Newton settles on the farther one, and the nearer shares its sampling
+// interval with a maximum, the slope keeping its sign at both ends.
+TEST_F(NearestPointOnConicTest, TheNearerOfTwoMinimaCloseToAVertex) {
+    const double t0 = -3.0070940674988962, t1 = 2.6309006409597027;
+    const MDA_PTR ellipse = Conic(2, {1, 0.010124292687148827, 0, 0, 0}, t0, t1);
+    const double p[3] = {0.99745860846253165, -3.8622527489505198e-07, 0.0};
+    double foot[3], t = 0;
+    ASSERT_EQ(gdx_ProjectPointCurve(0, ellipse, p, 0.0, 30, foot, &t), 0);
+    EXPECT_LT(t, 0.0);
+    EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(ellipse, t0, t1, p), 1e-12) << "t = " << t;
+}
+}  // namespace
+
+namespace {
+// Points nearer still to a cusp of the evolute: the two minima and the maximum between them all
+// fall into one sampling interval, where only one change of sign of the slope shows.
+TEST_F(NearestPointOnConicTest, MinimaCloserToAVertexThanTheSampling) {
+    const struct {
+        char kind;
+        double b, t0, t1, x, y;
+    } cases[] = {
+        {2, 0.0033115601190207827, -1.9857401834805324, 0.84459267305819796, 0.99878255455091081,
+         7.1608305242142886e-06},
+        {2, 0.0036669433495527316, -2.0528452618911768, 0.5319325516697665, 0.99870309077752784,
+         0.00026911939518417749},
+        {2, 0.0070200994942068093, -2.4676458660927425, 3.3702767253168879, 0.99837718490745064,
+         0.00020372107281017065},
+        {3, 0.015343763348832123, -0.8444193090833878, 0.39189051549565201, 1.0002510109811757,
+         -3.2240677335786423e-09},
+    };
+    for (const auto& c : cases) {
+        const MDA_PTR conic = Conic(c.kind, {1, c.b, 0, 0, 0}, c.t0, c.t1);
+        const double p[3] = {c.x, c.y, 0.0};
+        double foot[3], t = 0;
+        ASSERT_EQ(gdx_ProjectPointCurve(0, conic, p, 0.0, 30, foot, &t), 0);
+        EXPECT_NEAR(std::sqrt(Dist2(p, foot)), Nearest(conic, c.t0, c.t1, p), 1e-12)
+            << "b = " << c.b << ", t = " << t;
+    }
+}
+}  // namespace
+
+namespace {
+// A damaged range of countless turns, or an endless one, is sampled with a bounded count.
+TEST_F(NearestPointOnConicTest, ARangeOfCountlessTurnsIsSampledWithABoundedCount) {
+    for (const double t1 : {1e17, HUGE_VAL}) {
+        const MDA_PTR ellipse = Conic(2, {1, 0.5, 0, 0, 0}, 0.0, t1);
+        const double p[3] = {0.3, 0.2, 0.0};
+        double foot[3], t = 0;
+        ASSERT_EQ(gdx_ProjectPointCurve(0, ellipse, p, 0.0, 30, foot, &t), 0) << t1;
+        double on[3];
+        ASSERT_EQ(gdx_EvalCurveDerivs(0, ellipse, t, 0, on), 0);
+        EXPECT_LE(Dist2(on, foot), 1e-24) << t1;
+    }
+}
+}  // namespace
