@@ -1,8 +1,10 @@
 # Build helpers shared by every folder.
 #
-#   vlk_module(<name> DEF <module.def> [SOURCES ...] [LIBS ...] [NO_UNITY])
+#   vlk_module(<name> DEF <module.def> [SOURCES ...] [LIBS ...] [NO_UNITY] [FUZZED])
 #       One deliverable: a shared module <name>.so in VLK_MODULE_DIR, loaded by the binder by its
 #       8-character name. Its module header is generated from the .def file at build time.
+#       FUZZED: a fuzz target runs its code, which the sanitizer build then optimises as it does
+#       the libraries.
 #   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...] [PATHS <variable> <path> ...]
 #            [TEST_PROPERTIES <property> <value> ...] [NO_UNITY])
 #       One GoogleTest executable under CTest; MODULES are built before it runs. TEST_PROPERTIES
@@ -47,7 +49,7 @@ function(vlk_unity target)
 endfunction()
 
 function(vlk_module name)
-  cmake_parse_arguments(M "NO_UNITY" "DEF" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY;FUZZED" "DEF" "SOURCES;LIBS" ${ARGN})
   get_filename_component(def ${M_DEF} ABSOLUTE)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_module_header.cpp)
   # Regenerated whenever the module's own sources change, so the stamp is the build time.
@@ -65,6 +67,11 @@ function(vlk_module name)
   set_source_files_properties(${gen} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(NOT M_NO_UNITY)
     vlk_unity(${name} BATCH ${VLK_UNITY_BATCH})
+  endif()
+  if(VLK_SANITIZE AND NOT M_FUZZED)
+    # Its tests run it on small models, where the sanitizers' optimised code gains less time than
+    # the optimiser costs: a module unoptimised compiles in under half the time.
+    target_compile_options(${name} PRIVATE -O0)
   endif()
   set(sources)
   foreach(source ${M_SOURCES})
