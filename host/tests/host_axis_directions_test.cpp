@@ -34,9 +34,9 @@ TEST_F(AxisDirections, ADirectionOfTheCurrentSystemIsTurnedIntoAbsoluteCoordinat
     EXPECT_EQ(scale, 1.0);
     EXPECT_EQ(axis, 0.0);
     EXPECT_EQ(absolute({1, 2, 3}, 0, &ier), (std::array<double, 3>{1, 2, 3}));
-    // A system turned a quarter about z, of unit 2.
+    // A system turned a quarter about z, of unit 2 (its first axis; the second is longer).
     const int n = 1, direct = 0;
-    const double origin[3] = {5, 5, 5}, first[3] = {0, 2, 0}, second[3] = {-2, 0, 0};
+    const double origin[3] = {5, 5, 5}, first[3] = {0, 2, 0}, second[3] = {-3, 0, 0};
     int made = 0;
     ASSERT_EQ(gcwaxs(&n, origin, first, second, &direct, &made, &ier), 0) << ier;
     ASSERT_EQ(giccax(&n, &made, &ier), 0) << ier;
@@ -60,9 +60,12 @@ TEST_F(AxisDirections, ANumberThatIsNoAxisSystemIsRefused) {
     absolute({1, 0, 0}, point, &ier);
     EXPECT_EQ(ier, hm::err::kWrongKind);
     guerjo();
-    absolute({1, 0, 0}, 0.5, &ier);
-    EXPECT_EQ(ier, hm::err::kBadValue);
-    guerjo();
+    // A number with a fraction names no element, not the one below it.
+    for (double axis : {0.5, point + 0.5}) {
+        absolute({1, 0, 0}, axis, &ier);
+        EXPECT_EQ(ier, hm::err::kBadValue) << axis;
+        guerjo();
+    }
 }
 
 }  // namespace

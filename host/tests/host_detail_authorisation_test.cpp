@@ -60,9 +60,11 @@ TEST_F(DetailAuthorisation, ACommandKeptFromADetailIsRefusedItAndListsOnlyTheOth
     int ier = 0;
     EXPECT_EQ(answer(second, host::Name8("D_DITTO"), &ier), 1);
     EXPECT_EQ(listed(host::Name8("D_DITTO")), (std::vector<int>{first, second}));
-    // A name that is no detail's, and one of another command, keep nothing from D_DITTO.
-    ASSERT_TRUE(host::decl::load_text("[VELKA]\nVELKA.DETAIL_REFUSED.D_DITTO STRING \"SECOND\" OTHER\n"
-                                      "VELKA.DETAIL_REFUSED.D_EXPLOD STRING FIRST\n"));
+    // A name that is no detail's, and one of another command, keep nothing from D_DITTO; a name
+    // may be written padded to its field; a declaration without names keeps nothing from D_COPY.
+    ASSERT_TRUE(host::decl::load_text("[VELKA]\nVELKA.DETAIL_REFUSED.D_DITTO STRING \"SECOND  \" OTHER\n"
+                                      "VELKA.DETAIL_REFUSED.D_EXPLOD STRING FIRST\n"
+                                      "VELKA.DETAIL_REFUSED.D_COPY STRING\n"));
     EXPECT_EQ(answer(second, host::Name8("D_DITTO"), &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(answer(first, host::Name8("D_DITTO"), &ier), 1);

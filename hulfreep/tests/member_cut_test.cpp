@@ -96,6 +96,24 @@ TEST_F(MemberCut, TheKeptSideOfThePlaneStaysAndTheCutEndIsLimitedByIt) {
     }
 }
 
+TEST_F(MemberCut, AnEndLimitTheMemberHadIsGivenBackAndTheCopyReadIsErased) {
+    // The far end is limited before the cut; sign +1 keeps that end and cuts end 1.
+    host::kernel::Answer limit;
+    limit.creates.push_back({2, 1, {0, 0}});
+    host::kernel::declare("GJ7FERP", host::kernel::key_of({stiffener, 2, 1}), limit);
+    int sign = 1, mend = -1, ier = -1;
+    ASSERT_EQ(sh2cfp(&kModel, &stiffener, &cutter, &sign, &mend, &ier), 0) << ier;
+    ASSERT_EQ(mend, 2);
+    const auto* record = host::ship::free_part(kModel, stiffener);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->end_cut[0], cutter);
+    const int given_back = record->end_cut[1];
+    EXPECT_GT(given_back, 0);
+    EXPECT_NE(given_back, cutter);
+    // What the read handed out was the cut's own copy.
+    EXPECT_EQ(host::model::record(*host::model::slot(kModel), given_back), nullptr);
+}
+
 TEST_F(MemberCut, AFailingHostCallLeavesTheSolidModeAndTheGeometricPropertyAsBefore) {
     const std::size_t lists = host::live_lists();
     int mode = -1, e = 0;

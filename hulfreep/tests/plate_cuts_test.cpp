@@ -101,14 +101,14 @@ TEST_F(PlateCuts, HolesWithinThePlateAreCutAndSubtracted) {
 // A hole near the plate is cut when its box, grown by 5 t1, meets the plate's grown by 20 t1.
 TEST_F(PlateCuts, AHoleIsCutWithinTwentyFiveCurveTolerancesOfThePlate) {
     struct Case {
-        double gap;  // above the plate's top, in curve tolerances
+        double gap;  // above the plate's top (below its bottom when negative), in curve tolerances
         std::size_t slots;
     };
-    for (const Case& c : {Case{24, 1}, Case{26, 0}}) {
+    for (const Case& c : {Case{24, 1}, Case{26, 0}, Case{-24, 1}, Case{-26, 0}}) {
         SCOPED_TRACE(c.gap);
         TearDown();
         SetUp();
-        hole_at(1000, 1000, 12 + c.gap * work.t1);
+        hole_at(1000, 1000, c.gap > 0 ? 12 + c.gap * work.t1 : c.gap * work.t1);
         hulfreep::PlateCuts cuts;
         int ier = -1;
         ASSERT_EQ(hulfreep::cut_holes_on_face(work, &cuts, &ier), 0);
