@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int kNoAreaListStreams = 21105, kNotDeleted = 21135;
+constexpr int kNoAreaListStreams = 21105, kNotDeleted = 21135, kNotSorted = 21136, kNotRunnable = 81;
+constexpr std::string_view kSortFunction = "DATASTREAM_SORT";
 constexpr std::size_t kCommandRoom = 4096, kSelectPrefix = 198, kListPrefix = 290, kDeleteLen = 250, kOutLen = 250;
 // The sort command is made in 300 characters and bound with its first 150.
 constexpr std::size_t kSortLen = 300, kSortBound = 150, kSortValue = 202, kEnvironment = 27;
@@ -209,13 +210,19 @@ int dmbsel(const char* command, const int* maximum, int* count, char* ids, int* 
         const std::string_view order(value + 2, std::size_t(std::clamp(stored, 0, int(kSortValue - 2))));
         std::string sort = "ASSIGN ':GSCMD' TO CURINSTREAM; ASSIGN " +
                            quoted(host::rtrim(std::string_view(current, sizeof current))) +
-                           " TO OBJECT_NAME; ASSIGN " + quoted(order) +
-                           " TO ORDER_BY_CLAUSE; RUN DATASTREAM_SORT ;;";
+                           " TO OBJECT_NAME; ASSIGN " + quoted(order) + " TO ORDER_BY_CLAUSE; RUN " +
+                           std::string(kSortFunction) + " ;;";
         sort.resize(kSortLen, ' ');
         Commands& c = commands();
         std::memcpy(c.text, sort.data(), kSortLen);
         if (!bind(":INTERNA", c.text, int(kSortBound))) return dmbver(&pair(), ier), failed();
-        if (execute(ier, [](int) { return false; })) return failed();
+        int code = 0;
+        if (execute(ier, [&](int c) { return code = c, false; })) {
+            // 81: the front end finds no function of this name that it can run; the list stays
+            // unsorted and the caller is told which function is missing.
+            if (code == kNotRunnable) *ier = host::post_error(kNotSorted, {kSortFunction});
+            return failed();
+        }
     }
     *ier = 0;
 

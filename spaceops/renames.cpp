@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/dbdriver/driver.h"
 #include "host/errors/errors.h"
 #include "host/spacereq/spacereq.h"
 #include "host/strings/trim.h"
@@ -52,9 +53,14 @@ bool ordered(const double* v, int* ier) {
 }
 
 // Two zones of a project under one name could no longer be told apart by it: a name another zone
-// bears is refused.
+// bears is refused. Two renames onto one name at once are serialised on the project and the name,
+// so the second finds the first one's zone.
 bool unique_zone_name(const std::string& env, const char* project, const char* zone, const std::string& name,
                       int* ier) {
+    std::string key = "ZONE " + env;
+    key.append(project, 8).append(name);
+    Areas& a = areas();
+    if (qdb::drv::lock_object_key(key, &a.dmcer1[1].primary)) return dmbver(&a.dmcer1[1], ier), false;
     std::string q = "'";
     for (char ch : name) q += ch == '\'' ? std::string("''") : std::string(1, ch);
     q += "'";

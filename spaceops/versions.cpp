@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/spacereq/tasks.h"
@@ -110,8 +111,13 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         if (r == 1) return 1;
         if (r == 2) return *ier = host::post_error(kNoBasis), 1;
     }
-    // A second version of one identifier would take the first one's content as its own.
+    // A second version of one identifier would take the first one's content as its own. Two calls
+    // for one new version at once are serialised on its key from the look on, so the second finds
+    // the first one's row.
     {
+        std::string key = "VERSION " + env + ' ';
+        key.append(coid, 8).append(new_text);
+        if (qdb::drv::lock_object_key(key, &a.dmcer1[1].primary)) return dmbver(&a.dmcer1[1], ier), 1;
         const int r = version_of(new_text);
         if (r == 1) return 1;
         if (r == 0) return *ier = host::post_error(kVersionStands, {std::string(host::rtrim(new_text))}), 1;

@@ -601,6 +601,7 @@ constexpr Message kMessages[] = {
     {16998, "The identifier store is full (100 tables): %T1", "PDSTREAM"},
     {16999, "No identifiers are recorded for table %T1", "PDSTREAM"},
     {21135, "The command failed with code 715 or 825", "PDSTREAM"},
+    {21136, "The list is not sorted: the front end has no function %T1 that it can run", "PDSTREAM"},
     // Pdvarvws's own numbers.
     {1, "The environment name is too long", "PDVARVWS"},
     {2, "The table name is too long", "PDVARVWS"},

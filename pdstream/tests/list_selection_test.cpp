@@ -216,13 +216,14 @@ TEST_P(ListSelection, ASortResultSetRunsTheSortOverTheList) {
                              "DATASTREAM_SORT ;;";
     // Only the first 150 characters are the command.
     EXPECT_EQ(commands[1], pad(sort, 300).substr(0, 150));
-    if (r.result == 0) {
-        EXPECT_EQ(r.ids.size(), 3u);
-    } else {
-        EXPECT_EQ(r.result, 1);
-        EXPECT_NE(r.ier, 0);
-        EXPECT_EQ(r.count, 0);
-    }
+    // The front end has no sort function it can run: the selection fails, naming it, and gives no
+    // unsorted list for a sorted one.
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, 21136);
+    EXPECT_EQ(host::error_message(host::pending_error()),
+              "The list is not sorted: the front end has no function DATASTREAM_SORT that it can run");
+    EXPECT_EQ(r.count, 0);
+    guerjo();
     given_back(tables);
     // Without the current environment the sort cannot be made.
     host::journal::fail("DMCQEV", 9);

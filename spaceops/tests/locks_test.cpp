@@ -167,6 +167,27 @@ TEST_P(Locks, AModelHeldByOneOwnerIsRefusedToAnother) {
     EXPECT_EQ(lock_rows("A1"), 3u);
 }
 
+// An owner stored in lower case, as a database may spell its user, is the same owner in upper case:
+// it takes its model or link again. A model lock of a pair does not hold its link against another.
+TEST_P(Locks, AnOwnerStoredInLowerCaseTakesItsLockAgain) {
+    int ier = -1;
+    ASSERT_EQ(lock1(env8_.data(), id("A1").data(), id("M1").data(), &ier, 8, 8, 8), 0) << ier;
+    commit();
+    ASSERT_EQ(lock1(env8_.data(), id("A1").data(), id("M1").data(), &ier, 8, 8, 8), 0) << ier;
+    ASSERT_EQ(take("carol", "A2", "M1", &ier), 0) << ier;
+    commit();
+    ASSERT_EQ(take("CAROL", "A2", "M1", &ier), 0) << ier;
+    const std::string lower = pad("carol", 8), upper = pad("CAROL", 8), bob = pad("BOB", 8);
+    ASSERT_EQ(link2(lower.data(), env8_.data(), id("A2").data(), id("I1").data(), &ier, 8, 8, 8, 8), 0) << ier;
+    ASSERT_EQ(link2(upper.data(), env8_.data(), id("A2").data(), id("I1").data(), &ier, 8, 8, 8, 8), 0) << ier;
+    ASSERT_EQ(take("ALICE", "A3", "I1", &ier), 0) << ier;
+    commit();
+    ASSERT_EQ(link2(bob.data(), env8_.data(), id("A3").data(), id("I1").data(), &ier, 8, 8, 8, 8), 0) << ier;
+    EXPECT_EQ(lock_rows("A1"), 2u);
+    EXPECT_EQ(lock_rows("A2"), 4u);
+    EXPECT_EQ(lock_rows("A3"), 2u);
+}
+
 // A link held by one owner is refused to another with the holder's name, and the refusal leaves
 // nothing of the caller's pending; the holder may take it again, and a model lock of the same
 // pair is no link lock.

@@ -161,25 +161,36 @@ TEST_P(Versions, AVersionThatStandsIsNotMadeAgain) {
     EXPECT_EQ(content("V1").size(), 2u);
 }
 
-// A basis row with an empty column cannot be copied: the call fails naming the column before it
-// writes anything or changes the context's current version.
-TEST_P(Versions, AnEmptyColumnOfTheBasisLeavesNoVersion) {
-    for (const char* column : {"ITEM_INFO", "ITEM_TYPE", "ITEM_ENV"}) {
-        SCOPED_TRACE(column);
-        ASSERT_EQ(exec("UPDATE " + env_ + ".VERSION_CONTENT SET " + column + " = NULL WHERE $COMPID = " +
-                       hexs(id("C2"))),
+// A basis row with an empty column, or an item type its field cannot hold, cannot be copied: the
+// call fails before it writes anything or changes the context's current version.
+TEST_P(Versions, ABasisRowThatCannotBeCopiedLeavesNoVersion) {
+    struct Case {
+        const char* column;
+        const char* value;
+        int ier;
+    };
+    for (const Case& c : {Case{"ITEM_INFO", "NULL", 101064}, Case{"ITEM_TYPE", "NULL", 101064},
+                          Case{"ITEM_ENV", "NULL", 101064}, Case{"ITEM_TYPE", "12345", 16410},
+                          Case{"ITEM_TYPE", "-1000", 16410}}) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value);
+        ASSERT_EQ(exec("UPDATE " + env_ + ".VERSION_CONTENT SET " + c.column + " = " + c.value +
+                       " WHERE $COMPID = " + hexs(id("C2"))),
                   0);
         commit();
         int ier = -1;
         EXPECT_EQ(make(1, "V3", "V1", "", &ier), 1);
-        EXPECT_EQ(ier, 101064);
-        EXPECT_EQ(host::error_message(host::pending_error()),
-                  "Column " + std::string(column) +
-                      " of a content row of the basis version is empty: the version is not made");
+        EXPECT_EQ(ier, c.ier);
+        if (c.ier == 101064) {
+            EXPECT_EQ(host::error_message(host::pending_error()),
+                      "Column " + std::string(c.column) +
+                          " of a content row of the basis version is empty: the version is not made");
+        }
         guerjo();
-        commit();
+        // Nothing is pending: what the caller's transaction would keep is what stood before.
         EXPECT_EQ(versions().size(), 1u);
         EXPECT_TRUE(content("V3").empty());
+        commit();
+        EXPECT_EQ(versions().size(), 1u);
         char env[8], assy[8], name[20], current[8];
         host::pad(name, sizeof name);
         ASSERT_EQ(csbrpal(env, assy, name, current, &ier, 8, 8, 20, 8), 0);
