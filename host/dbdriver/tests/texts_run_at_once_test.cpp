@@ -142,6 +142,24 @@ TEST_P(TextsRunAtOnce, AValueIsReadAsItsLiteralIs) {
     }
 }
 
+// The least integer of a type is a literal of that type only with its sign: bound apart from the
+// sign, it would be read as the wider type, and an overflow the text gives would store a value.
+TEST_P(TextsRunAtOnce, TheLeastIntegerOfATypeOverflowsAsInTheText) {
+    if (sqlite()) GTEST_SKIP() << "SQLite keeps no types of literals";
+    ASSERT_EQ(exec(insert("1, 'A', 0.5, 'C'")), 0) << sqlerrm();
+    const std::string set = "UPDATE " + t("VALS") + " SET X = ";
+    for (const char* value : {"-2147483648 - 1", "-2147483648 - 1", "-9223372036854775808 - 1", "-2147483648 * 2"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(exec(set + value + " WHERE K = 1"), 410);
+        EXPECT_EQ(row(1).x, 0.5);
+    }
+    // Where the text gives no overflow, the value is stored.
+    ASSERT_EQ(exec(set + "-2147483648 WHERE K = 1"), 0) << sqlerrm();
+    EXPECT_EQ(row(1).x, -2147483648.0);
+    ASSERT_EQ(exec(set + "2147483648 - 1 WHERE K = 1"), 0) << sqlerrm();
+    EXPECT_EQ(row(1).x, 2147483647.0);
+}
+
 // A table another session makes anew between two transactions: the same text reads its value
 // into the column as it now stands ("05" into a text column, not the 5 it was as an integer).
 TEST_P(TextsRunAtOnce, ATableMadeAnewElsewhereTakesTheValueAsItsColumnNowIs) {
