@@ -271,6 +271,16 @@ TEST_P(TextsRunAtOnce, TheOldestOfMoreTextsThanAreKeptIsMadeAnew) {
     ASSERT_EQ(fetch(6, key), 0) << sqlerrm();
     EXPECT_EQ(std::int32_t(host::load_be32(key.data(0))), 1001);
     EXPECT_EQ(fetch(6, key), 430);
+    if (sqlite()) return;
+    // The server keeps no more of them either: those that went are deallocated there.
+    qdb::drv::DbError e;
+    auto q = qdb::drv::driver().be->prepare("SELECT COUNT(*) FROM pg_prepared_statements", 0, e);
+    ASSERT_TRUE(q) << e.message;
+    ASSERT_EQ(q->execute({}, e), qdb::drv::Rc::Ok) << e.message;
+    ASSERT_EQ(q->fetch(e), qdb::drv::Rc::Ok) << e.message;
+    // The texts' and, besides them, the two queries and the savepoint's two.
+    EXPECT_EQ(q->column(0).i, 64 + 4);
+    q->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextsRunAtOnce, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);
