@@ -236,17 +236,21 @@ bool lift_literals(std::string_view sql, Shape& sh) {
             }
             std::size_t digits = lit.find_first_not_of('0');
             digits = digits == std::string_view::npos ? 0 : lit.size() - digits;
+            const unsigned long long v =
+                point || digits > 19 ? 0 : std::strtoull(std::string(lit).c_str(), nullptr, 10);
+            // After a minus these are the least int4 and int8, which the server reads as the
+            // narrower type: left in the text, where their sign stays with them.
+            if (v == 2147483648ull || v == 9223372036854775808ull) {
+                sh.key.append(lit);
+                continue;
+            }
             sh.at.push_back(sh.values.size());
             sh.values.append(lit);
             sh.values += '\0';
-            if (point || digits > 19) {
-                marker(kNumeric, 'n');
-            } else {
-                const unsigned long long v = std::strtoull(std::string(lit).c_str(), nullptr, 10);
-                if (v <= 2147483647ull) marker(kInt4, 'i');
-                else if (v <= 9223372036854775807ull && digits <= 19) marker(kInt8, 'l');
-                else marker(kNumeric, 'n');
-            }
+            if (point || digits > 19) marker(kNumeric, 'n');
+            else if (v <= 2147483647ull) marker(kInt4, 'i');
+            else if (v <= 9223372036854775807ull) marker(kInt8, 'l');
+            else marker(kNumeric, 'n');
             continue;
         }
         if (ident(c)) {

@@ -21,6 +21,18 @@ protected:
     }
     bool sqlite() const { return GetParam() == Dialect::Sqlite; }
     std::uint64_t made() const { return qdb::drv::driver().be->statements_made(); }
+    // The statements the server keeps for the connection, this count's own among them.
+    std::int64_t server_statements() {
+        qdb::drv::DbError e;
+        auto q = qdb::drv::driver().be->prepare("SELECT COUNT(*) FROM pg_prepared_statements", 0, e);
+        if (!q || q->execute({}, e) != qdb::drv::Rc::Ok || q->fetch(e) != qdb::drv::Rc::Ok) {
+            ADD_FAILURE() << e.message;
+            return -1;
+        }
+        const std::int64_t n = q->column(0).i;
+        q->close();
+        return n;
+    }
     std::string insert(const std::string& values) {
         return "INSERT INTO " + t("VALS") + " (K, S, X, C) VALUES (" + values + ")";
     }
@@ -142,6 +154,24 @@ TEST_P(TextsRunAtOnce, AValueIsReadAsItsLiteralIs) {
     }
 }
 
+// The least integer of a type is a literal of that type only with its sign: bound apart from the
+// sign, it would be read as the wider type, and an overflow the text gives would store a value.
+TEST_P(TextsRunAtOnce, TheLeastIntegerOfATypeOverflowsAsInTheText) {
+    if (sqlite()) GTEST_SKIP() << "SQLite keeps no types of literals";
+    ASSERT_EQ(exec(insert("1, 'A', 0.5, 'C'")), 0) << sqlerrm();
+    const std::string set = "UPDATE " + t("VALS") + " SET X = ";
+    for (const char* value : {"-2147483648 - 1", "-2147483648 - 1", "-9223372036854775808 - 1", "-2147483648 * 2"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(exec(set + value + " WHERE K = 1"), 410);
+        EXPECT_EQ(row(1).x, 0.5);
+    }
+    // Where the text gives no overflow, the value is stored.
+    ASSERT_EQ(exec(set + "-2147483648 WHERE K = 1"), 0) << sqlerrm();
+    EXPECT_EQ(row(1).x, -2147483648.0);
+    ASSERT_EQ(exec(set + "2147483648 - 1 WHERE K = 1"), 0) << sqlerrm();
+    EXPECT_EQ(row(1).x, 2147483647.0);
+}
+
 // A table another session makes anew between two transactions: the same text reads its value
 // into the column as it now stands ("05" into a text column, not the 5 it was as an integer).
 TEST_P(TextsRunAtOnce, ATableMadeAnewElsewhereTakesTheValueAsItsColumnNowIs) {
@@ -253,6 +283,33 @@ TEST_P(TextsRunAtOnce, TheOldestOfMoreTextsThanAreKeptIsMadeAnew) {
     ASSERT_EQ(fetch(6, key), 0) << sqlerrm();
     EXPECT_EQ(std::int32_t(host::load_be32(key.data(0))), 1001);
     EXPECT_EQ(fetch(6, key), 430);
+    if (sqlite()) return;
+    // The server keeps no more of them either: those that went are deallocated there.
+    // The texts' and, besides them, the two queries and the savepoint's two.
+    EXPECT_EQ(server_statements(), 64 + 4);
+}
+
+// Statements the front end gives back beyond those kept for their next prepare are deallocated on
+// the server.
+TEST_P(TextsRunAtOnce, StatementsGivenBackBeyondThoseKeptGoFromTheServer) {
+    if (sqlite()) GTEST_SKIP() << "the server's statements";
+    for (int k = 0; k < 80; ++k)
+        ASSERT_EQ(prepare(6, "SELECT S FROM " + t("VALS") + " WHERE K = " + std::to_string(k)), 0) << sqlerrm();
+    // Those kept, the one in use, this count's and the savepoint's two.
+    EXPECT_EQ(server_statements(), 64 + 4);
+}
+
+// A text whose shape the server does not prepare is tried through it once: later texts of the
+// shape run as given straight away.
+TEST_P(TextsRunAtOnce, AShapeTheServerDoesNotPrepareIsTriedOnce) {
+    if (sqlite()) GTEST_SKIP() << "SQLite prepares each text";
+    ASSERT_EQ(exec(insert("1, 'A', 0.5, 'C'")), 0) << sqlerrm();
+    const std::string set = "UPDATE " + t("VALS") + " SET X = ";
+    ASSERT_EQ(exec(set + "1E-1 WHERE K = 1"), 0) << sqlerrm();  // an exponent with a sign
+    const std::uint64_t before = made();
+    ASSERT_EQ(exec(set + "1E-2 WHERE K = 1"), 0) << sqlerrm();
+    EXPECT_EQ(made(), before + 1);
+    EXPECT_EQ(row(1).x, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextsRunAtOnce, ::testing::Values(Dialect::Sqlite, Dialect::Postgres), dialect_name);

@@ -65,6 +65,16 @@ protected:
             qdb::sql::sa().lf_state[n] = 0;
         }
         relation("RELTAB");
+        // The description's answer for the last relation table outlives the session: each test
+        // starts with it on a table no test asks about, not on one an earlier test made a relation.
+        relation("PRIMED");
+        char vowner[10], vtable[20], coid[8], compid[8];
+        int code = 0, found = 0, islf = 0;
+        dbk2vf(vowner, "OWNR    ", &code, sizeof vowner, 8);
+        dbk2vf(vtable, qdb::fixed("PRIMED", 18).data(), &code, sizeof vtable, 18);
+        qdb::Dbca d{};
+        dbtypl(vowner, vtable, coid, compid, &found, &islf, &d, 10, 20, 8, 8, 1);
+        ASSERT_EQ(islf, 1);
     }
     void TearDown() override {
         qdb::sql::sa().ddcs = 0;

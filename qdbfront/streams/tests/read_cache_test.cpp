@@ -251,6 +251,10 @@ TEST_P(ReadCache, PendingInitOfTheSameIdentifierIsASequenceError) {
 }
 
 TEST_P(ReadCache, MigratedLongFieldIsReadFromItsLocationRecordAndItsCopyPurged) {
+    // The location record last read stays for its operation: a name no earlier run used makes
+    // the read take this run's record.
+    static int runs = 0;
+    const std::string mig = "M" + std::to_string(++runs);
     declare("VLKQLM.DBLFAIX_ALGO STRING DELETE_YES\n");
     {
         Capture quiet;
@@ -270,8 +274,8 @@ TEST_P(ReadCache, MigratedLongFieldIsReadFromItsLocationRecordAndItsCopyPurged) 
     host::store_be32(record + 272, static_cast<std::uint32_t>(at.size()));
     std::memcpy(record + 276, "DBLFAIX ", 8);
     std::memcpy(record + 284, copy.data(), copy.size());
-    std::memcpy(record + 544, op("M").data(), 18);
-    const std::string var = qdb::fixed(op("M") + "ORSILR", 64);
+    std::memcpy(record + 544, op(mig).data(), 18);
+    const std::string var = qdb::fixed(op(mig) + "ORSILR", 64);
     const int lvar = 64, lrec = sizeof record;
     dbsvwr(pool.data(), var.data(), &lvar, record, &lrec, &d, pool.size(), var.size(), sizeof record);
     ASSERT_EQ(d.dbcod, 0) << why(d);
@@ -280,17 +284,17 @@ TEST_P(ReadCache, MigratedLongFieldIsReadFromItsLocationRecordAndItsCopyPurged) 
     const std::string data = "BIN PATH X";
     const int n = static_cast<int>(data.size());
     qdb::Dbca g, l;
-    dblfir(acc.data(), op("M").data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    dblfir(acc.data(), op(mig).data(), data.data(), &n, &g, &l, 8, 18, data.size());
     ASSERT_EQ(l.dbcod, 0) << why(l);
     EXPECT_EQ(acc, "DBLFAIX ");
-    const int slot = slot_of("M");
+    const int slot = slot_of(mig);
     const st::Ormigc& m = st::areas().ormigc;
     EXPECT_EQ(m.migrated[slot - 1], 1);
     EXPECT_EQ(std::string(m.adatac[slot - 1], copy.size()), copy);
     EXPECT_EQ(std::string(st::areas().dbclfc.adatac[slot - 1], at.size()), at);
     // The purge of the read deletes the copy, the site keeping none.
     std::string hmq = "HMQ05   ";
-    dblfpr(hmq.data(), op("M").data(), &g, &l, 8, 18);
+    dblfpr(hmq.data(), op(mig).data(), &g, &l, 8, 18);
     EXPECT_EQ(l.dbcod, 0) << why(l);
     EXPECT_FALSE(fs::exists(dir / "MIGCOPY"));
     EXPECT_EQ(m.migrated[slot - 1], 0);
