@@ -377,6 +377,21 @@ TEST_F(DxfToGeometry, FitPointsWithoutEndTangentsGetEstimatedOnes) {
         gdx_EvalCurveDerivs(0, curve, chords, 1, d);
         Near({d[3], d[4], d[5]}, c.wantEnd, 1e-13);
     }
+
+    // Points on a line whose three-point estimate cancels at the start (1.5 * 1 - 0.5 * 3 = 0):
+    // the start runs along the chord, not with a zero derivative, and the curve stays on the line.
+    const MDA_PTR line = fitSpline({{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, {0, 0, 0}, {0, 0, 0});
+    double d[6];
+    gdx_EvalCurveDerivs(0, line, 0.0, 1, d);
+    Near({d[3], d[4], d[5]}, {1, 0, 0}, 1e-13);
+    gdx_EvalCurveDerivs(0, line, 4.0, 1, d);
+    Near({d[3], d[4], d[5]}, {1, 0, 0}, 1e-13);
+    const auto g = Read<gdx_nurb_curve>(line);
+    for (int i = 0; i < g.num_of_ctrl_pts; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g.ctrl_pts[4 * i + 1], 0.0);
+        EXPECT_EQ(g.ctrl_pts[4 * i + 2], 5.0);
+    }
 }
 
 TEST_F(DxfToGeometry, ThicknessMatrixAndKindsWithoutGeometry) {

@@ -225,8 +225,12 @@ KXX_CODE aomp_AngleDimToDXFAngularDim(int element, OLM_LIST* map_info) {
     double a1 = std::atan2(k1[1] - angle.c[1], k1[0] - angle.c[0]);
     // The arc runs counter-clockwise from its first end to its second; a mirroring placement
     // has already turned it clockwise, so it runs the other way round between the mapped ends.
+    // The extension points swap with them: readers measure counter-clockwise from the first.
     const double* placed = aomp__Placement(map_info);
-    if (placed != nullptr && placed[0] * placed[5] - placed[1] * placed[4] < 0.0) std::swap(a0, a1);
+    if (placed != nullptr && placed[0] * placed[5] - placed[1] * placed[4] < 0.0) {
+        std::swap(a0, a1);
+        std::swap(angle.p1, angle.p2);
+    }
     // Over half a turn the end lies below the start: without the full turn the middle would
     // fall on the complement's side of the vertex.
     constexpr double kTurn = 2.0 * std::numbers::pi;

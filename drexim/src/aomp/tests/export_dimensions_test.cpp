@@ -211,7 +211,16 @@ TEST_F(DimensionExportTest, AngleTakesTheMiddleOfItsArc) {
         ASSERT_EQ(gycdac(&n, &zero, &zero, p, o, &zero, &last_, &dim, &ier), 0);
         const MDA_PTR made = Export(dim, 3);
         ASSERT_NE(made, 0) << g_said;
-        ExpectNearExportDimensions(Read<dxf_dimension>(made).xyzdef, c.middle, 1e-12, "arc point");
+        const auto d = Read<dxf_dimension>(made);
+        ExpectNearExportDimensions(d.xyzdef, c.middle, 1e-12, "arc point");
+        // Readers measure a three-point angle counter-clockwise from its first point to its
+        // second: the arc point lies on that sweep, in a mirrored view too.
+        const auto at = [&](const double* p) { return std::atan2(p[1] - d.xyzdf3[1], p[0] - d.xyzdf3[0]); };
+        const auto sweep = [](double from, double to) {
+            const double turn = 2 * std::numbers::pi;
+            return std::fmod(to - from + 2 * turn, turn);
+        };
+        EXPECT_LT(sweep(at(d.xyzdf1), at(d.xyzdef)), sweep(at(d.xyzdf1), at(d.xyzdf2)));
     }
 }
 

@@ -2,6 +2,7 @@
 // summary; those dropped with a fatal message make the import's error, with their count.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -296,6 +297,8 @@ TEST_F(ImportLeftOut, BlocksOfInsertsLeftOutWithTheirLayoutAreNotCalledUnused) {
     } cases[] = {{"space", 1}, {"draft", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        // A run goes on at the end of its file's log: each mode reads only its own.
+        std::remove((dir_ + "/paper.log").c_str());
         Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
         EmptyModel();
         testing::internal::CaptureStdout();
