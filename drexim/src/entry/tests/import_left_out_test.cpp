@@ -268,6 +268,8 @@ TEST_F(ImportLeftOut, EveryEntityOfALayoutNotImportedIsNamedWithItsLayout) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        // A run goes on at the end of its file's log: each mode reads only its own.
+        std::remove((dir_ + "/layouts.log").c_str());
         Declarations(std::string("VLKDXF.IMPORT.MODEL_SPACE STRING \"") + c.mode + "\"\n");
         EmptyModel();
         testing::internal::CaptureStdout();
