@@ -791,6 +791,10 @@ std::string message_in(int code, std::vector<unsigned char>& context) {
 
 }  // namespace
 
+namespace {
+bool closing_anywhere(int code);
+}  // namespace
+
 std::string_view message_text(int code, std::string_view module) {
     const Message* shared = nullptr;
     const Message* only = nullptr;  // the one module's text of the number, when just one has one
@@ -806,7 +810,9 @@ std::string_view message_text(int code, std::string_view module) {
         if (const std::string_view t = report::reporter_text(code); !t.empty()) return t;
     if (shared) return shared->text;
     // A number raised in one module and reported from another's routine (a stored model's read
-    // under the session's) keeps the words of the module that gives it.
+    // under the session's) keeps the words of the module that gives it. A number that some module
+    // closes its step with means that module's own notice: it takes no other module's words.
+    if (only && closing_anywhere(code)) return {};
     return only ? only->text : std::string_view{};
 }
 
@@ -849,6 +855,11 @@ constexpr Closing kClosingMessages[] = {
     {"VIEWGEN", 21151}, {"VIEWGEN", 21152}, {"VIEWGEN", 21153}, {"VIEWGEN", 21158}, {"VIEWGEN", 21161},
     {"VIEWGEN", 21169}, {"VIEWGEN", 21187}, {"VIEWGEN", 21191}, {"HULFPDLG", 20003}, {"HULFPDLG", 20005},
 };
+
+bool closing_anywhere(int code) {
+    return std::any_of(std::begin(kClosingMessages), std::end(kClosingMessages),
+                       [&](const Closing& c) { return c.code == code; });
+}
 
 }  // namespace
 
