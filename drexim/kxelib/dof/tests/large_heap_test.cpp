@@ -94,6 +94,21 @@ TEST_F(LargeHeap, NearlyFilledFreeBlockWiderThanItsHeaderIsSplit) {
     EXPECT_EQ(FreeBlocks(), (Blocks{{0, wide}}));
 }
 
+// An existing file with more pages than page numbers reach: the pages it begins with are read.
+TEST_F(LargeHeap, FileWithMorePagesThanNumbersReadsItsFirstPages) {
+    const std::string name = dir_ + "/pages.dof";
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    const bool made = ::pwrite(fd, "x", 1, 100) == 1 &&
+                      ::ftruncate(fd, (std::int64_t{1} << 31) + 4096) == 0;
+    ::close(fd);
+    if (!made) GTEST_SKIP() << "no sparse file of 2 GB in " << dir_;
+    ASSERT_EQ(dof_Open(DOF_READONLY, name.c_str(), 4, 1, &file_), 0);
+    char c = 0;
+    ASSERT_EQ(dof_ReadWrite(0, file_, 1, 100, &c), 0);
+    EXPECT_EQ(c, 'x');
+}
+
 TEST_F(LargeHeap, BlockLargerThanItsHeaderCanStateIsRefused) {
     Open();
     std::int64_t at = -1;
