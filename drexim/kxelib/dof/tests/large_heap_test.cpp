@@ -47,6 +47,13 @@ TEST_F(LargeHeap, BlocksPastTwoGigabytesAreAddressedAndMergedWhole) {
     std::int32_t size = 0;
     ASSERT_EQ(dof_GetBlockSize(file_, b, &size), 0);
     EXPECT_EQ(size, kLargest);
+    // A block past 4 GB is freed at its place and taken whole again by first fit.
+    Alloc(100);
+    ASSERT_EQ(dof_FreeBlock(file_, c), 0);
+    EXPECT_EQ(FreeBlocks(), (Blocks{{c - 16, 100}}));
+    EXPECT_EQ(Alloc(60), c);
+    EXPECT_EQ(Header(c).capacity, 100);
+    EXPECT_EQ(FreeBlocks(), Blocks{});
 
     // Across the page boundary at 5 GB, through the buffers and back from the file.
     char text[] = "across the page";
