@@ -116,6 +116,29 @@ TEST_F(LargeHeap, FileWithMorePagesThanNumbersReadsItsFirstPages) {
     EXPECT_EQ(c, 'x');
 }
 
+// A request whose last byte lies on the page past the last page number is refused whole: nothing
+// is written, and the file keeps its size.
+TEST_F(LargeHeap, RequestOntoThePagePastTheLastNumberIsRefused) {
+    constexpr std::int64_t kPages = std::numeric_limits<std::int32_t>::max();
+    const std::string name = dir_ + "/top.dof";
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    const bool made = ::ftruncate(fd, 2 * kPages) == 0;
+    ::close(fd);
+    if (!made) GTEST_SKIP() << "no sparse file of 4 GB in " << dir_;
+    ASSERT_EQ(dof_Open(DOF_READWRITE, name.c_str(), 4, 2, &file_), 0);
+    ASSERT_EQ(file_->page_count, kPages);
+    file_->indexed = false;  // no table of holders by page number for pages this far out
+    char bytes[3] = {'a', 'b', 'c'};
+    EXPECT_EQ(dof_ReadWrite(1, file_, 2, 2 * kPages - 2, bytes), 0);  // the last page
+    EXPECT_EQ(dof_ReadWrite(1, file_, 2, 2 * kPages - 1, bytes), DOF_BAD_OFFSET);
+    EXPECT_EQ(dof_ReadWrite(0, file_, 3, 2 * kPages - 2, bytes), DOF_BAD_OFFSET);
+    EXPECT_EQ(file_->page_count, kPages);
+    ASSERT_EQ(dof_Close(0, file_), 0);
+    file_ = nullptr;
+    EXPECT_EQ(std::filesystem::file_size(name), static_cast<std::uintmax_t>(2 * kPages));
+}
+
 TEST_F(LargeHeap, BlockLargerThanItsHeaderCanStateIsRefused) {
     Open();
     std::int64_t at = -1;
