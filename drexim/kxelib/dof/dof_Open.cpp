@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -71,8 +73,10 @@ KXX_CODE DofOpenBody(int options, const char* name, int buffers, int page_size, 
         struct stat st {};
         if (::fstat(file->fd, &st) == 0) {
             file->end = static_cast<std::int64_t>(st.st_size);
-            file->page_count =
-                static_cast<std::int32_t>((st.st_size + file->page_size - 1) / file->page_size);
+            // Page numbers are signed 32-bit: pages past them cannot be addressed.
+            file->page_count = static_cast<std::int32_t>(
+                std::min<std::int64_t>((st.st_size + file->page_size - 1) / file->page_size,
+                                       std::numeric_limits<std::int32_t>::max()));
         }
     }
     *handle = file.release();

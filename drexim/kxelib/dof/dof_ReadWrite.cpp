@@ -32,8 +32,11 @@ inline void dof__Copy(unsigned char* to, const unsigned char* from, std::int32_t
         return mpm__SetError(0, DOF_WRITE_ERR, kDofSeverity, handle->name.c_str());
     }
     auto* bytes = static_cast<unsigned char*>(buffer);
-    if (offset / handle->page_size + (count + std::int64_t{handle->page_size} - 1) / handle->page_size >
-        std::numeric_limits<std::int32_t>::max())
+    // Page numbers are signed 32-bit: every page the request touches, its last one too, needs one
+    // below the largest, which the page count could not pass.
+    constexpr std::int64_t kPages = std::numeric_limits<std::int32_t>::max();
+    if (offset / handle->page_size >= kPages ||
+        (count > 0 && (offset + count - 1) / handle->page_size >= kPages))
         return mpm__SetError(0, DOF_BAD_OFFSET, kDofSeverity, handle->name.c_str());
     auto page = static_cast<std::int32_t>(offset / handle->page_size);
     auto in_page = static_cast<std::int32_t>(offset % handle->page_size);

@@ -1,4 +1,5 @@
 #include <iterator>
+#include <limits>
 
 #include "kxelib/dof/dof_int.h"
 
@@ -6,7 +7,10 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
                            DOF_BLOCKHDR* header) {
     DOF_SLOT& s = list->slots[slot];
     const bool general = list == &handle->lists[handle->last_list];
-    if (s.capacity - header->requested <= kDofSplitSlack) {
+    // A header states a capacity in 32 bits: a merged free block wider than that is split even
+    // when little would be left (the rest then holds at least 17 bytes).
+    if (s.capacity - header->requested <= kDofSplitSlack &&
+        s.capacity <= std::numeric_limits<std::int32_t>::max()) {
         // The whole block is used: unlink its slot from the free-block chain. The general list's
         // chain is in offset order: the slot before it is the one before it by offset.
         std::int32_t* link = &list->free_head;
@@ -20,7 +24,7 @@ KXX_CODE dof__AllocateSlot(DOF_HANDLE* handle, DOF_FREELIST* list, std::int32_t 
             while (*link >= 0 && *link != slot) link = &list->slots[*link].next;
         }
         if (*link != slot) return mpm__SetError(0, DOF_BAD_SLOT, kDofSeverity);
-        header->capacity = static_cast<std::int32_t>(s.capacity);  // at most size + 144
+        header->capacity = static_cast<std::int32_t>(s.capacity);
         if (KXX_CODE rc = dof_ReadWrite(1, handle, kDofBlockHdr, s.offset, header); rc != 0)
             return rc;
         if (general) dof__IndexLeave(*list, slot);

@@ -1,7 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "kxelib/dof/dof_int.h"
 #include "store_fixture.h"
 
 namespace {
@@ -252,4 +258,62 @@ TEST_F(Paging, MemoryOnlyModelWorkingCopyOfALoneBlock) {
         ASSERT_EQ(mda_UnlockEntity(0, p), 0);
     }
     ASSERT_EQ(mda__FreePtr(0, p), 0);
+}
+
+// Entities placed past 4 GB in the paging file: their blocks' offsets and the links between
+// them are written, read back and rewritten elsewhere whole. The model's file is swapped for a
+// sparse one whose heap begins there, so that nothing of its gigabytes is written.
+TEST_F(Paging, EntitiesPastFourGigabytesRoundTrip) {
+    const int model = NewModel(0, false, 4, 4096);
+    MDA_MODEL& m = mda__Model[model];
+    ASSERT_NE(m.paging, nullptr);
+    constexpr std::int64_t kStart = std::int64_t{5} << 30;
+    const std::string name = tmp_ + "/large.dof";
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    struct stat st {};
+    const bool sparse = ::ftruncate(fd, std::int64_t{1} << 20) == 0 && ::fstat(fd, &st) == 0 &&
+                        st.st_blocks == 0 && ::ftruncate(fd, kStart + (std::int64_t{1} << 20)) == 0;
+    ::close(fd);
+    if (!sparse) GTEST_SKIP() << "no sparse file of 5 GB in " << tmp_;
+    ASSERT_EQ(dof_Close(0, m.paging), 0);
+    m.paging = nullptr;
+    ASSERT_EQ(dof_Open(DOF_FREELISTS | DOF_READWRITE, name.c_str(), 4, 4096, &m.paging), 0);
+    m.paging->end = kStart;
+
+    std::vector<MDA_PTR> ptrs;
+    for (int i = 0; i < 3; ++i) ptrs.push_back(NewCurve(model, 5, i));
+    for (MDA_PTR p : ptrs) EXPECT_GT(Entry(p)->Dloc, kStart) << p;
+    for (int i = 0; i < 3; ++i) {  // the first two are rewritten larger, after the third
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, ptrs[i], &e), 0);
+        ExpectCurve(static_cast<tst::Curve*>(e), 5, i);
+        if (i < 2) FillCurve(static_cast<tst::Curve*>(e), 9, i + 10);
+        ASSERT_EQ(mda_UnlockEntity(i < 2 ? MDA_UNLOCK_MODIFIED : 0, ptrs[i]), 0);
+    }
+    EXPECT_GT(Entry(ptrs[0])->Dloc, Entry(ptrs[2])->Dloc);
+    for (int i = 0; i < kMdaCacheSize + 8; ++i) {  // push the three out of the cache
+        void* e = nullptr;
+        MDA_PTR p = 0;
+        ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS, model, tst::kCurve, &e, &p), 0);
+        FillCurve(static_cast<tst::Curve*>(e), 2, 100 + i);
+        ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Entry(ptrs[i])->Mloc, nullptr);
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, ptrs[i], &e), 0);
+        ExpectCurve(static_cast<tst::Curve*>(e), i < 2 ? 9 : 5, i < 2 ? i + 10 : i);
+        ASSERT_EQ(mda_UnlockEntity(0, ptrs[i]), 0);
+    }
+    // Deleting one gives its block back to the file's free space at its place.
+    const std::int64_t at = Entry(ptrs[2])->Dloc;
+    std::int32_t size = 0;
+    ASSERT_EQ(dof_GetBlockSize(m.paging, at, &size), 0);
+    ASSERT_EQ(mda__FreePtr(0, ptrs[2]), 0);
+    const DOF_FREELIST& general = m.paging->lists[m.paging->last_list];
+    const auto after = general.index.by_offset.upper_bound(at - kDofBlockHdr);
+    ASSERT_NE(after, general.index.by_offset.begin());
+    const DOF_SLOT& free = general.slots[static_cast<std::size_t>(std::prev(after)->second)];
+    EXPECT_GE(free.offset + kDofBlockHdr + free.capacity, at + size);
 }
