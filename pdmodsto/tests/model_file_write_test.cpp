@@ -332,7 +332,7 @@ TEST_P(ModelFileWrite, TheRepositoryVariableIsWrittenOnlyWhenTheLocationChanges)
         int ier = -1;
         ASSERT_EQ(write_model(1, st.repr, &ier), 0) << ier << " " << host::error_message(ier);
         EXPECT_TRUE(files().contains(st.file));
-        EXPECT_EQ(host::rtrim(pool_value(name)), st.value);
+        EXPECT_EQ(std::string(host::rtrim(pool_value(name))), st.value);
     }
     EXPECT_EQ(files(), (std::set<std::string>{"a/M1", "b/M2", "c/M3"}));
 }
