@@ -24,6 +24,7 @@
 #include "host/model/model.h"
 #include "pdmodsto/tests/stored_model.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/error_params.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ using Dmgwfm = int(const int*, const int*, const char*, const char*, const char*
                    const int*, const char*, const int*, void*, int*, std::size_t, std::size_t, std::size_t,
                    std::size_t, std::size_t);
 
-constexpr int kDriverRefused = 410, kExists = 172, kBadName = 16410;
+constexpr int kDriverRefused = 410, kExists = 172, kBadName = 16410, kLongFieldBroken = 16758;
 constexpr char kObjectId[] = "COID0001";
 
 // The site's exit on a long field's write: the location it gives instead (none: it leaves it).
@@ -64,6 +65,19 @@ int dmuslf(void*, void*, void*, void*, void*, void*, void*, void*, void* method,
     return 0;
 }
 
+// A program of the site's that the database runs before a row of $EXT_LF is inserted: it refuses
+// the insertion with the front end's diagnostic 3 (code 110).
+const host::Bound<int(const int*, const int*, const char*, const int*, const char*, qdb::Dbca*, int*, std::size_t,
+                      std::size_t)>
+    dberco{"QDBFRONT", "DBERCO"};
+int refusing_program(char*, char*, char*, char*, char*, char*, char*, char*, void*, qdb::Dbca* reply, std::size_t,
+                     std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+    const int diagnostic = 3, modified = 0, code = 0;
+    int ier = 0;
+    dberco(&diagnostic, &modified, "CORF    ", &code, " ", reply, &ier, 8, 1);
+    return 0;
+}
+
 class ModelFileWrite : public pdmtest::StoredModels {
 protected:
     void SetUp() override {
@@ -78,10 +92,34 @@ protected:
     }
     void TearDown() override {
         host::binder::unregister_module("HMQ09");
+        host::binder::unregister_module("CORLIB");
         exit_location().reset();
         host::model::clear_all();
         host::dm::reset_model_saving();
         StoredModels::TearDown();
+    }
+
+    // The site's program, run before each insertion into the environment's $EXT_LF (on), or
+    // none (off).
+    void program_on_access_rows(bool on) {
+        if (!on) {
+            ASSERT_EQ(exec("DELETE FROM QLMSYS.$COROUTINES WHERE $COID = 'CATEXTLF'"), 0);
+            ASSERT_EQ(exec("COMMIT WORK"), 0);
+            host::binder::unregister_module("CORLIB");
+            return;
+        }
+        host::binder::register_routine("CORLIB", "CORF", reinterpret_cast<void*>(&refusing_program));
+        using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
+        static auto* dbpsym = reinterpret_cast<Psym*>(pdtest::real("dbpsym"));
+        ASSERT_EQ(dbpsym("CORF              ", "CORLIB  ", "CORF    ", 18, 8, 8), 0);
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" +
+                       env_ + "', '$EXT_LF', 'CATEXTLF', '00000000', 'CO_COMPONENT', NULL, 1)"),
+                  0);
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$COROUTINES ($COID, $TABLE, $CREATOR, $OPER, $MOMENT, $SEQNO, $NAME, "
+                       "$CONDITION, $WORD, $TEXT) VALUES ('CATEXTLF', '$EXT_LF', '" + env_ +
+                       "', 'I', 'B', 1, 'CORF', NULL, 'W_CORF', 'REFUSES')"),
+                  0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
 
     // The store folder of the long fields.
@@ -219,13 +257,15 @@ TEST_P(ModelFileWrite, AFailedWriteClosesTheLongFieldAndTurnsTheJournalOff) {
         const char* label;
         std::string location;
         int refused_record;  // the record (from 1) the driver refuses, 0: none
+        bool program;        // the site's program refuses the access row
         int records_tried, expected;
     } cases[] = {
-        {"header refused", "BIN PATH MF2", 1, 1, kDriverRefused},
-        {"data area refused", "BIN PATH MF3", 4, 4, kDriverRefused},
+        {"header refused", "BIN PATH MF2", 1, false, 1, kDriverRefused},
+        {"data area refused", "BIN PATH MF3", 4, false, 4, kDriverRefused},
         // As root no folder is kept from being written: a file stands where the folder goes.
-        {"the store's folder cannot be made", "UNIX PATH blocked/MF4", 0, 0, kDriverRefused},
-        {"a long field already stands under the name", "BIN PATH TAKEN", 0, 0, kExists},
+        {"the store's folder cannot be made", "UNIX PATH blocked/MF4", 0, false, 0, kDriverRefused},
+        {"a long field already stands under the name", "BIN PATH TAKEN", 0, false, 0, kExists},
+        {"the site's program refuses the access row with 110", "BIN PATH MF9", 0, true, 0, kLongFieldBroken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -233,12 +273,25 @@ TEST_P(ModelFileWrite, AFailedWriteClosesTheLongFieldAndTurnsTheJournalOff) {
         host::journal::reset();
         host::journal::record(true);
         if (c.refused_record) host::journal::fail("DBLEWR", 1, c.refused_record);
+        if (c.program) {
+            ASSERT_NO_FATAL_FAILURE(program_on_access_rows(true));
+        }
         int ier = 0;
         EXPECT_EQ(write(&ier), 1);
         EXPECT_EQ(ier, c.expected) << host::error_message(ier);
+        // The code the write ended with is the error's parameter.
+        if (c.expected == kLongFieldBroken) {
+            EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{110});
+        }
         EXPECT_EQ(host::journal::count("DBLEWR"), c.records_tried);
         EXPECT_FALSE(host::dm::element_journal_on());
-        EXPECT_EQ(files(), before);
+        if (c.program) {
+            // The refusal comes once the file is open: nothing takes the long field's name.
+            EXPECT_FALSE(files().contains("MF9"));
+            ASSERT_NO_FATAL_FAILURE(program_on_access_rows(false));
+        } else {
+            EXPECT_EQ(files(), before);
+        }
         host::journal::reset();
         guerjo();
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -250,6 +303,9 @@ TEST_P(ModelFileWrite, AFailedWriteClosesTheLongFieldAndTurnsTheJournalOff) {
     int ier = -1;
     ASSERT_EQ(write(&ier), 0) << ier << " " << host::error_message(ier);
     EXPECT_EQ(long_field("REPR0001"), expected_file());
+    std::set<std::string> after = before;
+    after.insert("MF5");
+    EXPECT_EQ(files(), after);
 }
 
 TEST_P(ModelFileWrite, ARefusedTableNameOpensNothing) {
