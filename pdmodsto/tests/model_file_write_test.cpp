@@ -25,6 +25,7 @@
 #include "pdmodsto/tests/stored_model.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/error_params.h"
+#include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
 
