@@ -1,15 +1,20 @@
-// The stored model file as the long-field routines receive it: its header and three pieces, the
-// failures on the way, and the repository value a changed location gives.
-#include <dlfcn.h>
+// The stored model file as the database keeps it (SQLite, and PostgreSQL beside the private server
+// of scripts/pg): its header and three pieces read back from the long field, the failures on the
+// way, and the repository value a changed location gives.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
-#include "host/dbdriver/dbca.h"
 #include "host/decl/decl.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/model_saving.h"
@@ -17,173 +22,305 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/model.h"
+#include "pdmodsto/tests/stored_model.h"
+#include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/error_params.h"
+#include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
 
-struct LongField {
-    std::vector<std::string> pieces;
-    int fail_piece = 0, fail_code = 0;  // the piece (from 1) whose write fails, with its code
-    int opens = 0, closes = 0, cleanups = 0;
-    void clear() { *this = LongField{}; }
-};
-LongField& lf() {
-    static LongField l;
-    return l;
-}
+namespace fs = std::filesystem;
+using pdmtest::own_routine;
+using pdqtest::pad;
 
-// The location the statement core reports for the long field made current last (the next write's
-// from its opening on), and the repository values written into the pool.
-struct Repository {
-    std::string next, current;
-    std::vector<std::string> written;
-};
-Repository& repo() {
-    static Repository r;
-    return r;
-}
-int open_lf(const char*, const char*, const char*, int* ier, std::size_t, std::size_t, std::size_t) {
-    ++lf().opens;
-    repo().current = repo().next;
-    return *ier = 0, 0;
-}
-int write_lf(const int* address, const int* length, int* ier) {
-    lf().pieces.emplace_back(static_cast<const char*>(host::ptr(host::A32(*address))), std::size_t(*length));
-    if (int(lf().pieces.size()) == lf().fail_piece) return *ier = lf().fail_code, 1;
-    return *ier = 0, 0;
-}
-int close_lf(int* ier) {
-    ++lf().closes;
-    return *ier = 0, 0;
-}
-int cleanup_lf(int* ier) {
-    ++lf().cleanups;
-    return *ier = 0, 0;
-}
-
-int current_lf(int* length, char* method, char* data, char* id, int* ier, std::size_t, std::size_t data_len,
-               std::size_t) {
-    std::memcpy(method, "DBLFUNIX", 8);
-    std::memset(data, ' ', data_len);
-    std::memcpy(data, repo().current.data(), repo().current.size());
-    std::memcpy(id, "LF000001", 8);
-    *length = int(repo().current.size());
-    return *ier = 0, 0;
-}
-int pool_write(const int*, const char* name, const char* value, int* ier, std::size_t, std::size_t) {
-    if (std::string(name + 2, host::load_be16(name)) == "$VALUE_CLASTREPOSITORY")
-        repo().written.emplace_back(value + 2, host::load_be16(value));
-    return *ier = 0, 0;
-}
-int info_row(const char*, const char*, const int*, const int*, const char*, const int*, const int*, const int*,
-             const char*, qdb::Dbca* dbca, std::size_t, std::size_t, std::size_t, std::size_t) {
-    dbca->dbcod = 0;
-    return 0;
-}
-
-bool install() {
-    host::binder::register_routine("PDSQLCOR", "DMBIWF", reinterpret_cast<void*>(&open_lf));
-    host::binder::register_routine("PDSQLCOR", "DMBWLF", reinterpret_cast<void*>(&write_lf));
-    host::binder::register_routine("PDSQLCOR", "DMBPLF", reinterpret_cast<void*>(&close_lf));
-    host::binder::register_routine("PDSQLCOR", "DMBPL2", reinterpret_cast<void*>(&cleanup_lf));
-    host::binder::register_routine("PDSQLCOR", "DMRVLF", reinterpret_cast<void*>(&current_lf));
-    host::binder::register_routine("PDVARVWS", "DMPARW", reinterpret_cast<void*>(&pool_write));
-    host::binder::register_routine("QDBFRONT", "ORWRIF", reinterpret_cast<void*>(&info_row));
-    return true;
-}
-const bool installed = install();
-
-void* symbol(const char* name) {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDMODSTO", &ier);
-    void* s = m ? dlsym(m->handle, name) : nullptr;
-    if (!s) ADD_FAILURE() << "no " << name << " in PDMODSTO";
-    return s;
-}
+const host::Bound<decltype(dmbirf)> birf{"PDSQLCOR", "DMBIRF"};
+const host::Bound<decltype(dmbrlf)> brlf{"PDSQLCOR", "DMBRLF"};
+const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> parr{"PDVARVWS", "DMPARR"};
+const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> parw{"PDVARVWS",
+                                                                                                   "DMPARW"};
 
 using Dmlwfm = int(const char*, const char*, const char*, const int*, const int*, const int*, int*, std::size_t,
                    std::size_t, std::size_t);
+using Dmgwfm = int(const int*, const int*, const char*, const char*, const char*, const char*, const int*, const int*,
+                   const int*, const char*, const int*, void*, int*, std::size_t, std::size_t, std::size_t,
+                   std::size_t, std::size_t);
 
-class ModelFileWrite : public ::testing::Test {
+constexpr int kDriverRefused = 410, kExists = 172, kBadName = 16410, kLongFieldBroken = 16758;
+constexpr char kObjectId[] = "COID0001";
+
+// The site's exit on a long field's write: the location it gives instead (none: it leaves it).
+std::optional<std::string>& exit_location() {
+    static std::optional<std::string> l;
+    return l;
+}
+int dmuslf(void*, void*, void*, void*, void*, void*, void*, void*, void* method, void* data, void* length,
+           void* answer) {
+    *static_cast<int*>(answer) = 0;
+    if (!exit_location()) return 0;
+    const std::string& l = *exit_location();
+    std::memcpy(method, "DBLFAIX ", 8);
+    std::memset(data, ' ', 256);
+    std::memcpy(data, l.data(), l.size());
+    *static_cast<int*>(length) = int(l.size());
+    return 0;
+}
+
+// A program of the site's that the database runs before a row of $EXT_LF is inserted: it refuses
+// the insertion with the front end's diagnostic 3 (code 110).
+const host::Bound<int(const int*, const int*, const char*, const int*, const char*, qdb::Dbca*, int*, std::size_t,
+                      std::size_t)>
+    dberco{"QDBFRONT", "DBERCO"};
+int refusing_program(char*, char*, char*, char*, char*, char*, char*, char*, void*, qdb::Dbca* reply, std::size_t,
+                     std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+    const int diagnostic = 3, modified = 0, code = 0;
+    int ier = 0;
+    dberco(&diagnostic, &modified, "CORF    ", &code, " ", reply, &ier, 8, 1);
+    return 0;
+}
+
+class ModelFileWrite : public pdmtest::StoredModels {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(installed);
-        lf().clear();
-        host::journal::reset();
-        guerjo();
         host::model::clear_all();
+        StoredModels::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        table_ = pad(pad(env_, 8) + ".$EXT_LF", 27);
         std::string why;
         auto m = host::model::build("model 1000 1\nline 0 0 0 10 0 0\nline 0 0 0 0 10 0\npoint 1 2 3\n", &why);
         ASSERT_TRUE(m) << why;
         host::model::put(1, std::move(m));
     }
     void TearDown() override {
+        host::binder::unregister_module("HMQ09");
+        host::binder::unregister_module("CORLIB");
+        exit_location().reset();
         host::model::clear_all();
         host::dm::reset_model_saving();
-        host::journal::reset();
-        guerjo();
+        StoredModels::TearDown();
     }
-    int write(int* ier, const std::string& table = "ENV     .$EXT_LF           ") {
-        static auto* fn = reinterpret_cast<Dmlwfm*>(symbol("dmlwfm"));
+
+    // The site's program, run before each insertion into the environment's $EXT_LF (on), or
+    // none (off).
+    void program_on_access_rows(bool on) {
+        if (!on) {
+            ASSERT_EQ(exec("DELETE FROM QLMSYS.$COROUTINES WHERE $COID = 'CATEXTLF'"), 0);
+            ASSERT_EQ(exec("COMMIT WORK"), 0);
+            host::binder::unregister_module("CORLIB");
+            return;
+        }
+        host::binder::register_routine("CORLIB", "CORF", reinterpret_cast<void*>(&refusing_program));
+        using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
+        static auto* dbpsym = reinterpret_cast<Psym*>(pdtest::real("dbpsym"));
+        ASSERT_EQ(dbpsym("CORF              ", "CORLIB  ", "CORF    ", 18, 8, 8), 0);
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" +
+                       env_ + "', '$EXT_LF', 'CATEXTLF', '00000000', 'CO_COMPONENT', NULL, 1)"),
+                  0);
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$COROUTINES ($COID, $TABLE, $CREATOR, $OPER, $MOMENT, $SEQNO, $NAME, "
+                       "$CONDITION, $WORD, $TEXT) VALUES ('CATEXTLF', '$EXT_LF', '" + env_ +
+                       "', 'I', 'B', 1, 'CORF', NULL, 'W_CORF', 'REFUSES')"),
+                  0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+
+    // The store folder of the long fields.
+    fs::path store() const { return dir_ / "rw"; }
+
+    // Where the next long field goes, as the object API makes it current before a write.
+    void place(const std::string& data) {
+        const std::string d = pad(data, 256);
+        const int len = int(data.size());
+        int ier = -1;
+        ASSERT_EQ(pdmtest::dmbilf_("DBLFAIX ", &len, d.data(), "FATHER01", &ier, 8, 256, 8), 0) << ier;
+    }
+
+    int write(int* ier, const char* repr = "REPR0001", const std::string& table = "") {
+        static auto* fn = own_routine<Dmlwfm>("dmlwfm");
+        const std::string t = table.empty() ? table_ : table;
         const int at = 0;
-        return fn("COID0001", "REPR0001", table.data(), &at, &at, &at, ier, 8, 8, table.size());
+        return fn(kObjectId, repr, t.data(), &at, &at, &at, ier, 8, 8, t.size());
     }
+
+    int write_model(int write_flag, const char* repr, int* ier) {
+        static auto* fn = own_routine<Dmgwfm>("dmgwfm");
+        const int model = 1, zero = 0;
+        return fn(&model, &write_flag, kObjectId, "COMP0001", repr, table_.data(), &zero, &zero, &zero, "        ", &zero,
+                  pair_, ier, 8, 8, 8, 27, 8);
+    }
+
+    // The environment of the write current, as the host makes it before a save.
+    void environment_current() {
+        const int replace = 0;
+        int ier = 0;
+        const std::string current = pad(env_ + ".$EXT_LF", 27);
+        ASSERT_EQ(dmccev(&replace, current.data(), &ier, 27), 0) << ier;
+    }
+
+    // The long field of a representation of the object, record by record, as the database gives
+    // it back.
+    std::vector<std::string> long_field(const char* repr) {
+        std::vector<std::string> out;
+        int ier = 0;
+        EXPECT_EQ(birf(kObjectId, repr, table_.data(), &ier, 8, 8, 27), 0) << ier;
+        if (ier) return out;
+        const host::A32 buffer = host::arena_alloc(1 << 16);
+        for (;;) {
+            const int address = int(buffer), room = 1 << 16;
+            int len = 0;
+            if (brlf(&address, &room, &len, &ier)) break;
+            out.emplace_back(host::ptr_as<char>(buffer), std::size_t(len));
+        }
+        EXPECT_EQ(ier, 16554);
+        host::arena_free(buffer);
+        EXPECT_EQ(bplf(&ier), 0) << ier;
+        return out;
+    }
+
+    // The access rows of the object's long fields: each representation with its father.
+    std::vector<std::vector<std::string>> access_rows() { return rows("$EXT_LF", {"$COMPID_FATHER"}, 8, kObjectId); }
+
+    // Every file under the store folder, those being written included, but for the journals of
+    // the transactions.
+    std::set<std::string> files() const {
+        std::set<std::string> out;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(store(), ec); !ec && it != fs::end(it); it.increment(ec)) {
+            if (it->path().filename() == ".journal") {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (!it->is_directory()) out.insert(fs::relative(it->path(), store()).string());
+        }
+        return out;
+    }
+
+    // A variable of the session's pool 2, "<none>" when it has none.
+    static std::string pool_value(const std::string& name) {
+        std::string n(2, ' '), v(2 + 256, ' ');
+        host::store_be16(n.data(), std::uint16_t(name.size()));
+        n += name;
+        n.resize(27, ' ');
+        const int pool = 2;
+        int ier = 0;
+        if (parr(&pool, n.data(), v.data(), &ier, n.size(), v.size())) {
+            guerjo();
+            return "<none>";
+        }
+        return v.substr(2, host::load_be16(v.data()));
+    }
+
+    // The stored model file that the model in its slot gives.
+    static std::vector<std::string> expected_file() {
+        const host::model::Model& m = *host::model::slot(1);
+        const std::size_t iw = std::size_t(m.g(host::model::ges::kIndexUsed)),
+                          dw = std::size_t(m.g(host::model::ges::kDataUsed));
+        const auto bytes = [](const std::vector<host::model::Word>& w, std::size_t n) {
+            return std::string(reinterpret_cast<const char*>(w.data()), 8 * n);
+        };
+        const std::string g = bytes(m.ges, m.ges.size()), i = bytes(m.indexe, iw), d = bytes(m.data, dw);
+        return {pdmtest::file_header(g, i, d), g, i, d};
+    }
+
+    std::string table_;
 };
 
-std::string bytes(const std::vector<host::model::Word>& w, std::size_t n) {
-    return {reinterpret_cast<const char*>(w.data()), 8 * n};
-}
-
-TEST_F(ModelFileWrite, TheHeaderHoldsTheExactLengthsOfTheThreePiecesThatFollow) {
+TEST_P(ModelFileWrite, TheHeaderHoldsTheExactLengthsOfTheThreePiecesThatFollow) {
+    ASSERT_NO_FATAL_FAILURE(place("BIN PATH MF1"));
     int ier = -1;
-    ASSERT_EQ(write(&ier), 0) << ier;
+    ASSERT_EQ(write(&ier), 0) << ier << " " << host::error_message(ier);
     EXPECT_EQ(ier, 0);
+    const std::vector<std::string> file = long_field("REPR0001");
+    ASSERT_EQ(file.size(), 4u);
     const host::model::Model& m = *host::model::slot(1);
-    const std::size_t iw = std::size_t(m.g(host::model::ges::kIndexUsed)), dw = std::size_t(m.g(host::model::ges::kDataUsed));
-    ASSERT_EQ(lf().pieces.size(), 4u);
-    const std::string& head = lf().pieces[0];
+    const std::string& head = file[0];
     ASSERT_EQ(head.size(), 12u);
     EXPECT_EQ(host::load_be32(head.data()), 8 * m.ges.size());
-    EXPECT_EQ(host::load_be32(head.data() + 4), 8 * iw);
-    EXPECT_EQ(host::load_be32(head.data() + 8), 8 * dw);
-    EXPECT_EQ(lf().pieces[1], bytes(m.ges, m.ges.size()));
-    EXPECT_EQ(lf().pieces[2], bytes(m.indexe, iw));
-    EXPECT_EQ(lf().pieces[3], bytes(m.data, dw));
-    EXPECT_EQ((std::vector<int>{lf().opens, lf().closes, lf().cleanups}), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(host::load_be32(head.data() + 4), 8 * std::size_t(m.g(host::model::ges::kIndexUsed)));
+    EXPECT_EQ(host::load_be32(head.data() + 8), 8 * std::size_t(m.g(host::model::ges::kDataUsed)));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(host::load_be32(head.data() + 4 * k), file[std::size_t(k) + 1].size()) << k;
+    EXPECT_EQ(file, expected_file());
+    EXPECT_EQ(access_rows(), (std::vector<std::vector<std::string>>{{"REPR0001", "FATHER01"}}));
+    // Closed complete: the file stands under its own name, nothing half-written beside it.
+    EXPECT_EQ(files(), (std::set<std::string>{"MF1"}));
     EXPECT_FALSE(host::dm::element_journal_on());
 }
 
-TEST_F(ModelFileWrite, AFailedWriteClosesTheLongFieldAndTurnsTheJournalOff) {
+// Each failure leaves the long field purged, not closed: no file stands under its name and none
+// being written is left in the store.
+TEST_P(ModelFileWrite, AFailedWriteClosesTheLongFieldAndTurnsTheJournalOff) {
+    ASSERT_TRUE(fs::create_directories(store()));
+    {
+        std::ofstream(store() / "blocked") << "a file where the folder would go";
+        std::ofstream(store() / "TAKEN") << "a stored long field";
+    }
+    const std::set<std::string> before = files();
     struct Case {
         const char* label;
-        int piece, code, expected;
+        std::string location;
+        int refused_record;  // the record (from 1) the driver refuses, 0: none
+        bool program;        // the site's program refuses the access row
+        int records_tried, expected;
     } cases[] = {
-        {"header refused", 1, 321, 321},
-        {"data area refused", 4, 321, 321},
-        {"front end full", 3, 110, 16758},
+        {"header refused", "BIN PATH MF2", 1, false, 1, kDriverRefused},
+        {"data area refused", "BIN PATH MF3", 4, false, 4, kDriverRefused},
+        // As root no folder is kept from being written: a file stands where the folder goes.
+        {"the store's folder cannot be made", "UNIX PATH blocked/MF4", 0, false, 0, kDriverRefused},
+        {"a long field already stands under the name", "BIN PATH TAKEN", 0, false, 0, kExists},
+        {"the site's program refuses the access row with 110", "BIN PATH MF9", 0, true, 0, kLongFieldBroken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        lf().clear();
-        lf().fail_piece = c.piece;
-        lf().fail_code = c.code;
+        ASSERT_NO_FATAL_FAILURE(place(c.location));
+        host::journal::reset();
+        host::journal::record(true);
+        if (c.refused_record) host::journal::fail("DBLEWR", 1, c.refused_record);
+        if (c.program) {
+            ASSERT_NO_FATAL_FAILURE(program_on_access_rows(true));
+        }
         int ier = 0;
         EXPECT_EQ(write(&ier), 1);
-        EXPECT_EQ(ier, c.expected);
-        EXPECT_EQ(int(lf().pieces.size()), c.piece);
-        EXPECT_EQ((std::vector<int>{lf().closes, lf().cleanups}), (std::vector<int>{0, 1}));
+        EXPECT_EQ(ier, c.expected) << host::error_message(ier);
+        // The code the write ended with is the error's parameter.
+        if (c.expected == kLongFieldBroken) {
+            EXPECT_EQ(pdtest::error_params().ints, std::vector<int>{110});
+        }
+        EXPECT_EQ(host::journal::count("DBLEWR"), c.records_tried);
         EXPECT_FALSE(host::dm::element_journal_on());
+        if (c.program) {
+            // The refusal comes once the file is open: nothing takes the long field's name.
+            EXPECT_FALSE(files().contains("MF9"));
+            ASSERT_NO_FATAL_FAILURE(program_on_access_rows(false));
+        } else {
+            EXPECT_EQ(files(), before);
+        }
+        host::journal::reset();
         guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
+    std::ifstream kept(store() / "TAKEN");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a stored long field");
+    // The session's long-field operation is free again: the next write stores its file.
+    ASSERT_NO_FATAL_FAILURE(place("BIN PATH MF5"));
+    int ier = -1;
+    ASSERT_EQ(write(&ier), 0) << ier << " " << host::error_message(ier);
+    EXPECT_EQ(long_field("REPR0001"), expected_file());
+    std::set<std::string> after = before;
+    after.insert("MF5");
+    EXPECT_EQ(files(), after);
 }
 
-TEST_F(ModelFileWrite, ARefusedTableNameOpensNothing) {
+TEST_P(ModelFileWrite, ARefusedTableNameOpensNothing) {
+    ASSERT_NO_FATAL_FAILURE(place("BIN PATH MF6"));
     int ier = 0;
-    EXPECT_EQ(write(&ier, "ENV.BAD'NAME               "), 1);
-    EXPECT_EQ(ier, 16410);
-    EXPECT_EQ(lf().opens, 0);
+    EXPECT_EQ(write(&ier, "REPR0001", "ENV.BAD'NAME               "), 1);
+    EXPECT_EQ(ier, kBadName);
+    guerjo();
+    EXPECT_TRUE(access_rows().empty());
+    EXPECT_TRUE(files().empty());
 }
 
-TEST_F(ModelFileWrite, AModelWhoseUsedWordsLieBeyondItsAreasIsRefusedBeforeAnythingIsOpened) {
+TEST_P(ModelFileWrite, AModelWhoseUsedWordsLieBeyondItsAreasIsRefusedBeforeAnythingIsOpened) {
+    ASSERT_NO_FATAL_FAILURE(place("BIN PATH MF7"));
     host::model::Model& m = *host::model::slot(1);
     for (std::size_t word : {host::model::ges::kIndexUsed, host::model::ges::kDataUsed}) {
         SCOPED_TRACE(word);
@@ -192,87 +329,82 @@ TEST_F(ModelFileWrite, AModelWhoseUsedWordsLieBeyondItsAreasIsRefusedBeforeAnyth
         int ier = 0;
         EXPECT_EQ(write(&ier), 1);
         EXPECT_EQ(ier, host::model::err::kModelBroken);
-        EXPECT_EQ(lf().opens, 0);
         EXPECT_FALSE(host::dm::element_journal_on());
         m.set_g(word, was);
         guerjo();
     }
+    EXPECT_TRUE(access_rows().empty());
+    EXPECT_TRUE(files().empty());
 }
 
-TEST_F(ModelFileWrite, AWriteFlagOfZeroWritesTheRelationsAndNothingElse) {
-    using Dmgwfm = int(const int*, const int*, const char*, const char*, const char*, const char*, const int*,
-                       const int*, const int*, const char*, const int*, void*, int*, std::size_t, std::size_t,
-                       std::size_t, std::size_t, std::size_t);
-    static auto* fn = reinterpret_cast<Dmgwfm*>(symbol("dmgwfm"));
-    const int model = 1, write = 0, zero = 0;
-    char pair[1440] = {};
-    int ier = -1;
-    // The environment of the write current, as the host makes it before a save.
-    {
-        const int replace = 0;
-        const std::string current = "ENV.$EXT_LF                ";
-        ASSERT_EQ(dmccev(&replace, current.data(), &ier, 27), 0) << ier;
-    }
+TEST_P(ModelFileWrite, AWriteFlagOfZeroWritesTheRelationsAndNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(environment_current());
+    ASSERT_NO_FATAL_FAILURE(place("BIN PATH MF8"));
     host::journal::record(true);
-    EXPECT_EQ(fn(&model, &write, "COID0001", "COMP0001", "REPR0001", "ENV     .$EXT_LF           ", &zero, &zero,
-                 &zero, "        ", &zero, pair, &ier, 8, 8, 8, 27, 8),
-              0)
-        << ier;
+    int ier = -1;
+    EXPECT_EQ(write_model(0, "REPR0001", &ier), 0) << ier << " " << host::error_message(ier);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(host::journal::count("DMGWXM"), 1);
     EXPECT_EQ(host::journal::count("GIUWRI"), 0);
-    EXPECT_EQ(lf().opens, 0);
-    host::dmdict::reset();
+    EXPECT_TRUE(access_rows().empty());
+    EXPECT_TRUE(files().empty());
 }
 
-// The repository variable follows the location of the model's file: written when a write puts the
-// file somewhere else than the last one did, left as it is when the place is the same.
-TEST_F(ModelFileWrite, TheRepositoryVariableIsWrittenOnlyWhenTheLocationChanges) {
-    using Dmgwfm = int(const int*, const int*, const char*, const char*, const char*, const char*, const int*,
-                       const int*, const int*, const char*, const int*, void*, int*, std::size_t, std::size_t,
-                       std::size_t, std::size_t, std::size_t);
-    static auto* fn = reinterpret_cast<Dmgwfm*>(symbol("dmgwfm"));
+// The repository variable follows the location of the model's file: written when the write puts
+// the file somewhere else than where it was to go (the site's exit moves it), left as it is when
+// the place stays the same.
+TEST_P(ModelFileWrite, TheRepositoryVariableIsWrittenOnlyWhenTheLocationChanges) {
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL .TRUE.\n"));
+    ASSERT_NO_FATAL_FAILURE(environment_current());
+    host::binder::register_routine("HMQ09", "DMUSLF", reinterpret_cast<void*>(&dmuslf));
+    const std::string name = "$VALUE_CLASTREPOSITORY";
     {
+        std::string n(2, ' '), v(2, ' ');
+        host::store_be16(n.data(), std::uint16_t(name.size()));
+        n += name;
+        n.resize(27, ' ');
+        host::store_be16(v.data(), 6);
+        v += "'none'";
+        v.resize(256, ' ');
+        const int pool = 2;
         int ier = 0;
-        const int replace = 0;
-        const std::string current = "ENV.$EXT_LF                ";
-        ASSERT_EQ(dmccev(&replace, current.data(), &ier, 27), 0) << ier;
+        ASSERT_EQ(parw(&pool, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
     }
     const struct Step {
+        const char* repr;
         const char* location;
-        const char* written;  // null: not written
-    } steps[] = {{"/store/a/M1", "'DBLFUNIX./store/a/'"},
-                 {"/store/a/M1", nullptr},
-                 {"/store/b/M1", "'DBLFUNIX./store/b/'"},
-                 {"/store/b/M1", nullptr}};
+        const char* moved;  // where the site's exit puts the file; null: it leaves the location
+        const char* file;   // the file stored
+        const char* value;  // the variable after the write
+    } steps[] = {
+        {"REPR0001", "UNIX PATH a/M1", nullptr, "a/M1", "'none'"},
+        {"REPR0002", "UNIX PATH a/M2", "UNIX PATH b/M2", "b/M2", "'DBLFAIX .UNIX PATH b/'"},
+        {"REPR0003", "UNIX PATH c/M3", "UNIX PATH c/M3", "c/M3", "'DBLFAIX .UNIX PATH b/'"},
+    };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.location);
-        repo().next = st.location;
-        repo().written.clear();
-        lf().clear();
-        const int model = 1, write = 1, zero = 0;
-        char pair[1440] = {};
+        ASSERT_NO_FATAL_FAILURE(place(st.location));
+        if (st.moved) exit_location() = st.moved;
+        else exit_location().reset();
         int ier = -1;
-        ASSERT_EQ(fn(&model, &write, "COID0001", "COMP0001", "REPR0001", "ENV     .$EXT_LF           ", &zero, &zero,
-                     &zero, "        ", &zero, pair, &ier, 8, 8, 8, 27, 8),
-                  0)
-            << ier;
-        ASSERT_EQ(lf().opens, 1);
-        if (st.written) {
-            ASSERT_EQ(repo().written.size(), 1u);
-            EXPECT_EQ(host::rtrim(repo().written[0]), st.written);
-        } else {
-            EXPECT_TRUE(repo().written.empty()) << repo().written.front();
-        }
+        ASSERT_EQ(write_model(1, st.repr, &ier), 0) << ier << " " << host::error_message(ier);
+        EXPECT_TRUE(files().contains(st.file));
+        EXPECT_EQ(std::string(host::rtrim(pool_value(name))), st.value);
     }
-    host::decl::reset();
-    host::dmdict::reset();
+    EXPECT_EQ(files(), (std::set<std::string>{"a/M1", "b/M2", "c/M3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelFileWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+using RepositoryValueFn = std::string(std::string_view, std::string_view);
+RepositoryValueFn* repository_value() {
+    return own_routine<RepositoryValueFn>(
+        "_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_");
 }
 
 TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
-    using Fn = std::string(std::string_view, std::string_view);
-    auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    auto* value = repository_value();
     ASSERT_NE(value, nullptr);
     struct Case {
         const char *method, *location, *expected;
@@ -289,8 +421,7 @@ TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
 }
 
 TEST(RepositoryValue, ALongLocationIsCutWithinTheVariableAndTheLiteralStaysClosed) {
-    using Fn = std::string(std::string_view, std::string_view);
-    auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    auto* value = repository_value();
     ASSERT_NE(value, nullptr);
     const std::string dirs = "/" + std::string(250, 'd') + "/", quotes = "/" + std::string(200, '\'') + "/";
     struct Case {
