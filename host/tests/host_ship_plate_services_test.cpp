@@ -13,6 +13,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
