@@ -136,10 +136,13 @@ Circle circle_of(const Word* r) {
     return {{get_real(w[0]), get_real(w[1])}, get_real(w[2]), get_real(w[3]), get_real(w[4])};
 }
 
-// A linear dimension between p1 and p2 measured along u, its line through p.
+// A linear dimension between p1 and p2 measured along u, its line through p. The feet its caller
+// gives, when it gives them, stay as the third points of the two extension lines; otherwise these
+// hold where the extension lines meet the dimension line.
 int linear(Model& m, int type, P2 p1, P2 p2, P2 u, P2 p, std::initializer_list<Parent> parents, int* dim,
-           int* ier) {
+           int* ier, const P2* feet = nullptr) {
     if (!finite(p) || !finite(u)) return refuse(ier, err::kBadValue, {}, {type});
+    if (feet && !(finite(feet[0]) && finite(feet[1]))) return refuse(ier, err::kBadValue, {}, {type});
     if (norm(p2 - p1) <= 0.0) return refuse(ier, err::kBadValue, {}, {type});
     const Style s = style_of(m);
     const P2 nv = turned(u);
@@ -148,6 +151,12 @@ int linear(Model& m, int type, P2 p1, P2 p2, P2 u, P2 p, std::initializer_list<P
     AnnotationData a;
     a.ext.push_back(ext_line(s, p1, d1, side * nv));
     a.ext.push_back(ext_line(s, p2, d2, side * nv));
+    if (feet) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            a.ext[k].d[4] = feet[k].x;
+            a.ext[k].d[5] = feet[k].y;
+        }
+    }
     a.dim.push_back({1, s.dim_colour, 1, {d1.x, d1.y, d2.x, d2.y, d2.x, d2.y}});
     const P2 w = unit(d2 - d1, u);
     a.symbols.push_back(arrow_at(s, d1, -1.0 * w));
@@ -465,8 +474,8 @@ int gyxapa(const int* n, const int* elem, int* parents, int* types, int* ier) {
 // ---- Making dimensions ---------------------------------------------------------------------------
 
 int gycdbe(const int* n, const int*, const int* kind, const int*, const double* angle, const int*, const double* p,
-           const double*, const int*, const int* point1, const int* point2, const double*, const double*, int* dim,
-           int* ier) {
+           const double*, const int*, const int* point1, const int* point2, const double* foot1, const double* foot2,
+           int* dim, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* a = parent_arg(*m, *point1, kind::kDrawPoint, ier);
@@ -475,8 +484,9 @@ int gycdbe(const int* n, const int*, const int* kind, const int*, const double* 
     if (kind[0] != 4 || kind[1] < 3 || kind[1] > 5 || !std::isfinite(*angle))
         return refuse(ier, err::kBadValue, {}, {kind[1]});
     const P2 u = kind[1] == 3 ? P2{1, 0} : kind[1] == 4 ? P2{0, 1} : P2{std::cos(*angle * kDegree), std::sin(*angle * kDegree)};
+    const P2 feet[2] = {{foot1[0], foot1[1]}, {foot2[0], foot2[1]}};
     return linear(*m, 1, point_of(a), point_of(b), u, {p[0], p[1]},
-                  {{*point1, kind::kDrawPoint}, {*point2, kind::kDrawPoint}}, dim, ier);
+                  {{*point1, kind::kDrawPoint}, {*point2, kind::kDrawPoint}}, dim, ier, feet);
 }
 
 int gycdln(const int* n, const int*, const int*, const double* p, const double*, const int*, const int* line,
