@@ -15,8 +15,8 @@ for d in "$@"; do
   out=$("$v" model-build "$tmp/first.vld" LIB SECOND 2>&1) || fail "the print of $d not read back: $out"
   "$v" model-print --description LIB SECOND >"$tmp/second.vld"
   cmp -s "$tmp/first.vld" "$tmp/second.vld" || fail "the print of $d printed again differs: $(diff "$tmp/first.vld" "$tmp/second.vld" | head -n 6)"
-  "$v" model-print LIB FIRST >"$tmp/first.lst"
-  "$v" model-print LIB SECOND >"$tmp/second.lst"
+  "$v" model-print --listing LIB FIRST >"$tmp/first.lst"
+  "$v" model-print --listing LIB SECOND >"$tmp/second.lst"
   cmp -s "$tmp/first.lst" "$tmp/second.lst" || fail "$d read back differs: $(diff "$tmp/first.lst" "$tmp/second.lst" | head -n 6)"
   # A drawing's texts come back as texts, its placements by label.
   if grep -q '^text ' "$d"; then grep -q '^\(e[0-9]*: \)\?text .* "' "$tmp/first.vld" || fail "$d: no text statement printed"; fi
