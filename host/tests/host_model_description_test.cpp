@@ -836,3 +836,79 @@ TEST(ModelDescribe, DiagonalLineKeepsItsWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing made by calls, with what the description has no statement of its own for: a radius
+// and an angle dimension, a dimension set listing them, a text of two lines, and an element
+// erased before them.
+class DescribeMadeByCalls : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        drafting_model(n_);
+    }
+    int n_ = 1;
+};
+
+TEST_F(DescribeMadeByCalls, ReadBackGivesTheSameModel) {
+    namespace hm = host::model;
+    int ier = -1;
+    const int one = 1, zero = 0, ccw = 2;
+    int gone = 0, c = 0, l1 = 0, l2 = 0;
+    {
+        const double p[2] = {1, 1};
+        ASSERT_EQ(gidpt(&n_, p, &gone, &ier), 0);
+        const double centre[2] = {0, 0}, r = 20, s = 0, e = 360;
+        ASSERT_EQ(gidcir(&n_, centre, &r, &s, &e, &c, &ier), 0);
+        const double a[2] = {0, 0}, b[2] = {50, 0}, d[2] = {30, 40};
+        ASSERT_EQ(gcdln(&n_, a, &one, b, &one, &l1, &ier), 0);
+        ASSERT_EQ(gcdln(&n_, a, &one, d, &one, &l2, &ier), 0);
+    }
+    hm::Model& m = *hm::slot(n_);
+    ASSERT_EQ(hm::erase_element(m, gone), 0);
+    int radius = 0, angle = 0, text = 0;
+    const double above[3] = {0, 80, 0}, q1[2] = {20, 0}, q2[2] = {12, 16}, none = 0;
+    ASSERT_EQ(gycdrc(&n_, &one, above, above, &c, &radius, &ier), 0) << ier;
+    ASSERT_EQ(gycdal(&n_, &one, &one, q1, &none, &zero, &l2, &l1, q1, q2, &ccw, &angle, &ier), 0) << ier;
+    {
+        const int kind = 1, dir[2] = {0, 5};
+        const double rot = 15, at[2] = {5, 60};
+        const std::string first = "FIRST \"LINE\"", second = "zweite Zeile \\ ü";
+        const int n1 = static_cast<int>(first.size()), n2 = static_cast<int>(second.size());
+        ASSERT_EQ(gycttc(&n_, &kind, dir, &zero, &rot, &zero, at, &none, &zero, &n1, first.data(), &text, &ier,
+                         first.size()),
+                  0)
+            << ier;
+        const int sel[4] = {0, 1, 2, 1};
+        ASSERT_EQ(gymaxc(&n_, &text, sel, &zero, &zero, &n2, second.data(), &ier, second.size()), 0) << ier;
+    }
+    {
+        std::vector<hm::Word> b(4);
+        hm::set32(b[1], 0, 2);
+        hm::set32(b[2], 0, radius);
+        hm::set32(b[3], 0, angle);
+        int set = 0;
+        ASSERT_EQ(hm::add_element(m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, b, &set), 0);
+    }
+    const std::string text_a = hm::describe(m);
+    std::string why;
+    const auto back = build(text_a, &why);
+    ASSERT_TRUE(back) << why << "\n" << text_a;
+    // The same elements under the same numbers; the session's current view is not the model's
+    // (a description's view is current once made).
+    const auto elements = [](const hm::Model& x) {
+        const std::string t = hm::print(x);
+        return t.substr(t.find('\n', t.find("\ncurrent ") + 1));
+    };
+    EXPECT_EQ(elements(*back), elements(m)) << text_a;
+    EXPECT_EQ(hm::describe(*back), text_a);
+    EXPECT_NE(text_a.find("\nerased\ndcircle "), std::string::npos) << text_a;
+    // The set names its members by label, the components and state their annotation.
+    EXPECT_NE(text_a.find("\nelement 98:3 0 i:2,0 i:@e" + std::to_string(radius) + ",0 i:@e" + std::to_string(angle) + ",0"),
+              std::string::npos)
+        << text_a;
+    EXPECT_NE(text_a.find("IAFHAU real 3.5 owner=@e" + std::to_string(text) + "\n"), std::string::npos) << text_a;
+}
+
+}  // namespace
