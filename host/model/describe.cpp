@@ -1994,31 +1994,49 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const int k = b.empty() ? 0 : get32(b[0], 0);
             const AnnotationData a = load_annotation(m_, e);
             const std::string note = state_note(e);
+            // Where its own state is not the one its statement would give it, its words and its
+            // own parameters keep it; the statement stands above as a comment.
+            const auto kept = [&](std::string st) -> std::optional<std::string> {
+                if (note.empty()) return st;
+                generated_.erase(e);
+                return "# " + st.substr(0, st.find('\n')) + "  (" + note + ")\n" + generic(h, b);
+            };
+            // A control character has no form in a quoted text of a line (a line break ends it,
+            // the others are shown as \xHH): such an annotation keeps its words.
+            const auto breaks = [](const std::string& t) {
+                return std::any_of(t.begin(), t.end(), [](char c) {
+                    const auto u = static_cast<unsigned char>(c);
+                    return u < 0x20 || u == 0x7f;
+                });
+            };
+            if (std::any_of(a.texts.begin(), a.texts.end(), [&](const TextLine& t) { return breaks(t.text); }) ||
+                std::any_of(a.cells.begin(), a.cells.end(), [&](const ToleranceCell& c) { return breaks(c.text); }))
+                break;
             if (h.form == 1 && k == 9 && a.texts.size() == 1 && a.leader.empty()) {
                 const TextLine& t = a.texts[0];
                 generated_.insert(e);
-                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
+                return kept("text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text));
             }
             if (h.form == 1 && k == kLeaderType && a.texts.size() == 1 && a.leader.size() >= 4 && a.leader.size() % 2 == 0) {
                 const TextLine& t = a.texts[0];
                 generated_.insert(e);
                 std::string leader = "leader " + ref(e);
                 for (const double v : a.leader) leader += " " + num(v);
-                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
-                       leader;
+                return kept("text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
+                            leader);
             }
             if (h.form == 2 && k == kToleranceType && !a.cells.empty() && a.cells[0].kind == 1) {
                 generated_.insert(e);
-                std::string s = note + "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
+                std::string s = "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
                                 std::to_string(a.cells[0].code);
                 for (std::size_t i = 1; i < a.cells.size(); ++i) s += " " + quoted(a.cells[i].text);
-                return s;
+                return kept(s);
             }
             if (h.form == 2 && k == kRoughnessType && a.texts.size() == 5) {
                 generated_.insert(e);
-                std::string s = note + "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
+                std::string s = "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
                 for (const TextLine& t : a.texts) s += " " + quoted(t.text);
-                return s;
+                return kept(s);
             }
             if (h.form == kind::kDimensionSetForm && b.size() >= 2 && get32(b[1], 0) >= 0 &&
                 static_cast<std::size_t>(get32(b[1], 0)) <= b.size() - 2) {
@@ -2036,7 +2054,7 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             if (h.form == 2 && k == 2 && a.parents.size() == 1 && a.parents[0].type == kind::kDrawLine &&
                 !a.dim.empty()) {
                 generated_.insert(e);
-                return note + "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
+                return kept("dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]));
             }
             break;
         }
@@ -2131,8 +2149,8 @@ std::string value_text(const objects::Value& v) {
 }
 
 // "" when an annotation's own state (its height, font and the rest) is the one its statement
-// would give it: the model's parameters written before it, else the host's; a comment saying
-// what a read back changes otherwise.
+// would give it: the model's parameters written before it, else the host's; which one is not,
+// otherwise.
 std::string Describer::state_note(int e) const {
     for (const int p : owned_parameters(m_, e)) {
         const auto own = block(record(m_, p));
@@ -2150,8 +2168,7 @@ std::string Describer::state_note(int e) const {
                           std::equal(own.begin(), own.end(), expected.begin(),
                                      [](const Word& x, const Word& y) { return get_int(x) == get_int(y); });
         if (!same)
-            return "# its own " + std::string(host::rtrim(name)) +
-                   " differs from the model's: read back, it takes the model's\n";
+            return "its own " + std::string(host::rtrim(name)) + " is not the model's: kept in its words";
     }
     return {};
 }

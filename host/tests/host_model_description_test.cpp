@@ -802,15 +802,16 @@ TEST(ModelDescribe, TextsAndPlacementsAreWrittenAsTheirStatements) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
 }
 
-// A text whose own state is not the one its statement would give it says so, for a read back
-// would lose it; one that takes the model's parameters written before it does not.
-TEST(ModelDescribe, ATextOfAnotherStateSaysWhatAReadBackChanges) {
+// A text whose own state is not the one its statement would give it keeps it in its words, with
+// the statement as a comment above; one that takes the model's parameters written before it is
+// its statement.
+TEST(ModelDescribe, ATextOfAnotherStateKeepsItInItsWords) {
     std::string why;
     auto m = build("draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -9 9 9 -9\nparam IAFHAU real 5\n"
                    "text 1 1 0 \"BIG\"\n",
                    &why);
     ASSERT_TRUE(m) << why;
-    EXPECT_EQ(describe(*m).find("\n#"), std::string::npos) << describe(*m);
+    EXPECT_NE(describe(*m).find("\ntext 1 1 0 \"BIG\"\n"), std::string::npos) << describe(*m);
     int text = 0;
     for (int e = 1; e <= m->elements(); ++e)
         if (const auto* r = host::model::record(*m, e); r && host::model::header(r).type == host::model::kind::kAnnotation) text = e;
@@ -818,10 +819,15 @@ TEST(ModelDescribe, ATextOfAnotherStateSaysWhatAReadBackChanges) {
     const double height = 7.0;
     ASSERT_EQ(host::model::set_parameter(*m, "IAFHAU", 8, 1, &height, text), 0);
     const std::string t = describe(*m);
-    EXPECT_NE(t.find("\n# its own IAFHAU differs from the model's: read back, it takes the model's\n"
-                     "text 1 1 0 \"BIG\"\n"),
+    const std::string label = "e" + std::to_string(text);
+    EXPECT_NE(t.find("\n# text 1 1 0 \"BIG\"  (its own IAFHAU is not the model's: kept in its words)\n" + label +
+                     ": element 98:1 "),
               std::string::npos)
         << t;
+    EXPECT_NE(t.find("\nparam IAFHAU real 7 owner=@" + label + "\n"), std::string::npos) << t;
+    const auto back = build(t, &why);
+    ASSERT_TRUE(back) << why << "\n" << t;
+    EXPECT_EQ(print(*back), print(*m));
 }
 
 // A line its ends would move by a last digit keeps its data words, so that the model read back
@@ -842,6 +848,13 @@ namespace {
 // A drawing made by calls, with what the description has no statement of its own for: a radius
 // and an angle dimension, a dimension set listing them, a text of two lines, and an element
 // erased before them.
+// The listing of a model from its first element: the same elements under the same numbers. The
+// session's current view is left out: a description's view is current once made.
+std::string elements(const host::model::Model& m) {
+    const std::string t = host::model::print(m);
+    return t.substr(t.find('\n', t.find("\ncurrent ") + 1));
+}
+
 class DescribeMadeByCalls : public ModelTest {
   protected:
     void SetUp() override {
@@ -895,12 +908,6 @@ TEST_F(DescribeMadeByCalls, ReadBackGivesTheSameModel) {
     std::string why;
     const auto back = build(text_a, &why);
     ASSERT_TRUE(back) << why << "\n" << text_a;
-    // The same elements under the same numbers; the session's current view is not the model's
-    // (a description's view is current once made).
-    const auto elements = [](const hm::Model& x) {
-        const std::string t = hm::print(x);
-        return t.substr(t.find('\n', t.find("\ncurrent ") + 1));
-    };
     EXPECT_EQ(elements(*back), elements(m)) << text_a;
     EXPECT_EQ(hm::describe(*back), text_a);
     EXPECT_NE(text_a.find("\nerased\ndcircle "), std::string::npos) << text_a;
@@ -909,6 +916,39 @@ TEST_F(DescribeMadeByCalls, ReadBackGivesTheSameModel) {
               std::string::npos)
         << text_a;
     EXPECT_NE(text_a.find("IAFHAU real 3.5 owner=@e" + std::to_string(text) + "\n"), std::string::npos) << text_a;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts a reader of lines would take apart: each reads back as it was.
+TEST_F(DescribeMadeByCalls, HostileTextsReadBackAsTheyWere) {
+    namespace hm = host::model;
+    const std::string cases[] = {
+        std::string("two\nlines"), std::string("a\0b", 3), "carriage\rreturn", "# not a comment", "tab\there",
+        "\"\"", "\\", std::string(132, 'W'), "é ü ß €",
+    };
+    for (const std::string& t : cases) {
+        SCOPED_TRACE(t);
+        drafting_model(n_);
+        int ier = -1, text = 0;
+        const int kind = 1, dir[2] = {0, 5}, zero = 0, n = static_cast<int>(t.size());
+        const double rot = 0, at[2] = {5, 6}, none = 0;
+        ASSERT_EQ(gycttc(&n_, &kind, dir, &zero, &rot, &zero, at, &none, &zero, &n, t.data(), &text, &ier, t.size()), 0)
+            << ier;
+        const hm::Model& m = *hm::slot(n_);
+        const std::string d = hm::describe(m);
+        std::string why;
+        const auto back = build(d, &why);
+        ASSERT_TRUE(back) << why << "\n" << d;
+        EXPECT_EQ(hm::describe(*back), d);
+        EXPECT_EQ(elements(*back), elements(m)) << d;
+        const hm::AnnotationData a = hm::load_annotation(*back, text), was = hm::load_annotation(m, text);
+        ASSERT_EQ(a.texts.size(), 1u) << d;
+        ASSERT_EQ(was.texts.size(), 1u);
+        EXPECT_EQ(a.texts[0].text, was.texts[0].text) << d;
+    }
 }
 
 }  // namespace
