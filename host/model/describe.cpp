@@ -1841,12 +1841,15 @@ class Describer {
     std::string object_statement(int e);
     std::vector<std::string> object_values(int e);
     std::string state_note(int e) const;
+    int own_run(int e);
 
     const Model& m_;
     int slot_;
     std::vector<std::string> classes_;  // declared, each after the class it is under
     std::set<int> referred_;
     std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
+    std::set<int> reproduced_;  // erased numbers a statement leaves again as it makes its element
+    std::map<int, std::vector<int>> run_;  // the erased records of each annotation's own run
 };
 
 std::string Describer::attributes(const Header& h, bool layer_held) const {
@@ -1994,10 +1997,19 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const int k = b.empty() ? 0 : get32(b[0], 0);
             const AnnotationData a = load_annotation(m_, e);
             const std::string note = state_note(e);
+            // Its statement makes its own records right after it (a leader replaces its
+            // components once): where they stand otherwise, as after a later change, its words and
+            // its records keep their numbers.
+            const int erased = own_run(e);
+            const bool leader = h.form == 1 && k == kLeaderType;
+            if (erased != (leader ? 1 : 0)) break;
             // Where its own state is not the one its statement would give it, its words and its
             // own parameters keep it; the statement stands above as a comment.
             const auto kept = [&](std::string st) -> std::optional<std::string> {
-                if (note.empty()) return st;
+                if (note.empty()) {
+                    reproduced_.insert(run_[e].begin(), run_[e].end());
+                    return st;
+                }
                 generated_.erase(e);
                 return "# " + st.substr(0, st.find('\n')) + "  (" + note + ")\n" + generic(h, b);
             };
@@ -2173,6 +2185,29 @@ std::string Describer::state_note(int e) const {
     return {};
 }
 
+// The count of erased records in the run of records an annotation owns right after it, or -1
+// where one it owns stands outside that run.
+int Describer::own_run(int e) {
+    std::vector<int> gone;
+    int k = e + 1;
+    for (; k <= m_.elements(); ++k) {
+        if (const Word* r = record(m_, k)) {
+            if (header(r).owner != e) break;
+        } else if (const Word* g = erased_record(m_, k); g && header(g).owner == e) {
+            gone.push_back(k);
+        } else {
+            break;
+        }
+    }
+    for (const int p : owned_parameters(m_, e))
+        if (p >= k) return -1;
+    for (const int c : owned_components(m_, e))
+        if (c >= k) return -1;
+    const int n = static_cast<int>(gone.size());
+    run_[e] = std::move(gone);
+    return n;
+}
+
 std::string Describer::object_statement(int e) {
     const objects::Object& o = *objects::find({slot_, e});
     // Its class and those above it, declared before their first object.
@@ -2228,7 +2263,7 @@ std::string Describer::run() {
             // One a statement replaced as it made its element (a text's components when its
             // leader came) comes again with that statement.
             const Word* gone = erased_record(m, e);
-            if (!gone || !generated_.count(header(gone).owner)) lines.emplace_back(0, "erased");
+            if (!gone || !reproduced_.count(e)) lines.emplace_back(0, "erased");
             continue;
         }
         const Header h = header(r);
