@@ -952,3 +952,29 @@ TEST_F(DescribeMadeByCalls, HostileTextsReadBackAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A leader put on a text after other elements were made leaves the text's new components at the
+// end: the text keeps its words, and the elements after it their numbers.
+TEST_F(DescribeMadeByCalls, LeaderPutOnLaterKeepsTheNumbersAfterIt) {
+    namespace hm = host::model;
+    int ier = -1, text = 0, point = 0;
+    const int kind = 1, dir[2] = {0, 5}, zero = 0;
+    const double rot = 0, at[2] = {5, 6}, none = 0, p[2] = {1, 1};
+    const std::string t = "NOTE";
+    const int n = static_cast<int>(t.size());
+    ASSERT_EQ(gycttc(&n_, &kind, dir, &zero, &rot, &zero, at, &none, &zero, &n, t.data(), &text, &ier, t.size()), 0);
+    ASSERT_EQ(gidpt(&n_, p, &point, &ier), 0);
+    hm::Model& m = *hm::slot(n_);
+    const double leader[4] = {5, 6, 20, 30};
+    ASSERT_EQ(hm::attach_leader(m, text, leader), 0);
+    const std::string d = hm::describe(m);
+    std::string why;
+    const auto back = build(d, &why);
+    ASSERT_TRUE(back) << why << "\n" << d;
+    EXPECT_EQ(elements(*back), elements(m)) << d;
+    EXPECT_EQ(d.find("\nleader "), std::string::npos) << d;
+}
+
+}  // namespace
