@@ -1924,8 +1924,15 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             placement(angle, sc, flip, x, y, again);
             for (std::size_t i = 0; i < 6; ++i)
                 if (std::bit_cast<std::uint64_t>(again[i]) != std::bit_cast<std::uint64_t>(get_real(b[t + i])) ||
-                    (ditto && flip != 1.0 && flip != -1.0))
-                    return generic(h, b);
+                    (ditto && flip != 1.0 && flip != -1.0)) {
+                    // Its words, what it places by label.
+                    std::string g = generic(h, b);
+                    const std::string placed = element_word(b[0]), at = " " + placed + " ";
+                    if (const int e0 = get32(b[0], 0); get32(b[0], 4) == 0 && e0 > 0 && record(m_, e0))
+                        if (const std::size_t i = g.find(at); i != std::string::npos)
+                            g.replace(i + 1, placed.size(), "i:" + ref(e0) + ",0");
+                    return g;
+                }
             std::string s = std::string(ditto ? "dditto " : "occurrence ") + ref(get32(b[0], 0)) + " " +
                             num(get_real(b[t + 4])) + " " + num(get_real(b[t + 5]));
             if (angle != 0.0 || sc != 1.0) s += " " + num(angle);

@@ -21,6 +21,10 @@ for d in "$@"; do
   # A drawing's texts come back as texts, its placements by label.
   if grep -q '^text ' "$d"; then grep -q '^\(e[0-9]*: \)\?text .* "' "$tmp/first.vld" || fail "$d: no text statement printed"; fi
   if grep -q '^[a-z_]*:\? *occurrence ' "$d"; then grep -q '^occurrence @e[0-9]* ' "$tmp/first.vld" || fail "$d: no occurrence by label"; fi
+  # A block placed as no statement places it: by its words, what it places by label.
+  if grep -q '^element 95:1 i:@' "$d"; then grep -q '^element 95:1 i:@e[0-9]*,0 ' "$tmp/first.vld" || fail "$d: placement words without a label"; fi
+  # A real value that is a whole number stays a real: it keeps its point.
+  if grep -q '^value .* -\?[0-9]*\.0$' "$d"; then grep -q '^value .* -\?[0-9]*\.0$' "$tmp/first.vld" || fail "$d: a real value printed as a whole number"; fi
   if grep -q '^[a-z_]*:\? *object ' "$d"; then grep -q '^\(e[0-9]*: \)\?object ' "$tmp/first.vld" || fail "$d: no object statement printed"; fi
 done
 echo "ok: $# descriptions read back"
