@@ -85,7 +85,7 @@ dxf_check() {
 # The model's drawing elements by kind, most first ("dline 6, dcircle 3"), as the main road
 # sums them up.
 model_summary() {
-  "$vlkhost" model-print "$1" "$2" | awk -f "$root/scripts/model_summary.awk"
+  "$vlkhost" model-print --listing "$1" "$2" | awk -f "$root/scripts/model_summary.awk"
 }
 
 # The data-management database of a sample, in its folder (SQLite, the schema the driver ships),

@@ -456,7 +456,9 @@ constexpr Message kMessages[] = {
     // Hulfpdlg's own numbers.
     {20001, "Part %T1 is not a free part: it is not switched to the manufacturing view", "HULFPDLG"},
     {20002, "Parts switched to the manufacturing view (%I1); some parts were refused", "HULFPDLG"},
+    {20003, "Parts switched to the manufacturing view (%I1)", "HULFPDLG"},
     {20004, "Part %T1 is not a free part: it is not switched to the design view", "HULFPDLG"},
+    {20005, "Parts switched to the design view (%I1)", "HULFPDLG"},
     {20006, "Parts switched to the design view (%I1); some parts were refused", "HULFPDLG"},
     // Hulfreep's own numbers.
     {4, "The parts cannot be put in order", "HULFREEP"},

@@ -33,6 +33,8 @@
 //   filter NAME KIND [LAYERS] [view] a layer filter showing the layers listed (such as 0,3,10-20),
 //                                    made the general filter, or the current view's with "view"
 //   param NAME int V...  |  param NAME real V...  |  param NAME text LENGTH "TEXT"...
+//         [owner=E]                  a parameter of the model, or of the element E (a text's or a
+//                                    dimension's own state)
 //   point X Y Z      dpoint X Y      line X1 Y1 Z1 X2 Y2 Z2      dline X1 Y1 X2 Y2
 //   circle, ellipse, parabola, hyperbola, dcircle, dellipse, dparabola, dhyperbola: their reals in
 //                                    the order of the element's data block; the two axes of a
@@ -137,7 +139,10 @@
 //                                    group and mode: element 1006:1 i:LOGICAL,GROUP i:MODE,COLOUR)
 //   element TYPE:FORM WORD...        any element by its data words: a number is a real word,
 //                                    s:A,B,C,D four 2-byte integers, i:A,B two 4-byte integers,
-//                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal
+//                                    x:HHHHHHHHHHHHHHHH a word in hexadecimal; [owner=E] makes it
+//                                    a record of the element E (an annotation's components)
+//   erased                           an element number left empty, as where an element was erased,
+//                                    so that the numbers of the elements after it are kept
 //
 // Labels: a statement that makes an element may start with NAME: (letters, digits and _, the
 // first no digit); later statements give @NAME wherever they take an element's number, in their
@@ -977,7 +982,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         if (for_view) set32(block(record(m, current(ges::kView, "view")))[10], 0, last_);
         else m.set_g(ges::kFilter, last_);
     } else if (verb == "param") {
+        const int owner = take_attr(s, "owner", 0, 1, INT32_MAX);
         no_attributes(s, {});
+        if (owner && !record(m, owner)) throw Failure{"element " + std::to_string(owner) + " does not exist"};
         if (s.args.size() < 2) throw Failure{"param takes a name, a kind and values"};
         const std::string& name = s.args[0];
         if (name.empty() || name.size() > 8) throw Failure{"parameter name of 1 to 8 characters expected"};
@@ -1017,8 +1024,8 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             throw Failure{"parameter kind int, real or text expected"};
         }
         if (n > kMaxParameterValues) throw Failure{"too many values"};
-        if (find_parameter(m, name)) throw Failure{"parameter " + name + " set twice"};
-        if (const int code_out = set_parameter(m, name, code, n, bytes.data()))
+        if (find_parameter(m, name, owner)) throw Failure{"parameter " + name + " set twice"};
+        if (const int code_out = set_parameter(m, name, code, n, bytes.data(), owner))
             throw Failure{code_out == err::kModelFull ? "the model is full" : "parameter refused"};
     } else if (verb == "point" || verb == "dpoint") {
         const bool space = verb == "point";
@@ -1325,7 +1332,21 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         h.type = type;
         h.form = form;
         if (std::string fault = block_fault(h, b); !fault.empty()) throw Failure{fault};
-        add(type, form, b, s);
+        if (const int owner = take_attr(s, "owner", 0, 1, INT32_MAX)) {
+            if (!record(m, owner)) throw Failure{"element " + std::to_string(owner) + " does not exist"};
+            int e = 0;
+            const int code = add_element_in(m, type, form, b, static_cast<int>(m.g(ges::kWorkspace)), owner, &e);
+            done(code, e, s);
+        } else {
+            add(type, form, b, s);
+        }
+    } else if (verb == "erased") {
+        count(s, 0, verb);
+        no_attributes(s, {});
+        int e = 0;
+        const Word none[3] = {};
+        if (add_element(m, kind::kPoint, 1, none, &e)) throw Failure{"the model is full"};
+        erase_element(m, e);
     } else {
         for (const Fixed& f : kFixed)
             if (verb == f.word) {
@@ -1788,6 +1809,15 @@ std::string quoted(std::string_view t) {
     return s + '"';
 }
 
+// The record of an erased element, which stays in the data area; nullptr for a number that
+// never held one.
+const Word* erased_record(const Model& m, int e) {
+    if (e < 1 || static_cast<std::size_t>(e) > m.indexe.size()) return nullptr;
+    const std::int64_t at = get_int(m.indexe[static_cast<std::size_t>(e) - 1]);
+    if (at >= 0 || static_cast<std::size_t>(-at) + kHeaderWords - 1 > m.data.size()) return nullptr;
+    return &m.data[static_cast<std::size_t>(-at) - 1];
+}
+
 std::string name_of(std::span<const Word> b) {
     return std::string(host::rtrim(get_text(b.first(std::min<std::size_t>(b.size(), kNameWords)), 16)));
 }
@@ -1805,17 +1835,21 @@ class Describer {
     }
     std::string attributes(const Header& h, bool layer_held) const;
     std::optional<std::string> statement(int e, const Header& h, std::span<const Word> b);
-    std::string generic(const Header& h, std::span<const Word> b) const;
+    std::string generic(const Header& h, std::span<const Word> b);
+    std::string owner_of(const Header& h);
 
     std::string object_statement(int e);
     std::vector<std::string> object_values(int e);
     std::string state_note(int e) const;
+    int own_run(int e);
 
     const Model& m_;
     int slot_;
     std::vector<std::string> classes_;  // declared, each after the class it is under
     std::set<int> referred_;
     std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
+    std::set<int> reproduced_;  // erased numbers a statement leaves again as it makes its element
+    std::map<int, std::vector<int>> run_;  // the erased records of each annotation's own run
 };
 
 std::string Describer::attributes(const Header& h, bool layer_held) const {
@@ -1829,10 +1863,21 @@ std::string Describer::attributes(const Header& h, bool layer_held) const {
     return s;
 }
 
-std::string Describer::generic(const Header& h, std::span<const Word> b) const {
+std::string Describer::generic(const Header& h, std::span<const Word> b) {
     std::string s = "element " + std::to_string(h.type) + ":" + std::to_string(h.form);
     for (const Word& w : b) s += " " + element_word(w);
-    return s;
+    return s + owner_of(h);
+}
+
+// The owner an element was made with where the statement would not give it that one: an
+// annotation's components and state are its own records.
+std::string Describer::owner_of(const Header& h) {
+    const Word* r = h.owner > 0 ? record(m_, h.owner) : nullptr;
+    if (!r) return {};
+    const Header o = header(r);
+    if (o.type == kind::kSet || o.type == kind::kDraft || (o.type == kind::kPlane && o.form == kind::kBplaneForm))
+        return {};
+    return " owner=" + ref(h.owner);
 }
 
 // The statement that makes element e, without its attributes; nothing for an element another
@@ -1879,8 +1924,15 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             placement(angle, sc, flip, x, y, again);
             for (std::size_t i = 0; i < 6; ++i)
                 if (std::bit_cast<std::uint64_t>(again[i]) != std::bit_cast<std::uint64_t>(get_real(b[t + i])) ||
-                    (ditto && flip != 1.0 && flip != -1.0))
-                    return generic(h, b);
+                    (ditto && flip != 1.0 && flip != -1.0)) {
+                    // Its words, what it places by label.
+                    std::string g = generic(h, b);
+                    const std::string placed = element_word(b[0]), at = " " + placed + " ";
+                    if (const int e0 = get32(b[0], 0); get32(b[0], 4) == 0 && e0 > 0 && record(m_, e0))
+                        if (const std::size_t i = g.find(at); i != std::string::npos)
+                            g.replace(i + 1, placed.size(), "i:" + ref(e0) + ",0");
+                    return g;
+                }
             std::string s = std::string(ditto ? "dditto " : "occurrence ") + ref(get32(b[0], 0)) + " " +
                             num(get_real(b[t + 4])) + " " + num(get_real(b[t + 5]));
             if (angle != 0.0 || sc != 1.0) s += " " + num(angle);
@@ -1952,36 +2004,76 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const int k = b.empty() ? 0 : get32(b[0], 0);
             const AnnotationData a = load_annotation(m_, e);
             const std::string note = state_note(e);
+            // Its statement makes its own records right after it (a leader replaces its
+            // components once): where they stand otherwise, as after a later change, its words and
+            // its records keep their numbers.
+            const int erased = own_run(e);
+            const bool leader = h.form == 1 && k == kLeaderType;
+            if (erased != (leader ? 1 : 0)) break;
+            // Where its own state is not the one its statement would give it, its words and its
+            // own parameters keep it; the statement stands above as a comment.
+            const auto kept = [&](std::string st) -> std::optional<std::string> {
+                if (note.empty()) {
+                    reproduced_.insert(run_[e].begin(), run_[e].end());
+                    return st;
+                }
+                generated_.erase(e);
+                return "# " + st.substr(0, st.find('\n')) + "  (" + note + ")\n" + generic(h, b);
+            };
+            // A control character has no form in a quoted text of a line (a line break ends it,
+            // the others are shown as \xHH): such an annotation keeps its words.
+            const auto breaks = [](const std::string& t) {
+                return std::any_of(t.begin(), t.end(), [](char c) {
+                    const auto u = static_cast<unsigned char>(c);
+                    return u < 0x20 || u == 0x7f;
+                });
+            };
+            if (std::any_of(a.texts.begin(), a.texts.end(), [&](const TextLine& t) { return breaks(t.text); }) ||
+                std::any_of(a.cells.begin(), a.cells.end(), [&](const ToleranceCell& c) { return breaks(c.text); }))
+                break;
             if (h.form == 1 && k == 9 && a.texts.size() == 1 && a.leader.empty()) {
                 const TextLine& t = a.texts[0];
                 generated_.insert(e);
-                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text);
+                return kept("text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text));
             }
             if (h.form == 1 && k == kLeaderType && a.texts.size() == 1 && a.leader.size() >= 4 && a.leader.size() % 2 == 0) {
                 const TextLine& t = a.texts[0];
                 generated_.insert(e);
                 std::string leader = "leader " + ref(e);
                 for (const double v : a.leader) leader += " " + num(v);
-                return note + "text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
-                       leader;
+                return kept("text " + num(t.ax) + " " + num(t.ay) + " " + num(t.rotation) + " " + quoted(t.text) + "\n" +
+                            leader);
             }
             if (h.form == 2 && k == kToleranceType && !a.cells.empty() && a.cells[0].kind == 1) {
                 generated_.insert(e);
-                std::string s = note + "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
+                std::string s = "tolerance " + num(a.tx) + " " + num(a.ty) + " " + num(a.tangle) + " " +
                                 std::to_string(a.cells[0].code);
                 for (std::size_t i = 1; i < a.cells.size(); ++i) s += " " + quoted(a.cells[i].text);
-                return s;
+                return kept(s);
             }
             if (h.form == 2 && k == kRoughnessType && a.texts.size() == 5) {
                 generated_.insert(e);
-                std::string s = note + "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
+                std::string s = "roughness " + num(a.texts[0].ax) + " " + num(a.texts[0].ay) + " " + num(a.texts[0].rotation);
                 for (const TextLine& t : a.texts) s += " " + quoted(t.text);
-                return s;
+                return kept(s);
+            }
+            if (h.form == kind::kDimensionSetForm && b.size() >= 2 && get32(b[1], 0) >= 0 &&
+                static_cast<std::size_t>(get32(b[1], 0)) <= b.size() - 2) {
+                // Its members by label, so that they hold wherever the members come.
+                std::string s = "element " + std::to_string(h.type) + ":" + std::to_string(h.form);
+                for (std::size_t i = 0; i < b.size(); ++i) {
+                    const int member = get32(b[i], 0);
+                    s += " " + (i >= 2 && i < 2 + static_cast<std::size_t>(get32(b[1], 0)) && get32(b[i], 4) == 0 &&
+                                        member > 0 && record(m_, member)
+                                    ? "i:" + ref(member) + ",0"
+                                    : element_word(b[i]));
+                }
+                return s + owner_of(h);
             }
             if (h.form == 2 && k == 2 && a.parents.size() == 1 && a.parents[0].type == kind::kDrawLine &&
                 !a.dim.empty()) {
                 generated_.insert(e);
-                return note + "dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]);
+                return kept("dimension " + ref(a.parents[0].elem) + " " + num(a.dim[0].d[0]) + " " + num(a.dim[0].d[1]));
             }
             break;
         }
@@ -1992,24 +2084,25 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const auto* bytes = reinterpret_cast<const unsigned char*>(b.data() + 2);
             const std::size_t room = (b.size() - 2) * sizeof(Word);
             std::string s = "param " + name;
+            const std::string owner = owner_of(h);
             // One value a word.
             if (code == 4 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {
                 s += " int";
                 for (int i = 0; i < n; ++i)
                     s += " " + std::to_string(get32(b[2 + static_cast<std::size_t>(i)], 0));
-                return s;
+                return s + owner;
             }
             if (code == 8 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {
                 s += " real";
                 for (int i = 0; i < n; ++i) s += " " + num(get_real(b[2 + static_cast<std::size_t>(i)]));
-                return s;
+                return s + owner;
             }
             if (code > 10 && n >= 0 && static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) <= room) {
                 const auto len = static_cast<std::size_t>(code - 10);
                 s += " text " + std::to_string(len);
                 for (int i = 0; i < n; ++i)
                     s += " " + quoted(host::rtrim(std::string_view(reinterpret_cast<const char*>(bytes) + len * i, len)));
-                return s;
+                return s + owner;
             }
             break;
         }
@@ -2075,8 +2168,8 @@ std::string value_text(const objects::Value& v) {
 }
 
 // "" when an annotation's own state (its height, font and the rest) is the one its statement
-// would give it: the model's parameters written before it, else the host's; a comment saying
-// what a read back changes otherwise.
+// would give it: the model's parameters written before it, else the host's; which one is not,
+// otherwise.
 std::string Describer::state_note(int e) const {
     for (const int p : owned_parameters(m_, e)) {
         const auto own = block(record(m_, p));
@@ -2094,10 +2187,32 @@ std::string Describer::state_note(int e) const {
                           std::equal(own.begin(), own.end(), expected.begin(),
                                      [](const Word& x, const Word& y) { return get_int(x) == get_int(y); });
         if (!same)
-            return "# its own " + std::string(host::rtrim(name)) +
-                   " differs from the model's: read back, it takes the model's\n";
+            return "its own " + std::string(host::rtrim(name)) + " is not the model's: kept in its words";
     }
     return {};
+}
+
+// The count of erased records in the run of records an annotation owns right after it, or -1
+// where one it owns stands outside that run.
+int Describer::own_run(int e) {
+    std::vector<int> gone;
+    int k = e + 1;
+    for (; k <= m_.elements(); ++k) {
+        if (const Word* r = record(m_, k)) {
+            if (header(r).owner != e) break;
+        } else if (const Word* g = erased_record(m_, k); g && header(g).owner == e) {
+            gone.push_back(k);
+        } else {
+            break;
+        }
+    }
+    for (const int p : owned_parameters(m_, e))
+        if (p >= k) return -1;
+    for (const int c : owned_components(m_, e))
+        if (c >= k) return -1;
+    const int n = static_cast<int>(gone.size());
+    run_[e] = std::move(gone);
+    return n;
 }
 
 std::string Describer::object_statement(int e) {
@@ -2152,7 +2267,10 @@ std::string Describer::run() {
     for (int e = 1; e <= m.elements(); ++e) {
         const Word* r = record(m, e);
         if (!r) {
-            lines.emplace_back(0, "# element " + std::to_string(e) + " erased");
+            // One a statement replaced as it made its element (a text's components when its
+            // leader came) comes again with that statement.
+            const Word* gone = erased_record(m, e);
+            if (!gone || !reproduced_.count(e)) lines.emplace_back(0, "erased");
             continue;
         }
         const Header h = header(r);

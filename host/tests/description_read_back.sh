@@ -15,12 +15,16 @@ for d in "$@"; do
   out=$("$v" model-build "$tmp/first.vld" LIB SECOND 2>&1) || fail "the print of $d not read back: $out"
   "$v" model-print --description LIB SECOND >"$tmp/second.vld"
   cmp -s "$tmp/first.vld" "$tmp/second.vld" || fail "the print of $d printed again differs: $(diff "$tmp/first.vld" "$tmp/second.vld" | head -n 6)"
-  "$v" model-print LIB FIRST >"$tmp/first.lst"
-  "$v" model-print LIB SECOND >"$tmp/second.lst"
+  "$v" model-print --listing LIB FIRST >"$tmp/first.lst"
+  "$v" model-print --listing LIB SECOND >"$tmp/second.lst"
   cmp -s "$tmp/first.lst" "$tmp/second.lst" || fail "$d read back differs: $(diff "$tmp/first.lst" "$tmp/second.lst" | head -n 6)"
   # A drawing's texts come back as texts, its placements by label.
   if grep -q '^text ' "$d"; then grep -q '^\(e[0-9]*: \)\?text .* "' "$tmp/first.vld" || fail "$d: no text statement printed"; fi
   if grep -q '^[a-z_]*:\? *occurrence ' "$d"; then grep -q '^occurrence @e[0-9]* ' "$tmp/first.vld" || fail "$d: no occurrence by label"; fi
+  # A block placed as no statement places it: by its words, what it places by label.
+  if grep -q '^element 95:1 i:@' "$d"; then grep -q '^element 95:1 i:@e[0-9]*,0 ' "$tmp/first.vld" || fail "$d: placement words without a label"; fi
+  # A real value that is a whole number stays a real: it keeps its point.
+  if grep -q '^value .* -\?[0-9]*\.0$' "$d"; then grep -q '^value .* -\?[0-9]*\.0$' "$tmp/first.vld" || fail "$d: a real value printed as a whole number"; fi
   if grep -q '^[a-z_]*:\? *object ' "$d"; then grep -q '^\(e[0-9]*: \)\?object ' "$tmp/first.vld" || fail "$d: no object statement printed"; fi
 done
 echo "ok: $# descriptions read back"

@@ -802,15 +802,16 @@ TEST(ModelDescribe, TextsAndPlacementsAreWrittenAsTheirStatements) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
 }
 
-// A text whose own state is not the one its statement would give it says so, for a read back
-// would lose it; one that takes the model's parameters written before it does not.
-TEST(ModelDescribe, ATextOfAnotherStateSaysWhatAReadBackChanges) {
+// A text whose own state is not the one its statement would give it keeps it in its words, with
+// the statement as a comment above; one that takes the model's parameters written before it is
+// its statement.
+TEST(ModelDescribe, ATextOfAnotherStateKeepsItInItsWords) {
     std::string why;
     auto m = build("draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -9 9 9 -9\nparam IAFHAU real 5\n"
                    "text 1 1 0 \"BIG\"\n",
                    &why);
     ASSERT_TRUE(m) << why;
-    EXPECT_EQ(describe(*m).find("\n#"), std::string::npos) << describe(*m);
+    EXPECT_NE(describe(*m).find("\ntext 1 1 0 \"BIG\"\n"), std::string::npos) << describe(*m);
     int text = 0;
     for (int e = 1; e <= m->elements(); ++e)
         if (const auto* r = host::model::record(*m, e); r && host::model::header(r).type == host::model::kind::kAnnotation) text = e;
@@ -818,10 +819,15 @@ TEST(ModelDescribe, ATextOfAnotherStateSaysWhatAReadBackChanges) {
     const double height = 7.0;
     ASSERT_EQ(host::model::set_parameter(*m, "IAFHAU", 8, 1, &height, text), 0);
     const std::string t = describe(*m);
-    EXPECT_NE(t.find("\n# its own IAFHAU differs from the model's: read back, it takes the model's\n"
-                     "text 1 1 0 \"BIG\"\n"),
+    const std::string label = "e" + std::to_string(text);
+    EXPECT_NE(t.find("\n# text 1 1 0 \"BIG\"  (its own IAFHAU is not the model's: kept in its words)\n" + label +
+                     ": element 98:1 "),
               std::string::npos)
         << t;
+    EXPECT_NE(t.find("\nparam IAFHAU real 7 owner=@" + label + "\n"), std::string::npos) << t;
+    const auto back = build(t, &why);
+    ASSERT_TRUE(back) << why << "\n" << t;
+    EXPECT_EQ(print(*back), print(*m));
 }
 
 // A line its ends would move by a last digit keeps its data words, so that the model read back
@@ -833,6 +839,142 @@ TEST(ModelDescribe, DiagonalLineKeepsItsWords) {
     const auto a = build(text, &why);
     ASSERT_TRUE(a) << why;
     EXPECT_EQ(describe(*a), text);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing made by calls, with what the description has no statement of its own for: a radius
+// and an angle dimension, a dimension set listing them, a text of two lines, and an element
+// erased before them.
+// The listing of a model from its first element: the same elements under the same numbers. The
+// session's current view is left out: a description's view is current once made.
+std::string elements(const host::model::Model& m) {
+    const std::string t = host::model::print(m);
+    return t.substr(t.find('\n', t.find("\ncurrent ") + 1));
+}
+
+class DescribeMadeByCalls : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        drafting_model(n_);
+    }
+    int n_ = 1;
+};
+
+TEST_F(DescribeMadeByCalls, ReadBackGivesTheSameModel) {
+    namespace hm = host::model;
+    int ier = -1;
+    const int one = 1, zero = 0, ccw = 2;
+    int gone = 0, c = 0, l1 = 0, l2 = 0;
+    {
+        const double p[2] = {1, 1};
+        ASSERT_EQ(gidpt(&n_, p, &gone, &ier), 0);
+        const double centre[2] = {0, 0}, r = 20, s = 0, e = 360;
+        ASSERT_EQ(gidcir(&n_, centre, &r, &s, &e, &c, &ier), 0);
+        const double a[2] = {0, 0}, b[2] = {50, 0}, d[2] = {30, 40};
+        ASSERT_EQ(gcdln(&n_, a, &one, b, &one, &l1, &ier), 0);
+        ASSERT_EQ(gcdln(&n_, a, &one, d, &one, &l2, &ier), 0);
+    }
+    hm::Model& m = *hm::slot(n_);
+    ASSERT_EQ(hm::erase_element(m, gone), 0);
+    int radius = 0, angle = 0, text = 0;
+    const double above[3] = {0, 80, 0}, q1[2] = {20, 0}, q2[2] = {12, 16}, none = 0;
+    ASSERT_EQ(gycdrc(&n_, &one, above, above, &c, &radius, &ier), 0) << ier;
+    ASSERT_EQ(gycdal(&n_, &one, &one, q1, &none, &zero, &l2, &l1, q1, q2, &ccw, &angle, &ier), 0) << ier;
+    {
+        const int kind = 1, dir[2] = {0, 5};
+        const double rot = 15, at[2] = {5, 60};
+        const std::string first = "FIRST \"LINE\"", second = "zweite Zeile \\ ü";
+        const int n1 = static_cast<int>(first.size()), n2 = static_cast<int>(second.size());
+        ASSERT_EQ(gycttc(&n_, &kind, dir, &zero, &rot, &zero, at, &none, &zero, &n1, first.data(), &text, &ier,
+                         first.size()),
+                  0)
+            << ier;
+        const int sel[4] = {0, 1, 2, 1};
+        ASSERT_EQ(gymaxc(&n_, &text, sel, &zero, &zero, &n2, second.data(), &ier, second.size()), 0) << ier;
+    }
+    {
+        std::vector<hm::Word> b(4);
+        hm::set32(b[1], 0, 2);
+        hm::set32(b[2], 0, radius);
+        hm::set32(b[3], 0, angle);
+        int set = 0;
+        ASSERT_EQ(hm::add_element(m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, b, &set), 0);
+    }
+    const std::string text_a = hm::describe(m);
+    std::string why;
+    const auto back = build(text_a, &why);
+    ASSERT_TRUE(back) << why << "\n" << text_a;
+    EXPECT_EQ(elements(*back), elements(m)) << text_a;
+    EXPECT_EQ(hm::describe(*back), text_a);
+    EXPECT_NE(text_a.find("\nerased\ndcircle "), std::string::npos) << text_a;
+    // The set names its members by label, the components and state their annotation.
+    EXPECT_NE(text_a.find("\nelement 98:3 0 i:2,0 i:@e" + std::to_string(radius) + ",0 i:@e" + std::to_string(angle) + ",0"),
+              std::string::npos)
+        << text_a;
+    EXPECT_NE(text_a.find("IAFHAU real 3.5 owner=@e" + std::to_string(text) + "\n"), std::string::npos) << text_a;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts a reader of lines would take apart: each reads back as it was.
+TEST_F(DescribeMadeByCalls, HostileTextsReadBackAsTheyWere) {
+    namespace hm = host::model;
+    const std::string cases[] = {
+        std::string("two\nlines"), std::string("a\0b", 3), "carriage\rreturn", "# not a comment", "tab\there",
+        "\"\"", "\\", std::string(132, 'W'), "é ü ß €",
+    };
+    for (const std::string& t : cases) {
+        SCOPED_TRACE(t);
+        drafting_model(n_);
+        int ier = -1, text = 0;
+        const int kind = 1, dir[2] = {0, 5}, zero = 0, n = static_cast<int>(t.size());
+        const double rot = 0, at[2] = {5, 6}, none = 0;
+        ASSERT_EQ(gycttc(&n_, &kind, dir, &zero, &rot, &zero, at, &none, &zero, &n, t.data(), &text, &ier, t.size()), 0)
+            << ier;
+        const hm::Model& m = *hm::slot(n_);
+        const std::string d = hm::describe(m);
+        std::string why;
+        const auto back = build(d, &why);
+        ASSERT_TRUE(back) << why << "\n" << d;
+        EXPECT_EQ(hm::describe(*back), d);
+        EXPECT_EQ(elements(*back), elements(m)) << d;
+        const hm::AnnotationData a = hm::load_annotation(*back, text), was = hm::load_annotation(m, text);
+        ASSERT_EQ(a.texts.size(), 1u) << d;
+        ASSERT_EQ(was.texts.size(), 1u);
+        EXPECT_EQ(a.texts[0].text, was.texts[0].text) << d;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A leader put on a text after other elements were made leaves the text's new components at the
+// end: the text keeps its words, and the elements after it their numbers.
+TEST_F(DescribeMadeByCalls, LeaderPutOnLaterKeepsTheNumbersAfterIt) {
+    namespace hm = host::model;
+    int ier = -1, text = 0, point = 0;
+    const int kind = 1, dir[2] = {0, 5}, zero = 0;
+    const double rot = 0, at[2] = {5, 6}, none = 0, p[2] = {1, 1};
+    const std::string t = "NOTE";
+    const int n = static_cast<int>(t.size());
+    ASSERT_EQ(gycttc(&n_, &kind, dir, &zero, &rot, &zero, at, &none, &zero, &n, t.data(), &text, &ier, t.size()), 0);
+    ASSERT_EQ(gidpt(&n_, p, &point, &ier), 0);
+    hm::Model& m = *hm::slot(n_);
+    const double leader[4] = {5, 6, 20, 30};
+    ASSERT_EQ(hm::attach_leader(m, text, leader), 0);
+    const std::string d = hm::describe(m);
+    std::string why;
+    const auto back = build(d, &why);
+    ASSERT_TRUE(back) << why << "\n" << d;
+    EXPECT_EQ(elements(*back), elements(m)) << d;
+    EXPECT_EQ(d.find("\nleader "), std::string::npos) << d;
 }
 
 }  // namespace

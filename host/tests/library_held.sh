@@ -41,7 +41,7 @@ if [ $waited = no ]; then
   echo "the command did not wait for the held library"
   exit 1
 fi
-if ! "$vlkhost" model-print HELD "$model" | grep -q ' 123.25 456.5 789.75'; then
+if ! "$vlkhost" model-print --listing HELD "$model" | grep -q ' 123.25 456.5 789.75'; then
   echo "the change saved while the library was held is lost"
   exit 1
 fi

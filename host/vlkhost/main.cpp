@@ -18,10 +18,10 @@ constexpr Command kCommands[] = {
      "build a host model from a text description and write it into a library",
      [](int, char** a) { return model_build(a[0], a[1], a[2]); }},
     {"models", "model-print", "[--description|--listing] LIBRARY MODEL", "print a host model's elements as text",
-     "print a host model's elements as text, then the objects of its object layer: with --listing (the "
-     "default) each element's number, type, attributes and data words, a line each; with --description the "
+     "print a host model and the objects of its object layer as text: with --description (the default) the "
      "description statements that build it again (model-build reads them back), texts as text and a label on "
-     "each element a later statement names",
+     "each element a later statement names; with --listing each element's number, type, attributes and data "
+     "words, a line each",
      [](int n, char** a) {
          if (n == 3) {
              const std::string_view option = a[0];
@@ -31,7 +31,7 @@ constexpr Command kCommands[] = {
          }
          if (std::string_view(a[0]).starts_with("--"))
              return command_line_error("model-print", "missing argument MODEL");
-         return model_print(a[0], a[1], true);
+         return model_print(a[0], a[1], false);
      }},
     // exchange.cpp
     {"exchange", "model-export", "LIBRARY MODEL FILE", "write a host model as a DXF or DWG file",

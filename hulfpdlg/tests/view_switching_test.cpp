@@ -105,7 +105,7 @@ TEST_F(ViewSwitching, AFailedSwitchIsReportedWithItsCodeAndTheOthersStillSwitch)
     const auto failed = reported(20008);
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("Part DECK 2 "), std::string::npos) << failed[0];
-    EXPECT_NE(failed[0].find(": code 9100"), std::string::npos) << failed[0];
+    EXPECT_NE(failed[0].find("cannot be switched to the view: code 9100"), std::string::npos) << failed[0];
     EXPECT_EQ(reported(20003).size(), 1u);
 }
 
