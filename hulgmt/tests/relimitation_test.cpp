@@ -1,5 +1,6 @@
 // Relimitation of curves at a point, neighbours in a stack and closed contours of straight
 // curves and arcs.
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <numbers>
@@ -349,28 +350,38 @@ TEST_F(RelimitationTest, ManyScrambledLoopsAreFoundQuickly) {
     EXPECT_LT(seconds, 3.0);
 }
 
-// Many triangles with a corner in common (a fan): each is found, and the time grows with the
+// Many triangles with a corner in common (a fan): each is found, and the work grows with the
 // number of curves, not with its square (the curves at the common corner were looked through
-// at every step there: 24,000 lines took 2.5 s, 4 times as long per doubling).
+// at every step there: 24,000 lines took 2.5 s, 4 times as long per doubling). The processor
+// time of a fan four times as large is compared with that of the small one, so that the test
+// holds on a slow machine and under the sanitizers alike: linear work gives about 4, the old
+// search 16.
 TEST_F(RelimitationTest, AFanOfLoopsAboutOneCornerIsFoundQuickly) {
-    constexpr int kTriangles = 16000;
-    hm::clear_all();
-    hm::put(1, hm::make_model(1e6, 1.0));
-    std::vector<int> curves;
-    const V3 o{0, 0, 0};
-    for (int i = 0; i < kTriangles; ++i) {
-        const double a = 2 * std::numbers::pi * i / kTriangles, b = a + std::numbers::pi / kTriangles;
-        const V3 p{1e5 * std::cos(a), 1e5 * std::sin(a), 0}, q{1e5 * std::cos(b), 1e5 * std::sin(b), 0};
-        curves.push_back(line(o, p));
-        curves.push_back(line(p, q));
-        curves.push_back(line(q, o));
-    }
-    const std::clock_t start = std::clock();
-    const auto made = loops(curves);
-    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-    ASSERT_EQ(made.size(), static_cast<std::size_t>(kTriangles));
-    EXPECT_EQ(members(made.back()), (std::vector<int>{curves[curves.size() - 3], curves[curves.size() - 2], curves.back()}));
-    EXPECT_LT(seconds, 3.0);
+    const auto fan = [&](int triangles) {
+        hm::clear_all();
+        hm::put(1, hm::make_model(1e6, 1.0));
+        std::vector<int> curves;
+        const V3 o{0, 0, 0};
+        for (int i = 0; i < triangles; ++i) {
+            const double a = 2 * std::numbers::pi * i / triangles, b = a + std::numbers::pi / triangles;
+            const V3 p{1e5 * std::cos(a), 1e5 * std::sin(a), 0}, q{1e5 * std::cos(b), 1e5 * std::sin(b), 0};
+            curves.push_back(line(o, p));
+            curves.push_back(line(p, q));
+            curves.push_back(line(q, o));
+        }
+        const std::clock_t start = std::clock();
+        const auto made = loops(curves);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(made.size(), static_cast<std::size_t>(triangles));
+        if (!made.empty()) {
+            EXPECT_EQ(members(made.back()),
+                      (std::vector<int>{curves[curves.size() - 3], curves[curves.size() - 2], curves.back()}));
+        }
+        return seconds;
+    };
+    fan(1000);  // warms the allocator and the caches
+    const double small = fan(4000), large = fan(16000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-3)) << small << " s for 4,000 triangles, " << large << " s for 16,000";
 }
 
 // A failure while the given composite curve and the conversions are disposed of is the routine's.
