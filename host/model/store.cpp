@@ -272,11 +272,11 @@ std::string check(const Model& m) {
     if (!fits(m.g(ges::kDataUsed), static_cast<std::size_t>(std::max<std::int64_t>(m.g(ges::kDataSize), 0))) ||
         !fits(m.g(ges::kIndexUsed), static_cast<std::size_t>(std::max<std::int64_t>(m.g(ges::kIndexSize), 0))))
         return "areas larger than the model's capacity";
-    // No model is given more room than a new one: beyond it word offsets leave 32 bits.
+    // No model is given more room than a new one: beyond it the host routines' word offsets and
+    // element numbers would leave their ints.
     if (m.g(ges::kDataSize) > static_cast<std::int64_t>(kDefaultDataWords) ||
         m.g(ges::kIndexSize) > static_cast<std::int64_t>(kDefaultIndexEntries))
         return "capacity larger than a model may have";
-    if (m.elements() > 0x7FFFFFFF) return "too many elements";
     for (std::size_t i = 0; i < ges::kToleranceCount; ++i)
         if (!std::isfinite(m.gr(ges::kTolerances + i))) return "tolerance not a number";
     if (!std::isfinite(m.gr(ges::kDimension)) || !std::isfinite(m.gr(ges::kUnit)) ||

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
@@ -354,17 +355,22 @@ TEST_F(ModelTest, FileWhoseWordsDoNotHoldTogetherIsRefused) {
 // and the model's memory within its bound.
 TEST_F(ModelTest, CapacityBeyondANewModelsIsRefused) {
     put(1, kDrawing);
+    namespace ges = host::model::ges;
     const struct {
         std::size_t word;
         std::int64_t value;
         bool taken;
-    } cases[] = {{host::model::ges::kDataSize, std::int64_t{1} << 22, true},
-                 {host::model::ges::kIndexSize, std::int64_t{1} << 20, true},
-                 {host::model::ges::kDataSize, std::int64_t{1} << 26, true},
-                 {host::model::ges::kDataSize, (std::int64_t{1} << 26) + 1, false},
-                 {host::model::ges::kIndexSize, (std::int64_t{1} << 22) + 1, false},
-                 {host::model::ges::kDataSize, std::int64_t{1} << 40, false},
-                 {host::model::ges::kIndexSize, std::int64_t{1} << 62, false}};
+    } cases[] = {{ges::kDataSize, std::int64_t{1} << 22, true},
+                 {ges::kIndexSize, std::int64_t{1} << 20, true},
+                 // Past what models were once limited to: 2^26 words, 2^22 entries.
+                 {ges::kDataSize, (std::int64_t{1} << 26) + 1, true},
+                 {ges::kIndexSize, (std::int64_t{1} << 22) + 1, true},
+                 {ges::kDataSize, std::int64_t{1} << 30, true},
+                 {ges::kIndexSize, std::int64_t{1} << 27, true},
+                 {ges::kDataSize, (std::int64_t{1} << 30) + 1, false},
+                 {ges::kIndexSize, (std::int64_t{1} << 27) + 1, false},
+                 {ges::kDataSize, std::int64_t{1} << 40, false},
+                 {ges::kIndexSize, std::int64_t{1} << 62, false}};
     for (const auto& c : cases) {
         Model m = *host::model::slot(1);
         m.set_g(c.word, c.value);
@@ -373,8 +379,27 @@ TEST_F(ModelTest, CapacityBeyondANewModelsIsRefused) {
         EXPECT_EQ(read != nullptr, c.taken) << c.word << " " << c.value << ": " << why;
         if (read) {
             EXPECT_EQ(read->g(c.word), c.value);
+        } else {
+            EXPECT_EQ(why, "capacity larger than a model may have");
         }
     }
+}
+
+// A model whose capacity lies past the old limits takes elements beyond them; at its own
+// capacity it is full.
+TEST_F(ModelTest, AModelTakesElementsUpToItsCapacity) {
+    auto m = host::model::make_model(1000.0, 1.0, true);
+    m->set_g(host::model::ges::kIndexSize, m->elements() + 2);
+    const std::array<host::model::Word, 1> blk{};
+    int e = 0;
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), err::kModelFull);
+    m->set_g(host::model::ges::kIndexSize, std::int64_t{1} << 27);
+    m->set_g(host::model::ges::kDataSize, static_cast<std::int64_t>(m->data.size()) + host::model::kHeaderWords + 1);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), err::kModelFull);
+    EXPECT_EQ(host::model::check(*m), "");
 }
 
 // A sparse file claiming a terabyte is refused from its size, before anything is read.
