@@ -129,6 +129,18 @@ void map_for_writing(const Word* from, const Word* to) noexcept {
 #endif
 }
 
+// An area this large lies in a mapping of its own: the pages of its old copy can be given back
+// as they are copied, so that growing it does not hold it twice.
+constexpr std::size_t kReleasedWords = std::size_t{1} << 23;  // 64 MB
+constexpr std::size_t kCopiedWords = std::size_t{1} << 18;   // 2 MB at a time
+
+void release(const Word* from, const Word* to) noexcept {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+}
+
 // Room in the data area for `need` words in all, mapped ahead of where the area ends.
 void make_room(std::vector<Word>& data, std::size_t need) {
     const std::size_t size = data.size();
@@ -138,8 +150,16 @@ void make_room(std::vector<Word>& data, std::size_t need) {
     if (need > data.capacity()) {
         std::vector<Word> bigger;
         bigger.reserve(std::max(need, 2 * data.capacity()));
-        ahead(bigger, 0, size + kMapAheadWords);
-        bigger.assign(data.begin(), data.end());
+        const bool give_back = data.capacity() >= kReleasedWords;
+        for (std::size_t at = 0; at < size; at += kCopiedWords) {
+            const std::size_t n = std::min(kCopiedWords, size - at);
+            ahead(bigger, at, at + n);
+            bigger.insert(bigger.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                          data.begin() + static_cast<std::ptrdiff_t>(at + n));
+            // Nothing reads the old copy again: it is freed once swapped out.
+            if (give_back) release(data.data() + at, data.data() + at + n);
+        }
+        ahead(bigger, size, size + kMapAheadWords);
         data.swap(bigger);
     } else if (need / kMapAheadWords != size / kMapAheadWords) {
         ahead(data, need, need + kMapAheadWords);

@@ -402,6 +402,28 @@ TEST_F(ModelTest, AModelTakesElementsUpToItsCapacity) {
     EXPECT_EQ(host::model::check(*m), "");
 }
 
+// A data area grown past 64 MB, where the old copy's pages are given back as they are copied,
+// keeps every word it held.
+TEST_F(ModelTest, ALargeDataAreaKeepsItsWordsAsItGrows) {
+    auto m = host::model::make_model(1000.0, 1.0, true);
+    std::vector<host::model::Word> blk(std::size_t{1} << 16);
+    std::vector<int> made;
+    while (m->data.size() <= (std::size_t{1} << 24)) {
+        for (std::size_t i = 0; i < blk.size(); ++i)
+            host::model::set_int(blk[i], static_cast<std::int64_t>(made.size() * blk.size() + i));
+        int e = 0;
+        ASSERT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+        made.push_back(e);
+    }
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const auto b = host::model::block(host::model::record(*m, made[k]));
+        ASSERT_EQ(b.size(), blk.size());
+        for (std::size_t i = 0; i < b.size(); ++i)
+            ASSERT_EQ(host::model::get_int(b[i]), static_cast<std::int64_t>(k * blk.size() + i)) << k << " " << i;
+    }
+    EXPECT_EQ(host::model::check(*m), "");
+}
+
 // A sparse file claiming a terabyte is refused from its size, before anything is read.
 TEST_F(ModelTest, FileLargerThanAnyModelIsRefusedUnread) {
     put(1, kDrawing);
