@@ -43,6 +43,7 @@ constexpr Message kMessages[] = {
     {1997, "A coordinate lies outside the model dimension"},
     {9715, "Detail %I1 cannot be placed in workspace %I2, which it holds or is"},
     {9716, "Element %I1 holds %I2 data words, %I3 were asked"},
+    {9717, "A model may hold at most %I1 elements and %I2 data words"},
     {1726, "The pattern has no data"},
     {188, "No element of the classes asked for was found"},
     {3999, "NO INTERSECTION"},

@@ -35,6 +35,16 @@ constexpr int kMaxReferenceLen = 1024;
 constexpr int kWriteMarkVariable = 93;
 constexpr int kUpdateRecord = 253, kOriginNewer = 1;
 
+// Whether index entries and data words asked for a model stay within what a model may hold.
+bool within_model_bounds(int index, int data) noexcept {
+    return std::int64_t{index} <= std::int64_t(hm::kDefaultIndexEntries) &&
+           std::int64_t{data} <= std::int64_t(hm::kDefaultDataWords);
+}
+int refuse_too_large(int* ier) {
+    return refuse(ier, hm::err::kModelTooLarge,
+                  {int(hm::kDefaultIndexEntries), int(hm::kDefaultDataWords)});
+}
+
 // The type word of a file name whose extension is not the host's own ".vlm": the extension with
 // its point in lower case, blank-padded to 8; empty for a native file or one without extension.
 // The export compares the word as written, and "x.DXF" names a DXF file as "x.dxf" does.
@@ -491,9 +501,8 @@ int ldmxaz(const int*, const int* index, const int* data, int* ier) {
     if (int e = host::journal::enter("LDMXAZ")) return host::fail(ier, e);
     hm::Model* m = hm::slot(hm::current());
     if (!m) return refuse(ier, hm::err::kBadSlot, {hm::current()});
-    if (*index < 1 || *data < 1 || std::size_t(*index) > hm::kDefaultIndexEntries ||
-        std::size_t(*data) > hm::kDefaultDataWords)
-        return refuse(ier, hm::err::kBadValue, {std::min(*index, *data)});
+    if (*index < 1 || *data < 1) return refuse(ier, hm::err::kBadValue, {std::min(*index, *data)});
+    if (!within_model_bounds(*index, *data)) return refuse_too_large(ier);
     m->set_g(hm::ges::kIndexSize, *index);
     m->set_g(hm::ges::kDataSize, *data);
     return host::succeed(ier);
@@ -579,10 +588,12 @@ int mdlmal(const int* first, const int* second, const std::int64_t* area, const 
     if (n == 0) {
         // A new model takes the sizes asked for; one already there keeps its own. The session's
         // allocations ask for 1 or 0 where they leave the size to the host: its default then.
+        // A size past what a model may hold is refused here, before any element goes in.
+        if (!within_model_bounds(*first, *second)) return refuse_too_large(ier);
         auto m = hm::make_model(100000.0, 1.0);
         if (*first > 1 && *second > 1) {
-            m->set_g(hm::ges::kIndexSize, std::min<std::int64_t>(*first, std::int64_t(hm::kDefaultIndexEntries)));
-            m->set_g(hm::ges::kDataSize, std::min<std::int64_t>(*second, std::int64_t(hm::kDefaultDataWords)));
+            m->set_g(hm::ges::kIndexSize, *first);
+            m->set_g(hm::ges::kDataSize, *second);
         }
         if ((n = put_loaded_model(std::move(m))) == 0) return refuse(ier, hm::err::kModelFull);
     }

@@ -20,11 +20,12 @@
 namespace host::model {
 
 inline constexpr int kSlots = 16;
-// Default capacity of a new model (ges words 4 and 5): room for a few million elements (a line
-// takes 8 words, an element of a mixed drawing about 12). The areas grow only as they are used;
-// the data area's 512 MiB keep every word offset, and its size in bytes, within 32 bits.
-inline constexpr std::size_t kDefaultDataWords = std::size_t{1} << 26;
-inline constexpr std::size_t kDefaultIndexEntries = std::size_t{1} << 22;
+// Default capacity of a new model (ges words 4 and 5), and the most any model may be given: room
+// for about a hundred million elements (a line takes 8 words, an element of a mixed drawing about
+// 12). The areas grow only as they are used. The host routines hold word offsets and element
+// numbers in ints: at 2^30 words an offset plus a length still stays below 2^31.
+inline constexpr std::size_t kDefaultDataWords = std::size_t{1} << 30;
+inline constexpr std::size_t kDefaultIndexEntries = std::size_t{1} << 27;
 
 // Error numbers of the model routines (texts in errors/messages.cpp).
 namespace err {
@@ -48,6 +49,7 @@ inline constexpr int kFileKept = 9713;          // T1 the file, there already an
 inline constexpr int kFileNotWritten = 9714;    // T1 the file, T2 the reason
 inline constexpr int kDetailInItself = 9715;    // I1 the detail, I2 the workspace it would lie in
 inline constexpr int kShortData = 9716;         // I1 the element, I2 its data words, I3 the words asked
+inline constexpr int kModelTooLarge = 9717;     // I1, I2 the elements and data words a model may hold
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------

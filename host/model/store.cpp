@@ -128,6 +128,18 @@ void map_for_writing(const Word* from, const Word* to) noexcept {
 #endif
 }
 
+// An area this large lies in a mapping of its own: the pages of its old copy can be given back
+// as they are copied, so that growing it does not hold it twice.
+constexpr std::size_t kReleasedWords = std::size_t{1} << 23;  // 64 MB
+constexpr std::size_t kCopiedWords = std::size_t{1} << 18;   // 2 MB at a time
+
+void release(const Word* from, const Word* to) noexcept {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+}
+
 // Room in the data area for `need` words in all, mapped ahead of where the area ends.
 void make_room(std::vector<Word>& data, std::size_t need) {
     const std::size_t size = data.size();
@@ -137,8 +149,16 @@ void make_room(std::vector<Word>& data, std::size_t need) {
     if (need > data.capacity()) {
         std::vector<Word> bigger;
         bigger.reserve(std::max(need, 2 * data.capacity()));
-        ahead(bigger, 0, size + kMapAheadWords);
-        bigger.assign(data.begin(), data.end());
+        const bool give_back = data.capacity() >= kReleasedWords;
+        for (std::size_t at = 0; at < size; at += kCopiedWords) {
+            const std::size_t n = std::min(kCopiedWords, size - at);
+            ahead(bigger, at, at + n);
+            bigger.insert(bigger.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                          data.begin() + static_cast<std::ptrdiff_t>(at + n));
+            // Nothing reads the old copy again: it is freed once swapped out.
+            if (give_back) release(data.data() + at, data.data() + at + n);
+        }
+        ahead(bigger, size, size + kMapAheadWords);
         data.swap(bigger);
     } else if (need / kMapAheadWords != size / kMapAheadWords) {
         ahead(data, need, need + kMapAheadWords);
@@ -271,11 +291,11 @@ std::string check(const Model& m) {
     if (!fits(m.g(ges::kDataUsed), static_cast<std::size_t>(std::max<std::int64_t>(m.g(ges::kDataSize), 0))) ||
         !fits(m.g(ges::kIndexUsed), static_cast<std::size_t>(std::max<std::int64_t>(m.g(ges::kIndexSize), 0))))
         return "areas larger than the model's capacity";
-    // No model is given more room than a new one: beyond it word offsets leave 32 bits.
+    // No model is given more room than a new one: beyond it the host routines' word offsets and
+    // element numbers would leave their ints.
     if (m.g(ges::kDataSize) > static_cast<std::int64_t>(kDefaultDataWords) ||
         m.g(ges::kIndexSize) > static_cast<std::int64_t>(kDefaultIndexEntries))
         return "capacity larger than a model may have";
-    if (m.elements() > 0x7FFFFFFF) return "too many elements";
     for (std::size_t i = 0; i < ges::kToleranceCount; ++i)
         if (!std::isfinite(m.gr(ges::kTolerances + i))) return "tolerance not a number";
     if (!std::isfinite(m.gr(ges::kDimension)) || !std::isfinite(m.gr(ges::kUnit)) ||

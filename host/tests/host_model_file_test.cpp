@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
@@ -354,17 +355,22 @@ TEST_F(ModelTest, FileWhoseWordsDoNotHoldTogetherIsRefused) {
 // and the model's memory within its bound.
 TEST_F(ModelTest, CapacityBeyondANewModelsIsRefused) {
     put(1, kDrawing);
+    namespace ges = host::model::ges;
     const struct {
         std::size_t word;
         std::int64_t value;
         bool taken;
-    } cases[] = {{host::model::ges::kDataSize, std::int64_t{1} << 22, true},
-                 {host::model::ges::kIndexSize, std::int64_t{1} << 20, true},
-                 {host::model::ges::kDataSize, std::int64_t{1} << 26, true},
-                 {host::model::ges::kDataSize, (std::int64_t{1} << 26) + 1, false},
-                 {host::model::ges::kIndexSize, (std::int64_t{1} << 22) + 1, false},
-                 {host::model::ges::kDataSize, std::int64_t{1} << 40, false},
-                 {host::model::ges::kIndexSize, std::int64_t{1} << 62, false}};
+    } cases[] = {{ges::kDataSize, std::int64_t{1} << 22, true},
+                 {ges::kIndexSize, std::int64_t{1} << 20, true},
+                 // Past what models were once limited to: 2^26 words, 2^22 entries.
+                 {ges::kDataSize, (std::int64_t{1} << 26) + 1, true},
+                 {ges::kIndexSize, (std::int64_t{1} << 22) + 1, true},
+                 {ges::kDataSize, std::int64_t{1} << 30, true},
+                 {ges::kIndexSize, std::int64_t{1} << 27, true},
+                 {ges::kDataSize, (std::int64_t{1} << 30) + 1, false},
+                 {ges::kIndexSize, (std::int64_t{1} << 27) + 1, false},
+                 {ges::kDataSize, std::int64_t{1} << 40, false},
+                 {ges::kIndexSize, std::int64_t{1} << 62, false}};
     for (const auto& c : cases) {
         Model m = *host::model::slot(1);
         m.set_g(c.word, c.value);
@@ -373,8 +379,49 @@ TEST_F(ModelTest, CapacityBeyondANewModelsIsRefused) {
         EXPECT_EQ(read != nullptr, c.taken) << c.word << " " << c.value << ": " << why;
         if (read) {
             EXPECT_EQ(read->g(c.word), c.value);
+        } else {
+            EXPECT_EQ(why, "capacity larger than a model may have");
         }
     }
+}
+
+// A model whose capacity lies past the old limits takes elements beyond them; at its own
+// capacity it is full.
+TEST_F(ModelTest, AModelTakesElementsUpToItsCapacity) {
+    auto m = host::model::make_model(1000.0, 1.0, true);
+    m->set_g(host::model::ges::kIndexSize, m->elements() + 2);
+    const std::array<host::model::Word, 1> blk{};
+    int e = 0;
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), err::kModelFull);
+    m->set_g(host::model::ges::kIndexSize, std::int64_t{1} << 27);
+    m->set_g(host::model::ges::kDataSize, static_cast<std::int64_t>(m->data.size()) + host::model::kHeaderWords + 1);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+    EXPECT_EQ(host::model::add_element(*m, 1, 1, blk, &e), err::kModelFull);
+    EXPECT_EQ(host::model::check(*m), "");
+}
+
+// A data area grown past 64 MB, where the old copy's pages are given back as they are copied,
+// keeps every word it held.
+TEST_F(ModelTest, ALargeDataAreaKeepsItsWordsAsItGrows) {
+    auto m = host::model::make_model(1000.0, 1.0, true);
+    std::vector<host::model::Word> blk(std::size_t{1} << 16);
+    std::vector<int> made;
+    while (m->data.size() <= (std::size_t{1} << 24)) {
+        for (std::size_t i = 0; i < blk.size(); ++i)
+            host::model::set_int(blk[i], static_cast<std::int64_t>(made.size() * blk.size() + i));
+        int e = 0;
+        ASSERT_EQ(host::model::add_element(*m, 1, 1, blk, &e), 0);
+        made.push_back(e);
+    }
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const auto b = host::model::block(host::model::record(*m, made[k]));
+        ASSERT_EQ(b.size(), blk.size());
+        for (std::size_t i = 0; i < b.size(); ++i)
+            ASSERT_EQ(host::model::get_int(b[i]), static_cast<std::int64_t>(k * blk.size() + i)) << k << " " << i;
+    }
+    EXPECT_EQ(host::model::check(*m), "");
 }
 
 // A sparse file claiming a terabyte is refused from its size, before anything is read.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/mmsession/mmsession.h"
+#include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/screens.h"
@@ -367,4 +368,42 @@ TEST_F(ModelSessionTest, EachSessionErrorHasItsOwnCodeAndMessage) {
     }
 }
 
+// The sizes a model may be given reach past 2^22 entries and 2^26 words; past the bound the
+// request is refused with a message naming it, and the model keeps the sizes it had.
+TEST_F(ModelSessionTest, ModelSizesPastTheBoundAreRefusedByName) {
+    host::model::put(1, host::model::make_model(1000.0, 1.0));
+    int first = 0, second = 0, third = 0, fourth = 0, ier = -1;
+    ASSERT_EQ(ldmxini(&first, &second, &third, &fourth, &ier), 0);
+    EXPECT_EQ(first, 1 << 27);
+    EXPECT_EQ(second, 1 << 30);
+    const int zero = 0;
+    const struct {
+        int index, data, error;
+    } cases[] = {{(1 << 22) + 1, (1 << 26) + 1, 0},
+                 {1 << 27, 1 << 30, 0},
+                 {(1 << 27) + 1, 100, host::model::err::kModelTooLarge},
+                 {100, (1 << 30) + 1, host::model::err::kModelTooLarge},
+                 {0, 100, host::model::err::kBadValue}};
+    for (const auto& c : cases) {
+        host::model::Model& m = *host::model::slot(1);
+        const std::int64_t had[2] = {m.g(host::model::ges::kIndexSize), m.g(host::model::ges::kDataSize)};
+        host::SilentErrors quiet;
+        ier = -1;
+        EXPECT_EQ(ldmxaz(&zero, &c.index, &c.data, &ier) != 0, c.error != 0) << c.index << " " << c.data;
+        EXPECT_EQ(ier, c.error);
+        if (c.error == 0) {
+            EXPECT_EQ(m.g(host::model::ges::kIndexSize), c.index);
+            EXPECT_EQ(m.g(host::model::ges::kDataSize), c.data);
+            EXPECT_EQ(host::model::check(m), "");
+        } else {
+            EXPECT_EQ(m.g(host::model::ges::kIndexSize), had[0]);
+            EXPECT_EQ(m.g(host::model::ges::kDataSize), had[1]);
+        }
+        if (c.error == host::model::err::kModelTooLarge) {
+            EXPECT_EQ(host::error_message(ier), "A model may hold at most 134217728 elements and 1073741824 data words");
+        }
+    }
+}
+
 }  // namespace
+
