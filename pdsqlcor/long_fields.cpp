@@ -481,10 +481,10 @@ int dmbiwf(const char* coid, const char* compid, const char* name, int* ier, std
         dblfiw(v.method, v.operid, v.data, &len, &w.own.summary, &p.detail, 8, 18, 256);
         if (p.detail.dbcod != 0) return abandon();
     }
+
     // The access row goes in before the long field is opened: the layer purges a write that is only
     // initialised, but not one that is open, whose working file would stay in the store when the
     // row is refused.
-
     const std::string_view table(w.table, 18);
     statement({"PREPARE COMDINS1 FROM INSERT INTO &$VIEWI_", table,
                model ? "($COID,$COMPID,$TYPE,$COMPID_FATHER,$CUR_ACC_MET,       $CUR_ACC_MET_DATA,REPRES_TYPE) "
