@@ -294,6 +294,20 @@ int user_exit(const Trace& t) {
     return 0;
 }
 
+// The access row the write has just inserted (for w.coid, w.compid), deleted when its long field
+// cannot be opened. Its outcome goes to the second pair: the open's failure is the one reported.
+void drop_new_access_row() {
+    Work& w = work();
+    int scratch = 0;
+    if (dmgcvu(w.environment, w.table, "D", &scratch, 8, 18, 1) == 1) return;
+    char coid_hex[19], compid_hex[19];
+    dbchhx(w.coid, coid_hex, 8, 19);
+    dbchhx(w.compid, compid_hex, 8, 19);
+    statement({"DELETE FROM &$VIEWD_", std::string_view(w.table, 18), " WHERE $COID=", std::string_view(coid_hex, 19),
+               " AND $COMPID=", std::string_view(compid_hex, 19), " ;"});
+    run_statement(err1());
+}
+
 // Closes and purges the current operation; the first failure's pair stays in dmcerr.
 bool close_and_purge(bool report, int* ier) {
     Dmcvlf& v = vlf();
@@ -414,6 +428,13 @@ int dmbiwf(const char* coid, const char* compid, const char* name, int* ier, std
         }
         return t.failed(*ier);
     };
+    // A failure between the layer's init and open purges the write; the private pair takes the
+    // purge's outcome, so that dmcerr keeps the failure being reported.
+    auto abandon = [&]() {
+        dblfpw(v.method, v.operid, &w.own.summary, &w.own.detail, 8, 18);
+        reported(p, ier);
+        return failure();
+    };
 
     // The catalogue table of the object being written, and whether it is a model in a document table.
     host::copy_out("recup du catab", w.request, sizeof w.request);
@@ -458,31 +479,25 @@ int dmbiwf(const char* coid, const char* compid, const char* name, int* ier, std
     {
         const int len = v.length;
         dblfiw(v.method, v.operid, v.data, &len, &w.own.summary, &p.detail, 8, 18, 256);
-        if (p.detail.dbcod == 0) dblfow(v.method, v.operid, &w.own.summary, &p.detail, 8, 18);
-        if (p.detail.dbcod != 0) {
-            dblfpw(v.method, v.operid, &w.own.summary, &w.own.detail, 8, 18);
-            reported(p, ier);
-            return failure();
-        }
+        if (p.detail.dbcod != 0) return abandon();
     }
 
+    // The access row goes in before the long field is opened: the layer purges a write that is only
+    // initialised, but not one that is open, whose working file would stay in the store when the
+    // row is refused.
     const std::string_view table(w.table, 18);
     statement({"PREPARE COMDINS1 FROM INSERT INTO &$VIEWI_", table,
                model ? "($COID,$COMPID,$TYPE,$COMPID_FATHER,$CUR_ACC_MET,       $CUR_ACC_MET_DATA,REPRES_TYPE) "
                        "VALUES (?,?,?,?,?,?,?) ;"
                      : "($COID,$COMPID,$TYPE,$COMPID_FATHER,$CUR_ACC_MET,       $CUR_ACC_MET_DATA) "
                        "VALUES (?,?,?,?,?,?) ;"});
-    if (run_statement(p) == 1) {
-        reported(p, ier);
-        return failure();
-    }
+    if (run_statement(p) == 1) return abandon();
 
     const int n = model ? 7 : 6;
     auto& da = *sqlda(areas().dmcda1);
     if (label(kWriteLabel, &da, int(qdb::sqlda_size(n)), p)) {
         run("PURGE COMDINS1 ;", err1());
-        reported(p, ier);
-        return failure();
+        return abandon();
     }
     std::memcpy(w.coid, coid, 8);
     std::memcpy(w.compid, compid, 8);
@@ -505,14 +520,19 @@ int dmbiwf(const char* coid, const char* compid, const char* name, int* ier, std
 
     if (run("EXECUTE COMDINS1 USING DESCRIPTOR :LAB_DMBIWF;", p) == 1) {
         run("PURGE COMDINS1 ;", err1());
-        reported(p, ier);
-        return failure();
+        return abandon();
     }
-    if (run("PURGE COMDINS1 ;", p) == 1) {
-        reported(p, ier);
-        return failure();
-    }
+    if (run("PURGE COMDINS1 ;", p) == 1) return abandon();
     drop_label(kWriteLabel, w.own);
+
+    dblfow(v.method, v.operid, &w.own.summary, &p.detail, 8, 18);
+    if (p.detail.dbcod != 0) {
+        dblfpw(v.method, v.operid, &w.own.summary, &w.own.detail, 8, 18);
+        reported(p, ier);
+        // The row would name a long field that was never written.
+        drop_new_access_row();
+        return failure();
+    }
 
     declared = false;
     if (dmcrev(&one, ier)) return t.failed(*ier);
