@@ -424,6 +424,36 @@ TEST_F(ModelTest, ALargeDataAreaKeepsItsWordsAsItGrows) {
     EXPECT_EQ(host::model::check(*m), "");
 }
 
+// Growing a data area past 64 MB does not hold the old copy beside the new one: the peak while
+// it grows stays near the area's own size. Measured in a child process, whose peak is its own.
+TEST_F(ModelTest, ALargeDataAreaIsNotHeldTwiceAsItGrows) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto m = host::model::make_model(1000.0, 1.0, true);
+        std::vector<host::model::Word> blk(std::size_t{1} << 16);
+        for (auto& w : blk) host::model::set_int(w, 1);  // pages written, not left to zero
+        int e = 0;
+        // Filled to just under a capacity of 128 MB, so that the next element makes it grow.
+        while (m->data.capacity() < (std::size_t{1} << 24) ||
+               m->data.size() + host::model::kHeaderWords + blk.size() <= m->data.capacity())
+            if (host::model::add_element(*m, 1, 1, blk, &e) != 0) _exit(2);
+        long pages = 0, resident = 0;
+        std::ifstream("/proc/self/statm") >> pages >> resident;
+        const long before_kb = resident * (::sysconf(_SC_PAGESIZE) / 1024);
+        const std::size_t had = m->data.capacity();
+        if (host::model::add_element(*m, 1, 1, blk, &e) != 0 || m->data.capacity() == had) _exit(3);
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        const long area_kb = static_cast<long>(had * sizeof(host::model::Word) / 1024);
+        _exit(before_kb > 0 && u.ru_maxrss - before_kb < area_kb / 4 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A sparse file claiming a terabyte is refused from its size, before anything is read.
 TEST_F(ModelTest, FileLargerThanAnyModelIsRefusedUnread) {
     put(1, kDrawing);
