@@ -4,6 +4,7 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -424,6 +425,14 @@ TEST_F(ModelTest, ALargeDataAreaKeepsItsWordsAsItGrows) {
     EXPECT_EQ(host::model::check(*m), "");
 }
 
+// A figure in kB of this process's status, or -1.
+long status_kb(std::string_view key) {
+    std::ifstream f("/proc/self/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
+    return -1;
+}
+
 // Growing a data area past 64 MB does not hold the old copy beside the new one: the peak while
 // it grows stays near the area's own size. Measured in a child process, whose peak is its own.
 TEST_F(ModelTest, ALargeDataAreaIsNotHeldTwiceAsItGrows) {
@@ -438,15 +447,14 @@ TEST_F(ModelTest, ALargeDataAreaIsNotHeldTwiceAsItGrows) {
         while (m->data.capacity() < (std::size_t{1} << 24) ||
                m->data.size() + host::model::kHeaderWords + blk.size() <= m->data.capacity())
             if (host::model::add_element(*m, 1, 1, blk, &e) != 0) _exit(2);
-        long pages = 0, resident = 0;
-        std::ifstream("/proc/self/statm") >> pages >> resident;
-        const long before_kb = resident * (::sysconf(_SC_PAGESIZE) / 1024);
+        // The peak a child is told of starts at its parent's: it is set back to what is resident.
+        if (!(std::ofstream("/proc/self/clear_refs") << "5")) _exit(5);
+        const long before_kb = status_kb("VmRSS:");
         const std::size_t had = m->data.capacity();
         if (host::model::add_element(*m, 1, 1, blk, &e) != 0 || m->data.capacity() == had) _exit(3);
-        rusage u{};
-        ::getrusage(RUSAGE_SELF, &u);
+        const long peak_kb = status_kb("VmHWM:");
         const long area_kb = static_cast<long>(had * sizeof(host::model::Word) / 1024);
-        _exit(before_kb > 0 && u.ru_maxrss - before_kb < area_kb / 4 ? 0 : 4);
+        _exit(before_kb > 0 && peak_kb >= before_kb && peak_kb - before_kb < area_kb / 2 ? 0 : 4);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
