@@ -4,6 +4,7 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -422,6 +423,43 @@ TEST_F(ModelTest, ALargeDataAreaKeepsItsWordsAsItGrows) {
             ASSERT_EQ(host::model::get_int(b[i]), static_cast<std::int64_t>(k * blk.size() + i)) << k << " " << i;
     }
     EXPECT_EQ(host::model::check(*m), "");
+}
+
+// A figure in kB of this process's status, or -1.
+long status_kb(std::string_view key) {
+    std::ifstream f("/proc/self/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+// Growing a data area past 64 MB does not hold the old copy beside the new one: the peak while
+// it grows stays near the area's own size. Measured in a child process, whose peak is its own.
+TEST_F(ModelTest, ALargeDataAreaIsNotHeldTwiceAsItGrows) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto m = host::model::make_model(1000.0, 1.0, true);
+        std::vector<host::model::Word> blk(std::size_t{1} << 16);
+        for (auto& w : blk) host::model::set_int(w, 1);  // pages written, not left to zero
+        int e = 0;
+        // Filled to just under a capacity of 128 MB, so that the next element makes it grow.
+        while (m->data.capacity() < (std::size_t{1} << 24) ||
+               m->data.size() + host::model::kHeaderWords + blk.size() <= m->data.capacity())
+            if (host::model::add_element(*m, 1, 1, blk, &e) != 0) _exit(2);
+        // The peak a child is told of starts at its parent's: it is set back to what is resident.
+        if (!(std::ofstream("/proc/self/clear_refs") << "5")) _exit(5);
+        const long before_kb = status_kb("VmRSS:");
+        const std::size_t had = m->data.capacity();
+        if (host::model::add_element(*m, 1, 1, blk, &e) != 0 || m->data.capacity() == had) _exit(3);
+        const long peak_kb = status_kb("VmHWM:");
+        const long area_kb = static_cast<long>(had * sizeof(host::model::Word) / 1024);
+        _exit(before_kb > 0 && peak_kb >= before_kb && peak_kb - before_kb < area_kb / 2 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A sparse file claiming a terabyte is refused from its size, before anything is read.

@@ -405,5 +405,34 @@ TEST_F(ModelSessionTest, ModelSizesPastTheBoundAreRefusedByName) {
     }
 }
 
+// A new model asked past the bound is refused before it is made; one at the bound takes its sizes.
+TEST_F(ModelSessionTest, NewModelPastTheBoundIsRefusedUnmade) {
+    const struct {
+        int index, data, error;
+    } cases[] = {{(1 << 27) + 1, 100, host::model::err::kModelTooLarge},
+                 {100, (1 << 30) + 1, host::model::err::kModelTooLarge},
+                 {1 << 27, 1 << 30, 0}};
+    for (const auto& c : cases) {
+        const int memory = mm::make_object(42, 1);
+        std::int64_t work = 0;
+        int ier = -1;
+        ASSERT_EQ(mdabeg(&work, &ier), 0);
+        host::SilentErrors quiet;
+        EXPECT_EQ(mdlmal(&c.index, &c.data, &work, &memory, &ier) != 0, c.error != 0) << c.index << " " << c.data;
+        EXPECT_EQ(ier, c.error);
+        int e = 0;
+        mdaend(&work, &e);
+        const int made = ldm2mem(&memory);
+        if (c.error != 0) {
+            EXPECT_EQ(made, 0);
+        } else {
+            ASSERT_NE(made, 0);
+            const host::model::Model& m = *host::model::slot(made);
+            EXPECT_EQ(m.g(host::model::ges::kIndexSize), c.index);
+            EXPECT_EQ(m.g(host::model::ges::kDataSize), c.data);
+        }
+    }
+}
+
 }  // namespace
 
