@@ -148,7 +148,8 @@ void make_room(std::vector<Word>& data, std::size_t need) {
     };
     if (need > data.capacity()) {
         std::vector<Word> bigger;
-        bigger.reserve(std::max(need, 2 * data.capacity()));
+        // Doubling stops at the most a model may hold: more is address space no model can use.
+        bigger.reserve(std::max(need, std::min(2 * data.capacity(), kDefaultDataWords)));
         const bool give_back = data.capacity() >= kReleasedWords;
         for (std::size_t at = 0; at < size; at += kCopiedWords) {
             const std::size_t n = std::min(kCopiedWords, size - at);
