@@ -2,8 +2,9 @@
 // parameters of one text or dimension beside those of the model.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "host/tests/model_fixture.h"
 
@@ -141,39 +142,43 @@ TEST_F(AnnotationTest, ParametersOfOneTextOrDimension) {
 }
 
 // Setting and reading a parameter of every text of a large drawing takes a step per text, not a
-// walk of the drawing per text (which would take minutes here).
+// walk of the drawing per text (which would take minutes at 40,000). The processor time for four
+// times as many texts is compared with that for the few, so that the test holds on a slow machine
+// and under the sanitizers: a step per text gives about 4, a walk per text 16.
 TEST_F(ModelTest, ParametersOfManyTextsSetAndReadInLinearTime) {
-    auto m = hm::make_model(10000, 1);
-    const int texts = 40000;
-    std::vector<int> made;
-    hm::Word type{};
-    hm::set32(type, 0, 9);
-    for (int i = 0; i < texts; ++i) {
-        int e = 0;
-        ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 1, std::span(&type, 1), &e), 0);
-        made.push_back(e);
-    }
-    hm::put(1, std::move(m));
-    const host::Name8 sechvu("SECHVU");
-    const int n = 1, integer = 4, one = 1;
-    const auto in_time = [start = std::chrono::steady_clock::now()] {
-        return std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+    const auto set_and_read = [](int texts) {
+        auto m = hm::make_model(10000, 1);
+        std::vector<int> made;
+        hm::Word type{};
+        hm::set32(type, 0, 9);
+        for (int i = 0; i < texts; ++i) {
+            int e = 0;
+            EXPECT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 1, std::span(&type, 1), &e), 0);
+            made.push_back(e);
+        }
+        hm::put(1, std::move(m));
+        const host::Name8 sechvu("SECHVU");
+        const int n = 1, integer = 4, one = 1;
+        const std::clock_t start = std::clock();
+        int set = 0, read = 0;
+        for (int i = 0; i < texts; ++i) {
+            int ier = -1;
+            set += gympar(&n, &made[static_cast<std::size_t>(i)], sechvu.data(), &integer, &one, &i, &ier,
+                          sechvu.size()) == 0;
+        }
+        for (int i = 0; i < texts; ++i) {
+            int ier = -1, got = 0, v = -1;
+            read += gyrepn(&n, &made[static_cast<std::size_t>(i)], sechvu.data(), &integer, &one, &v, &got, &ier,
+                           sechvu.size()) == 0 && v == i;
+        }
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(set, texts) << "set";
+        EXPECT_EQ(read, texts) << "read back";
+        return seconds;
     };
-    int done = 0;
-    for (int i = 0; i < texts && (i % 1024 != 0 || in_time()); ++i, ++done) {
-        int ier = -1;
-        ASSERT_EQ(gympar(&n, &made[static_cast<std::size_t>(i)], sechvu.data(), &integer, &one, &i, &ier,
-                         sechvu.size()), 0);
-    }
-    ASSERT_EQ(done, texts) << "set in 10 s";
-    done = 0;
-    for (int i = 0; i < texts && (i % 1024 != 0 || in_time()); ++i, ++done) {
-        int ier = -1, got = 0, v = -1;
-        ASSERT_EQ(gyrepn(&n, &made[static_cast<std::size_t>(i)], sechvu.data(), &integer, &one, &v, &got, &ier,
-                         sechvu.size()), 0);
-        ASSERT_EQ(v, i);
-    }
-    EXPECT_EQ(done, texts) << "read in 10 s";
+    set_and_read(2500);  // warms the allocator and the caches
+    const double small = set_and_read(10000), large = set_and_read(40000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 10,000 texts, " << large << " s for 40,000";
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // look-ups, and quick enough to explode every ditto of a large drawing.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -179,9 +180,11 @@ element 90:1 i:2,0 1 1 1 0 0 1 0 20000   # 10 places the point beyond the model 
 
 // Exploding each of 20000 dittos and 20000 symbol occurrences of a drawing of 70000 elements: a
 // walk of the model for each would take about 10^9 steps (minutes); a look-up takes a few each.
+// The processor time of a drawing four times as large as a small one, with four times the
+// dittos and occurrences, is compared with that of the small one: look-ups give about 4, walks 16.
 TEST_F(DetailLookupTest, ExplodingEveryDittoOfALargeDrawingTakesLinearTime) {
-    constexpr int kDittos = 20000, kOccurrences = 20000, kLines = 30000;
-    std::string text = R"(model 10000 1
+    const auto explode = [&](int kDittos, int kOccurrences, int kLines) {
+        std::string text = R"(model 10000 1
 detail D                                 # 2
 bplane 0 0 0 1 0 0 0 1 0                 # 3
 dpoint 1 2                               # 4
@@ -190,52 +193,51 @@ master
 symbol S detail=2                        # 6
 bplane 0 0 0 1 0 0 0 1 0                 # 7
 )";
-    for (int i = 0; i < kLines; ++i) text += "dline 0 0 1 1\n";
-    put(n_, text);
-    hm::Model& m = *hm::slot(n_);
-    const int d = 2, s = 6, t = 5;
-    const host::Name8 sechvu("SECHVU");
-    const int four = 4, one = 1, treated = 1;
-    int ier = -1;
-    ASSERT_EQ(gympar(&n_, &t, sechvu.data(), &four, &one, &treated, &ier, sechvu.size()), 0);
-    std::vector<int> dittos, occurrences;
-    for (int i = 0; i < kDittos; ++i) dittos.push_back(add_ditto(d));
-    for (int i = 0; i < kOccurrences; ++i) occurrences.push_back(add_occurrence(s));
-    ASSERT_GE(m.elements(), 70000);
-    const auto start = std::chrono::steady_clock::now();
-    const auto in_time = [&start] { return std::chrono::steady_clock::now() - start < std::chrono::seconds(60); };
-    EXPECT_EQ(dittos_of(d), dittos);
-    EXPECT_EQ(occurrences_of(s), occurrences);
-    EXPECT_EQ(described(s), (std::vector<int>{d, kOccurrences, 2}));
-    int done = 0;
-    for (const int ditto : dittos) {
-        if (done % 1024 == 0 && !in_time()) break;
-        int stack = 0;
-        ASSERT_EQ(gidxdi(&n_, &ditto, &stack, &ier), 0) << ier;
-        ASSERT_EQ(gusend(&stack, &ier), 0);
-        ++done;
-    }
-    ASSERT_EQ(done, kDittos) << "dittos exploded in 60 s";
-    done = 0;
-    for (const int occurrence : occurrences) {
-        if (done % 1024 == 0 && !in_time()) break;
-        ASSERT_EQ(gidxsy(&n_, &occurrence, &ier), 0) << ier;
-        ++done;
-    }
-    ASSERT_EQ(done, kOccurrences) << "occurrences exploded in 60 s";
-    EXPECT_EQ(dittos_of(d), (std::vector<int>{}));
-    EXPECT_EQ(occurrences_of(s), (std::vector<int>{}));
-    // Each of the 40000 placed its point and its text, which took the text's parameter with it.
-    const int last = m.elements();
-    int got = 0, nread = 0;
-    ASSERT_TRUE(hm::is_kind(m, last, hm::kind::kParameter));
-    const int text_copy = hm::header(hm::record(m, last)).owner;
-    ASSERT_EQ(gyrepn(&n_, &text_copy, sechvu.data(), &four, &one, &got, &nread, &ier, sechvu.size()), 0);
-    EXPECT_EQ(got, 1);
-    int copies = 0;
-    for (int e = 0; (e = hm::next_element(m, e, hm::kind::kAnnotation)) != 0;) ++copies;
-    EXPECT_EQ(copies, 1 + kDittos + kOccurrences);
-    RecordProperty("seconds", std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
+        for (int i = 0; i < kLines; ++i) text += "dline 0 0 1 1\n";
+        put(n_, text);
+        hm::Model& m = *hm::slot(n_);
+        const int d = 2, s = 6, t = 5;
+        const host::Name8 sechvu("SECHVU");
+        const int four = 4, one = 1, treated = 1;
+        int ier = -1;
+        EXPECT_EQ(gympar(&n_, &t, sechvu.data(), &four, &one, &treated, &ier, sechvu.size()), 0);
+        std::vector<int> dittos, occurrences;
+        for (int i = 0; i < kDittos; ++i) dittos.push_back(add_ditto(d));
+        for (int i = 0; i < kOccurrences; ++i) occurrences.push_back(add_occurrence(s));
+        EXPECT_GE(m.elements(), kDittos + kOccurrences + kLines);
+        const std::clock_t start = std::clock();
+        EXPECT_EQ(dittos_of(d), dittos);
+        EXPECT_EQ(occurrences_of(s), occurrences);
+        EXPECT_EQ(described(s), (std::vector<int>{d, kOccurrences, 2}));
+        int done = 0, failed = 0;
+        for (const int ditto : dittos) {
+            int stack = 0;
+            failed += gidxdi(&n_, &ditto, &stack, &ier) != 0;
+            failed += gusend(&stack, &ier) != 0;
+            ++done;
+        }
+        EXPECT_EQ(done, kDittos);
+        for (const int occurrence : occurrences) failed += gidxsy(&n_, &occurrence, &ier) != 0;
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        SCOPED_TRACE(kDittos);
+        EXPECT_EQ(failed, 0) << ier;
+        EXPECT_EQ(dittos_of(d), (std::vector<int>{}));
+        EXPECT_EQ(occurrences_of(s), (std::vector<int>{}));
+        // Each of them placed its point and its text, which took the text's parameter with it.
+        const int last = m.elements();
+        int got = 0, nread = 0;
+        EXPECT_TRUE(hm::is_kind(m, last, hm::kind::kParameter));
+        const int text_copy = hm::header(hm::record(m, last)).owner;
+        EXPECT_EQ(gyrepn(&n_, &text_copy, sechvu.data(), &four, &one, &got, &nread, &ier, sechvu.size()), 0);
+        EXPECT_EQ(got, 1);
+        int copies = 0;
+        for (int e = 0; (e = hm::next_element(m, e, hm::kind::kAnnotation)) != 0;) ++copies;
+        EXPECT_EQ(copies, 1 + kDittos + kOccurrences);
+        return seconds;
+    };
+    explode(1250, 1250, 1875);  // warms the allocator and the caches
+    const double small = explode(5000, 5000, 7500), large = explode(20000, 20000, 30000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 17,500 elements, " << large << " s for 70,000";
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // and the temporary mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "host/tests/model_fixture.h"
@@ -301,51 +302,57 @@ TEST_F(ModelTest, AnnotationTypeAndDimensionSetMembers) {
     }
 }
 
-// Walking a dimension set takes a step per member: a set of 300000 members, walked to its end
-// while another set's walk runs beside it, is done well within the time a walk that looks for each
-// member from the front would need (which would take minutes).
+// Walking a dimension set takes a step per member: a set walked to its end while another set's
+// walk runs beside it takes time in proportion to its members, where a walk that looks for each
+// member from the front would take their square (minutes at 300,000). The processor time of a
+// set four times as large is compared with that of the small one: a step per member gives about
+// 4, the looking 16.
 TEST_F(ModelTest, DimensionSetWalkIsLinear) {
-    auto m = hm::make_model(10000, 1);
-    const int count = 300000;
-    std::vector<hm::Word> big(2 + count), small(2 + 2);
-    hm::set32(big[0], 0, 1);
-    hm::set32(big[1], 0, count);
-    for (int i = 0; i < count; ++i) hm::set32(big[2 + static_cast<std::size_t>(i)], 0, 1000000 - i);
-    hm::set32(small[0], 0, 1);
-    hm::set32(small[1], 0, 2);
-    hm::set32(small[2], 0, 7);
-    hm::set32(small[3], 0, 8);
-    int set = 0, other = 0;
-    ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, big, &set), 0);
-    ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, small, &other), 0);
-    hm::put(1, std::move(m));
-    const int n = 1;
-    int ier = -1, at = 0, end = 0, seen = 0, other_at = 0, other_end = 0;
-    std::vector<int> others;
-    const auto start = std::chrono::steady_clock::now();
-    bool in_time = true;
-    while (gyssee(&n, &set, &at, &end, &ier) == 0 && !end) {
-        ASSERT_EQ(at, 1000000 - seen);
-        ++seen;
-        if (seen % 100000 == 1 && !other_end && gyssee(&n, &other, &other_at, &other_end, &ier) == 0 && !other_end)
-            others.push_back(other_at);
-        if (seen % 1024 == 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-            in_time = false;
-            break;
+    const auto walk = [](int count) {
+        auto m = hm::make_model(10000, 1);
+        std::vector<hm::Word> big(2 + count), small(2 + 2);
+        hm::set32(big[0], 0, 1);
+        hm::set32(big[1], 0, count);
+        for (int i = 0; i < count; ++i) hm::set32(big[2 + static_cast<std::size_t>(i)], 0, 1000000 - i);
+        hm::set32(small[0], 0, 1);
+        hm::set32(small[1], 0, 2);
+        hm::set32(small[2], 0, 7);
+        hm::set32(small[3], 0, 8);
+        int set = 0, other = 0;
+        EXPECT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, big, &set), 0);
+        EXPECT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, small, &other), 0);
+        hm::put(1, std::move(m));
+        const int n = 1;
+        int ier = -1, at = 0, end = 0, seen = 0, other_at = 0, other_end = 0, out_of_order = 0;
+        std::vector<int> others;
+        const std::clock_t start = std::clock();
+        // Counted, so that a walk that never ends fails rather than hangs.
+        while (seen <= count && gyssee(&n, &set, &at, &end, &ier) == 0 && !end) {
+            out_of_order += at != 1000000 - seen;
+            ++seen;
+            if (seen % (count / 3) == 1 && !other_end && gyssee(&n, &other, &other_at, &other_end, &ier) == 0 &&
+                !other_end)
+                others.push_back(other_at);
         }
-    }
-    ASSERT_TRUE(in_time) << "walked " << seen << " members in 10 s";
-    EXPECT_EQ(ier, 0);
-    EXPECT_EQ(seen, count);
-    EXPECT_EQ(others, (std::vector<int>{7, 8}));
-    // A member asked for out of the walk's order is still found.
-    at = 1000000 - 5;
-    ASSERT_EQ(gyssee(&n, &set, &at, &end, &ier), 0);
-    EXPECT_EQ(at, 1000000 - 6);
-    at = 1000000 - count + 1;  // the last
-    ASSERT_EQ(gyssee(&n, &set, &at, &end, &ier), 0);
-    EXPECT_EQ(end, 1);
-    EXPECT_EQ(at, 0);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        SCOPED_TRACE(count);
+        EXPECT_EQ(out_of_order, 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(seen, count);
+        EXPECT_EQ(others, (std::vector<int>{7, 8}));
+        // A member asked for out of the walk's order is still found.
+        at = 1000000 - 5;
+        EXPECT_EQ(gyssee(&n, &set, &at, &end, &ier), 0);
+        EXPECT_EQ(at, 1000000 - 6);
+        at = 1000000 - count + 1;  // the last
+        EXPECT_EQ(gyssee(&n, &set, &at, &end, &ier), 0);
+        EXPECT_EQ(end, 1);
+        EXPECT_EQ(at, 0);
+        return seconds;
+    };
+    walk(18750);  // warms the allocator and the caches
+    const double small = walk(75000), large = walk(300000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 75,000 members, " << large << " s for 300,000";
 }
 
 // The members of a dimension set are reached through the set: the walks of a plane and of a
@@ -372,46 +379,45 @@ TEST_F(ModelTest, DimensionSetMembersAreNotWalkedBesideTheirSet) {
               want);
 }
 
-// Passing members by costs a look-up per element: a plane of 200000 dimensions, all but one in
-// one set, is walked in a step per element, where looking for each in the set's list would take
-// minutes.
+// Passing members by costs a look-up per element: a plane of dimensions, all but one in one set,
+// is walked in a step per element, where looking for each in the set's list would take their
+// square (minutes at 200,000). The processor time of a plane four times as large is compared with
+// that of the small one: a look-up per element gives about 4, the looking 16.
 TEST_F(ModelTest, PlaneWalkPastALargeDimensionSetIsLinear) {
-    auto m = hm::make_model(10000, 1, true);
-    std::vector<hm::Word> plane(hm::kBplaneWords);
-    hm::set_real(plane[3], 1);
-    hm::set_real(plane[7], 1);
-    int bp = 0;
-    ASSERT_EQ(hm::add_element(*m, hm::kind::kPlane, hm::kind::kBplaneForm, plane, &bp), 0);
-    m->set_g(hm::ges::kBplane, bp);
-    const int count = 200000;
-    std::vector<hm::Word> dim(1), set(2 + count);
-    hm::set32(dim[0], 0, 1);
-    hm::set32(set[0], 0, 1);
-    hm::set32(set[1], 0, count);
-    std::vector<int> dims(count + 1);
-    for (int& d : dims) ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 2, dim, &d), 0);
-    // Listed last first, as a walk from the front would find them last.
-    for (int i = 0; i < count; ++i)
-        hm::set32(set[2 + static_cast<std::size_t>(i)], 0, dims[count - 1 - i]);
-    int s = 0;
-    ASSERT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, set, &s), 0);
-    hm::put(1, std::move(m));
-    const int n = 1;
-    int at = 0, end = 0, ier = -1, seen = 0;
-    std::vector<int> got;
-    const auto start = std::chrono::steady_clock::now();
-    bool in_time = true;
-    while (giselb(&n, &bp, &at, &end, &ier) == 0 && !end) {
-        got.push_back(at);
-        const auto spent = std::chrono::steady_clock::now() - start;
-        if (++seen % 1024 == 0 && spent > std::chrono::seconds(10)) {
-            in_time = false;
-            break;
-        }
-    }
-    ASSERT_TRUE(in_time);
-    EXPECT_EQ(ier, 0);
-    EXPECT_EQ(got, (std::vector<int>{dims[count], s}));
+    const auto walk = [](int count) {
+        auto m = hm::make_model(10000, 1, true);
+        std::vector<hm::Word> plane(hm::kBplaneWords);
+        hm::set_real(plane[3], 1);
+        hm::set_real(plane[7], 1);
+        int bp = 0;
+        EXPECT_EQ(hm::add_element(*m, hm::kind::kPlane, hm::kind::kBplaneForm, plane, &bp), 0);
+        m->set_g(hm::ges::kBplane, bp);
+        std::vector<hm::Word> dim(1), set(2 + count);
+        hm::set32(dim[0], 0, 1);
+        hm::set32(set[0], 0, 1);
+        hm::set32(set[1], 0, count);
+        std::vector<int> dims(count + 1);
+        for (int& d : dims) EXPECT_EQ(hm::add_element(*m, hm::kind::kAnnotation, 2, dim, &d), 0);
+        // Listed last first, as a walk from the front would find them last.
+        for (int i = 0; i < count; ++i)
+            hm::set32(set[2 + static_cast<std::size_t>(i)], 0, dims[count - 1 - i]);
+        int s = 0;
+        EXPECT_EQ(hm::add_element(*m, hm::kind::kAnnotation, hm::kind::kDimensionSetForm, set, &s), 0);
+        hm::put(1, std::move(m));
+        const int n = 1;
+        int at = 0, end = 0, ier = -1;
+        std::vector<int> got;
+        const std::clock_t start = std::clock();
+        while (got.size() <= dims.size() && giselb(&n, &bp, &at, &end, &ier) == 0 && !end) got.push_back(at);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        SCOPED_TRACE(count);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(got, (std::vector<int>{dims[count], s}));
+        return seconds;
+    };
+    walk(12500);  // warms the allocator and the caches
+    const double small = walk(50000), large = walk(200000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 50,000 dimensions, " << large << " s for 200,000";
 }
 
 }  // namespace

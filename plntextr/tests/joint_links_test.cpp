@@ -1,6 +1,7 @@
 // The joints between the extracted plates and webs of the ship fixture: a sub-plate joined where
 // its plate is, each joint listed once, parts that give none, and a failure at each host call.
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <tuple>
 #include <vector>
 
@@ -79,28 +80,38 @@ TEST_F(JointLinks, EachJointBetweenExtractedPartsIsListedOnce) {
 
 TEST_F(JointLinks, ALongChainOfPlatesIsScannedInLinearTime) {
     // Each plate joined to the next one and the one before: one joint each, the chain's length.
-    constexpr int kPlates = 100000;
-    std::vector<int> plates;
-    for (int k = 0; k < kPlates; ++k) plates.push_back(make("F2BPLATE"));
-    std::vector<plntextr::ObjectRecord> entries;
-    for (int k = 0; k < kPlates; ++k) {
-        if (k == 0) {
-            host::ship::set_joints(1, plates[k], 1, {{plates[k + 1], k}});
-        } else if (k + 1 == kPlates) {
-            host::ship::set_joints(1, plates[k], 1, {{plates[k - 1], k}});
-        } else {
-            host::ship::set_joints(1, plates[k], 1, {{plates[k - 1], k}, {plates[k + 1], k}});
+    // A scan comparing each joint with every entry and every joint listed grows with the square
+    // of the length (tens of seconds at 100,000). The processor time of a chain four times as
+    // long is compared with that of the short one: linear work gives about 4, the comparing 16.
+    const auto chain = [&](int plates_in_chain) {
+        std::vector<int> plates;
+        for (int k = 0; k < plates_in_chain; ++k) plates.push_back(make("F2BPLATE"));
+        std::vector<plntextr::ObjectRecord> entries;
+        for (int k = 0; k < plates_in_chain; ++k) {
+            if (k == 0) {
+                host::ship::set_joints(1, plates[k], 1, {{plates[k + 1], k}});
+            } else if (k + 1 == plates_in_chain) {
+                host::ship::set_joints(1, plates[k], 1, {{plates[k - 1], k}});
+            } else {
+                host::ship::set_joints(1, plates[k], 1, {{plates[k - 1], k}, {plates[k + 1], k}});
+            }
+            entries.push_back(object_entry(plates[k]));
         }
-        entries.push_back(object_entry(plates[k]));
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const Scan r = scan(entries);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(r.failed, 0);
-    ASSERT_EQ(r.joints.size(), std::size_t(kPlates - 1));
-    EXPECT_EQ(r.joints.back(), std::make_tuple(plates[kPlates - 2], plates[kPlates - 1], kPlates - 2));
-    // A scan comparing each joint with every entry and every joint listed takes tens of seconds here.
-    EXPECT_LT(seconds, 10.0);
+        const std::clock_t start = std::clock();
+        const Scan r = scan(entries);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        SCOPED_TRACE(plates_in_chain);
+        EXPECT_EQ(r.failed, 0);
+        EXPECT_EQ(r.joints.size(), std::size_t(plates_in_chain - 1));
+        if (!r.joints.empty()) {
+            EXPECT_EQ(r.joints.back(),
+                      std::make_tuple(plates[plates_in_chain - 2], plates[plates_in_chain - 1], plates_in_chain - 2));
+        }
+        return seconds;
+    };
+    chain(5000);  // warms the allocator and the caches
+    const double small = chain(25000), large = chain(100000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 25,000 plates, " << large << " s for 100,000";
 }
 
 TEST_F(JointLinks, AFailureAtEachHostCallFreesTheListAndFails) {

@@ -1,8 +1,9 @@
 // Command texts built to break the analysis: huge counts, deep nesting, names past their fields.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
+#include <tuple>
 
 #include "host/callconv.h"
 #include "qdbfront/cmdlang/cmdlang.h"
@@ -69,17 +70,24 @@ TEST_F(Hostile, RepetitionStopsAtTheValueCapacity) {
         bool fits;
     };
     const Case cases[] = {{4, 256, true}, {5, 205, false}, {9999, 1022, false}};
+    // A refused factor costs no more than the copies that fit: the processor time of a few
+    // analyses of each case is held against that of the case that fits (first), so that the test
+    // holds on a slow machine; building the 10 MB of copies the largest factor asks for would not.
+    constexpr int kRuns = 20;
+    double fits_seconds = 0;
     for (const Case& c : cases) {
         const std::string text = "ASSIGN " + std::to_string(c.factor) + "('" + std::string(c.item, 'A') + "') TO R ;";
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         auto [failed, ier, err] = analyse(text);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (int run = 1; run < kRuns; ++run) std::tie(failed, ier, err) = analyse(text);
+        const double s = double(std::clock() - t0) / CLOCKS_PER_SEC;
         EXPECT_EQ(failed, c.fits ? 0 : 1) << c.factor;
         EXPECT_EQ(ier, c.fits ? 0 : 5) << c.factor;
-        // A refused factor costs no more than the copies that fit.
-        EXPECT_LT(s, 0.2) << c.factor;
         if (c.fits) {
+            fits_seconds = s;
             EXPECT_EQ(pool_value("$LOCAL", "R").size(), std::size_t(c.factor) * c.item) << c.factor;
+        } else {
+            EXPECT_LT(s, 4.0 * fits_seconds + 5e-3) << c.factor << ": " << s << " s against " << fits_seconds;
         }
     }
 }

@@ -1,9 +1,11 @@
 // Splitting a long NURBS curve into polynomial segments: every segment agrees with the curve, and
 // the time grows with the number of control points, not with its square.
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 #include <vector>
 
 #include "kxelib/gcr/gcr.h"
@@ -30,9 +32,6 @@ class LongSplineSegments : public CurveTest {
         for (int i = 0; i < np; ++i)
             pts.insert(pts.end(), {0.5 * i, std::sin(0.3 * i), 0.01 * (i % 5), 1.0});
         return NurbsInMemory(3, knots, pts);
-    }
-    static double Seconds(std::chrono::steady_clock::time_point since) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
     }
 };
 
@@ -71,24 +70,36 @@ TEST_F(LongSplineSegments, SegmentsAgreeWithTheCurve) {
 }
 
 TEST_F(LongSplineSegments, TimeGrowsLinearly) {
-    // Quadratic growth took half a minute at this size; linear takes milliseconds. The curve is
-    // made by the constructor, as an imported spline is, so that its repairs are timed too.
-    const gdx_nurb_curve* wave = Wave(40000);
-    double* knots = nullptr;
-    double* ctrl = nullptr;
-    Array(nullptr, knots, std::vector<double>(wave->knots, wave->knots + wave->num_of_knots));
-    Array(nullptr, ctrl,
-          std::vector<double>(wave->ctrl_pts, wave->ctrl_pts + 4 * wave->num_of_ctrl_pts));
-    const auto start = std::chrono::steady_clock::now();
-    MDA_PTR ptr = 0;
-    ASSERT_EQ(gcr_NurbCurve(0, 0, 0, 3, wave->num_of_ctrl_pts, knots, ctrl, nullptr, model_, &ptr),
-              0);
-    mda_FreeEntity(0, const_cast<gdx_nurb_curve*>(wave));
-    GDX_OUT out{};
-    ASSERT_EQ(gdx_NurbCurveToParmSpl(0, model_, ptr, 1e-6, &out), 0);
-    EXPECT_LT(Seconds(start), 1.5);
-    EXPECT_GT(static_cast<gdx_spline_curve*>(out.entity)->nsegs, 30000);
-    mda_FreeEntity(0, out.entity);
+    // Quadratic growth took half a minute at 40,000 points; linear takes milliseconds. The curve
+    // is made by the constructor, as an imported spline is, so that its repairs are timed too.
+    // The processor time of a curve four times as long is compared with that of the short one,
+    // so that the test holds on a slow machine and under the sanitizers: linear work gives
+    // about 4, quadratic 16.
+    const auto convert = [&](int n) {
+        const gdx_nurb_curve* wave = Wave(n);
+        double* knots = nullptr;
+        double* ctrl = nullptr;
+        Array(nullptr, knots, std::vector<double>(wave->knots, wave->knots + wave->num_of_knots));
+        Array(nullptr, ctrl,
+              std::vector<double>(wave->ctrl_pts, wave->ctrl_pts + 4 * wave->num_of_ctrl_pts));
+        const std::clock_t start = std::clock();
+        MDA_PTR ptr = 0;
+        EXPECT_EQ(gcr_NurbCurve(0, 0, 0, 3, wave->num_of_ctrl_pts, knots, ctrl, nullptr, model_, &ptr),
+                  0);
+        mda_FreeEntity(0, const_cast<gdx_nurb_curve*>(wave));
+        GDX_OUT out{};
+        EXPECT_EQ(gdx_NurbCurveToParmSpl(0, model_, ptr, 1e-6, &out), 0);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        const int nsegs = out.entity ? static_cast<gdx_spline_curve*>(out.entity)->nsegs : 0;
+        mda_FreeEntity(0, out.entity);
+        return std::pair(seconds, nsegs);
+    };
+    convert(2500);  // warms the allocator and the caches
+    const auto [small, small_segs] = convert(10000);
+    const auto [large, large_segs] = convert(40000);
+    EXPECT_GT(small_segs, 7500);
+    EXPECT_GT(large_segs, 30000);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 10,000 points, " << large << " s for 40,000";
 }
 
 // A last inner knot closer to the end than the knot tolerance: the run of knots at the end is

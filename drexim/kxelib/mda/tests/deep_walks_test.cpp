@@ -1,8 +1,10 @@
 // Deep deletion, deep copy and saving of what entities reach, over long chains and cycles of
 // references; removal of one parent from a long parent list.
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kxelib/mda/mda_dbg.h"
@@ -74,16 +76,22 @@ TEST_F(DeepWalkTest, LongChainIsDeepDeleted) {
     EXPECT_EQ(mda_DbgGetLockedCount(0, model), 0);
 }
 
-// The stack of open entities grows by doubling: deleting a chain of 30,000 takes a tenth of a
-// second or so, not the seconds that copying the stack at every step costs.
+// The stack of open entities grows by doubling: deleting a chain takes time in proportion to its
+// length, not the square of it that copying the stack at every step costs. The processor time of
+// a chain four times as long is compared with that of the short one, so that the test holds on a
+// slow machine and under the sanitizers: linear work gives about 4, the copying 16.
 TEST_F(DeepWalkTest, DeletingAChainTakesTimeInProportionToItsLength) {
-    const int model = RestoredChain(3 * kChain);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(mda_DeepDeleteEntity(0, mda_MakePtr(model, 1)), 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.5);
-    EXPECT_EQ(mda__Model[model].entity_count, 0);
+    const auto deleted = [&](int n) {
+        const int model = RestoredChain(n);
+        const std::clock_t start = std::clock();
+        EXPECT_EQ(mda_DeepDeleteEntity(0, mda_MakePtr(model, 1)), 0);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(mda__Model[model].entity_count, 0) << n;
+        return seconds;
+    };
+    deleted(kChain / 4);  // warms the allocator and the caches
+    const double small = deleted(3 * kChain / 4), large = deleted(3 * kChain);
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 7,500 links, " << large << " s for 30,000";
 }
 
 TEST_F(DeepWalkTest, LongChainIsDeepCopiedLinkForLink) {
@@ -152,21 +160,28 @@ TEST_F(DeepWalkTest, CycleOfReferencesIsDeletedOnce) {
 }
 
 // One parent of thousands is found by one pass from the list's start: clearing half the
-// references of 8,000 parents, last recorded first, takes milliseconds (not minutes).
+// references of n parents, last recorded first, takes time in proportion to n squared, not to its
+// cube (minutes at 8,000). The processor time at 8,000 parents is compared with that at 2,000:
+// a pass per removal gives about 16, a pass per step of the search 64.
 TEST_F(DeepWalkTest, RemovingParentsFromALongListIsLinearPerRemoval) {
-    const int model = NewModel(MDA_MEMORY_ONLY, true);
-    const MDA_PTR child = NewPoint(model);
+    const auto removed = [&](int n, std::vector<MDA_PTR>& parents) {
+        const int model = NewModel(MDA_MEMORY_ONLY, true);
+        const MDA_PTR child = NewPoint(model);
+        parents.clear();
+        for (int i = 0; i < n; ++i) {
+            parents.push_back(NewPoint(model));
+            EXPECT_EQ(mda_AddPtr(parents.back(), child, nullptr), 0);
+        }
+        const std::clock_t start = std::clock();
+        for (int i = n - 1; i >= 0; i -= 2) EXPECT_EQ(mda_DeletePtr(parents[i], child), 0);
+        return std::pair(double(std::clock() - start) / CLOCKS_PER_SEC, child);
+    };
     constexpr int kParents = 8000;
     std::vector<MDA_PTR> parents;
-    for (int i = 0; i < kParents; ++i) {
-        parents.push_back(NewPoint(model));
-        ASSERT_EQ(mda_AddPtr(parents.back(), child, nullptr), 0);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = kParents - 1; i >= 0; i -= 2) ASSERT_EQ(mda_DeletePtr(parents[i], child), 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
+    removed(kParents / 8, parents);  // warms the allocator and the caches
+    const double small = removed(kParents / 4, parents).first;
+    const auto [large, child] = removed(kParents, parents);
+    EXPECT_LT(large, 32.0 * std::max(small, 1e-2)) << small << " s for 2,000 parents, " << large << " s for 8,000";
     const std::vector<MDA_PTR> left = Parents(child);
     ASSERT_EQ(left.size(), static_cast<std::size_t>(kParents / 2));
     for (int i = 0; i < kParents / 2; ++i) EXPECT_EQ(left[i], parents[2 * i]);
