@@ -1837,6 +1837,7 @@ class Describer {
     std::optional<std::string> statement(int e, const Header& h, std::span<const Word> b);
     std::string generic(const Header& h, std::span<const Word> b);
     std::string owner_of(const Header& h);
+    std::optional<std::string> filter_statement(int e, const Header& h, std::span<const Word> b) const;
 
     std::string object_statement(int e);
     std::vector<std::string> object_values(int e);
@@ -1850,6 +1851,7 @@ class Describer {
     std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
     std::set<int> reproduced_;  // erased numbers a statement leaves again as it makes its element
     std::map<int, std::vector<int>> run_;  // the erased records of each annotation's own run
+    int last_view_ = 0;  // the view made last: the one a filter statement with "view" sets
 };
 
 std::string Describer::attributes(const Header& h, bool layer_held) const {
@@ -1878,6 +1880,42 @@ std::string Describer::owner_of(const Header& h) {
     if (o.type == kind::kSet || o.type == kind::kDraft || (o.type == kind::kPlane && o.form == kind::kBplaneForm))
         return {};
     return " owner=" + ref(h.owner);
+}
+
+// A layer filter as the filter statement that makes the same words and leaves it where it is
+// used: the general filter, the filter of the view made last before it, or one a later general
+// filter replaces. Nothing where the statement cannot (its name not one word, its words not the
+// statement's, a filter used elsewhere or nowhere).
+std::optional<std::string> Describer::filter_statement(int e, const Header& h, std::span<const Word> b) const {
+    if (b.size() != kFilterWords || !attributes(h, true).empty()) return std::nullopt;
+    const std::string name = name_of(b);
+    if (name.empty() || name.find_first_of(" \t\r\"#=") != std::string::npos) return std::nullopt;
+    const int k = get32(b[2], 0);
+    if (k < 0 || k > 3) return std::nullopt;
+    const auto* mask = reinterpret_cast<const unsigned char*>(b.data() + 3);
+    std::string layers;
+    for (int l = 0; l < 256; ++l) {
+        if (!mask[l]) continue;
+        const int first = l;
+        while (l + 1 < 256 && mask[l + 1]) ++l;
+        layers += (layers.empty() ? "" : ",") + std::to_string(first) + (l > first ? "-" + std::to_string(l) : "");
+    }
+    std::vector<Word> again(kFilterWords);
+    set_text(std::span(again).first(kNameWords), name);
+    set32(again[2], 0, k);
+    if (!layers.empty()) {
+        const auto m = layer_list(layers);
+        std::copy(m.begin(), m.end(), reinterpret_cast<unsigned char*>(again.data() + 3));
+    }
+    if (!std::equal(b.begin(), b.end(), again.begin())) return std::nullopt;
+    std::string s = "filter " + name + " " + std::to_string(k) + (layers.empty() ? "" : " " + layers);
+    const int general = static_cast<int>(m_.g(ges::kFilter));
+    if (general == e) return s;
+    if (const Word* v = last_view_ ? record(m_, last_view_) : nullptr; v && get32(block(v)[10], 0) == e)
+        return s + " view";
+    // Read as the general filter until the general one, later, is read.
+    if (general > e) return s;
+    return std::nullopt;
 }
 
 // The statement that makes element e, without its attributes; nothing for an element another
@@ -1954,6 +1992,7 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             return "hatching " + std::to_string(get32(b[0], 4)) + reals_of(b.subspan(2));
         }
         case kind::kView: {
+            last_view_ = e;
             if (b.size() != kViewWords) break;
             std::string s = "view " + num(get_real(b[2])) + " " + num(get_real(b[1])) + " " + num(get_real(b[3])) + " " +
                             num(get_real(b[4])) + reals_of(b.subspan(6, 4));
@@ -1961,6 +2000,10 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             if (get32(b[5], 4)) s += " flag=" + std::to_string(get32(b[5], 4));
             if (get32(b[0], 4)) s += " set=" + ref(get32(b[0], 4));
             return s;
+        }
+        case kind::kLayerFilter: {
+            if (auto s = filter_statement(e, h, b)) return s;
+            break;
         }
         case kind::kPoint:
             if (b.size() == 3) return "point" + reals_of(b);
@@ -2287,7 +2330,7 @@ std::string Describer::run() {
             lines.emplace_back(0, "layer " + std::to_string(h.layer));
             layer = h.layer;
         }
-        static constexpr std::string_view kFrame[] = {"detail", "draft ", "set ", "pattern ", "bplane", "view ", "hatching "};
+        static constexpr std::string_view kFrame[] = {"detail", "draft ", "set ", "pattern ", "bplane", "view ", "hatching ", "filter "};
         const bool takes_layer = std::none_of(std::begin(kFrame), std::end(kFrame), [&](std::string_view v) { return text->starts_with(v); });
         lines.emplace_back(e, *text + (takes_layer ? attributes(h, true) : std::string()));
     }

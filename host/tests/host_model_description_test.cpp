@@ -830,6 +830,35 @@ TEST(ModelDescribe, ATextOfAnotherStateKeepsItInItsWords) {
     EXPECT_EQ(print(*back), print(*m));
 }
 
+// A layer filter is printed as its statement, its layers as runs, and comes back where it is
+// used: the general filter, a view's filter, or one the general filter made later replaces.
+TEST(ModelDescribe, LayerFiltersReadBackAsTheirStatements) {
+    const char* const kPlane = "draft D\nbplane 0 0 0 1 0 0 0 1 0\n";
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"layer 7\nfilter DXF_GENERAL 0 1-255\n", {"\nlayer 7\nfilter DXF_GENERAL 0 1-255\n"}},
+        {std::string(kPlane) + "view 1 0 0 0 -1 1 -1 1\nfilter VF 2 0,3,10-20,255 view\nfilter G 1 4\n",
+         {"\nfilter VF 2 0,3,10-20,255 view\n", "\nfilter G 1 4\n"}},
+        {"filter NONE 3\n", {"\nfilter NONE 3\n"}},
+        {"filter OLD 1 4,6\nfilter NEW 0 5\n", {"\nfilter OLD 1 4,6\nfilter NEW 0 5\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        const auto a = build(c.text, &why);
+        ASSERT_TRUE(a) << why;
+        const std::string text = describe(*a);
+        for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
+        EXPECT_EQ(text.find("\nelement "), std::string::npos) << text;
+        const auto b = build(text, &why);
+        ASSERT_TRUE(b) << why << "\n" << text;
+        EXPECT_EQ(print(*b), print(*a));
+        EXPECT_EQ(describe(*b), text);
+    }
+}
+
 // A line its ends would move by a last digit keeps its data words, so that the model read back
 // is the same.
 TEST(ModelDescribe, DiagonalLineKeepsItsWords) {
