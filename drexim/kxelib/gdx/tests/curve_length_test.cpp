@@ -203,7 +203,7 @@ TEST_F(CurveLengthTest, CubicsNearACuspAreMeasuredToTheAccuracyAsked) {
         for (int k = 1; k < 10000; ++k)
             if (speed(k / 10000.0) < speed(slowest)) slowest = k / 10000.0;
         double want = 0.0;
-        for (const auto [a, b] : {std::pair{0.0, slowest}, std::pair{slowest, 1.0}}) {
+        for (const auto& [a, b] : {std::pair{0.0, slowest}, std::pair{slowest, 1.0}}) {
             constexpr int n = 1 << 16;
             const double h = (b - a) / n;
             double s = speed(a) + speed(b);
