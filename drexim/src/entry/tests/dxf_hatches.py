@@ -182,7 +182,7 @@ def view(path):
 
 def main(argv):
     command(argv, {"hatches": hatches, "bad": bad, "hostile": hostile,
-                   "hostile-quarter": lambda doc: hostile(doc, 2000)}, view)
+                   "hostile-eighth": lambda doc: hostile(doc, 1000)}, view)
 
 
 if __name__ == "__main__":

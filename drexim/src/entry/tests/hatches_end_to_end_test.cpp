@@ -279,8 +279,8 @@ TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
         EXPECT_EQ(Import(file), 0) << Log(kind);
         return double(std::clock() - start) / CLOCKS_PER_SEC;
     };
-    import("hostile-quarter");  // warms the allocator and the caches
-    const double small = import("hostile-quarter");
+    import("hostile-eighth");  // warms the allocator and the caches
+    const double small = import("hostile-eighth");
     const double large = import("hostile");
     const std::string log = Log("hostile");
     // The square of 32000 edges is chained whatever their order, in time linear in the edges; the
@@ -295,9 +295,10 @@ TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
         EXPECT_TRUE(p[0] == 0 || p[0] == 500 || p[1] == 0 || p[1] == 500) << p[0] << " " << p[1];
     }
     EXPECT_EQ(Count(*host::model::slot(1), host::model::kind::kDrawLine), 1);
-    // Chaining by trying every edge after every other took some ten seconds at 32000 edges: four
-    // times the edges took sixteen times as long.
-    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 8,000 edges, " << large << " s for 32,000";
+    // Chaining by trying every edge after every other took some ten seconds at 32000 edges: eight
+    // times the edges took sixty-four times as long. The import as a whole grows a little faster
+    // than the edges, hence the bound of two and a half times eight.
+    EXPECT_LT(large, 20.0 * std::max(small, 1e-2)) << small << " s for 4,000 edges, " << large << " s for 32,000";
 }
 
 }  // namespace
