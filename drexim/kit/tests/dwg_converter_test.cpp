@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,7 +60,9 @@ class DwgConverter : public KitTest {
     std::string text_;
 };
 
-void onAlarm(int) {}
+volatile std::sig_atomic_t alarms = 0;
+
+void onAlarm(int) { alarms = alarms + 1; }
 
 TEST_F(DwgConverter, AnOutputThatIsNoPlainFileIsRefusedAtOnceAndRemoved) {
     fs::create_directory(path("victim"));
@@ -75,18 +78,19 @@ TEST_F(DwgConverter, AnOutputThatIsNoPlainFileIsRefusedAtOnceAndRemoved) {
         {"a moved folder",
          "d=$(dirname \"$1\"); rm -rf \"$d\" && ln -s '" + path("victim") + "' \"$d\""},
     };
-    // An open that waits on a fifo is cut short by the alarm rather than hanging the test.
+    // An open that waits on a fifo is cut short by the alarm rather than hanging the test; the
+    // alarm's going off shows the wait.
     struct sigaction act {}, old {};
     act.sa_handler = onAlarm;
     sigaction(SIGALRM, &act, &old);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         converter(c.body);
-        const auto start = std::chrono::steady_clock::now();
-        alarm(5);
+        alarms = 0;
+        alarm(60);
         EXPECT_EQ(load(), kit::kErrDwgRead);
         alarm(0);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+        EXPECT_EQ(alarms, 0) << "the load waited on the output";
         EXPECT_NE(text_.find("the converter wrote no DXF file"), std::string::npos) << text_;
         EXPECT_TRUE(fs::is_empty(path("tmp")));
         EXPECT_EQ(slurp(path("victim/keep")), "mine");
@@ -206,6 +210,7 @@ TEST_F(DwgConverter, AConverterPastItsMemoryBoundIsStoppedAndTheBoundNamed) {
     setenv("VLK_DWG_MEMORY", "64", 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(load(), kit::kErrDwgRead);
+    // Well inside the 30 s the converter of a small file is given: the memory bound stopped it.
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
     EXPECT_NE(text_.find("the DWG converter needed more than 64 MB of memory, the bound for a file of this size, "
                          "and was stopped (VLK_DWG_MEMORY raises it)"),
@@ -219,6 +224,7 @@ TEST_F(DwgConverter, AConverterPastItsTimeIsStoppedAndTheBoundNamed) {
     setenv("VLK_DWG_TIMEOUT", "1", 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(load(), kit::kErrDwgRead);
+    // Between the 1 s bound set here and the converter's 20 s: it was stopped at the bound.
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
     EXPECT_NE(text_.find("did not finish within 1 s and was stopped: the bound for a file of this size "
                          "(VLK_DWG_TIMEOUT raises it)"),

@@ -2,8 +2,9 @@
 // the same entities costs, as the list grows at least twofold each time it must grow.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "kit/drawing.h"
@@ -70,34 +71,40 @@ class ManySections : public KitTest {};
 
 // Each line in a section of its own: every one is read, the time linear in their number.
 TEST_F(ManySections, EachLineInASectionOfItsOwnIsRead) {
-    const int n = 20000;
-    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
-    for (int i = 0; i < n; ++i)
-        text += "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + std::to_string(i) +
-                "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n";
-    text += "0\nEOF\n";
-    spit(path("many.dxf"), text);
-    const auto start = std::chrono::steady_clock::now();
-    AdDrawing d = adLoadFile(path("many.dxf").c_str(), 1, 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_NE(d, nullptr) << adErrorStr(adError());
-    AdEntityList l = modelSpace(d);
-    AdEntHdr h;
-    AdEnt e;
-    int lines = 0;
-    double sumX = 0;
-    adStartEntityGet(l);
-    while (adGetEntity(l, &h, &e))
-        if (h.enttype == kEntLine) {
-            ++lines;
-            sumX += e.props.point(10).x;
-        }
-    adCloseFile(d);
-    EXPECT_EQ(lines, n);
-    EXPECT_EQ(sumX, double(n) * (n - 1) / 2);
-    // Copying the list for every section took minutes here; reading them takes well under one.
-    EXPECT_LT(seconds, 20.0);
+    // Processor time of reading a drawing of n sections of one line each.
+    const auto read = [&](int n) {
+        std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n";
+        for (int i = 0; i < n; ++i)
+            text += "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + std::to_string(i) +
+                    "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n";
+        text += "0\nEOF\n";
+        spit(path("many.dxf"), text);
+        const std::clock_t start = std::clock();
+        AdDrawing d = adLoadFile(path("many.dxf").c_str(), 1, 0);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_NE(d, nullptr) << adErrorStr(adError());
+        if (d == nullptr) return seconds;
+        AdEntityList l = modelSpace(d);
+        AdEntHdr h;
+        AdEnt e;
+        int lines = 0;
+        double sumX = 0;
+        adStartEntityGet(l);
+        while (adGetEntity(l, &h, &e))
+            if (h.enttype == kEntLine) {
+                ++lines;
+                sumX += e.props.point(10).x;
+            }
+        adCloseFile(d);
+        EXPECT_EQ(lines, n);
+        EXPECT_EQ(sumX, double(n) * (n - 1) / 2);
+        return seconds;
+    };
+    read(1000);  // warms the allocator and the caches
+    const double small = read(5000), large = read(20000);
+    // Copying the list for every section took minutes for 20000: four times the sections took
+    // sixteen times as long.
+    EXPECT_LT(large, 8.0 * std::max(small, 1e-2)) << small << " s for 5,000 sections, " << large << " s for 20,000";
 }
 
 }  // namespace

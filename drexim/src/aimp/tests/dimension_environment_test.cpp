@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -300,9 +300,17 @@ TEST_F(DimensionEnvironmentTest, PrecisionAndSlantedExtensionLines) {
 // the file's count of decimals bounds nothing.
 TEST_F(DimensionEnvironmentTest, PrecisionOfHugeDecimalCount) {
     Start();
-    const auto began = std::chrono::steady_clock::now();
-    Load(Dimension(Style([](auto& s) { s.dimdec = std::numeric_limits<std::int32_t>::max(); }), [](auto&) {}));
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+    // Processor time of loading a dimension whose style asks for the given decimals.
+    const auto load = [&](std::int32_t decimals) {
+        const MDA_PTR style = Style([&](auto& s) { s.dimdec = decimals; });
+        const std::clock_t start = std::clock();
+        Load(Dimension(style, [](auto&) {}));
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    load(8);  // warms the allocator and the caches
+    const double usual = load(8);
+    const double huge = load(std::numeric_limits<std::int32_t>::max());
+    EXPECT_LT(huge, 10.0 * std::max(usual, 2e-2)) << usual << " s for 8 decimals, " << huge << " s for 2^31 - 1";
     EXPECT_EQ(Doubles("UVAPRE", 6), std::vector<double>(6, 0.0));
 }
 

@@ -234,7 +234,7 @@ TEST_F(DwgImport, FilesAndConvertersThatFailLeaveTheModelAloneWithinTheLimit) {
         {"truncated-2004.dwg", newer.substr(0, 3000), "", nullptr, "the DWG converter refused the file"},
         {"failing.dwg", newer, script("fail.sh", "echo cannot do it >&2; exit 3"), nullptr,
          "refused the file (exit status 3: cannot do it)"},
-        {"sleeping.dwg", newer, script("sleep.sh", "sleep 30"), "2",
+        {"sleeping.dwg", newer, script("sleep.sh", "sleep 120"), "2",
          "did not finish within 2 s and was stopped"},
         {"flooding.dwg", newer, script("flood.sh", "head -c 2G /dev/zero > \"$2\""), nullptr,
          "output passed its bound"},
@@ -261,7 +261,8 @@ TEST_F(DwgImport, FilesAndConvertersThatFailLeaveTheModelAloneWithinTheLimit) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(ier, 19904);
         EXPECT_EQ(host::model::print(*host::model::slot(1)), before);
-        EXPECT_LT(seconds, 20.0);
+        // Each refusal ends by itself; only a converter kept past its bound takes minutes.
+        EXPECT_LT(seconds, 60.0);
         const std::string log = Log(fs::path(file).stem().string());
         EXPECT_NE(log.find("The DWG file cannot be read."), std::string::npos) << log;
         EXPECT_NE(log.find(c.cause), std::string::npos) << log;

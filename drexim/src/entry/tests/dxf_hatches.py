@@ -101,16 +101,15 @@ def bad(doc):
     good.dxf.color = 5
 
 
-def hostile(doc):
-    """Polyline paths of one vertex and of none, an edge path of no edge, a square of 32000 edges
-    given out of order, beside a good hatch and a line."""
+def hostile(doc, n=8000):
+    """Polyline paths of one vertex and of none, an edge path of no edge, a square of 4 n edges
+    (32000 by default) given out of order, beside a good hatch and a line."""
     layers(doc)
     msp = doc.modelspace()
     for vertices in ([(0, 0)], []):
         msp.add_hatch(dxfattribs={"color": 1}).paths.add_polyline_path(vertices, is_closed=True, flags=1)
     msp.add_hatch(dxfattribs={"color": 1}).paths.add_edge_path(flags=1)
     path = msp.add_hatch(dxfattribs={"color": 1}).paths.add_edge_path(flags=1)
-    n = 8000
     corners = [(0, 0), (500, 0), (500, 500), (0, 500)]
     points = []
     for k in range(4):
@@ -182,7 +181,8 @@ def view(path):
 
 
 def main(argv):
-    command(argv, {"hatches": hatches, "bad": bad, "hostile": hostile}, view)
+    command(argv, {"hatches": hatches, "bad": bad, "hostile": hostile,
+                   "hostile-eighth": lambda doc: hostile(doc, 1000)}, view)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,15 +265,23 @@ TEST_F(HatchesEndToEnd, OpenBoundariesAndSplineEdgesGiveNoShape) {
 }
 
 TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
-    const std::string file = dir_ + "/hostile.dxf";
-    const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
-                                "/dxf_hatches.py make hostile R2000 text '" + file + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    Model("model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
-          "param STEXEP real 0.35\npattern HATCH45 1 0 2.5\npattern SOLID 1 0 0\n");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Import(file), 0) << Log("hostile");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Processor time of an import of the hostile drawing with a square of 4 n edges.
+    const auto import = [&](const std::string& kind) {
+        const std::string file = dir_ + "/" + kind + ".dxf";
+        if (!std::filesystem::exists(file)) {
+            const std::string command = std::string(ENTRY_PYTHON " ") + kEntryTestDir +
+                                        "/dxf_hatches.py make " + kind + " R2000 text '" + file + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        Model("model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+              "param STEXEP real 0.35\npattern HATCH45 1 0 2.5\npattern SOLID 1 0 0\n");
+        const std::clock_t start = std::clock();
+        EXPECT_EQ(Import(file), 0) << Log(kind);
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    import("hostile-eighth");  // warms the allocator and the caches
+    const double small = import("hostile-eighth");
+    const double large = import("hostile");
     const std::string log = Log("hostile");
     // The square of 32000 edges is chained whatever their order, in time linear in the edges; the
     // paths of one vertex or none give no shape; the good hatch and the line are imported.
@@ -286,12 +295,10 @@ TEST_F(HatchesEndToEnd, DegenerateAndLongBoundariesKeepTheRunGoing) {
         EXPECT_TRUE(p[0] == 0 || p[0] == 500 || p[1] == 0 || p[1] == 500) << p[0] << " " << p[1];
     }
     EXPECT_EQ(Count(*host::model::slot(1), host::model::kind::kDrawLine), 1);
-#if !defined(__SANITIZE_ADDRESS__)
-    // Chaining by trying every edge after every other took some ten seconds here.
-    EXPECT_LT(seconds, 4.0);
-#else
-    (void)seconds;
-#endif
+    // Chaining by trying every edge after every other took some ten seconds at 32000 edges: eight
+    // times the edges took sixty-four times as long. The import as a whole grows a little faster
+    // than the edges, hence the bound of two and a half times eight.
+    EXPECT_LT(large, 20.0 * std::max(small, 1e-2)) << small << " s for 4,000 edges, " << large << " s for 32,000";
 }
 
 }  // namespace

@@ -104,27 +104,28 @@ TEST_F(ImportHostileNames, NoNameIsRefusedWithoutARun) {
 TEST_F(ImportHostileNames, APipeWithoutAWriterIsRefusedAtOnce) {
     const std::string fifo = dir_ + "/pipe.dxf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // Should the import wait for a writer, one comes after a few seconds and the wait shows.
-    std::atomic<bool> done{false};
+    // Should the import wait for a writer, one comes after half a minute and the wait shows.
+    std::atomic<bool> done{false}, came{false};
     std::thread writer([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         // Opens only while a reader waits; then gives end of file at once.
         for (int k = 0; k < 100 && !done; ++k) {
             const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+                came = true;
+                ::close(fd);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    const auto start = std::chrono::steady_clock::now();
     const int ier = QuietImport(fifo);
-    const auto took = std::chrono::steady_clock::now() - start;
     done = true;
     writer.join();
     EXPECT_EQ(ier, 19904);
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_FALSE(came) << "the import waited for a writer";
     EXPECT_TRUE(Imported().empty());
 }
 
@@ -220,12 +221,12 @@ TEST_F(ImportHostileNames, BatchMembersInAFolderWithBlanksAreReadAndUnpassableNa
 }
 
 TEST_F(ImportHostileNames, APipeFedWithoutEndIsRefusedAtOnce) {
-    // The writer would go on for a few seconds; a reader that waits for the end shows it.
+    // The writer would go on for a minute; a reader that waits for the end shows it.
     const std::string fifo = dir_ + "/fed.dxf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // The writer learns of the reader's end from its write's failure.
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, ranOut{false};
     std::thread writer([&] {
         const int fd = ::open(fifo.c_str(), O_WRONLY);
         if (fd < 0) return;
@@ -233,8 +234,12 @@ TEST_F(ImportHostileNames, APipeFedWithoutEndIsRefusedAtOnce) {
         // that reads nothing, and a full pipe would hold a blocked writer for ever.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         const std::string text = "999\ncomment\n";
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done && std::chrono::steady_clock::now() < until) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done) {
+            if (std::chrono::steady_clock::now() >= until) {
+                ranOut = true;
+                break;
+            }
             if (::write(fd, text.data(), text.size()) >= 0) continue;
             if (errno != EAGAIN) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -242,16 +247,14 @@ TEST_F(ImportHostileNames, APipeFedWithoutEndIsRefusedAtOnce) {
         ::close(fd);
     });
     // The writer's open waits for a reader; one that never comes is ended by opening here.
-    const auto start = std::chrono::steady_clock::now();
     const int ier = QuietImport(fifo);
-    const auto took = std::chrono::steady_clock::now() - start;
     done = true;
     const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     writer.join();
     if (unblock >= 0) ::close(unblock);
     std::signal(SIGPIPE, previous);
     EXPECT_EQ(ier, 19904);
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_FALSE(ranOut) << "the import read the writer to its end";
     EXPECT_TRUE(Imported().empty());
 }
 
