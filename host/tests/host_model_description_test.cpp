@@ -843,6 +843,9 @@ TEST(ModelDescribe, LayerFiltersReadBackAsTheirStatements) {
          {"\nfilter VF 2 0,3,10-20,255 view\n", "\nfilter G 1 4\n"}},
         {"filter NONE 3\n", {"\nfilter NONE 3\n"}},
         {"filter OLD 1 4,6\nfilter NEW 0 5\n", {"\nfilter OLD 1 4,6\nfilter NEW 0 5\n"}},
+        // a view's filter replaced by a later one for the same view
+        {std::string(kPlane) + "view 1 0 0 0 -1 1 -1 1\nfilter V1 0 0 view\nfilter V2 3 255 view\n",
+         {"\nfilter V1 0 0 view\nfilter V2 3 255 view\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
