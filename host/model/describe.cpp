@@ -1884,7 +1884,7 @@ std::string Describer::owner_of(const Header& h) {
 
 // A layer filter as the filter statement that makes the same words and leaves it where it is
 // used: the general filter, the filter of the view made last before it, or one a later general
-// filter replaces. Nothing where the statement cannot (its name not one word, its words not the
+// filter, or a later filter of that view, replaces. Nothing where the statement cannot (its name not one word, its words not the
 // statement's, a filter used elsewhere or nowhere).
 std::optional<std::string> Describer::filter_statement(int e, const Header& h, std::span<const Word> b) const {
     if (b.size() != kFilterWords || !attributes(h, true).empty()) return std::nullopt;
@@ -1911,10 +1911,12 @@ std::optional<std::string> Describer::filter_statement(int e, const Header& h, s
     std::string s = "filter " + name + " " + std::to_string(k) + (layers.empty() ? "" : " " + layers);
     const int general = static_cast<int>(m_.g(ges::kFilter));
     if (general == e) return s;
+    // Read as the general filter, or the view's, until the one in use, later, is read.
     if (const Word* v = last_view_ ? record(m_, last_view_) : nullptr; v && get32(block(v)[10], 0) == e)
         return s + " view";
-    // Read as the general filter until the general one, later, is read.
     if (general > e) return s;
+    if (const Word* v = last_view_ ? record(m_, last_view_) : nullptr; v && get32(block(v)[10], 0) > e)
+        return s + " view";
     return std::nullopt;
 }
 
