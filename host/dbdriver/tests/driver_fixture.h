@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/dbdriver/backend.h"
 #include "host/dbdriver/driver.h"
 #include "host/dbdriver/state.h"
 
@@ -116,15 +118,33 @@ inline bool use_backend(Dialect d, const std::filesystem::path& dir) {
 }
 
 // Tests of several processes on one server take turns: they share the describe service's tables.
-// The lock goes with the connection.
+// The turn is held by a connection of its own, not the driver's: a test that disconnects and
+// connects the driver again keeps its turn until end_turn() (or the process ends).
+inline std::unique_ptr<qdb::drv::Backend>& turn_holder() {
+    static std::unique_ptr<qdb::drv::Backend> holder;
+    return holder;
+}
 inline void take_turn(Dialect d) {
-    if (d != Dialect::Postgres) return;
+    if (d != Dialect::Postgres || turn_holder() || !pg_conn()) return;
+    auto be = qdb::drv::make_postgres_backend();
+    qdb::drv::ConnOptions o;
+    o.target = std::string("postgresql:") + pg_conn();
     qdb::drv::DbError e;
-    auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
+    ASSERT_TRUE(be->connect(o, e)) << e.message;
+    auto lock = be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
     ASSERT_TRUE(lock) << e.message;
     ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok) << e.message;
     lock->fetch(e);
     lock->close();
+    ASSERT_EQ(be->commit(e), qdb::drv::Rc::Ok) << e.message;
+    turn_holder() = std::move(be);
+}
+// Gives the turn up: the lock goes with the holder's connection.
+inline void end_turn() {
+    if (auto& h = turn_holder()) {
+        h->disconnect();
+        h.reset();
+    }
 }
 
 // A connected driver with the describe service's tables and one environment (env()).
@@ -142,11 +162,11 @@ protected:
         if (!use_backend(GetParam(), dir_)) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
         ::setenv("VLK_LF_DIR", (dir_ / "lf").c_str(), 1);
         qdb::drv::set_outcome_area(nullptr);
+        take_turn(GetParam());
+        if (HasFatalFailure()) return;
         dbcodb(&ca);
         ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
         connected_ = true;
-        take_turn(GetParam());
-        if (HasFatalFailure()) return;
         int n = qdb::drv::run_script(qdb::drv::schema_script(), env_, &ca);
         ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << " of the schema: " << sqlerrm() << " "
                                << ca.sqlca.sqlcode;
@@ -156,6 +176,7 @@ protected:
     void TearDown() override {
         std::error_code ec;
         if (!connected_) {
+            end_turn();
             std::filesystem::remove_all(dir_, ec);
             return;
         }
@@ -169,6 +190,7 @@ protected:
         }
         int code = 0;
         dbdedb(&code);
+        end_turn();
         std::filesystem::remove_all(dir_, ec);
     }
 

@@ -83,12 +83,6 @@ TEST_P(Hostile, ABackslashInAStringIsACharacter) {
         dbcodb(&ca);
         ::unsetenv("PGOPTIONS");
         ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
-        qdb::drv::DbError e;  // the turn on the shared server went with the old connection
-        auto lock = qdb::drv::driver().be->prepare("SELECT pg_advisory_lock(727170)", 0, e);
-        ASSERT_TRUE(lock) << e.message;
-        ASSERT_EQ(lock->execute({}, e), qdb::drv::Rc::Ok) << e.message;
-        lock->fetch(e);
-        lock->close();
     }
     ASSERT_EQ(exec("INSERT INTO " + t("PART_LIST") + " ($COID, $COMPID, S_PART_NUMBER) VALUES ('A0000001', 'B0000001', 'N\\')"), 0)
         << sqlerrm();

@@ -2,7 +2,7 @@
 // A session of the front end connected to a database of its own, on SQLite or on PostgreSQL (the
 // test's parameter): an environment named after the process, a folder for the SQLite file and the
 // long fields, the schema script run and committed. PostgreSQL runs are serialised by an advisory
-// lock and leave no schema behind. The connect, statement and disconnect entries are the test's
+// lock held from the connect to the close, and leave no schema behind. The connect, statement and disconnect entries are the test's
 // (through the module, or linked into the test).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,11 +45,11 @@ protected:
         if (!use_backend(GetParam(), dir_)) GTEST_SKIP() << "PostgreSQL skipped: no server (scripts/pg runs these tests beside one)";
         ::setenv("VLK_LF_DIR", (lf_folder.empty() ? dir_ : dir_ / lf_folder).c_str(), 1);
         declare(more_decl);
+        take_turn(GetParam());
+        if (HasFatalFailure()) return;
         conn_(env_.c_str(), &ca, env_.size());
         ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
         connected_ = true;
-        take_turn(GetParam());
-        if (HasFatalFailure()) return;
         const int n = qdb::drv::run_script(std::string(qdb::drv::schema_script()) + more_schema, env_, &ca);
         ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << " of the schema: " << first_param(ca) << " "
                                << ca.sqlca.sqlcode;
@@ -70,6 +70,7 @@ protected:
             disc_(&ca);
             connected_ = false;
         }
+        end_turn();
         ::unsetenv("VLK_LF_DIR");
         host::decl::reset();
         std::error_code ec;
