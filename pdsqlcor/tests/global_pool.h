@@ -3,6 +3,7 @@
 // as the session's other modules leave them; each test removes what it wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ public:
         qdb::Dbca ca{};
         const int n = int(name.size());
         dbsvde(p.data(), name.data(), &n, &ca, 27, name.size());
+    }
+    // The value of a variable; "" when there is none.
+    static std::string get(const std::string& name) {
+        static const host::Bound<int(char*, const char*, const int*, char*, const int*, int*, qdb::Dbca*,
+                                     std::size_t, std::size_t, std::size_t)>
+            dbsvre{"QDBFRONT", "DBSVRE"};
+        std::string p = pool();
+        char value[256];
+        qdb::Dbca ca{};
+        const int n = int(name.size()), room = int(sizeof value);
+        int got = 0;
+        dbsvre(p.data(), name.data(), &n, value, &room, &got, &ca, 27, name.size(), sizeof value);
+        return ca.dbcod == 0 ? std::string(value, std::size_t(std::clamp(got, 0, room))) : std::string();
     }
     // Removes what was written; before the session ends.
     void clear() {

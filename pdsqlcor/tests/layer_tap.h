@@ -25,6 +25,8 @@ struct Tap {
     // After the call (or in its place): the text, the summary area and the detail area (the detail
     // area alone, as summary, for the label routines).
     std::function<void(std::string_view, Dbca*, Dbca*)> outcome;
+    // Before the call: the text (so that a test may change the database's state under it).
+    std::function<void(std::string_view)> before;
     void clear() { *this = Tap{}; }
 };
 
@@ -46,6 +48,7 @@ int tapped_exec(const char* text, Dbca* summary, Dbca* detail, std::size_t n) {
     static auto* fn = reinterpret_cast<int (*)(const char*, Dbca*, Dbca*, std::size_t)>(real(Name));
     Tap& t = tap(Name);
     t.texts.emplace_back(text, n);
+    if (t.before) t.before(std::string_view(text, n));
     if (!t.skip && !(t.skip_if && t.skip_if(std::string_view(text, n)))) fn(text, summary, detail, n);
     if (t.outcome) t.outcome(std::string_view(text, n), summary, detail);
     return 0;

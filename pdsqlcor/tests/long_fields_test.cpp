@@ -17,6 +17,7 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -26,6 +27,7 @@
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/error_params.h"
+#include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -35,17 +37,12 @@ namespace {
 using pdsql::ErrorPair;
 using pdtest::tap;
 
-// ---- Stand-ins the tests steer: the last object write, the view macros and the site's exits.
+// ---- The site's exits, which the tests steer, and what the tests read of the modules' state.
 
 struct Steer {
-    std::string write_kind = "        ";  // what the last object write answers
-    std::string write_table;
-    int view_failure = 0;                // DMGCVU fails with this ier
-    std::vector<std::string> views;      // mode and table of each DMGCVU call
     std::function<void(void**)> site_exit, description_exit;
     int site_calls = 0, description_calls = 0;
-    std::function<void(char*, int*, qdb::Dbca*)> new_data;  // DBLFGD in the layer's place
-    int new_data_calls = 0;
+    int new_data_calls = 0;  // the layer asked for a new identification
     void clear() { *this = Steer{}; }
 };
 Steer& steer() {
@@ -53,35 +50,11 @@ Steer& steer() {
     return s;
 }
 
-// The module's own routine of that symbol, beside the stand-in put in its place.
+// The module's own routine of that symbol.
 void* real_in(const char* module, const char* symbol) {
     int ier = 0;
     const host::binder::Module* m = host::binder::load(module, &ier);
     return m ? dlsym(m->handle, symbol) : nullptr;
-}
-
-using Gric = int(int*, int*, int*, int*, char*, int*, char*, char*, char*, char*, char*, char*, int*, std::size_t,
-                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-int steered_dmgric(int* i1, int* i2, int* i3, int* i4, char* kind, int* ia, char* text, char* coid, char* compid,
-                   char* data_id, char* owner, char* qtable, int* ier, std::size_t l1, std::size_t l2, std::size_t l3,
-                   std::size_t l4, std::size_t l5, std::size_t l6, std::size_t l7) {
-    static auto* real = reinterpret_cast<Gric*>(real_in("PDQRYOBJ", "dmgric"));
-    const int r = real(i1, i2, i3, i4, kind, ia, text, coid, compid, data_id, owner, qtable, ier, l1, l2, l3, l4,
-                       l5, l6, l7);
-    if (!steer().write_table.empty()) {
-        host::copy_out(steer().write_table, qtable, l7);
-        host::copy_out(steer().write_kind, kind, l1);
-    }
-    return r;
-}
-
-int steered_dmgcvu(const char* env, const char* table, const char* mode, int* ier, std::size_t le, std::size_t lt,
-                   std::size_t lm) {
-    steer().views.push_back(std::string(mode, lm) + std::string(host::rtrim({table, lt})));
-    if (steer().view_failure) return *ier = steer().view_failure, 1;
-    using Gcvu = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
-    static auto* real = reinterpret_cast<Gcvu*>(real_in("PDVARVWS", "dmgcvu"));
-    return real(env, table, mode, ier, le, lt, lm);
 }
 
 int site_exit(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8, void* a9, void* a10,
@@ -99,48 +72,33 @@ int description_exit(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
     return 0;
 }
 
-int steered_dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan,
-                   qdb::Dbca* zonerg, qdb::Dbca* zonerl, std::size_t, std::size_t, std::size_t adatan_len) {
-    (void)accmet, (void)adatac, (void)ldatac, (void)adatan_len;
+// The layer's new identification: counted, and made by the layer itself.
+int counted_dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan,
+                   qdb::Dbca* zonerg, qdb::Dbca* zonerl, std::size_t l1, std::size_t l2, std::size_t l3) {
+    using Gd = int(const char*, const char*, const int*, char*, int*, qdb::Dbca*, qdb::Dbca*, std::size_t,
+                   std::size_t, std::size_t);
+    static auto* real = reinterpret_cast<Gd*>(real_in("QDBFRONT", "dblfgd"));
     ++steer().new_data_calls;
-    zonerg->dbcod = 0;
-    zonerl->dbcod = 0;
-    if (steer().new_data) steer().new_data(adatan, ldatan, zonerl);
-    if (zonerl->dbcod) zonerg->dbcod = 15;
-    return 0;
+    return real(accmet, adatac, ldatac, adatan, ldatan, zonerg, zonerl, l1, l2, l3);
 }
 
-// The environment made current by the host interface: steered here, tested with its module.
-int steered_gdienv(const char*, int* ier, std::size_t) {
-    if (int e = host::journal::enter("GDIENV")) return *ier = e, 1;
-    return *ier = 0, 0;
-}
-
-// The session's repository, as the declaration macros would give it: a path of the test's own.
-bool repository_set = true;
-int steered_dmrepo(const char*, const char*, const char*, char* method, int* length, char* data, int* ier,
-                   std::size_t, std::size_t, std::size_t, std::size_t, std::size_t data_len) {
-    *ier = 0;
-    if (!repository_set) return 1;
-    static int serial = 0;
-    const std::string path = "BIN PATH REPO" + std::to_string(++serial % 10);
-    std::memcpy(method, "DBLFAIX ", 8);
-    host::copy_out(path, data, data_len);
-    *length = int(path.size());
-    return 0;
+// The model writer's record of its last write (table and kind), which the object lookup hands to
+// the long-field writer: left as a model write into that table leaves it.
+void last_write(std::string_view table, std::string_view kind) {
+    using Keep = void (*)(std::string_view, std::string_view);
+    static auto* keep = reinterpret_cast<Keep>(
+        real_in("PDQRYOBJ", "_ZN5pdqry15keep_last_writeESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    keep(table, kind);
 }
 
 // Before main: nothing has bound these routines yet.
 bool install() {
-    host::binder::register_routine("PDSQLCOR", "DMREPO", reinterpret_cast<void*>(&steered_dmrepo));
-    // The object lookup of the neighbouring module sets the long-field state of this program's
-    // copy of the routines, the one the tests read.
+    // The object lookup of the neighbouring module and its long-field writer reach this program's
+    // copy of the routines, whose state the tests read.
     host::binder::register_routine("PDSQLCOR", "DMBILF", reinterpret_cast<void*>(&dmbilf));
     host::binder::register_routine("PDSQLCOR", "DMBDLF", reinterpret_cast<void*>(&dmbdlf));
-    host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&steered_gdienv));
-    host::binder::register_routine("PDQRYOBJ", "DMGRIC", reinterpret_cast<void*>(&steered_dmgric));
-    host::binder::register_routine("PDVARVWS", "DMGCVU", reinterpret_cast<void*>(&steered_dmgcvu));
-    host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&steered_dblfgd));
+    host::binder::register_routine("PDSQLCOR", "DMREPO", reinterpret_cast<void*>(&dmrepo));
+    host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&counted_dblfgd));
     return true;
 }
 const bool installed = install();
@@ -190,18 +148,22 @@ protected:
         steer().clear();
         exits_present(false);
         words(0);
-        QDB_CONNECT();
+        QDB_CONNECT(more_schema());
         forget_views();
+        last_write("", "");
         pdtest::name_site_table();
         name_ = env_ + ".$EXT_LF";
         name_.resize(27, ' ');
         kind("        ");
     }
+    virtual std::string more_schema() const { return ""; }
     void TearDown() override {
         int ier = 0;
         dmbpl2(&ier);
         exits_present(false);
         steer().clear();
+        last_write("", "");
+        pool_.clear();
         pdtest::clear_taps();
         host::journal::reset();
         guerjo();
@@ -218,11 +180,17 @@ protected:
         char pool[27];
         qdb::Dbca ca{};
         dbsvgp("GLOBAL    ", pool, &ca, 10, 27);
-        for (const char* mode : {"S", "I", "D"}) {
-            const std::string name = std::string("$VIEW") + mode + "_$EXT_LF";
-            const int n = int(name.size());
-            dbsvde(pool, name.data(), &n, &ca, 27, name.size());
-        }
+        for (const char* table : {"$EXT_LF", "OBJTABLE"})
+            for (const char* mode : {"S", "I", "U", "D"}) {
+                const std::string name = std::string("$VIEW") + mode + "_" + table;
+                const int n = int(name.size());
+                dbsvde(pool, name.data(), &n, &ca, 27, name.size());
+            }
+    }
+    // The view of a table for a mode (S, I, U or D) that the view routine left in the pool; ""
+    // for none.
+    static std::string view(char mode, const std::string& table) {
+        return pdtest::GlobalPool::get(std::string("$VIEW") + mode + "_" + table);
     }
     // The four words of the model storage, through the module as the writer finds them.
     static void words(int exit_switch) {
@@ -330,6 +298,7 @@ protected:
 
     std::string name_;
     ErrorPair pair{};
+    pdtest::GlobalPool pool_;
 };
 
 // Record sets at the sizes that matter: none, one, many, empty records, and a record as long as
@@ -380,10 +349,11 @@ TEST_P(LongFields, StoredReadBackCountedAndDeleted) {
 
     // Deleted: the row goes, the others stay; a row that is not there deletes as well.
     int ier = 0;
+    pdtest::GlobalPool::forget("$VIEWD_$EXT_LF");
     EXPECT_EQ(dmbdlf("COID0002", "LFCMP002", name_.data(), &ier, 8, 8, 27), 0);
     EXPECT_EQ(dmbdlf("COID0002", "LFCMP002", name_.data(), &ier, 8, 8, 27), 0);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(steer().views.back(), "D$EXT_LF");
+    EXPECT_EQ(view('D', "$EXT_LF"), env_ + ".$EXT_LF");
     all = rows();
     ASSERT_EQ(all.size(), std::size(cases) - 1);
     EXPECT_EQ(all[1].coid, "COID0003");
@@ -464,8 +434,7 @@ TEST_P(LongFields, ModelInADocumentTableHasItsRepresentation) {
     exits_present(true);
     int k = 0;
     for (const Case& c : cases) {
-        steer().write_kind = c.kind;
-        steer().write_table = c.table;
+        last_write(c.table, c.kind);
         std::string table_seen;
         steer().site_exit = [&](void** a) { table_seen.assign(static_cast<char*>(a[2]), 18); };
         const std::string coid = "MODEL00" + std::to_string(++k);
@@ -512,25 +481,15 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
         {"no call for this kind", true, 0, "NO_CALL ",
          [] { steer().site_exit = [](void** a) { *static_cast<int*>(a[11]) = 5; }; }, 0, "DBLFAIX ", "BIN PATH E6", 0},
         {"ROVODAD with new data", true, 0, "OBJ     ",
-         [=] {
-             steer().site_exit = switch_to("ROVODAD ", "BIN PATH ROV");
-             steer().new_data = [](char* d, int* n, qdb::Dbca*) {
-                 std::memcpy(d, "BIN PATH ROV7", 13);
-                 *n = 13;
-             };
-         },
-         410, nullptr, nullptr, 1},
+         [=] { steer().site_exit = switch_to("ROVODAD ", "BIN PATH ROV"); }, 410, nullptr, nullptr, 1},
         {"ROVODAD with the data it had", true, 0, "OBJ     ",
          [=, this] {
              method("BIN PATH E8", "ROVODAD ");
              steer().site_exit = switch_to("ROVODAD ", "BIN PATH E8");
          },
          410, nullptr, nullptr, 0},
-        {"no new identification", true, 0, "OBJ     ",
-         [=] {
-             steer().site_exit = switch_to("ROVODAD ", "BIN PATH ROV");
-             steer().new_data = [](char*, int*, qdb::Dbca* d) { d->dbcod = 110; };
-         },
+        // Data that names no place: the layer cannot make an identification of it.
+        {"no new identification", true, 0, "OBJ     ", [=] { steer().site_exit = switch_to("ROVODAD ", "NOWHERE"); },
          16758, nullptr, nullptr, 1},
         {"description exit leaves it", true, 1, "OBJ     ", [] {}, 0, "DBLFAIX ", "BIN PATH E10", 0},
         {"description exit refuses", true, 1, "OBJ     ",
@@ -739,7 +698,8 @@ TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
         {"the environment is refused", [] { host::journal::fail("CRKTST", 2); }, 16410},
         {"the table is refused", [] { host::journal::fail("CRKTST", 2, 2); }, 16410},
         {"no declaration", [] { host::journal::fail("DMCCEV", 31); }, 31},
-        {"no view", [] { steer().view_failure = 16410; }, 16410},
+        // The view routine cannot ask the dictionary which environment is current.
+        {"no view", [] { host::journal::fail("DMCQOW", 16410); }, 16410},
     };
     for (const Case& c : cases) {
         steer().clear();
@@ -833,6 +793,35 @@ struct HostRecords {
 
 class LongFieldAccess : public LongFields {
 protected:
+    // The host interface makes the object's environment current: the session's pool, and the
+    // project row that names the environment in the dictionary's project table. The session's
+    // repository: the long fields of objects written by their columns go there.
+    void SetUp() override {
+        LongFields::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        session_pool(true);
+        host::dmdict::set_environment("VELKA", env_);
+        ASSERT_EQ(exec("INSERT INTO " + t("CONAME") + " ($COID, S_CONAME) VALUES ('PROJECT1', '" + env_ + ".')"), 0)
+            << qdbtest::first_param(pair.detail);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+        pool_.set("$REPOSITORY", "DBLFAIX.BIN PATH REPO");
+    }
+    std::string more_schema() const override {
+        return "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n";
+    }
+    void TearDown() override {
+        session_pool(false);
+        host::dmdict::reset();
+        LongFields::TearDown();
+    }
+    static void session_pool(bool made) {
+        using Pool = int(char*, qdb::Dbca*, std::size_t);
+        static const host::Bound<Pool> dbsvcr{"QDBFRONT", "DBSVCR"}, dbsvdr{"QDBFRONT", "DBSVDR"};
+        char p[27];
+        host::copy_out("%%VELKA", p, sizeof p);
+        qdb::Dbca ca{};
+        (made ? dbsvcr : dbsvdr)(p, &ca, sizeof p);
+    }
     static std::string fixed18(const char* s) {
         std::string t = s;
         t.resize(18, ' ');
@@ -942,16 +931,24 @@ TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
     EXPECT_EQ(exec("ROLLBACK WORK"), 0);
     EXPECT_EQ(rows(), before);
     // The view of the access table refused.
-    steer().view_failure = 16500;
+    host::journal::fail("DMCQOW", 16500);
     EXPECT_EQ(read("OBJECTF1", "FATHERF1", {8}).ier, 16500);
-    steer().view_failure = 0;
+    host::journal::reset();
     r = read("OBJECTF1", "FATHERF1", {4});
     EXPECT_EQ(r.ier, 0);
     EXPECT_EQ(r.buffers[0], "kept");
-    // The component found, then a cursor that does not close: a failure, with the component given.
-    tap("dbexec").skip_if = [](std::string_view s) { return s.rfind("CLOSE CURS1", 0) == 0; };
-    tap("dbexec").outcome = [](std::string_view s, qdb::Dbca* sum, qdb::Dbca* det) {
-        if (s.rfind("CLOSE CURS1", 0) == 0) sum->dbcod = det->dbcod = -501;
+    // The component found, then a cursor that does not close (another statement closed it first):
+    // a failure, with the component given.
+    bool closed_first = false;
+    tap("dbexec").before = [&](std::string_view s) {
+        if (closed_first || s.rfind("CLOSE CURS1", 0) != 0) return;
+        closed_first = true;
+        static auto* dbexec = reinterpret_cast<int (*)(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)>(
+            pdtest::real("dbexec"));
+        const std::string close = "CLOSE CURS1 ;";
+        qdb::Dbca sum{}, det{};
+        dbexec(close.data(), &sum, &det, close.size());
+        EXPECT_EQ(sum.dbcod, 0);
     };
     static const host::Bound<int(const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
                                  std::size_t, std::size_t)>
@@ -960,7 +957,8 @@ TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
     int ier = 0;
     const std::string e = env8();
     EXPECT_EQ(dmcompi("OBJECTF1", "FATHERF1", e.data(), component, &ier, 8, 8, 8, 8), 1);
-    EXPECT_EQ(ier, -501);
+    EXPECT_TRUE(closed_first);
+    EXPECT_EQ(ier, 948);  // the layer's cursor that is not open
     EXPECT_EQ(std::string(component, 8), "LFCOMPF1");
     pdtest::clear_taps();
 }
@@ -1021,7 +1019,7 @@ TEST_P(LongFieldAccess, WordsByRowIdentifier) {
     EXPECT_EQ(ier, 16621);
 
     // The environment cannot be made current: nothing is read.
-    host::journal::fail("GDIENV", 16300);
+    host::journal::fail("DMCCEV", 16300);
     std::memset(buffer.data(), '~', 24);
     words = 3;
     EXPECT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 1);
@@ -1052,18 +1050,19 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
         }
         return ier;
     };
-    steer().views.clear();
     ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {}), 0) << text_param();
-    ASSERT_GE(steer().views.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(steer().views.begin(), steer().views.begin() + 3),
-              (std::vector<std::string>{"SOBJTABLE", "UOBJTABLE", "IOBJTABLE"}));
+    // The object's row is found, updated and inserted through the table's views.
+    for (char mode : {'S', 'U', 'I'}) EXPECT_EQ(view(mode, "OBJTABLE"), env_ + ".OBJTABLE") << mode;
     Read r = read("OBJECTG1", "FATHERG1", {8});
     ASSERT_EQ(r.ier, 0);
     EXPECT_EQ(r.count, 0);
     const std::vector<RowLongFields> first = rows();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].father, "FATHERG1");
-    EXPECT_EQ(first[0].data.substr(0, 13), "BIN PATH REPO");
+    // The repository's method, with the identification the layer made for it.
+    EXPECT_EQ(first[0].method, "DBLFAIX ");
+    EXPECT_EQ(first[0].data.substr(0, 9), "BIN PATH ");
+    EXPECT_GT(first[0].data.size(), 9u);
     // Written again: the same component, its access row made anew, the new records read back.
     const std::string big = pattern(5000, 3);
     ASSERT_EQ(gd_write("OBJECTG1", "FATHERG1", {"new", big}), 0) << text_param();
@@ -1092,16 +1091,15 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
                   1);
         EXPECT_EQ(ier, 16651);
     }
-    host::journal::fail("GDIENV", 16300);
+    host::journal::fail("DMCCEV", 16300);
     EXPECT_EQ(gd_write("OBJECTG2", "FATHERG2", {"x"}), 16300);
     EXPECT_EQ(rows().size(), 1u);
     // Without a repository the write ends there, with the code 0: the method made current for
     // another long field is not taken, and nothing is written.
-    repository_set = false;
+    pool_.clear();
     ASSERT_EQ(method("BIN PATH CURRENT", "DBLFAIX ", "FATHERG3"), 0);
     const std::size_t rows_before = rows().size();
     EXPECT_EQ(gd_write("OBJECTG3", "FATHERG3", {"y"}), 0) << text_param();
-    repository_set = true;
     const std::vector<RowLongFields> after = rows();
     EXPECT_EQ(after.size(), rows_before);
     EXPECT_TRUE(std::none_of(after.begin(), after.end(),

@@ -1,9 +1,11 @@
 // The session's repository, display formats and name lists as pool variables read back, on a
 // real database (SQLite, and PostgreSQL beside the private server of scripts/pg): the repository
-// table checked by a statement, the layer's new long-field identification, and host routines
-// failing on demand.
+// table checked by a statement, the layer's new long-field identification and its refusals, and
+// host routines failing on demand.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,32 +26,29 @@
 
 namespace {
 
-// The layer's new identification, as a test wants it: what it was asked, what it answers.
-struct NewData {
-    std::string method, data;
-    int calls = 0;
-    int error = 0;  // detail error number of a refusal
-    std::string answer = "ANSWERED-IDENTIFICATION-DATA";
-};
-NewData& nd() {
-    static NewData n;
-    return n;
-}
-int fake_dblfgd(const char* accmet, const char* adatac, const int* ldatac, char* adatan, int* ldatan,
-                qdb::Dbca* zonerg, qdb::Dbca* zonerl, std::size_t, std::size_t, std::size_t adatan_len) {
-    ++nd().calls;
-    nd().method.assign(accmet, 8);
-    nd().data.assign(adatac, std::size_t(std::max(*ldatac, 0)));
-    zonerg->dbcod = zonerl->dbcod = 0;
-    if (nd().error) {
-        zonerl->dbcod = nd().error;
-        zonerg->dbcod = 15;
-        return 0;
+// The long-field driver's new identification, a routine of the host's driver module: its own,
+// unless a test has it refuse with a number of the layer.
+int driver_refusal = 0;
+using NewId = int(const char*, const char*, const int*, char*, int*, qdb::Dbca*, std::size_t, std::size_t,
+                  std::size_t);
+int driver_orlegd(const char* accmet, const char* data, const int* len, char* new_data, int* new_len, qdb::Dbca* dbca,
+                  std::size_t l1, std::size_t l2, std::size_t l3) {
+    if (driver_refusal) {
+        dbca->dbcod = driver_refusal;
+        return 1;
     }
-    std::memcpy(adatan, nd().answer.data(), std::min(adatan_len, nd().answer.size()));
-    *ldatan = int(nd().answer.size());
-    return 0;
+    static auto* own = [] {
+        int ier = 0;
+        const host::binder::Module* m = host::binder::load("HM141", &ier);
+        return m ? reinterpret_cast<NewId*>(dlsym(m->handle, "orlegd")) : nullptr;
+    }();
+    return own(accmet, data, len, new_data, new_len, dbca, l1, l2, l3);
 }
+// Before main: nothing has bound the driver's routine yet.
+const bool driver_installed = [] {
+    host::binder::register_routine("HM141", "ORLEGD", reinterpret_cast<void*>(&driver_orlegd));
+    return true;
+}();
 
 std::string lp(const std::string& s, std::size_t size) {
     std::string f(size, ' ');
@@ -64,15 +63,8 @@ protected:
         host::journal::reset();
         host::dm::reset();
         QDB_CONNECT("CREATE TABLE &ENV.LFREPO ($COID CHAR(8) NOT NULL, X INTEGER);\nCREATE TABLE &ENV.OTHER (X INTEGER);\n");
-        int ier = 0;
-        previous_ = host::binder::resolve("QDBFRONT", "DBLFGD", &ier);
-        host::binder::register_routine("QDBFRONT", "DBLFGD", reinterpret_cast<void*>(&fake_dblfgd));
-        pdsql::dblfgd.unbind();
-        nd() = NewData{};
     }
     void TearDown() override {
-        if (previous_) host::binder::register_routine("QDBFRONT", "DBLFGD", previous_);
-        pdsql::dblfgd.unbind();
         pool_.clear();
         host::journal::reset();
         guerjo();
@@ -114,7 +106,6 @@ protected:
         return f;
     }
 
-    void* previous_ = nullptr;
     pdtest::GlobalPool pool_;
 };
 
@@ -139,7 +130,6 @@ TEST_P(RepositoryAndFormats, TableOfTheEnvironmentWithObjectAndNewIdentifier) {
         EXPECT_EQ(r.macdat.substr(27, 8), "COIDOBJ1");
         EXPECT_NE(r.macdat.substr(35, 8), std::string(8, '?'));
         EXPECT_EQ(r.macdat.substr(43), std::string(256 - 43, ' '));
-        EXPECT_EQ(nd().calls, 0);
     }
     // Two calls, two identifiers.
     EXPECT_NE(repo().macdat.substr(35, 8), repo().macdat.substr(35, 8));
@@ -176,50 +166,61 @@ TEST_P(RepositoryAndFormats, CdfDataWithNewIdentifier) {
     EXPECT_EQ(r.londat, 26);
     EXPECT_EQ(r.macdat.substr(0, 18), "FOLDER/OF/FILES/LO");
     EXPECT_NE(r.macdat.substr(18, 8), std::string(8, '?'));
-    EXPECT_EQ(nd().calls, 0);
 }
 
+// The layer makes the identification: the data asked up to its place ("PATH"), then an
+// identifier of its own.
 TEST_P(RepositoryAndFormats, OtherMethodsAskTheLayer) {
     ::setenv("F58_LFDIR", "/a/folder/of/long/fields/PATH", 1);
     struct Case {
         std::string value, mac, asked;
     };
     const std::vector<Case> cases = {
-        {"DBLFAIX.path x", "DBLFAIX ", "PATH X"},
-        {"DBLFAIX.abcdefghijkl", "DBLFAIX ", "ABCDEFGHIjkl"},
-        {"DUVORUV.$F58_LFDIR", "DUVORUV ", "/a/folder/of/long/fields/PATH"},
-        {"DUVORUV.SHORTER", "DUVORUV ", "SHORTER"},
-        {"DBLFQSM.data", "DBLFQSM ", "data"},
+        {"DBLFAIX.path x", "DBLFAIX ", "PATH "},
+        {"DBLFAIX.abcdefghijkl PATH", "DBLFAIX ", "ABCDEFGHIjkl PATH "},
+        {"DUVORUV.$F58_LFDIR", "DUVORUV ", "/a/folder/of/long/fields/PATH "},
+        {"DUVORUV.SHORT PATH", "DUVORUV ", "SHORT PATH "},
+        {"DBLFQSM.data PATH", "DBLFQSM ", "data PATH "},
     };
+    std::vector<std::string> made;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        nd() = NewData{};
         host::dm::reset();
         global("$REPOSITORY", c.value);
         const Repo r = repo();
         ASSERT_EQ(r.result, 0) << r.ier;
         EXPECT_EQ(r.mac, c.mac);
-        EXPECT_EQ(nd().method, c.mac);
-        EXPECT_EQ(host::rtrim(nd().data), c.asked);
-        EXPECT_EQ(r.londat, int(nd().answer.size()));
-        EXPECT_EQ(r.macdat.substr(0, nd().answer.size()), nd().answer);
+        ASSERT_GT(r.londat, int(c.asked.size()));
+        ASSERT_LE(r.londat, 256);
+        const std::string answer = r.macdat.substr(0, std::size_t(r.londat));
+        EXPECT_EQ(answer.substr(0, c.asked.size()), c.asked);
+        const std::string id = answer.substr(c.asked.size());
+        EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+        made.push_back(id);
+        EXPECT_EQ(r.macdat.substr(std::size_t(r.londat)), std::string(256 - std::size_t(r.londat), ' '));
         ASSERT_EQ(host::dm::monitor_lines().size(), 1u);
-        EXPECT_EQ(host::dm::monitor_lines()[0], pad("REPOSITORY IS" + nd().answer.substr(8, 22), 35));
+        EXPECT_EQ(host::dm::monitor_lines()[0], pad("REPOSITORY IS" + answer.substr(8, 22), 35));
     }
+    // Each asking, an identification of its own.
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end());
     ::unsetenv("F58_LFDIR");
 }
 
+// The layer's refusals: its number 110 (no identification) becomes the method's own error, any
+// other stays as the layer gives it, as that of data that names no place for the driver.
 TEST_P(RepositoryAndFormats, LayerRefusalsBecomeTheRepositoryErrors) {
     struct Case {
         std::string value;
-        int layer, ier;
+        int driver, ier;  // what the driver refuses with (0: its own answer), the error
     };
-    for (const Case& c : {Case{"DBLFQSM.X", 110, 16757}, Case{"DBLFAIX.X", 110, 16756}, Case{"DBLFAIX.X", 212, 212}}) {
-        SCOPED_TRACE(c.value + " " + std::to_string(c.layer));
-        nd() = NewData{};
-        nd().error = c.layer;
+    for (const Case& c : {Case{"DBLFQSM.X PATH", 110, 16757}, Case{"DBLFAIX.X PATH", 110, 16756},
+                          Case{"DBLFAIX.X PATH", 212, 212}, Case{"DBLFAIX.X", 0, 410}}) {
+        SCOPED_TRACE(c.value + " " + std::to_string(c.driver));
+        driver_refusal = c.driver;
         global("$REPOSITORY", c.value);
         const Repo r = repo();
+        driver_refusal = 0;
         EXPECT_EQ(r.result, 1);
         EXPECT_EQ(r.ier, c.ier);
         guerjo();

@@ -8,38 +8,24 @@
 namespace qdbtest {
 namespace {
 
-// A token table as the front end keeps it (1-based starts in the text).
-struct Table {
-    std::vector<int> start, len, kind;
-} table;
-
-extern "C" int fake_dbtknm(void*, int* count, int* pos, int* ier) {
-    *count = int(table.start.size());
-    *pos = table.start.empty() ? 0 : table.start.back() + table.len.back() - 1;
-    *ier = 0;
-    return 0;
-}
-extern "C" int fake_dbtkqr(void*, const int* k, int* s, int* l, int* kind, int* ier) {
-    *s = table.start[std::size_t(*k - 1)], *l = table.len[std::size_t(*k - 1)], *kind = table.kind[std::size_t(*k - 1)];
-    *ier = 0;
-    return 0;
-}
-extern "C" int fake_ortkmj(void*, const int* k, const int* s, const int* l, const int* kind, int* ier) {
-    table.start[std::size_t(*k - 1)] = *s, table.len[std::size_t(*k - 1)] = *l, table.kind[std::size_t(*k - 1)] = *kind;
-    *ier = 0;
-    return 0;
-}
+// The front end's own token table: the module QDBFRONT, loaded by the binder as the driver finds
+// it, holds the table the driver reads and rewrites.
+using TkLd = int(const int*, const int*, const int*, const int*, int*);
+using TkQr = int(void*, const int*, int*, int*, int*, int*);
+const host::Bound<TkLd> dbtkld{"QDBFRONT", "DBTKLD"};
+const host::Bound<TkQr> dbtkqr{"QDBFRONT", "DBTKQR"};
 
 TEST(FrontEndCalls, TranslationOfTheLoadedStatementMovesItsTokens) {
-    host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&fake_dbtknm));
-    host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&fake_dbtkqr));
-    host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&fake_ortkmj));
     // SELECT $COID FROM E.T WHERE $COID = ? ORDER BY $COID ;
     const std::string text = "SELECT $COID FROM E.T WHERE $COID = ? ORDER BY $COID ;";
-    table = {{1, 8, 14, 19, 20, 21, 23, 29, 35, 37, 39, 45, 48, 54},
-             {6, 5, 4, 1, 1, 1, 5, 5, 1, 1, 5, 2, 5, 1},
-             {632, 0, 560, 0, 107, 0, 662, 0, 111, 108, 607, 516, 0, 112}};
-    int n = 0, ier = -1, mode = 1;
+    const std::vector<int> start{1, 8, 14, 19, 20, 21, 23, 29, 35, 37, 39, 45, 48, 54},
+        len{6, 5, 4, 1, 1, 1, 5, 5, 1, 1, 5, 2, 5, 1},
+        kind{632, 0, 560, 0, 107, 0, 662, 0, 111, 108, 607, 516, 0, 112};
+    const int count = int(start.size());
+    int ier = -1;
+    ASSERT_EQ(dbtkld(&count, kind.data(), len.data(), start.data(), &ier), 0);
+    ASSERT_EQ(ier, 0);
+    int n = 0, mode = 1;
     char work[4];
     ASSERT_EQ(drstln(work, &n, &ier), 0);
     EXPECT_GE(n, int(text.size()));
@@ -50,10 +36,21 @@ TEST(FrontEndCalls, TranslationOfTheLoadedStatementMovesItsTokens) {
     std::string out(area.data() + 2, host::load_be16(area.data()));
     EXPECT_EQ(n, int(out.size()) + 2);
     EXPECT_EQ(out, R"(SELECT "$COID" FROM "E.T" WHERE "$COID" = ? ORDER BY "$COID")");
-    // WHERE (token 7) and ORDER (token 11) are found at their new places.
-    EXPECT_EQ(out.substr(std::size_t(table.start[6] - 1), 5), "WHERE");
-    EXPECT_EQ(out.substr(std::size_t(table.start[10] - 1), 5), "ORDER");
-    host::binder::unregister_module("QDBFRONT");
+    // The front end's table now gives each token its length and kind as they were, and the words
+    // and signs (WHERE and ORDER among them, by which clauses are found) their places in the
+    // translation.
+    std::vector<int> at(start.size());
+    for (int k = 1; k <= count; ++k) {
+        int l = 0, t = 0;
+        ASSERT_EQ(dbtkqr(work, &k, &at[std::size_t(k - 1)], &l, &t, &ier), 0);
+        EXPECT_EQ(l, len[std::size_t(k - 1)]) << k;
+        EXPECT_EQ(t, kind[std::size_t(k - 1)]) << k;
+    }
+    for (int k : {1, 3, 7, 9, 10, 11, 12}) {
+        const std::size_t i = std::size_t(k - 1), l = std::size_t(len[i]);
+        EXPECT_EQ(out.substr(std::size_t(at[i] - 1), l), text.substr(std::size_t(start[i] - 1), l)) << k;
+    }
+    EXPECT_NE(at[6], start[6]);
 }
 
 TEST(FrontEndCalls, DriverModulesAreBoundByName) {
