@@ -319,7 +319,6 @@ TEST_P(CommitRollback, AConnectionLostBeforeTheCommit) {
     EXPECT_EQ(qdb::drv::driver().be, nullptr);
     const int zero = 0;
     ASSERT_EQ(dmccdb(&zero, env_.c_str(), &ier, env_.size()), 0);
-    qdbtest::take_turn(GetParam());
     EXPECT_EQ(rows(), std::vector<int>{1});
 }
 
@@ -338,7 +337,6 @@ TEST_P(CommitRollback, TheEndOfTheSession) {
     dmexit();  // again, without a session: nothing to do
     const int zero = 0;
     ASSERT_EQ(dmccdb(&zero, env_.c_str(), &ier, env_.size()), 0);
-    qdbtest::take_turn(GetParam());
     EXPECT_EQ(rows(), std::vector<int>{5});
 }
 

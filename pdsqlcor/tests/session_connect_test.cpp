@@ -581,6 +581,8 @@ protected:
             services.close();
             ::setenv("PGSERVICEFILE", (dir_ / "services.conf").c_str(), 1);
             target_ = "postgresql:service=dmtest";
+            // The connect makes the schema: the turn on a shared server comes first.
+            qdbtest::take_turn(GetParam());
         } else {
             target_ = (dir_ / "named.sqlite").string();
         }
@@ -597,6 +599,7 @@ protected:
             }
             dmexit();
         }
+        qdbtest::end_turn();
         if (!saved_.empty()) ::setenv("VLK_DB", saved_.c_str(), 1);
         else ::unsetenv("VLK_DB");
         ::unsetenv("PGSERVICEFILE");
@@ -623,7 +626,6 @@ TEST_P(DeclaredDatabase, MadeWithTheSchemaWhenMissing) {
     if (GetParam() == qdbtest::Dialect::Sqlite) {
         EXPECT_TRUE(std::filesystem::exists(target_));
     }
-    qdbtest::take_turn(GetParam());
     const std::string row = "INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID) VALUES ('AAAAAAAA', 'BBBBBBBB')";
     ASSERT_EQ(exec(row), 0);
     int ier = 0;
@@ -631,7 +633,6 @@ TEST_P(DeclaredDatabase, MadeWithTheSchemaWhenMissing) {
     // Connected again, the schema stands and keeps its rows.
     dmexit();
     ASSERT_EQ(connect(0, env_), 0);
-    qdbtest::take_turn(GetParam());
     EXPECT_EQ(exec(row), 1);  // the unique index of the rows made before
     ier = 0;
     dmbrw(&ier);

@@ -187,7 +187,6 @@ TEST_P(SpareCursorTest, AConnectionLostInTheRereadFailsThereAndAfter) {
     dbdedb(&code);
     dbcodb(&ca);
     ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
-    take_turn(GetParam());  // the turn on the shared server went with the old connection
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SpareCursorTest, ::testing::Values(Dialect::Postgres), dialect_name);

@@ -202,7 +202,6 @@ TEST_P(Statements, ALostConnectionFailsEveryLaterCall) {
     dbdedb(&code);
     dbcodb(&ca);
     ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
-    take_turn(GetParam());  // the turn on the shared server went with the old connection
 }
 
 TEST_P(Parts, CommitKeepsAndRollbackDrops) {

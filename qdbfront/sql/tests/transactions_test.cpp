@@ -243,7 +243,6 @@ TEST_P(Transactions, DatabaseFailingMidTransaction) {
     dbdisc(&ca);
     dbconn(env_.c_str(), &ca, env_.size());
     ASSERT_EQ(ca.dbcod, 0) << first_param(ca);
-    if (GetParam() == qdbtest::Dialect::Postgres) qdbtest::take_turn(GetParam());
     EXPECT_EQ(rows(), "1 ");
     ASSERT_EQ(insert(3), 0) << detail.dbcod;
     ASSERT_EQ(run("COMMIT WORK;"), 0);
