@@ -425,6 +425,7 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
         if (r.r == 0) complete();
         return r;
     };
+    ASSERT_NO_FATAL_FAILURE(name_site_table());
     // The site describes long fields: its exit is there and the storage switch asks for it.
     host::binder::register_routine("HMQ09", "DMDALF", reinterpret_cast<void*>(&description_exit));
     const auto describe = [](int on) {
@@ -442,7 +443,7 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
     } undescribed{describe};
     const std::string lf_table = pad(env_ + ".$EXT_LF", 27);
     const auto store_long_field = [&](const std::string& coid, const std::string& component) {
-        const std::string data = "BIN PATH EXTOBJ", lf = pad(component, 8);
+        const std::string data = "BIN PATH " + component, lf = pad(component, 8);
         const int len = int(data.size());
         int ier = 0;
         ASSERT_EQ(described_method("DBLFAIX ", &len, data.data(), "FATHER01", &ier, 8, data.size(), 8), 0) << ier;

@@ -116,8 +116,9 @@ protected:
     // The identifier of a part row of the environment, stored on first use.
     std::string row(const std::string& coid) {
         const std::string c = fixed(coid, 8);
-        if (rows_.insert(c).second)
+        if (rows_.insert(c).second) {
             EXPECT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID) VALUES ('" + c + "', 'COMPID01')"), 0);
+        }
         return fixed(c + "COMPID01" + fixed(env_, 8) + "PART_LIST", 42);
     }
     std::set<std::string> rows_;
