@@ -62,8 +62,8 @@ inline const host::Bound<int(const char*, const char*, const int*, const int*, c
 // The space requests' selection into host stacks, with the condition's markers bound from an input
 // descriptor, and without.
 inline const host::Bound<int(const int*, const char*, const char*, const char*, const int*, const char*, const int*,
-                             int*, const int*, int*, int*, int*, int*, const void*, std::size_t, std::size_t,
-                             std::size_t, std::size_t)>
+                             int*, const int*, int*, int*, int*, int*, const void*, const int*, std::size_t,
+                             std::size_t, std::size_t, std::size_t, std::size_t)>
     csbtsel1{"SPACEOPS", "CSBTSEL1"};
 inline const host::Bound<int(const int*, const char*, const char*, const char*, const int*, const char*, const int*,
                              int*, const int*, int*, int*, int*, int*, std::size_t, std::size_t, std::size_t,

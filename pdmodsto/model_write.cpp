@@ -293,10 +293,10 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             static constexpr std::string_view where =
                 "WHERE $COID= ?  AND $COMPID_FATHER= ?  AND REPRES_TYPE NOT LIKE 'old.%'";
             std::memcpy(condition, where.data(), where.size());
-            const int len = 103;
+            const int len = 103, input_len = int(sizeof a.input);
             identifiers(a.input, coid, compid, "$COMPID_FATHER");
             selected = pdmod::csbtsel1(&mode, env, tab30, names, &columns, condition, &len, &work1, &limit, &count,
-                                       stacks, indicators, ier, a.input, 8, 30, 18, 150);
+                                       stacks, indicators, ier, a.input, &input_len, 8, 30, 18, 150, sizeof a.input);
         } else {
             const std::string where = "WHERE $COID=" + coid_hex + " AND $COMPID_FATHER=" + compid_hex +
                                       " AND REPRES_TYPE NOT LIKE 'old.%'";

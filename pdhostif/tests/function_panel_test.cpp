@@ -16,7 +16,6 @@
 #include "host/panel/panel.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
-#include "pdhostif/tests/stored_rows_stub.h"
 #include "pdqryobj/bindings.h"
 #include "qdbfront/sql/tests/session_fixture.h"
 
@@ -58,18 +57,6 @@ std::string object(int i) {
            padFunctionPanel("CP" + std::to_string(i), 8);
 }
 
-host::dmareas::Column charsFunctionPanel(const std::string& name, const std::string& text,
-                                         int length) {
-    return {name, 453, length, host::dmareas::fixed(text, length), 0};
-}
-host::dmareas::Column varcharFunctionPanel(const std::string& name, const std::string& text,
-                                           int length = 20) {
-    return {name, 449, length, host::dmareas::varchar(text, length), 0};
-}
-host::dmareas::Column integer(const std::string& name, int v) {
-    return {name, 497, 4, host::dmareas::int4(v), 0};
-}
-
 class FunctionPanel : public HostSession {
   protected:
     void SetUp() override {
@@ -96,13 +83,10 @@ class FunctionPanel : public HostSession {
         next_ = routine<decltype(dqnext)>("dqnext");
         rena_ = routine<decltype(dqrena)>("dqrena");
         ASSERT_TRUE(ft5_ && next_ && rena_);
-        host::binder::register_routine("PDSTREAM", "DMBRDA", reinterpret_cast<void*>(&read_rows));
-        rows_read = 0;
+        stored_ = false;
         tables_ = host::host_storage_counts().tables;
     }
     void TearDown() override {
-        stored_rows().clear();
-        real_rows = false;
         close_session();
         interactive(false);
         panel::reset();
@@ -186,24 +170,50 @@ class FunctionPanel : public HostSession {
         }
         return a;
     }
-    // A part row and a model row of the object, the rename lists of the environment with a table
-    // before the two that are read.
+    int exec(const std::string& s) {
+        char pair[1440] = {};
+        std::memcpy(pair, "DBCA", 4);
+        std::memcpy(pair + 720, "DBCA", 4);
+        return dmexec(s.data(), pair, s.size());
+    }
+    // An object type whose components are the master table and the model table, with the
+    // dictionary elsewhere, so that the part list is the master table the rows are read from.
+    void object_type() {
+        int seq = 0;
+        for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
+            const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
+            ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
+                           "$SEQNO) VALUES ('" + env_ + "', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t +
+                           "', NULL, " + n + ")"),
+                      0);
+            ASSERT_EQ(exec("INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, "
+                           "$ROLE, $PARAM, $SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '" + env_ +
+                           "', '" + t + "', 'CO_COMPONENT', NULL, " + n + ")"),
+                      0);
+        }
+        host::dmdict::set_environment("VELKA", "DICTENV");
+    }
+    void make_current(const std::string& entry) {
+        int ier = 0;
+        const int replace = 0;
+        ASSERT_EQ(dmccev(&replace, entry.data(), &ier, entry.size()), 0) << ier;
+    }
+    // A part row and a model row of the object stored, the rename lists of the environment with
+    // a table before the two that are read.
     void store_object(int parts = 2, int models = 3) {
-        using host::dmareas::Row;
-        Row part{env_ + ".PART_LIST",
-                 "OBJ00001",
-                 "PRT00001",
-                 {charsFunctionPanel("$COID", "OBJ00001", 8),
-                  charsFunctionPanel("S_PART_NUMBER", "P-1", 20),
-                  varcharFunctionPanel("C_REVISION", "B", 4)}};
-        Row model{env_ + ".VELKA_MODEL",
-                  "OBJ00001",
-                  "CMP00001",
-                  {charsFunctionPanel("$COID", "OBJ00001", 8),
-                   varcharFunctionPanel("C_NICKNAME", "O'HARA &$VIEWS_"), integer("C_SIZE", 42),
-                   charsFunctionPanel("C_TYPE", "MODEL", 8)}};
-        stored_rows() = {part, model};
-        std::vector<std::string> part_names = {"C_REVISION", "S_PART_NUMBER"},
+        if (!stored_) {
+            ASSERT_NO_FATAL_FAILURE(object_type());
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER, C_PART_VERSION) "
+                           "VALUES ('OBJ00001', 'PRT00001', 'P-1', 'B')"),
+                      0);
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_NICKNAME, C_SIZE, C_TYPE) "
+                           "VALUES ('OBJ00001', 'CMP00001', 'O''HARA &$VIEWS_', 42, 'MODEL')"),
+                      0);
+            ASSERT_EQ(exec("COMMIT WORK"), 0);
+            stored_ = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(make_current(env_ + ".PART_LIST"));
+        std::vector<std::string> part_names = {"C_PART_VERSION", "S_PART_NUMBER"},
                                  model_names = {"C_NICKNAME", "C_SIZE", "C_TYPE"};
         part_names.resize(std::size_t(parts), "$COID");
         model_names.resize(std::size_t(models), "$COID");
@@ -218,6 +228,7 @@ class FunctionPanel : public HostSession {
     decltype(dqnext)* next_ = nullptr;
     decltype(dqrena)* rena_ = nullptr;
     std::size_t tables_ = 0;
+    bool stored_ = false;
 };
 
 TEST_P(FunctionPanel, EachFunctionWordStoresItsSettingOrIsRefused) {
@@ -506,7 +517,7 @@ TEST_P(FunctionPanel, AFailingHostCallFailsWithItsCodeAndKeepsWhatWasStored) {
 TEST_P(FunctionPanel, AttributesComeInRenameListOrderInTheFormTheOptionAsks) {
     store_object();
     const std::vector<std::string> names = {
-        padFunctionPanel("C_REVISION", 18), padFunctionPanel("S_PART_NUMBER", 18),
+        padFunctionPanel("C_PART_VERSION", 18), padFunctionPanel("S_PART_NUMBER", 18),
         padFunctionPanel("C_NICKNAME", 18), padFunctionPanel("C_SIZE", 18),
         padFunctionPanel("C_TYPE", 18)};
     struct Case {
@@ -514,11 +525,9 @@ TEST_P(FunctionPanel, AttributesComeInRenameListOrderInTheFormTheOptionAsks) {
         std::vector<std::string> values;
     } cases[] = {
         {512,
-         {host::dmareas::varchar("B", 4), "P-1", host::dmareas::varchar("O'HARA &$VIEWS_", 20),
-          host::dmareas::int4(42), "MODEL"}},
+         {"B", "P-1", host::dmareas::varchar("O'HARA &$VIEWS_", 80), host::dmareas::int4(42), "MODEL"}},
         {0,
-         {host::dmareas::varchar("B", 4), "P-1", host::dmareas::varchar("O'HARA &$VIEWS_", 20),
-          host::dmareas::int4(42), "MODEL"}},
+         {"B", "P-1", host::dmareas::varchar("O'HARA &$VIEWS_", 80), host::dmareas::int4(42), "MODEL"}},
         {257, {"B", "P-1", "O'HARA &$VIEWS_", "     42", "MODEL"}},
         {2, {"'B'", "'P-1'", "'O''HARA &$VIEWS_'", "     42", "'MODEL'"}},
     };
@@ -529,8 +538,8 @@ TEST_P(FunctionPanel, AttributesComeInRenameListOrderInTheFormTheOptionAsks) {
         EXPECT_EQ(a.count1, 2);
         EXPECT_EQ(a.count2, 3);
         EXPECT_EQ(a.names, names);
-        EXPECT_EQ(a.types, (std::vector<int>{449, 453, 449, 497, 453}));
-        EXPECT_EQ(a.lengths, (std::vector<int>{4, 20, 20, 4, 8}));
+        EXPECT_EQ(a.types, (std::vector<int>{453, 453, 449, 497, 453}));
+        EXPECT_EQ(a.lengths, (std::vector<int>{3, 20, 80, 4, 8}));
         EXPECT_EQ(a.indicators, (std::vector<int>{0, 0, 0, 0, 0}));
         // A value as stored is the column's bytes, and whatever the row holds after them.
         for (std::size_t i = 0; i < c.values.size(); ++i) {
@@ -574,7 +583,7 @@ TEST_P(FunctionPanel, ATableWithoutRenameListIsNamedInTheError) {
     EXPECT_EQ(parameter(8, 1), env8());
     EXPECT_EQ(parameter(27, 2), padFunctionPanel(env_ + ".PART_LIST", 27));
     guerjo();
-    panel::set_rename_lists(env_, {{"PART_LIST", {"C_REVISION"}}});
+    panel::set_rename_lists(env_, {{"PART_LIST", {"C_PART_VERSION"}}});
     EXPECT_EQ(attributes(5, 0).ier, 16565);
     EXPECT_EQ(parameter(27, 2), padFunctionPanel("VELKA_MODEL", 27));
     EXPECT_EQ(tables(), 0u);
@@ -590,40 +599,32 @@ TEST_P(FunctionPanel, AFailingStepOfTheAttributeReadFailsWithItsCodeAndFreesItsS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
         const int abends = host::dmtrace::abends();
+        // The read switches to the object's environment only from another one.
+        const bool elsewhere = std::string(c.routine) == "DMCCEV";
+        if (elsewhere) make_current("ELSEWHR.PART_LIST");
+        // The first table is the stream toolkit's, for the rows.
         journal::fail(c.routine, 9401, std::string(c.routine) == "ALTES" ? 2 : 1);
         EXPECT_EQ(attributes(5, 0).ier, c.ier);
+        if (elsewhere) make_current(env_ + ".PART_LIST");
         EXPECT_EQ(host::dmtrace::abends() - abends, std::string(c.routine) == "DBC2EX" ? 1 : 0);
         journal::reset();
         guerjo();
         EXPECT_EQ(tables(), 0u);
     }
     // An attribute the stored rows lack, and rows that cannot be read.
-    panel::set_rename_lists(env_, {{"PART_LIST", {"C_REVISION"}}, {"VELKA_MODEL", {"NO_SUCH"}}});
+    panel::set_rename_lists(env_, {{"PART_LIST", {"C_PART_VERSION"}}, {"VELKA_MODEL", {"NO_SUCH"}}});
     EXPECT_EQ(attributes(5, 0).ier, 16157);
-    stored_rows().clear();
+    // Rows that cannot be read: the stream toolkit finds no room for them.
+    store_object();
+    journal::fail("ALTES", 9401);
     EXPECT_EQ(attributes(5, 0).ier, 16263);
-    EXPECT_EQ(rows_read, 5);
+    journal::reset();
+    guerjo();
     EXPECT_EQ(tables(), 0u);
 }
 
 TEST_P(FunctionPanel, AttributesOfRowsStoredInTheDatabaseAreReadThroughTheStreamToolkit) {
-    char pair[1440] = {};
-    std::memcpy(pair, "DBCA", 4);
-    std::memcpy(pair + 720, "DBCA", 4);
-    const auto exec = [&](const std::string& s) { return dmexec(s.data(), pair, s.size()); };
-    // An object type whose components are the master table and the model table.
-    int seq = 0;
-    for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
-        const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
-        ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
-                       "$SEQNO) VALUES ('" + env_ + "', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t +
-                       "', NULL, " + n + ")"),
-                  0);
-        ASSERT_EQ(exec("INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, "
-                       "$ROLE, $PARAM, $SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '" + env_ +
-                       "', '" + t + "', 'CO_COMPONENT', NULL, " + n + ")"),
-                  0);
-    }
+    ASSERT_NO_FATAL_FAILURE(object_type());
     ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES "
                    "('OBJ00001', 'PRT00001', 'WHEEL-7')"),
               0);
@@ -632,15 +633,9 @@ TEST_P(FunctionPanel, AttributesOfRowsStoredInTheDatabaseAreReadThroughTheStream
                        "VALUES ('OBJ00001', '" + std::string(compid) + "', '" + nick + "', 3)"),
                   0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    // The dictionary lies elsewhere: the master table is the part list.
-    host::dmdict::set_environment("VELKA", "DICTENV");
-    const std::string current = env_ + ".PART_LIST";
-    int ier = 0;
-    const int replace = 0;
-    ASSERT_EQ(dmccev(&replace, current.data(), &ier, current.size()), 0) << ier;
+    ASSERT_NO_FATAL_FAILURE(make_current(env_ + ".PART_LIST"));
     panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_VERSION", "C_NICKNAME"}},
                                    {"PART_LIST", {"S_PART_NUMBER"}}});
-    real_rows = true;
     for (int option : {1, 2}) {
         SCOPED_TRACE(option);
         const Attributes a = attributes(3, option);

@@ -3,7 +3,6 @@
 // marks, a row that cannot be written stops the batch with the operator told, instance rows of
 // one type are confirmed by their components' dates, and failing host services leave what was
 // stored.
-#include <dlfcn.h>
 
 #include <cstring>
 #include <array>
@@ -18,6 +17,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_links.h"
+#include "host/endian.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
 #include "pdqryobj/bindings.h"
@@ -69,77 +69,6 @@ struct LinkRow {
         *os << "{" << r.id << "|" << r.key << "|" << r.text << "|" << r.ts << "|" << r.marked << "}";
     }
 };
-
-// The dates of components and the instance-row writer, as the tests of instance rows give them:
-// each component's answer by its COID, and the calls of the writer. Outside those tests (or for a
-// component they do not name) the modules' own routines answer, when they have them.
-struct Component {
-    int ier = 0;
-    std::string date, time;  // last modification, "YY.DDD" and "hh.mm.ss"
-};
-struct Doubles {
-    bool active = false;
-    std::map<std::string, Component> components;
-    std::vector<std::string> written;  // component COID and link kind of each write
-};
-Doubles& doubles() {
-    static Doubles d;
-    return d;
-}
-
-template <class Fn>
-Fn* own(const char* module, const char* symbol) {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load(module, &ier);
-    return m ? reinterpret_cast<Fn*>(dlsym(m->handle, symbol)) : nullptr;
-}
-
-using Bdat = int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
-                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-                 std::size_t);
-int fake_dmbdat(const char* env, const char* table, const char* coid, const char* compid, char* cdate, char* ctime,
-                char* mdate, char* mtime, void* pair, int* ier, std::size_t l1, std::size_t l2, std::size_t l3,
-                std::size_t l4, std::size_t l5, std::size_t l6, std::size_t l7, std::size_t l8) {
-    const auto it = doubles().components.find(std::string(coid, 8));
-    if (!doubles().active || it == doubles().components.end()) {
-        static Bdat* real = own<Bdat>("PDQRYOBJ", "dmbdat");
-        if (real) return real(env, table, coid, compid, cdate, ctime, mdate, mtime, pair, ier, l1, l2, l3, l4, l5, l6, l7, l8);
-        return *ier = 16278, 1;
-    }
-    *ier = it->second.ier;
-    std::memcpy(cdate, "25.001", 6);
-    std::memcpy(ctime, "08.00.00", 8);
-    std::memcpy(mdate, padModelLinks(it->second.date, 6).data(), 6);
-    std::memcpy(mtime, padModelLinks(it->second.time, 8).data(), 8);
-    return *ier != 0;
-}
-
-using Wrre = int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
-                 const char*, const char*, const int*, const char*, const char*, const char*, const char*, int*,
-                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
-                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-int fake_gdwrre(const char* e1, const char* t1, const char* c1, const char* p1, const char* e2, const char* t2,
-                const char* c2, const char* p2, const char* kind, const int* n, const char* text, const char* f1,
-                const char* f2, const char* f3, int* ier, std::size_t a, std::size_t b, std::size_t c, std::size_t d,
-                std::size_t e, std::size_t f, std::size_t g, std::size_t h, std::size_t i, std::size_t j,
-                std::size_t k, std::size_t l, std::size_t m) {
-    if (!doubles().active) {
-        static Wrre* real = own<Wrre>("PDHOSTIF", "gdwrre");
-        if (real) return real(e1, t1, c1, p1, e2, t2, c2, p2, kind, n, text, f1, f2, f3, ier, a, b, c, d, e, f, g, h, i, j, k, l, m);
-        return *ier = 1, 1;
-    }
-    doubles().written.push_back(std::string(c2, 8) + " " + std::string(kind, 8) + " " + std::to_string(*n) + "'" +
-                                std::string(text, j) + "'");
-    *ier = 1;  // its outcome is not looked at
-    return 1;
-}
-
-// Before anything binds there.
-const bool doubles_installed = [] {
-    host::binder::register_routine("PDQRYOBJ", "DMBDAT", reinterpret_cast<void*>(&fake_dmbdat));
-    host::binder::register_routine("PDHOSTIF", "GDWRRE", reinterpret_cast<void*>(&fake_gdwrre));
-    return true;
-}();
 
 class ModelLinks : public HostSession {
 protected:
@@ -548,8 +477,6 @@ protected:
     void SetUp() override {
         ModelLinks::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        doubles() = Doubles{};
-        doubles().active = true;
         // Rows of an earlier write: three of the type, one of another type, and one of another
         // model of the same part left marked by a write that stopped.
         insert("I0000001", kCompid, "COMP0001", "VLKASS", "NULL");
@@ -558,10 +485,6 @@ protected:
         insert("I0000004", kCompid, "COMP0001", "OTHER", "NULL");
         insert("I0000005", "MODELC02", "COMP0001", "VLKASS", "'DELETE'");
         ASSERT_EQ(exec("COMMIT WORK"), 0);
-    }
-    void TearDown() override {
-        doubles() = Doubles{};
-        ModelLinks::TearDown();
     }
     void insert(const std::string& compid, const std::string& father, const std::string& ref,
                 const std::string& type, const std::string& user1) {
@@ -595,13 +518,20 @@ protected:
         exec("PURGE XR");
         return out;
     }
-    // The components given, each with the date and time the model recorded for it.
-    int confirm(const std::vector<std::array<std::string, 3>>& comps, int* ier, const std::string& table = "PART_LIST") {
+    // A component's own row, last modified at lastmod ("2026-01-05-10.15.00").
+    void component(const std::string& coid, const std::string& lastmod) {
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_CREATE, C_LASTMOD) VALUES ('" + coid +
+                       "', 'CP" + coid.substr(4) + "', S'2025-01-01-08.00.00', S'" + lastmod + "')"),
+                  0);
+    }
+    // The components given, each with the date and time the model recorded for it, and the
+    // environment of its row when it is not the model's.
+    int confirm(const std::vector<std::array<std::string, 4>>& comps, int* ier, const std::string& table = "VELKA_MODEL") {
         std::string coids, compids, envs, tables, dates, times;
-        for (const auto& [coid, date, time] : comps) {
+        for (const auto& [coid, date, time, env] : comps) {
             coids += padModelLinks(coid, 8);
             compids += padModelLinks("CP" + coid.substr(4), 8);
-            envs += padModelLinks(env_, 8);
+            envs += padModelLinks(env.empty() ? env_ : env, 8);
             tables += padModelLinks(table, 18);
             dates += padModelLinks(date, 6);
             times += padModelLinks(time, 8);
@@ -615,15 +545,14 @@ protected:
 };
 
 TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDropped) {
-    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
-    doubles().components["COMP0002"] = {0, "26.040", "09.00.00"};
-    doubles().components["COMP0009"] = {16278, "", ""};
-    doubles().components["COMP0008"] = {16275, "", ""};
+    component("COMP0001", "2026-01-05-10.15.00");
+    component("COMP0002", "2026-02-09-09.00.00");
+    // The third has no row; the fourth's environment belongs to no project.
     int ier = 0;
     ASSERT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"},
                        {"COMP0009", "26.005", "10.15.00"},
                        {"COMP0002", "26.032", " 9.00.00"},
-                       {"COMP0008", "26.005", "10.15.00"}},
+                       {"COMP0008", "26.005", "10.15.00", "NOPROJ"}},
                       &ier),
               0);
     EXPECT_EQ(ier, 0);
@@ -631,20 +560,32 @@ TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDroppe
                                                   {"I0000002", "KO ", "2026-02-01-09.00.00", false},
                                                   {"I0000004", "", "", false},
                                                   {"I0000005", "", "", true}}));
-    EXPECT_EQ(doubles().written, (std::vector<std::string>{"COMP0001 VLKASS   1' '", "COMP0002 VLKASS   1' '"}));
+    // Each confirmed component's link is asked for with a blank text, which the link writer
+    // refuses for this kind: no row of the table is new.
+    int all = 0;
+    {
+        qdbtest::Da da(1);
+        da.type(0, 496, 4);
+        const int len = int(qdb::sqlda_size(1));
+        ASSERT_EQ(dmlabw("DESCRIPTOR", "EXT_CNT", da.get(), &len, pair_, 10, 7, std::size_t(len)), 0);
+        ASSERT_EQ(exec("DECLARE XC CURSOR FOR SELECT COUNT(*) FROM " + env_ + ".$EXT"), 0);
+        ASSERT_EQ(exec("OPEN XC"), 0);
+        ASSERT_EQ(exec("FETCH XC USING DESCRIPTOR :EXT_CNT"), 0);
+        all = int(host::load_be32(da.data(0)));
+        exec("CLOSE XC");
+        exec("PURGE XC");
+    }
+    EXPECT_EQ(all, 4);
 }
 
 TEST_P(InstanceRows, TheComponentsOwnRowsGiveTheirDates) {
-    for (const auto& [coid, lastmod] : {std::pair{"COMP0001", "2026-01-05-10.15.00"}, {"COMP0002", "2026-02-09-09.00.00"}})
-        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_CREATE, C_LASTMOD) VALUES ('" +
-                       std::string(coid) + "', 'CP" + std::string(coid).substr(4) +
-                       "', S'2025-01-01-08.00.00', S'" + lastmod + "')"),
-                  0);
+    component("COMP0001", "2026-01-05-10.15.00");
+    component("COMP0002", "2026-02-09-09.00.00");
     int ier = 0;
     ASSERT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"},
                        {"COMP0002", "26.039", " 9.00.00"},
                        {"COMP0003", "26.005", "10.15.00"}},
-                      &ier, "VELKA_MODEL"),
+                      &ier),
               0);
     EXPECT_EQ(ier, 0);
     // The third has no row: skipped, so its instance row goes.
@@ -669,10 +610,11 @@ TEST_P(InstanceRows, NoComponentDropsEveryRowOfTheTypeButANegativeCountIsRefused
 }
 
 TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
-    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
-    doubles().components["COMP0002"] = {16410, "", ""};
+    component("COMP0001", "2026-01-05-10.15.00");
+    component("COMP0002", "2026-01-05-10.15.00");
+    // The second component's environment is no name.
     int ier = 0;
-    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 1);
+    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00", "O'NEIL"}}, &ier), 1);
     EXPECT_EQ(ier, 16410);
     const auto rows = instances();
     ASSERT_EQ(rows.size(), 5u);
@@ -682,8 +624,8 @@ TEST_P(InstanceRows, ADateThatCannotBeReadStopsBeforeAnyRowIsDropped) {
 }
 
 TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
-    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
-    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    component("COMP0001", "2026-01-05-10.15.00");
+    component("COMP0002", "2026-01-05-10.15.00");
     const std::array<std::string, 2> bad[] = {
         {"      ", "        "}, {"AB.CDE", "10.15.00"}, {"25.366", "10.15.00"},
         {"26.005", "24.00.00"}, {"26.005", "10.60.00"}, {"26.005", "xx.yy.zz"},
@@ -701,15 +643,15 @@ TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
             << date << time;
     }
     // A leap day and an hour written with a blank are times.
-    doubles().components["COMP0002"] = {0, "24.366", " 9.00.00"};
+    ASSERT_EQ(exec("UPDATE " + env_ + ".VELKA_MODEL SET C_LASTMOD = S'2024-12-31-09.00.00' WHERE $COID = 'COMP0002'"), 0);
     int ier = -1;
     EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "24.366", " 9.00.00"}}, &ier), 0);
     EXPECT_EQ(instances().at(1), (Instance{"I0000002", "UPD", "2024-12-31-09.00.00", false}));
 }
 
 TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
-    doubles().components["COMP0001"] = {0, "26.005", "10.15.00"};
-    doubles().components["COMP0002"] = {0, "26.005", "10.15.00"};
+    component("COMP0001", "2026-01-05-10.15.00");
+    component("COMP0002", "2026-01-05-10.15.00");
     // The first component's confirmation does not run.
     const auto first = [](std::string_view s) {
         return s.find("EXECUTE CGDVSLN2") < 4 && std::exchange(confirmations(), confirmations() + 1) == 0;

@@ -62,31 +62,30 @@ void name_site_table() {
     dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
 }
 
-// What the external-object write described for the long field that follows: the kind and the
-// 80-character text, then handed to the real routine.
+// What the site's description exit is handed with a long field written: the kind of object and
+// the 80-character text that the object's write left for it.
 struct Described {
     std::string kind, text;
+    int calls = 0;
 };
 Described& described() {
     static Described d;
     return d;
 }
-using Stob = int(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
-                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-int recording_dmstob(const char* kind, const char* env, const char* table, const char* t44, const char* t80,
-                     const char* coid, const char* compid, std::size_t a, std::size_t b, std::size_t c, std::size_t d,
-                     std::size_t e, std::size_t f, std::size_t g) {
-    described() = {std::string(kind, 8), std::string(t80, 80)};
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDSQLCOR", &ier);
-    auto* real = reinterpret_cast<Stob*>(dlsym(m->handle, "dmstob"));
-    return real(kind, env, table, t44, t80, coid, compid, a, b, c, d, e, f, g);
+int description_exit(void* kind, void*, void* text80, void*, void*, void*, void*, void*, void*, void*, void*,
+                     void*) {
+    Described& d = described();
+    d.kind.assign(static_cast<const char*>(kind), 8);
+    d.text.assign(static_cast<const char*>(text80), 80);
+    ++d.calls;
+    return 0;
 }
-// Before main: nothing has bound the routine yet.
-const bool stob_recorded = [] {
-    host::binder::register_routine("PDSQLCOR", "DMSTOB", reinterpret_cast<void*>(&recording_dmstob));
-    return true;
-}();
+
+const host::Bound<decltype(dmbilf)> described_method{"PDSQLCOR", "DMBILF"};
+const host::Bound<decltype(dmbiwf)> described_open{"PDSQLCOR", "DMBIWF"};
+const host::Bound<decltype(dmbwlf)> described_record{"PDSQLCOR", "DMBWLF"};
+const host::Bound<decltype(dmbplf)> described_close{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(const int*, const int*, const int*, const int*, int*)> storage_words{"PDMODSTO", "DMWDRP"};
 
 using objtest::Cols, objtest::Request, objtest::Result, objtest::Rows, objtest::hex, objtest::pad;
 
@@ -426,6 +425,37 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
         if (r.r == 0) complete();
         return r;
     };
+    ASSERT_NO_FATAL_FAILURE(name_site_table());
+    // The site describes long fields: its exit is there and the storage switch asks for it.
+    host::binder::register_routine("HMQ09", "DMDALF", reinterpret_cast<void*>(&description_exit));
+    const auto describe = [](int on) {
+        const int zero = 0;
+        int e = 0;
+        storage_words(&zero, &on, &zero, &zero, &e);
+    };
+    describe(1);
+    struct Undescribed {
+        decltype(describe)& off;
+        ~Undescribed() {
+            off(0);
+            host::binder::unregister_module("HMQ09");
+        }
+    } undescribed{describe};
+    const std::string lf_table = pad(env_ + ".$EXT_LF", 27);
+    const auto store_long_field = [&](const std::string& coid, const std::string& component) {
+        const std::string data = "BIN PATH " + component, lf = pad(component, 8);
+        const int len = int(data.size());
+        int ier = 0;
+        ASSERT_EQ(described_method("DBLFAIX ", &len, data.data(), "FATHER01", &ier, 8, data.size(), 8), 0) << ier;
+        ASSERT_EQ(described_open(coid.data(), lf.data(), lf_table.data(), &ier, 8, 8, 27), 0) << ier;
+        const host::A32 at = host::arena_alloc(4);
+        std::memcpy(host::ptr(at), "DATA", 4);
+        const int address = int(at), n = 4;
+        const int wrote = described_record(&address, &n, &ier);
+        host::arena_free(at);
+        ASSERT_EQ(wrote, 0) << ier;
+        ASSERT_EQ(described_close(&ier), 0) << ier;
+    };
     struct Case {
         const char* element;
         const char* kind;
@@ -446,6 +476,9 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
         const std::string name = "'X" + std::to_string(++serial) + "'";
         const Result r = write(Request({{"S_PART_NUMBER", name}}, {{"S_TYPE_REP", "'EXT'"}}), element);
         ASSERT_EQ(r.r, 0) << r.ier;
+        // The object's long field, written next, is described to the site.
+        ASSERT_NO_FATAL_FAILURE(store_long_field(r.coid, "EXTLF" + std::to_string(serial)));
+        EXPECT_EQ(described().calls, 1);
         EXPECT_EQ(described().kind, c.kind);
         EXPECT_EQ(described().text, pad("TOOL-IDENTIFIER-", 80));
         EXPECT_EQ(rows("SELECT S_TYPE_REP FROM " + env_ + ".VELKA_MODEL WHERE $COMPID=" + hex(r.compid), 1),

@@ -5,40 +5,51 @@
 #include <string>
 #include <vector>
 
-#include "host/dmhost/data_areas.h"
+#include "host/lists/lists.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/stored_objects_fixture.h"
-#include "pdhostif/tests/stored_rows_stub.h"
 
 namespace {
 
 using namespace pdhostif_test;
-namespace da = host::dmareas;
 
 const host::Bound<decltype(gdrena)> rena{"PDHOSTIF", "GDRENA"};
 const host::Bound<decltype(gdrft5)> rft5{"PDHOSTIF", "GDRFT5"};
 
 class PanelReads : public StoredObjects {
 protected:
+    PanelReads() {
+        more_schema_ = "CREATE TABLE &ENV.PROJECT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PROJECT CHAR(20));\n";
+    }
     void SetUp() override {
         StoredObjects::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        host::binder::register_routine("PDSTREAM", "DMBRDA", reinterpret_cast<void*>(&read_rows));
-        stored_rows() = {
-            {env_ + ".PART_LIST", "OBJ00001", "PRT00001",
-             {{"$COID", 452, 8, da::fixed("OBJ00001", 8), 0}, {"S_PART_NUMBER", 452, 20, da::fixed("P-1", 20), 0}}},
-            {env_ + ".VELKA_MODEL", "OBJ00001", "CMP00001",
-             {{"$COID", 452, 8, da::fixed("OBJ00001", 8), 0}, {"C_NICKNAME", 449, 20, da::varchar("O'HARA", 20), 0},
-              {"S_PART_NUMBER", 452, 8, da::fixed("MODELNO", 8), 0}}}};
-        panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_NICKNAME", "S_PART_NUMBER"}},
-                                       {"PART_LIST", {"S_PART_NUMBER"}}});
-        // The names shown: each rename record names its table, so the model's S_PART_NUMBER
-        // keeps its name.
-        records({{"PART_LIST", "S_PART_NUMBER", "PART_NO"}, {"VELKA_MODEL", "C_NICKNAME", "NICK"}});
-    }
-    void TearDown() override {
-        stored_rows().clear();
-        StoredObjects::TearDown();
+        // The object's project row and model row: the environment is its dictionary's, so
+        // its master table is the project table.
+        host::dmdict::set_master_table(env_, "PROJECT");
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".PROJECT ($COID, $COMPID, S_PROJECT) VALUES "
+                       "('OBJ00001', 'PRJ00001', 'P-1')"),
+                  0);
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, C_NICKNAME) VALUES "
+                       "('OBJ00001', 'CMP00001', 'O''HARA')"),
+                  0);
+        // An object type whose components are the two tables.
+        int seq = 0;
+        for (const std::string t : {"PROJECT", "VELKA_MODEL"}) {
+            const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
+            ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
+                           "VALUES ('" + env_ + "', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ")"),
+                      0);
+            ASSERT_EQ(exec("INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+                           "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '" + env_ + "', '" + t +
+                           "', 'CO_COMPONENT', NULL, " + n + ")"),
+                      0);
+        }
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+        panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_NICKNAME", "$COMPID"}}, {"PROJECT", {"$COMPID"}}});
+        // The names shown: each rename record names its table, so the model's $COMPID keeps its
+        // name.
+        records({{"PROJECT", "$COMPID", "PROJ_ID"}, {"VELKA_MODEL", "C_NICKNAME", "NICK"}});
     }
 
     static void records(const std::vector<std::vector<std::string>>& rs) {
@@ -90,12 +101,11 @@ TEST_P(PanelReads, EntriesTakeTheNamesOfTheirOwnTablesRenameRecords) {
     for (int option : {1, 257, 513}) {
         SCOPED_TRACE(option);
         const Read a = read(3, option);
-        ASSERT_EQ(a.ier, 0);
+        ASSERT_EQ(a.ier, 0) << parameter(80);
         EXPECT_EQ(a.count1, 1);
         EXPECT_EQ(a.count2, 2);
-        EXPECT_EQ(a.names, (std::vector<std::string>{"PART_NO", "NICK", "S_PART_NUMBER"}));
-        EXPECT_EQ(a.values[0], "P-1");
-        EXPECT_EQ(a.values[2], "MODELNO");
+        EXPECT_EQ(a.names, (std::vector<std::string>{"PROJ_ID", "NICK", "$COMPID"}));
+        EXPECT_EQ(a.values, (std::vector<std::string>{"PRJ00001", "O'HARA", "CMP00001"}));
     }
 }
 
@@ -120,8 +130,8 @@ TEST_P(PanelReads, FailingStepsOfTheRenamingAreTheRoutinesFailure) {
     EXPECT_EQ(host::host_storage_counts().tables, tables);  // every record table given back
     // Without rename records the names stay as the lists give them.
     panel::reset();
-    panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_NICKNAME", "S_PART_NUMBER"}}, {"PART_LIST", {"S_PART_NUMBER"}}});
-    EXPECT_EQ(read(3, 1).names, (std::vector<std::string>{"S_PART_NUMBER", "C_NICKNAME", "S_PART_NUMBER"}));
+    panel::set_rename_lists(env_, {{"VELKA_MODEL", {"C_NICKNAME", "$COMPID"}}, {"PROJECT", {"$COMPID"}}});
+    EXPECT_EQ(read(3, 1).names, (std::vector<std::string>{"$COMPID", "C_NICKNAME", "$COMPID"}));
 }
 
 TEST_P(PanelReads, AFunctionTextWithANegativeCountIsRefused) {

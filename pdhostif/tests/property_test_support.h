@@ -67,7 +67,10 @@ struct Words {
     int load = 0, toolkit = 0, instance = 0;
 };
 
-class Properties : public ::testing::Test {
+// Base is the test's own: plain, or a session on a database for the routines that store what
+// they are given.
+template <class Base>
+class PropertiesOn : public Base {
 protected:
     void SetUp() override {
         namespace pm = host::propmem;
@@ -145,5 +148,6 @@ protected:
     static std::string text_param() { return std::string(host::gmacer().text(host::gm::kTexts, 80)); }
     static int int_param() { return host::gmacer().int_at(host::gm::kInts); }
 };
+using Properties = PropertiesOn<::testing::Test>;
 
 }  // namespace pdhostif_test

@@ -1,11 +1,12 @@
-// Property values of rows: written as the row's long field and read back byte for byte, in the
-// three text modes, described, deleted, counted, listed and checked against the row's attribute
-// instance; refused names and host routines failing on demand. The long fields themselves are
-// kept by stand-ins here: their storage on the database is tested with its module.
+// Property values of rows: written as the row's long field on a real database (SQLite, and
+// PostgreSQL beside the private server of scripts/pg) and read back byte for byte, in the three
+// text modes, described, deleted, counted, listed and checked against the row's attribute
+// instance; refused names and host routines failing on demand.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,50 +19,15 @@
 #include "host/model/routines.h"
 #include "host/propmem/propmem.h"
 #include "host/propmem/zones.h"
+#include "host/dmhost/dmhost.h"
 #include "pdhostif/tests/property_test_support.h"
+#include "pdhostif/tests/session_test_support.h"
+#include "pdsqlcor/tests/global_pool.h"
+#include "pdsqlcor/tests/lf_site_table.h"
 
 namespace {
 
 using namespace pdhostif_test;
-
-// The long fields of rows, as words, by row identifier text.
-std::map<std::string, std::string>& fields() {
-    static std::map<std::string, std::string> f;
-    return f;
-}
-int zones_read = 0;
-
-int stand_in_dmvwvz(const char* row, const int* zone, int* ier, std::size_t) {
-    if (int e = host::journal::enter("DMVWVZ")) return *ier = e, 1;
-    if (*zone < 1) return *ier = 16621, 1;
-    char name[8];
-    int kind = 0, words = 0, w = 0;
-    if (dmzque(zone, name, &kind, &words, &w, &w, &w, ier, 8)) return 1;
-    fields()[std::string(row, 42)] = std::string(host::ptr_as<char>(host::A32(*zone)), std::size_t(words) * 8);
-    return *ier = 0, 0;
-}
-int stand_in_dmvrvz(const char* row, int* zone, int* ier, std::size_t) {
-    *zone = 0;
-    if (int e = host::journal::enter("DMVRVZ")) return *ier = e, 1;
-    const auto it = fields().find(std::string(row, 42));
-    *ier = 0;
-    if (it == fields().end()) return 0;
-    const int kind = 0, words = int(it->second.size() / 8);
-    ++zones_read;
-    return dmzcop(zone, &kind, &words, it->second.data(), ier);
-}
-int stand_in_dmvdlf(const char* row, int* found, int* ier, std::size_t) {
-    if (int e = host::journal::enter("DMVDLF")) return *ier = e, 1;
-    *found = fields().erase(std::string(row, 42)) ? 1 : 0;
-    return *ier = 0, 0;
-}
-
-const bool installed = [] {
-    host::binder::register_routine("PDSQLCOR", "DMVWVZ", reinterpret_cast<void*>(&stand_in_dmvwvz));
-    host::binder::register_routine("PDSQLCOR", "DMVRVZ", reinterpret_cast<void*>(&stand_in_dmvrvz));
-    host::binder::register_routine("PDSQLCOR", "DMVDLF", reinterpret_cast<void*>(&stand_in_dmvdlf));
-    return true;
-}();
 
 using Wvv = int(const char*, const int*, const char*, const char*, const int*, const int*, const int*, const int*,
                 int*, std::size_t, std::size_t, std::size_t);
@@ -106,20 +72,72 @@ ValuesPropertyValues sample(int n) {
     return v;
 }
 
-class PropertyValues : public Properties {
+const host::Bound<int(const char*, void*, std::size_t)> values_exec{"PDSQLCOR", "DMEXEC"};
+using PlfValues = int(const char*, int*, int*, std::size_t);
+using RlfValues = int(const char*, const int*, void*, int*, std::size_t);
+const host::Bound<PlfValues> field_words{"PDSQLCOR", "DMVPLF"};
+const host::Bound<RlfValues> field_read{"PDSQLCOR", "DMVRLF"};
+
+// The values of rows of the environment's part list, over a property memory where the
+// environment has properties.
+class PropertyValues : public PropertiesOn<HostSession> {
 protected:
     void SetUp() override {
-        Properties::SetUp();
-        fields().clear();
-        zones_read = 0;
+        host::dm::reset();
+        host::dmdict::reset();
+        interactive(true);
+        qdbtest::ConnectedSession::open_session(
+            "PV", "pv", "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n", "[VLKQLMA]\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::memcpy(pair_, "DBCA", 4);
+        std::memcpy(pair_ + 720, "DBCA", 4);
+        host::dmdict::set_environment("VELKA", env_);
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')"), 0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+        pdtest::name_site_table();
+        // The site keeps long fields as files of the store.
+        pool_.set("$REPOSITORY", "DBLFAIX.BIN PATH VALUES");
+        PropertiesOn::SetUp();
+        host::propmem::state().projects["PROJ_A"].environment_types[env_] = 1;
         current("PROJ_A");
         ASSERT_EQ(load_instance("BEARING_LOADS", "LNK1"), 0);
     }
     void TearDown() override {
-        fields().clear();
-        Properties::TearDown();
+        PropertiesOn::TearDown();
+        pool_.clear();
+        for (const char* table : {"PART_LIST", "$EXT_LF"})
+            for (const char* m : {"S", "U", "I", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
+        qdbtest::ConnectedSession::close_session();
+        interactive(false);
+        host::dmdict::reset();
+        host::dm::reset();
     }
-    static std::string row(const std::string& coid) { return fixed(coid + "COMPID01ENVA    PARTS", 42); }
+    int exec(const std::string& s) { return values_exec(s.data(), pair_, s.size()); }
+    // The identifier of a part row of the environment, stored on first use.
+    std::string row(const std::string& coid) {
+        const std::string c = fixed(coid, 8);
+        if (rows_.insert(c).second) {
+            EXPECT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID) VALUES ('" + c + "', 'COMPID01')"), 0);
+        }
+        return fixed(c + "COMPID01" + fixed(env_, 8) + "PART_LIST", 42);
+    }
+    std::set<std::string> rows_;
+    pdtest::GlobalPool pool_;
+    // The long field the row's values are stored in, as words; empty when it has none.
+    static std::string stored_words(const std::string& r) {
+        int words = 0, ier = 0;
+        if (field_words(r.data(), &words, &ier, 42) || words <= 0) {
+            guerjo();
+            return "";
+        }
+        std::string out(std::size_t(words) * 8, '\0');
+        const host::A32 buffer = host::arena_alloc(out.size());
+        EXPECT_EQ(field_read(r.data(), &words, host::ptr(buffer), &ier, 42), 0) << ier;
+        std::memcpy(out.data(), host::ptr(buffer), out.size());
+        host::arena_free(buffer);
+        return out;
+    }
+    char pair_[1440] = {};
     static int write(const std::string& r, ValuesPropertyValues& v) {
         const int n = int(v.lengths.size());
         int ier = -1;
@@ -138,16 +156,17 @@ protected:
 
 // The stored texts come back unchanged in any mode but 1 and 2; a positive mode other than those
 // is left 0 in the caller's variable. Past 100 values the work tables are the host's, and freed.
-TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
+TEST_P(PropertyValues, WrittenAndReadBackAsStored) {
     struct Case {
         int n, mode, mode_after, tables;
     };
-    for (const Case k : {Case{3, 0, 0, 0}, Case{3, 5, 0, 0}, Case{3, -4, -4, 0}, Case{100, 0, 0, 0},
-                         Case{101, 0, 0, 3}}) {
+    // A field of more than 500 words is read into a table of its own.
+    for (const Case k : {Case{3, 0, 0, 0}, Case{3, 5, 0, 0}, Case{3, -4, -4, 0}, Case{100, 0, 0, 1},
+                         Case{101, 0, 0, 4}}) {
         SCOPED_TRACE(testing::Message() << "n " << k.n << " mode " << k.mode);
         const std::string r = row("OBJ" + std::to_string(k.n) + std::string(5, '0'));
         ValuesPropertyValues v = sample(k.n);
-        ASSERT_EQ(write(r, v), 0);
+        ASSERT_EQ(write(r, v), 0) << text_param();
         host::journal::record(true);
         const std::size_t tables = host::live_tables();
         ValuesPropertyValues back(k.n, 512);
@@ -171,7 +190,7 @@ TEST_F(PropertyValues, WrittenAndReadBackAsStored) {
 
 // A room too large for the host to count its work tables in is refused, not wrapped to a small
 // table the values would overrun.
-TEST_F(PropertyValues, WorkTablesPastTheHostsCountRefused) {
+TEST_P(PropertyValues, WorkTablesPastTheHostsCountRefused) {
     const std::string r = row("OBJBIG01");
     ValuesPropertyValues v = sample(1);
     ASSERT_EQ(write(r, v), 0);
@@ -184,7 +203,7 @@ TEST_F(PropertyValues, WorkTablesPastTheHostsCountRefused) {
 }
 
 // A second write replaces the values; the reader sees the new ones.
-TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
+TEST_P(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
     const std::string r = row("OBJREW01");
     ValuesPropertyValues a = sample(2), b = sample(1);
     b.texts.replace(0, 255, fixed("NEW", 255));
@@ -197,7 +216,7 @@ TEST_F(PropertyValues, ReadAfterRewriteSeesTheNewValues) {
     EXPECT_EQ(back.names.substr(18), std::string(18, '?'));  // only one value given back
 }
 
-TEST_F(PropertyValues, LiteralModeFormatsTheValues) {
+TEST_P(PropertyValues, LiteralModeFormatsTheValues) {
     const std::string r = row("OBJLIT01");
     ValuesPropertyValues v = sample(1);
     v.texts.replace(0, 255, fixed("O'K", 255));
@@ -211,7 +230,7 @@ TEST_F(PropertyValues, LiteralModeFormatsTheValues) {
     EXPECT_EQ(back.lengths[0], 6);
 }
 
-TEST_F(PropertyValues, DescribedAndDeleted) {
+TEST_P(PropertyValues, DescribedAndDeleted) {
     const std::string r = row("OBJDES01");
     ValuesPropertyValues v = sample(3);  // the third is null
     ASSERT_EQ(write(r, v), 0);
@@ -240,19 +259,23 @@ TEST_F(PropertyValues, DescribedAndDeleted) {
 
 // Failures on the way: the error of the routine that failed, the zone released, the values stored
 // before still there.
-TEST_F(PropertyValues, FailuresLoseNothingStoredBefore) {
+TEST_P(PropertyValues, FailuresLoseNothingStoredBefore) {
     const std::string r = row("OBJFAI01");
     ValuesPropertyValues v = sample(2);
     ASSERT_EQ(write(r, v), 0);
-    const std::string before = fields().at(r);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::string before = stored_words(r);
+    ASSERT_FALSE(before.empty());
     struct Case {
         const char* routine;
         bool on_write;
-        int code, zones_released;
+        int code, ier, zones_released;
     };
-    for (const Case k : {Case{"PMICFZ", true, 16609, 0}, Case{"DMVWVZ", true, 16410, 1},
-                         Case{"DMVRVZ", false, 16410, 0}, Case{"PMILFZ", false, 16622, 1},
-                         Case{"ALTES", false, 16609, 1}}) {
+    // A long field's record that does not reach the disk fails with the layer's code; the zone of
+    // the field read that cannot be made with the host's.
+    for (const Case k : {Case{"PMICFZ", true, 16609, 16609, 0}, Case{"DBLEWR", true, 1, 410, 1},
+                         Case{"DMZCOP", false, 16410, 16410, 0}, Case{"PMILFZ", false, 16622, 16622, 1},
+                         Case{"ALTES", false, 16609, 16609, 1}}) {
         SCOPED_TRACE(k.routine);
         ValuesPropertyValues w = sample(k.on_write ? 3 : 101);
         host::journal::record(true);
@@ -267,13 +290,16 @@ TEST_F(PropertyValues, FailuresLoseNothingStoredBefore) {
         }
         const int deletes = host::journal::count("DMZDEL");
         host::journal::reset();
-        EXPECT_EQ(ier, k.code);
-        EXPECT_EQ(fields().at(r), before);
+        EXPECT_EQ(ier, k.ier);
         EXPECT_EQ(deletes, k.zones_released);  // every zone made was released
+        // The writer rolls back a write that failed.
+        guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_EQ(stored_words(r), before);
     }
 }
 
-TEST_F(PropertyValues, NoCurrentProject) {
+TEST_P(PropertyValues, NoCurrentProject) {
     host::propmem::state().project.clear();
     const std::string r = row("OBJNOP01");
     ValuesPropertyValues v = sample(1);
@@ -282,7 +308,7 @@ TEST_F(PropertyValues, NoCurrentProject) {
     EXPECT_EQ(read(r, &mode, v), 16602);
     EXPECT_EQ(gpidvv(r.data(), &found, &ier, 42), 1);
     EXPECT_EQ(ier, 16602);
-    EXPECT_TRUE(fields().empty());
+    EXPECT_EQ(stored_words(r), "");
 }
 
 }  // namespace
@@ -290,7 +316,7 @@ TEST_F(PropertyValues, NoCurrentProject) {
 namespace {
 
 // The current values set of a row: counted, all or some deleted; a row with none refuses.
-TEST_F(PropertyValues, CountedAndDeleted) {
+TEST_P(PropertyValues, CountedAndDeleted) {
     namespace pm = host::propmem;
     const std::string r = fixed("OBJROW01COMPID01ENVIRON1PARTS", 42), link = fixed("LNK1", 8);
     pm::state().projects["PROJ_A"].objects[r] = {"BEARING_LOADS", "LNK1", 2, 0};
@@ -321,7 +347,7 @@ TEST_F(PropertyValues, CountedAndDeleted) {
 }
 
 // Values checked against the attribute instance of the row (FORCE and SPEED under LNK1).
-TEST_F(PropertyValues, CheckedAgainstTheAttributeInstance) {
+TEST_P(PropertyValues, CheckedAgainstTheAttributeInstance) {
     open_session();
     const std::string r = fixed("ROW-1", 42);
     struct Case {
@@ -367,7 +393,7 @@ namespace {
 
 // Values listed by name from the current set, stored texts unchanged; under trace each value is
 // reported with its number, text and range.
-TEST_F(PropertyValues, ListedByNameAndTraced) {
+TEST_P(PropertyValues, ListedByNameAndTraced) {
     namespace pm = host::propmem;
     using Lvr = int(int*, const int*, const char*, const char*, const char*, char*, int*, int*, std::size_t,
                     std::size_t, std::size_t, std::size_t);
@@ -412,10 +438,12 @@ namespace hm = host::model;
 
 // Elements of the current model, of the given types, each but the last with a property block of
 // the values as the value writer packs them into a zone.
-class ElementPropertyValues : public PropertyValues {
+class ElementPropertyValues : public Properties {
 protected:
     void SetUp() override {
-        PropertyValues::SetUp();
+        Properties::SetUp();
+        current("PROJ_A");
+        ASSERT_EQ(load_instance("BEARING_LOADS", "LNK1"), 0);
         auto m = hm::make_model(10000, 1, true);
         const hm::Word w{};
         ValuesPropertyValues v = sample(3);
@@ -442,7 +470,7 @@ protected:
     }
     void TearDown() override {
         hm::clear_all();
-        PropertyValues::TearDown();
+        Properties::TearDown();
     }
     int read_element(int elem, int mode, ValuesPropertyValues& out) {
         const int n = int(out.lengths.size());
@@ -589,5 +617,8 @@ TEST_F(ElementPropertyValues, InjectedHostFailures) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, PropertyValues, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 }  // namespace

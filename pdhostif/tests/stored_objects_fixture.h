@@ -39,7 +39,7 @@ protected:
         panel::reset();
         interactive(true);
         open_session("OI", "oi",
-                     "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n",
+                     "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n" + more_schema_,
                      "[VLKQLMA]\n");
         if (IsSkipped() || HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
@@ -72,6 +72,9 @@ public:
 
     std::string env8_;
     char pair_[1440] = {};
+
+protected:
+    std::string more_schema_;  // tables a fixture adds to the environment
 };
 
 }  // namespace pdhostif_test

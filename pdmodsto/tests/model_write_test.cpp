@@ -65,11 +65,6 @@ const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
 
 constexpr int kModel = 1;
 
-// Puts the stand-in of the space requests' selection in place for every save of the program (the
-// write binds its selection on its first call, so a stand-in registered later would not be seen)
-// and disarms it.
-void install_selection();
-
 // The session of the stored models, where the model read finds what a save stored.
 class ModelWrite : public pdmtest::StoredModels {
 protected:
@@ -77,7 +72,6 @@ protected:
         host::model::clear_all();
         host::mmsession::reset_loaded_models();
         host::mmsession::reset_nicknames();
-        install_selection();
         StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_));
@@ -191,6 +185,19 @@ protected:
             return std::string(reinterpret_cast<const char*>(w.data()), 8 * n);
         };
         return {head, bytes(m.ges, m.ges.size()), bytes(m.indexe, iw), bytes(m.data, dw)};
+    }
+
+    // Another representation of the object, current or already old, with compid as its father.
+    void other_representation(const std::string& coid, const std::string& compid, const std::string& other,
+                              const std::string& repres) {
+        const auto quoted = [](const std::string& v) {
+            std::string q;
+            for (char ch : v) q += ch == '\'' ? std::string("''") : std::string(1, ch);
+            return "'" + q + "'";
+        };
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, $COMPID_FATHER, REPRES_TYPE) VALUES (" +
+                       quoted(coid) + ", " + quoted(other) + ", " + quoted(compid) + ", " + quoted(repres) + ")"),
+                  0);
     }
 
     int places_ = 0;
@@ -400,77 +407,29 @@ TEST_P(ModelWrite, AStatementRefusedAfterTheFileIsWrittenEndsTheTraceOnce) {
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
-// The space requests' selection of the other current representations: the rows it is to give,
-// one host stack per column, and the condition and markers it was handed.
-struct Selection {
-    std::vector<std::pair<std::string, std::string>> rows;  // REPRES_TYPE, $COMPID
-    std::string condition, coid, father;
-    int calls = 0;
-    bool armed = false;  // else it fails, as the selection of a site without it
-};
-Selection& selection() {
-    static Selection s;
-    return s;
-}
-int csbtsel1(const int*, const char*, const char*, const char*, const int*, const char* condition, const int* len,
-             int*, const int*, int* count, int* stacks, int*, int* ier, const void* input, std::size_t,
-             std::size_t, std::size_t, std::size_t) {
-    Selection& s = selection();
-    if (!s.armed) return *ier = 1, 1;
-    ++s.calls;
-    s.condition.assign(condition, std::size_t(*len));
-    const auto* d = static_cast<const qdb::Sqlda*>(input);
-    s.coid.assign(static_cast<const char*>(host::ptr(host::A32(d->var[0].sqldata))), 8);
-    s.father.assign(static_cast<const char*>(host::ptr(host::A32(d->var[1].sqldata))), 8);
-    const int wide = 256, narrow = 8;
-    if (gusini(&wide, &stacks[0], ier) || gusini(&narrow, &stacks[1], ier)) return 1;
-    for (const auto& [repres, compid] : s.rows) {
-        std::string r = repres;
-        r.resize(256, ' ');
-        int at = 0;
-        if (guspus(&stacks[0], r.data(), &at, ier) || guspus(&stacks[1], compid.data(), &at, ier)) return 1;
-    }
-    *count = int(s.rows.size());
-    return *ier = 0, 0;
-}
-
-void install_selection() {
-    selection() = Selection{};
-    host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
-}
-// Before the first test of the program, whichever fixture saves first.
-[[maybe_unused]] const bool selection_installed = (install_selection(), true);
-
 TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded) {
     std::string coid, compid, repr;
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "O-1"));
-    // Two more representations of the object; the identifier the save gave it may hold a quote.
-    std::string quoted;
-    for (char ch : coid) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
-    for (const char* other : {"OTHER001", "OTHER002"})
-        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, REPRES_TYPE) VALUES ('" + quoted + "', '" +
-                       other + "', 'model')"),
-                  0);
-    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    // Two more current representations of the object, one already old, and one of another
+    // component; the identifier the save gave the object may hold a quote.
     const std::string run(240, 'r');
-    selection() = {{{"model", "OTHER001"}, {run + " tail", "OTHER002"}}, "", "", "", 0, true};
+    ASSERT_NO_FATAL_FAILURE(other_representation(coid, compid, "OTHER001", "model"));
+    ASSERT_NO_FATAL_FAILURE(other_representation(coid, compid, "OTHER002", run + " tail"));
+    ASSERT_NO_FATAL_FAILURE(other_representation(coid, compid, "OTHER003", "old.kept"));
+    ASSERT_NO_FATAL_FAILURE(other_representation(coid, "ELSEWHER", "OTHER004", "model"));
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
     prepare(coid, compid, "Second", "O-1");
     if (HasFatalFailure()) return;
     const auto lists = host::host_storage_counts().lists;
     int ier = -1;
     EXPECT_EQ(save(&ier), 0) << ier;
-    // The module keeps the routine bound: unarmed, it answers as no selection at all.
-    selection().armed = false;
-    EXPECT_EQ(selection().calls, 1);
-    EXPECT_EQ(selection().condition, "WHERE $COID= ?  AND $COMPID_FATHER= ?  AND REPRES_TYPE NOT LIKE 'old.%'" +
-                                         std::string(32, ' '));
-    EXPECT_EQ(selection().coid, coid);
-    EXPECT_EQ(selection().father, compid);
     std::map<std::string, std::string> repres;
     for (const auto& r : rows("$EXT_LF", {"REPRES_TYPE"}, 256, coid)) repres[r[0]] = r[1];
     EXPECT_EQ(repres["OTHER001"], "old.model");
     EXPECT_EQ(repres["OTHER002"], "old." + run.substr(0, 226));
+    EXPECT_EQ(repres["OTHER003"], "old.kept");
+    EXPECT_EQ(repres["OTHER004"], "model");
     // The selection's lists are the write's to end.
     EXPECT_EQ(host::host_storage_counts().lists, lists);
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -480,10 +439,12 @@ TEST_P(ModelWrite, ARenamingCutShortLeavesNoStatementPreparedUnderItsName) {
     std::string coid, compid, repr;
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "P-1"));
-    selection() = {{{"model", "OTHER001"}}, "", "", "", 0, true};
+    ASSERT_NO_FATAL_FAILURE(other_representation(coid, compid, "OTHER001", "model"));
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
     prepare(coid, compid, "Second", "P-1");
     if (HasFatalFailure()) return;
-    host::journal::fail("GUSREA", 38);
+    // The selection reads the one row's text once to drop its length; the renaming reads it next.
+    host::journal::fail("GUSREA", 38, 2);
     int ier = 0;
     EXPECT_EQ(save(&ier), 1);
     EXPECT_EQ(ier, 38);
@@ -491,7 +452,6 @@ TEST_P(ModelWrite, ARenamingCutShortLeavesNoStatementPreparedUnderItsName) {
     // The session goes on: the name of the renaming's statement is free again.
     EXPECT_EQ(exec("PREPARE COMDDEL1 FROM UPDATE " + env_ + ".$EXT_LF SET REPRES_TYPE = ? WHERE $COID = ? ;"), 0);
     exec("PURGE COMDDEL1 ;");
-    selection().armed = false;
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 

@@ -3,12 +3,12 @@
 // read back; the part's project-property count, the notice to the product-structure partner, the
 // checks of an existing detail, texts stored as given, and failures that leave the database as it
 // was once rolled back.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,37 +42,22 @@ const host::Bound<decltype(dmggwd)> gwd{"PDQRYOBJ", "DMGGWD"};
 const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
 const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
 
-// The property count the writes ask for: each name is kept, and a test may give the answer in
-// place of the property layer, which otherwise answers itself.
-struct PropertyCounts {
-    std::vector<std::string> names;
-    std::optional<int> answer;
+// The names the writes refreshed a property count for since recording began: the property
+// layer asks the property memory for the instance of each name it counts, and the memory keeps
+// the last name asked.
+struct Asked {
+    int times = 0;
+    std::string last;
+    bool operator==(const Asked&) const = default;
+    friend void PrintTo(const Asked& a, std::ostream* os) { *os << a.times << " '" << a.last << "'"; }
 };
-PropertyCounts& counts() {
-    static PropertyCounts c;
-    return c;
+Asked asked() {
+    const int n = journal::count("PMIRPA");
+    return {n, n ? pdqtest::pad(host::propmem::state().attribute, 70) : ""};
 }
-using Npa = int(const char*, const char*, int*, int*, std::size_t, std::size_t);
-int counted_gpinpa(const char* name, const char* link, int* count, int* ier, std::size_t name_len,
-                   std::size_t link_len) {
-    counts().names.emplace_back(name, name_len);
-    *count = 0;
-    if (counts().answer) {
-        *ier = *counts().answer;
-        return *ier != 0;
-    }
-    int e = 0;
-    const host::binder::Module* m = host::binder::load("PDHOSTIF", &e);
-    auto* real = m ? reinterpret_cast<Npa*>(dlsym(m->handle, "gpinpa")) : nullptr;
-    if (!real) return *ier = 9999, 1;
-    host::binder::ModuleScope in(host::binder::block_of("PDHOSTIF"));
-    return real(name, link, count, ier, name_len, link_len);
+Asked asked(const std::vector<std::string>& names) {
+    return {int(names.size()), names.empty() ? "" : names.back()};
 }
-// Before main: nothing has bound the routine yet.
-const bool property_counts_kept = [] {
-    host::binder::register_routine("PDHOSTIF", "GPINPA", reinterpret_cast<void*>(&counted_gpinpa));
-    return true;
-}();
 
 constexpr int kModelModelWrites = 3;
 const std::string kBlankName(70, ' ');
@@ -81,7 +66,6 @@ class ModelWrites : public pdqtest::HostSession {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
-        counts() = {};
         host::propmem::reset();
         open("CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
              "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_TYPE CHAR(1), C_VERSION INTEGER, C_REVISION CHAR(3), "
@@ -119,7 +103,6 @@ protected:
             objtest::gpisas(&close, &ier);
         }
         host::propmem::reset();
-        counts() = {};
         HostSession::TearDown();
     }
 
@@ -248,23 +231,23 @@ TEST_P(ModelWrites, ThePartsPropertyCountIsRefreshedWhenTheEnvironmentHasPropert
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::propmem::reset();
-        counts() = {};
-        counts().answer = 0;
         c.arrange();
+        journal::record(true);
         const Result r = model(Request({{"S_PART_NUMBER", c.part}}, {{"S_TYPE_REP", "'T" + std::to_string(++serial) + "'"}}));
+        const Asked counted = asked();
         journal::reset();
         ASSERT_EQ(r.r, 0) << r.ier;
         EXPECT_EQ(host::pending_error(), c.pending);
         guerjo();
-        EXPECT_EQ(counts().names, c.asked);
+        EXPECT_EQ(counted, asked(c.asked));
         if (existing.empty() && std::string(c.part) == "'P-4'") existing = r.coid;
         ASSERT_EQ(complete(), 0);
     }
     // A count that fails ends the write with its code; the statements stay queued.
     project(1);
-    counts() = {};
-    counts().answer = 16600;
+    journal::fail("PMIRPA", 16600);
     const Result failed = model(Request({{"S_PART_NUMBER", "'P-5'"}}, kModelColumns));
+    journal::reset();
     EXPECT_EQ(failed.r, 1);
     EXPECT_EQ(failed.ier, 16600);
     EXPECT_EQ(pdqrytest::open_context().queue.size(), 2u);
@@ -276,7 +259,6 @@ TEST_P(ModelWrites, ThePartsPropertyCountIsRefreshedWhenTheEnvironmentHasPropert
 TEST_P(ModelWrites, APartWrittenAloneRefreshesThePropertyCountOfAnExistingPartOnly) {
     static const host::Bound<decltype(dmggwz)> gwz{"PDQRYOBJ", "DMGGWZ"};
     project(1);
-    counts().answer = 0;
     const auto part = [&] {
         const Request q({{"S_PART_NUMBER", "'P-7'"}}, {});
         Result res;
@@ -289,7 +271,7 @@ TEST_P(ModelWrites, APartWrittenAloneRefreshesThePropertyCountOfAnExistingPartOn
     const Result first = part();
     ASSERT_EQ(first.r, 0) << first.ier;
     EXPECT_EQ(journal::count("PMIQPP"), 0) << "a new part has no property yet";
-    EXPECT_TRUE(counts().names.empty());
+    EXPECT_EQ(asked(), asked({}));
     ASSERT_EQ(complete(), 0);
     host::propmem::state().projects["PROJ_A"].objects[part_row(first.coid)] = {"BEARING_LOADS", "LNK1", 2, 0};
     journal::reset();
@@ -298,7 +280,7 @@ TEST_P(ModelWrites, APartWrittenAloneRefreshesThePropertyCountOfAnExistingPartOn
     ASSERT_EQ(again.r, 0) << again.ier;
     EXPECT_EQ(again.coid, first.coid);
     EXPECT_EQ(journal::count("PMIQPP"), 1);
-    EXPECT_EQ(counts().names, std::vector<std::string>{pad("BEARING_LOADS", 70)});
+    EXPECT_EQ(asked(), asked({pad("BEARING_LOADS", 70)}));
     ASSERT_EQ(complete(), 0);
 }
 
@@ -334,7 +316,6 @@ TEST_P(ModelWrites, ThePartnerLearnsTheWrittenModelWhenItAnswers) {
 TEST_P(ModelWrites, AnExistingDetailIsWrittenOnlyWhileNotInUseAndNotRenamed) {
     const Request q(kPartModelWrites, {{"S_TYPE_REP", "'DETAIL'"}});
     project(1);
-    counts().answer = 0;
     // A new detail row: neither the use count nor the name is asked for.
     journal::record(true);
     const Result made = detail(q);
@@ -342,7 +323,7 @@ TEST_P(ModelWrites, AnExistingDetailIsWrittenOnlyWhileNotInUseAndNotRenamed) {
     EXPECT_EQ((std::vector<int>{made.flags[0], made.flags[1]}), (std::vector<int>{1, 1}));
     EXPECT_EQ(journal::count("DMR158"), 0);
     EXPECT_EQ(journal::count("DMJIRI"), 1);  // the nickname column's
-    EXPECT_EQ(counts().names, (std::vector<std::string>{kBlankName}));
+    EXPECT_EQ(asked(), asked({kBlankName}));
     journal::reset();
     ASSERT_EQ(complete(), 0);
     const std::string detail_rows = "SELECT $COID, $COMPID, C_NICKNAME, C_TYPE FROM " + env_ + ".VELKA_DETAIL";
@@ -454,7 +435,6 @@ TEST_P(ModelWrites, AHostServiceFailingAtAnyCallEndsTheWriteWithItsCodeAndGivesT
     host::dm::set_partner("ZPRBOMDA",
                           [](std::string_view, std::string_view) -> std::optional<std::string> { return ""; });
     project(1);
-    counts().answer = 0;
     const Request m(kPartModelWrites, kModelColumns),
         d(kPartModelWrites, {{"S_TYPE_REP", "'DETAIL'"}});
     const Result part = model(m);

@@ -71,23 +71,6 @@ std::string pattern(std::size_t n, unsigned seed) {
     return s;
 }
 
-// The layer's record write, made to fail at its nth call from now when asked.
-struct Steer {
-    static inline int fail_write_at = 0;
-    static int dblfwr(const char* method, const char* operation, const char* record, const int* length,
-                      qdb::Dbca* summary, qdb::Dbca* detail, std::size_t a, std::size_t b, std::size_t c) {
-        using Fn = int(const char*, const char*, const char*, const int*, qdb::Dbca*, qdb::Dbca*, std::size_t,
-                       std::size_t, std::size_t);
-        static auto* real = reinterpret_cast<Fn*>(pdtest::real("dblfwr"));
-        if (fail_write_at > 0 && --fail_write_at == 0) {
-            summary->dbcod = 15;
-            detail->dbcod = 9931;
-            return 0;
-        }
-        return real(method, operation, record, length, summary, detail, a, b, c);
-    }
-};
-
 // The driver session's remote answers: local unless a test says otherwise.
 struct RemoteLayer {
     static inline int state = 0, node = 0;
@@ -96,7 +79,6 @@ struct RemoteLayer {
 };
 
 const bool installed = [] {
-    host::binder::register_routine("QDBFRONT", "DBLFWR", reinterpret_cast<void*>(&Steer::dblfwr));
     host::binder::register_routine("HM070", "DBQURM", reinterpret_cast<void*>(&RemoteLayer::dbqurm));
     host::binder::register_routine("HM070", "ORDMIN", reinterpret_cast<void*>(&RemoteLayer::ordmin));
     return true;
@@ -124,7 +106,7 @@ protected:
     void TearDown() override {
         int own = 0;
         dmbpl2(&own);
-        Steer::fail_write_at = 0;
+        journal::reset();
         RemoteLayer::state = RemoteLayer::node = 0;
         host::dm::set_node(3, nullptr);
         HostSession::TearDown();
@@ -249,9 +231,9 @@ TEST_P(ObjectDataWrite, AWriteThatFailsIsAbandonedAndLeavesNothingOnceRolledBack
     EXPECT_EQ(write(Entry::LocalLast, "LFBAD002", 3, 100, 101, data), 593);
     // The long field cannot be opened: its table is no qualified name.
     EXPECT_NE(write(Entry::Local, "LFBAD003", 3, 100, 0, data, "NOPOINT"), 0);
-    // The second record's write fails: the long field is abandoned.
-    Steer::fail_write_at = 2;
-    EXPECT_EQ(write(Entry::Local, "LFBAD004", 3, 100, 0, data), 9931);
+    // The second record does not reach the disk: the long field is abandoned.
+    journal::fail("DBLEWR", 1, 2);
+    EXPECT_EQ(write(Entry::Local, "LFBAD004", 3, 100, 0, data), 410);  // the layer's summary of a driver error
     for (const char* lfid : {"LFBAD001", "LFBAD002"}) EXPECT_FALSE(records(lfid).has_value()) << lfid;
     // The abandoned one's access row goes with the unit of work.
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -275,8 +257,8 @@ TEST_P(ObjectDataWrite, AWriteThatFailsLeavesNoLongFieldOpen) {
                 found.push_back(it->path().filename().string());
         return found;
     };
-    Steer::fail_write_at = 2;
-    EXPECT_EQ(write(Entry::Local, "LFOPEN01", 3, 100, 0, data), 9931);
+    journal::fail("DBLEWR", 1, 2);
+    EXPECT_EQ(write(Entry::Local, "LFOPEN01", 3, 100, 0, data), 410);
     EXPECT_EQ(working_files(), std::vector<std::string>{});
     ASSERT_EQ(write(Entry::Local, "LFOPEN02", 3, 100, 0, data), 0);
     EXPECT_EQ(records("LFOPEN02"), split(data, 100, 0));
