@@ -62,18 +62,6 @@ int deletion_sh2mml(const int*, const int* mode, int* element, int* save, int* i
     stand().brackets.push_back(std::to_string(*mode) + ":" + std::to_string(*element));
     return 0;
 }
-int deletion_g7mele(const int* model, const int* mode, int* element, int* d, int* ier) {
-    *ier = 0;
-    if (int e = host::journal::enter("G7MELE")) return host::fail(ier, e);
-    if (*mode == 1) {
-        d[0] = *element;
-        d[1] = d[2] = d[3] = 0;
-    } else {
-        *element = host::objects::find({*model, d[0]}) ? d[0] : 0;
-        if (*element == 0) return host::fail(ier, 756);
-    }
-    return 0;
-}
 int deletion_f2rgrr(const int*, const int*, char*, int* list, int* count, int* ier, std::size_t) {
     *ier = 0;
     if (int e = host::journal::enter("F2RGRR")) return host::fail(ier, e);
@@ -101,13 +89,9 @@ protected:
         // routine once per process, whichever test comes first.
         pillar_ends() = PillarEnds{};
         host::binder::register_routine("HULFREEP", "SH2MML", reinterpret_cast<void*>(&deletion_sh2mml));
-        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
         host::binder::register_routine("HULFREEP", "F2RGRR", reinterpret_cast<void*>(&deletion_f2rgrr));
         host::binder::register_routine("HULFREEP", "SH2GSLA", reinterpret_cast<void*>(&deletion_sh2gsla));
         host::binder::register_routine("HULFREEP", "SH2TRIH", reinterpret_cast<void*>(&deletion_sh2trih));
-        host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&fake_gj7pldb));
-        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&fake_gj7rpiex));
-        host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&deletion_g7mele));
         for (const char* c : {"F2COLLAR", "F2PLASEC", "F2HUFORM", "F2SEAMS"}) ship_objects::define_class(c);
     }
     void TearDown() override {
