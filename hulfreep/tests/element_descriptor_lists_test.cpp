@@ -1,11 +1,12 @@
 // Lists of element lists turned into lists of descriptor lists and back, through the session's
-// converter (here a stand-in that keeps the element in word 1 and marks word 4).
+// converter, on elements of the model.
 #include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
 
@@ -14,27 +15,29 @@ namespace {
 
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mpele{"HULFREEP", "SH2MPELE"};
 
-int fake_g7mele(const int*, const int* mode, int* element, int* descriptor, int* ier) {
-    if (int e = host::journal::enter("G7MELE")) return host::fail(ier, e);
-    if (*mode == 1) {
-        descriptor[0] = *element;
-        descriptor[1] = descriptor[2] = 0;
-        descriptor[3] = 7;
-    } else {
-        *element = descriptor[0];
-    }
-    return host::succeed(ier);
-}
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"MULTIMDL", "G7MELE"};
 
 class DescriptorLists : public ShipFixture {
 protected:
-    void SetUp() override {
-        ShipFixture::SetUp();
-        host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&fake_g7mele));
+    // A point of the model.
+    static int point(double x) {
+        const double p[3] = {x, 0, 0};
+        int e = 0;
+        EXPECT_EQ(host::model::make_point(*host::model::slot(kModel), p, &e), 0);
+        return e;
     }
-    void TearDown() override {
-        host::binder::unregister_module("MULTIMDL");
-        ShipFixture::TearDown();
+    // The session's descriptor of one element.
+    static std::vector<int> descriptor(int element) {
+        std::vector<int> d(4, 0);
+        int ier = 0;
+        const int one = 1;
+        EXPECT_EQ(g7mele(&kModel, &one, &element, d.data(), &ier), 0) << ier;
+        EXPECT_NE(d, std::vector<int>(4, 0)) << element;
+        return d;
+    }
+    static std::vector<int> joined(std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
     }
     static std::vector<int> words(int list) {
         std::vector<int> out;
@@ -54,13 +57,15 @@ inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{
 // A list of wider entries than a pair holds single entries: each is read whole and converted from
 // its first member, in either direction.
 TEST_F(DescriptorLists, WideEntriesAreSingleEntriesReadWhole) {
+    const int a = point(1), b = point(2);
+    const std::vector<int> d = descriptor(a);
     struct Case {
         int mode, size;
         std::vector<int> first_words;  // the first words of each entry
         std::vector<int> converted;
     } const cases[] = {
-        {1, 72, {21, 22}, {21, 0, 0, 7}},
-        {2, 48, {31, 0, 0, 7}, {31}},
+        {1, 72, {a, b}, d},
+        {2, 48, d, {a}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -81,27 +86,28 @@ TEST_F(DescriptorLists, WideEntriesAreSingleEntriesReadWhole) {
 }
 
 TEST_F(DescriptorLists, EachInnerListIsConvertedInOrderAndBack) {
-    const int first = list_of({11, 0}), second = list_of({}), third = list_of({12});
+    const int e1 = point(1), e2 = point(2);
+    const int first = list_of({e1, 0}), second = list_of({}), third = list_of({e2});
     int outer = list_of({first, second, 0, third}), descriptors = 0, ier = 0;
     const int one = 1, two = 2;
     ASSERT_EQ(sh2mpele(&kModel, &one, &outer, &descriptors, &ier), 0) << ier;
     const std::vector<int> inner = handles(descriptors);
     ASSERT_EQ(inner.size(), 4u);
-    EXPECT_EQ(words(inner[0]), (std::vector<int>{11, 0, 0, 7, 0, 0, 0, 0}));
+    EXPECT_EQ(words(inner[0]), joined(descriptor(e1), {0, 0, 0, 0}));
     EXPECT_NE(inner[1], 0);
     EXPECT_TRUE(words(inner[1]).empty());
     // An absent inner list stays absent.
     EXPECT_EQ(inner[2], 0);
-    EXPECT_EQ(words(inner[3]), (std::vector<int>{12, 0, 0, 7}));
+    EXPECT_EQ(words(inner[3]), descriptor(e2));
 
     int back = 0;
     ASSERT_EQ(sh2mpele(&kModel, &two, &back, &descriptors, &ier), 0) << ier;
     const std::vector<int> elements = handles(back);
     ASSERT_EQ(elements.size(), 4u);
-    EXPECT_EQ(handles(elements[0]), (std::vector<int>{11, 0}));
+    EXPECT_EQ(handles(elements[0]), (std::vector<int>{e1, 0}));
     EXPECT_TRUE(handles(elements[1]).empty());
     EXPECT_EQ(elements[2], 0);
-    EXPECT_EQ(handles(elements[3]), (std::vector<int>{12}));
+    EXPECT_EQ(handles(elements[3]), (std::vector<int>{e2}));
 
     for (int l : inner) free_list(&l);
     for (int l : elements) free_list(&l);
@@ -110,7 +116,7 @@ TEST_F(DescriptorLists, EachInnerListIsConvertedInOrderAndBack) {
 }
 
 TEST_F(DescriptorLists, AFailedConversionHandsBackNoListAndKeepsNone) {
-    const int first = list_of({11, 12}), second = list_of({13});
+    const int first = list_of({point(1), point(2)}), second = list_of({point(3)});
     int outer = list_of({first, second});
     const int one = 1, two = 2;
     int descriptors = 0, ier = 0;

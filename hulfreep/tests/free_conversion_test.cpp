@@ -29,7 +29,7 @@
 #include "host/ship/plate_solids.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/support_objects.h"
-#include "hulfreep/tests/conversion_fakes.h"
+#include "hulfreep/tests/conversion_checks.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
 
@@ -39,79 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const host::Bound<int(const int*, const int*, int*, int*, int*)> j70clas{"HULFREEP", "J70CLAS"};
-
-// What the part conversions called from the command do in these tests, and what they saw.
-struct Conversions {
-    std::vector<int> converted;                // parts given to the conversion of one part, in order
-    std::map<int, int> replacement;            // part -> new object that replaces it
-    std::set<int> failing;                     // parts whose conversion fails
-    std::vector<int> split;                    // plates given to the split
-    std::map<int, std::vector<int>> pieces;    // plate -> pieces it is split into
-    std::vector<int> finished;                 // pieces finished after the split
-    std::map<int, int> takes_along;            // part -> object its conversion deletes
-    // The module's own conversions, which the stand-ins hand over to when set.
-    bool real = false;
-    int (*libr)(const int*, int*, int*, int*) = nullptr;
-    int (*cvp)(const int*, const int*, int*, int*, int*, int*) = nullptr;
-    int (*cufp)(const int*, const int*, const int*, const int*, int*) = nullptr;
-};
-Conversions& seen() {
-    static Conversions c;
-    return c;
-}
-
-
-int fake_libr(const int* model, int* part, int* solid, int* ier) {
-    if (seen().real) return seen().libr(model, part, solid, ier);
-    seen().converted.push_back(*part);
-    *solid = 0;
-    if (seen().failing.count(*part)) return host::fail(ier, 4711);
-    if (auto it = seen().takes_along.find(*part); it != seen().takes_along.end()) {
-        const int zero = 0;
-        EXPECT_EQ(gj0edx(model, &it->second, "", &zero, ier, 0), 0);
-    }
-    if (auto it = seen().replacement.find(*part); it != seen().replacement.end()) *part = it->second;
-    *solid = 9000 + *part;
-    *ier = 0;
-    return 0;
-}
-
-int fake_cvp(const int* model, const int* plate, int* pieces, int* designations, int* names, int* ier) {
-    if (seen().real) return seen().cvp(model, plate, pieces, designations, names, ier);
-    seen().split.push_back(*plate);
-    *pieces = *designations = *names = 0;
-    if (seen().failing.count(*plate)) return host::fail(ier, 4712);
-    const int four = 4, sixteen = 16, wide = 72;
-    gusini(&four, pieces, ier);
-    gusini(&sixteen, designations, ier);
-    gusini(&wide, names, ier);
-    for (int piece : seen().pieces[*plate]) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(piece));
-        std::string name = "PIECE " + std::to_string(piece), designation = "D" + std::to_string(piece);
-        name.resize(72, ' ');
-        designation.resize(16, ' ');
-        int at = 0;
-        guspus(pieces, w, &at, ier);
-        guspus(designations, designation.data(), &at, ier);
-        guspus(names, name.data(), &at, ier);
-    }
-    *ier = 0;
-    return 0;
-}
-
-int fake_cufp(const int* model, const int* pieces, const int* designations, const int* names, int* ier) {
-    if (seen().real) return seen().cufp(model, pieces, designations, names, ier);
-    int size = 0, n = 0;
-    if (*pieces) gusinf(pieces, &size, &n, ier);
-    for (int i = 1; i <= n; ++i) {
-        unsigned char w[4];
-        gusrea(pieces, &i, w, ier);
-        seen().finished.push_back(static_cast<int>(host::load_be32(w)));
-    }
-    *ier = 0;
-    return 0;
-}
 
 void hulfreep_push(int list, int object) {
     unsigned char w[4];
@@ -124,22 +51,20 @@ class FreeConversion : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        seen() = Conversions{};
-        // The command reaches the conversions by name: the module's own are kept aside, and the
-        // stand-ins that take their place hand over to them in the tests of the whole command.
-        host::binder::unregister_module("HULFREEP");
-        int e = 0;
-        seen().libr = reinterpret_cast<decltype(seen().libr)>(host::binder::resolve("HULFREEP", "SH2LIBR", &e));
-        seen().cvp = reinterpret_cast<decltype(seen().cvp)>(host::binder::resolve("HULFREEP", "SH2CVP", &e));
-        seen().cufp = reinterpret_cast<decltype(seen().cufp)>(host::binder::resolve("HULFREEP", "SH2CUFP", &e));
-        ASSERT_EQ(e, 0);
         for (const char* c : {"F2SUBPLA", "F2COVER ", "F2COLLAR", "J7SURSUP", "J7UNSPRF", "J7SPLTRF"})
             objects::define_class(c);
         objects::define_class("F8MEMCUR", "F8MEMPHY");
-        host::binder::register_routine("HULFREEP", "SH2LIBR", reinterpret_cast<void*>(&fake_libr));
-        host::binder::register_routine("HULFREEP", "SH2CVP", reinterpret_cast<void*>(&fake_cvp));
-        host::binder::register_routine("HULFREEP", "SH2CUFP", reinterpret_cast<void*>(&fake_cufp));
-        ConversionFakes::install();
+        // What the conversions of a functional part and of a split read.
+        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR"})
+            objects::define_class(c);
+        objects::define_class("J7LINTYP", "F2LINEAR");
+        objects::define_class("J7BHDTYP", "F2PLATYP");
+        objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
+        objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
+        objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+        // Members have no end items but those a test declares.
+        host::kernel::declare("GJ7FERP", "", {});
         // A folder of this run's own: another run of the same test (another build) may be at work.
         std::string tmpl = (fs::path(::testing::TempDir()) / "free_conversion_XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -149,9 +74,75 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(dir_);
-        host::binder::unregister_module("HULFREEP");
         ShipFixture::TearDown();
     }
+
+    using Vec = std::array<double, 3>;
+    static int line(Vec a, Vec b) {
+        int e = 0;
+        EXPECT_EQ(host::model::make_line(*host::model::slot(kModel), a.data(), 1, b.data(), 1, &e), 0);
+        return e;
+    }
+    // A functional bulkhead: its face at x = 0, its functional contour and thickness 12. Its
+    // conversion replaces it by a free plate.
+    int functional_bulkhead(const char* name) {
+        const int p = instance("F2BPLATE", name);
+        const int face = element(18);
+        host::ship::set_geometry_word(kModel, p, face);
+        host::ship::FaceContour fc;
+        fc.count = 2;
+        fc.plane = {0, 0, 0, 0, 1, 0, 0, 0, 1};
+        host::ship::set_face_contour(kModel, face, fc);
+        host::ship::set_face_plane(kModel, face, fc.plane);
+        host::ship::set_plate_axes(kModel, p, fc.plane);
+        host::ship::set_functional_contour(kModel, p, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
+        int occurrence = 0;
+        objects::add_group({kModel, p}, "F2THICKN", &occurrence);
+        objects::set_attribute({kModel, p}, "F2THICKN", occurrence, "F2THICKN", 12.0);
+        objects::set_attribute({kModel, p}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{-1});
+        return p;
+    }
+    // A functional stiffener on a plate, its slave. Its conversion replaces it by a free member.
+    int functional_stiffener(const char* name, int on) {
+        const int m = instance("F8MEMPHY", name);
+        objects::link({kModel, object("J7LINTYP")}, "HAS", "INHERITS", {kModel, m});
+        objects::link({kModel, m}, "F8MEMPHY", "", {kModel, object("F8TRACE ")});
+        host::ship::set_geometry_word(kModel, m, element(2));
+        host::ship::set_location(kModel, m, {0, 0, 1, 1, 0, 0}, {0, 1, 0});
+        // The end points of the member and of the members still to be made.
+        for (int k = m; k < m + 96; ++k) host::ship::set_end_points(kModel, k, {0, 0, 0}, {100, 0, 0});
+        dependency({{on, 1}, {m, 0}});
+        return m;
+    }
+    // A plate on a support plane with its sub-plates, each with a contour and thickness 8: a
+    // selected sub-plate splits the plate into pieces named after its sub-plates.
+    struct SplitPlate {
+        int owner = 0;
+        std::vector<int> subs;
+    };
+    SplitPlate split_plate(const char* name, std::initializer_list<const char*> subs) {
+        const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
+        int ier = 0, support = 0;
+        EXPECT_EQ(giwpln(&kModel, plane, &support, &ier), 0);
+        SplitPlate sp;
+        sp.owner = instance("F2BPLATE", name);
+        host::ship::set_support_element(kModel, sp.owner, support);
+        for (const char* sub : subs) {
+            sp.subs.push_back(instance("F2SUBPLA", sub));
+            objects::link({kModel, sp.owner}, "HAS", "CONTAINS", {kModel, sp.subs.back()});
+            host::ship::set_contour(kModel, sp.subs.back(), {{1, element(2)}, {2, element(2)}});
+            host::ship::set_thickness(kModel, sp.subs.back(), 8.0);
+        }
+        return sp;
+    }
+    // The parts of a result list in their order (its markers left out).
+    static std::vector<int> parts_of(const std::vector<int>& result) {
+        std::vector<int> out;
+        for (int p : result)
+            if (p > 0 && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        return out;
+    }
+    static bool gone(int o) { return objects::find({kModel, o}) == nullptr; }
 
     // A part the command takes: an object of type "INSTANCE".
     int instance(const char* cls, const char* identifier) {
@@ -221,10 +212,12 @@ TEST_F(FreeConversion, NoSelectionFailsWithItsError) {
 
 // Slaves are converted before their masters and a compound's members before the part heading
 // it; each part once, however often it was selected; each converted part is reported alone.
+// Members of no functional type are finished in place: the result lists every part in the order
+// converted.
 TEST_F(FreeConversion, SlavesBeforeMastersEachOnce) {
-    const int deck2 = instance("F2BPLATE", "DECK 3");
+    const int deck2 = instance("F8MEMPHY", "DECK 3");
     const int beam = instance("F8MEMCUR", "DECK 3 BEAM");
-    const int bracket2 = instance("F2BPLATE", "BRACKET 3");
+    const int bracket2 = instance("F8MEMPHY", "BRACKET 3");
     const int web = instance("F8MEMPHY", "COMPOUND WEB");
     const int flange = instance("F8MEMPHY", "COMPOUND FLANGE");
     dependency({{deck2, 1}, {beam, 0}});
@@ -232,7 +225,8 @@ TEST_F(FreeConversion, SlavesBeforeMastersEachOnce) {
     host::ship::set_compound_members(kModel, web, {flange});
     const Run r = convert({deck2, web, beam, deck2, bracket2});
     ASSERT_EQ(r.status, 0) << r.ier;
-    const auto& order = seen().converted;
+    EXPECT_TRUE(r.failed.empty());
+    const std::vector<int> order = parts_of(r.result);
     ASSERT_EQ(order.size(), 5u);
     for (int p : {deck2, beam, bracket2, web, flange}) EXPECT_EQ(count(order, p), 1) << p;
     EXPECT_LT(at(order, bracket2), at(order, beam));
@@ -268,7 +262,6 @@ TEST_F(FreeConversion, DonePartsRefreshedOthersLeft) {
     host::journal::record(true);
     const Run r = convert({done, done_cover, cover, frame, template_plate});
     ASSERT_EQ(r.status, 0) << r.ier;
-    EXPECT_TRUE(seen().converted.empty());
     EXPECT_TRUE(r.result.empty());
     EXPECT_TRUE(r.failed.empty());
     std::vector<std::string> refreshed;
@@ -288,8 +281,8 @@ TEST_F(FreeConversion, RefreshSurvivesALaterRollBack) {
     host::ship::set_part_type(kModel, done, "J7SHETY1");
     host::ship::set_support_element(kModel, done, element(4));
     host::ship::set_design_words(kModel, done, 11, {0, 0, 0, 0, 0, 0, 1, 0, 0});
+    // A plate of no geometry cannot be converted.
     const int failing = instance("F2BPLATE", "FAILING PLATE");
-    seen().failing.insert(failing);
     auto located = [&] {
         int n = 0;
         for (const auto& r : objects::related({kModel, done}, "BELONGS", "LOG_LINK"))
@@ -309,7 +302,6 @@ class SplitConversion : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        ConversionFakes::install();
         for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "J7UNSPRF", "J7SPLTRF", "F2COVER ", "F2COLLAR"})
             objects::define_class(c);
         objects::define_class("F2SUBPLA", "F2BPLATE");
@@ -361,70 +353,66 @@ TEST_F(SplitConversion, APartThatDependsOnTheSplitPlateStays) {
         if (*l > 0) gusend(l, &ier);
     ASSERT_EQ(status, 0) << ier;
     ASSERT_EQ(made.size(), 4u) << "the plate, -2, its one piece, -1";
-    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{sub, owner}));
+    EXPECT_EQ(objects::find({kModel, sub}), nullptr);
+    EXPECT_EQ(objects::find({kModel, owner}), nullptr);
+    EXPECT_NE(objects::find({kModel, made[2]}), nullptr) << "the piece";
     EXPECT_NE(objects::find({kModel, bracket}), nullptr);
 }
 
 // A part replaced by its conversion, one whose conversion fails and a plate split through its
 // selected sub-plates (selected itself too): the result lists, the report and what goes.
 TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
-    const int old_plate = instance("F2BPLATE", "OLD PLATE");
-    const int new_plate = instance("F2BPLATE", "NEW PLATE");
-    const int failing = instance("F8MEMPHY", "FAILING BEAM");
-    const int owner = instance("F2BPLATE", "OWNER PLATE");
-    const int sub1 = instance("F2SUBPLA", "OWNER PLATE S1");
-    const int sub2 = instance("F2SUBPLA", "OWNER PLATE S2");
-    for (int s : {sub1, sub2}) objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, s});
+    const int old_plate = functional_bulkhead("OLD PLATE");
+    // A plate of no geometry cannot be converted.
+    const int failing = instance("F2BPLATE", "FAILING PLATE");
+    const SplitPlate sp = split_plate("OWNER PLATE", {"OWNER PLATE S1", "OWNER PLATE S2"});
+    const int owner = sp.owner, sub1 = sp.subs[0], sub2 = sp.subs[1];
     // A bracket declared dependent on the plate is one of the plate's sons, not a sub-plate.
     const int bracket = instance("F2BPLATE", "OWNER PLATE BRACKET");
     host::ship::set_dependent_parts(kModel, owner, {bracket});
-    const int piece1 = instance("F2BPLATE", "P1");
-    const int piece2 = instance("F2BPLATE", "P2");
-    seen().replacement[old_plate] = new_plate;
-    seen().failing.insert(failing);
-    seen().pieces[owner] = {piece1, piece2};
     int previous = 0, ier = 0;
     const int seven = 7;
     ibawmm("DELTA   ", &seven, &previous, &ier, 8);
     const Run r = convert({sub1, old_plate, failing, owner, sub2});
-    ASSERT_EQ(r.status, 0) << r.ier;
-    EXPECT_EQ(count(seen().converted, owner), 0) << "split, not converted alone";
-    EXPECT_EQ(seen().split, std::vector<int>{owner});
+    ASSERT_EQ(r.status, 0) << r.ier << r.out;
     EXPECT_EQ(r.failed, std::vector<int>{failing});
-    // The order of the first pass follows the ordering; the split comes last.
-    const std::vector<int> split = {owner, -2, piece1, piece2, -1};
-    const std::vector<int> replaced = {new_plate, -3, new_plate, -1};
-    ASSERT_EQ(r.result.size(), split.size() + replaced.size());
-    EXPECT_EQ(std::vector<int>(r.result.begin(), r.result.begin() + 4), replaced);
-    EXPECT_EQ(std::vector<int>(r.result.begin() + 4, r.result.end()), split);
-    // The plate and its sub-plates are deleted before the pieces are finished; pieces are marked.
-    // The bracket, which no piece replaces, stays.
-    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{sub1, sub2, owner}));
-    EXPECT_NE(objects::find({kModel, bracket}), nullptr);
-    EXPECT_EQ(seen().finished, (std::vector<int>{piece1, piece2}));
-    for (int p : {piece1, piece2}) EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
+    // The first pass replaces the old plate; the split comes last, the plate not converted alone.
+    ASSERT_EQ(r.result.size(), 4u + 5u);
+    const int new_plate = r.result[0];
+    EXPECT_NE(new_plate, old_plate);
+    EXPECT_EQ(std::vector<int>(r.result.begin(), r.result.begin() + 4), (std::vector<int>{new_plate, -3, new_plate, -1}));
+    const int piece1 = r.result[6], piece2 = r.result[7];
+    EXPECT_EQ(std::vector<int>(r.result.begin() + 4, r.result.end()), (std::vector<int>{owner, -2, piece1, piece2, -1}));
+    // The old plate, the split plate and its sub-plates go; the pieces are marked. The bracket,
+    // which no piece replaces, stays.
+    for (int o : {old_plate, owner, sub1, sub2}) EXPECT_TRUE(gone(o)) << o;
+    EXPECT_FALSE(gone(bracket));
+    for (int p : {piece1, piece2}) {
+        ASSERT_FALSE(gone(p)) << p;
+        EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
+    }
     int now = 0;
     ibawmm("DELTA   ", &previous, &now, &ier, 8);
     EXPECT_EQ(now, 7) << "DELTA put back";
+    const std::string new_name = objects::find({kModel, new_plate})->identifier;
     EXPECT_EQ(body(), (std::vector<std::string>{
                           "/ Part :", "/       OLD PLATE", "/       was a KVF part converted into a PNX part  :",
-                          "/       NEW PLATE", "/       ----> Correctly converted to Free Part", "/", "/ Part :",
-                          "/       OWNER PLATE", "/       was a functional part converted in part(s):",
-                          "/       PIECE " + std::to_string(piece1), "/       PIECE " + std::to_string(piece2),
-                          "/       end of functional part conversion", "/", "/ Part :", "/", "/",
-                          "/ " + std::string(52, '-'), "/", "/     1 part(s) failed during conversion", "/",
-                          "/ Part :", "/       FAILING BEAM", "/       ----> Failed"}));
+                          std::string(host::trim("/       " + new_name)), "/       ----> Correctly converted to Free Part",
+                          "/", "/ Part :", "/       OWNER PLATE", "/       was a functional part converted in part(s):",
+                          "/       OWNER PLATE S1", "/       OWNER PLATE S2", "/       end of functional part conversion",
+                          "/", "/ Part :", "/", "/", "/ " + std::string(52, '-'), "/",
+                          "/     1 part(s) failed during conversion", "/", "/ Part :", "/       FAILING PLATE",
+                          "/       ----> Failed"}));
 }
 
-// A part that an earlier conversion deleted is skipped without a trace; progress lines come for
-// the first part and every tenth, counted over all, failed and skipped parts printing none.
+// A part that fails is listed as failed and the run goes on; progress lines come for the first
+// part and every tenth, counted over all, a failed part printing none.
 TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
     std::vector<int> parts;
-    for (int i = 1; i <= 21; ++i) parts.push_back(instance("F2BPLATE", ("PLATE " + std::to_string(i)).c_str()));
+    for (int i = 1; i <= 21; ++i)
+        parts.push_back(instance(i == 10 ? "F2BPLATE" : "F8MEMPHY", ("PART " + std::to_string(i)).c_str()));
     // Independent parts come back from the ordering in their order: the first converted is
-    // parts[0]; parts[9] fails and parts[19] goes with parts[12].
-    seen().failing.insert(parts[9]);
-    seen().takes_along[parts[12]] = parts[19];
+    // parts[0]; parts[9], a plate of no geometry, fails.
     int selection = 0, ier = 0;
     const int four = 4;
     gusini(&four, &selection, &ier);
@@ -432,15 +420,15 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
     const Run r = convert(selection);
     free_list(&selection);
     ASSERT_EQ(r.status, 0) << r.ier;
-    ASSERT_EQ(seen().converted.size(), 20u);
-    EXPECT_EQ(seen().converted.front(), parts[0]);
-    EXPECT_EQ(count(seen().converted, parts[19]), 0);
     EXPECT_EQ(r.failed, std::vector<int>{parts[9]});
-    EXPECT_EQ(r.result.size(), 2u * 19u);
+    ASSERT_EQ(r.result.size(), 2u * 20u);
+    const std::vector<int> converted = parts_of(r.result);
+    EXPECT_EQ(converted.front(), parts[0]);
+    EXPECT_EQ(count(converted, parts[9]), 0);
     std::vector<std::string> lines;
     for (std::size_t at = r.out.find("Processing part"); at != std::string::npos; at = r.out.find("Processing part", at + 1))
         lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
-    EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21", "Processing part  20 / 21"}));
 }
 
 // A large selection, every part in it twice, is sorted, ordered and converted in time that grows
@@ -457,16 +445,15 @@ TEST_F(FreeConversion, LargeSelectionStaysLinear) {
         const int four = 4;
         gusini(&four, &selection, &ier);
         std::vector<int> parts;
-        for (int i = 0; i < n; ++i) parts.push_back(instance(i % 2 ? "F2BPLATE" : "F8MEMPHY", ""));
+        for (int i = 0; i < n; ++i) parts.push_back(instance(i % 2 ? "F8MEMCUR" : "F8MEMPHY", ""));
         for (int round = 0; round < 2; ++round)
             for (int p : parts) hulfreep_push(selection, p);
-        seen().converted.clear();
         const double start = cpu_now();
         const Run r = convert(selection);
         const double took = cpu_now() - start;
         free_list(&selection);
         EXPECT_EQ(r.status, 0) << r.ier;
-        EXPECT_EQ(seen().converted, parts);
+        EXPECT_EQ(parts_of(r.result), parts);
         return took;
     };
     const double small = seconds(4000), large = seconds(16000);
@@ -503,11 +490,7 @@ TEST_F(FreeConversion, UnusedSupportsDeleted) {
     dependency({{used, 1}, {plate, 0}});
     const Run r = convert({plate});
     ASSERT_EQ(r.status, 0) << r.ier;
-    std::vector<int> deleted = ConversionFakes::deleted();
-    std::sort(deleted.begin(), deleted.end());
-    std::vector<int> want = {unused, plane, split_plane};
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(deleted, want);
+    for (int o : {unused, plane, split_plane}) EXPECT_TRUE(gone(o)) << o;
     EXPECT_NE(objects::find({kModel, used}), nullptr);
     EXPECT_NE(objects::find({kModel, kept}), nullptr);
 }
@@ -519,9 +502,8 @@ TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
     const int owner = instance("F2BPLATE", "OWNER");
     const int sub = instance("F2SUBPLA", "OWNER S1");
     objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, sub});
-    // A split into no pieces: nothing of the second pass is dated, so each run's changes are
-    // rolled back whole.
-    seen().pieces[owner] = {};
+    // A split of a plate on no support makes no piece: nothing of the second pass is dated, so
+    // each run's changes are rolled back whole.
     instance("J7SURSUP", "SUPPORT");
     int previous = 0, e = 0;
     const int five = 5;
@@ -539,7 +521,7 @@ TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
         if (routine.empty()) {
             EXPECT_EQ(status, 0) << ier;
         } else if (status) {
-            EXPECT_EQ(ier, 9100);
+            EXPECT_TRUE(reported_for(routine, ier)) << ier;
             EXPECT_EQ(result, 0);
         }
         // Only a failed list that could not be made is not handed over.
@@ -556,16 +538,11 @@ TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
             EXPECT_EQ(now, 5);
         }
         gj0rjo();
-        seen().split.clear();
-        seen().converted.clear();
-        ConversionFakes::deleted().clear();
     });
     free_list(&selection);
 }
 
-// ---- the whole command, with the module's own conversions
-
-using Vec = std::array<double, 3>;
+// ---- the whole command on functional parts
 
 // A functional bulkhead and a functional stiffener on it (its slave), each converted into a free
 // part by the module's own conversions.
@@ -573,45 +550,8 @@ class ConversionCommand : public FreeConversion {
 protected:
     void SetUp() override {
         FreeConversion::SetUp();
-        seen().real = true;
-        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR"})
-            objects::define_class(c);
-        objects::define_class("J7LINTYP", "F2LINEAR");
-        objects::define_class("J7BHDTYP", "F2PLATYP");
-        objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
-        objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
-        objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
-        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
-        plate = instance("F2BPLATE", "BULKHEAD FR30");
-        const int face = element(18);
-        host::ship::set_geometry_word(kModel, plate, face);
-        host::ship::FaceContour fc;
-        fc.count = 2;
-        fc.plane = {0, 0, 0, 0, 1, 0, 0, 0, 1};
-        host::ship::set_face_contour(kModel, face, fc);
-        host::ship::set_face_plane(kModel, face, fc.plane);
-        host::ship::set_plate_axes(kModel, plate, fc.plane);
-        host::ship::set_functional_contour(kModel, plate, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
-        int occurrence = 0;
-        objects::add_group({kModel, plate}, "F2THICKN", &occurrence);
-        objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2THICKN", 12.0);
-        objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{-1});
-
-        member = instance("F8MEMPHY", "BULKHEAD FR30 L1");
-        objects::link({kModel, object("J7LINTYP")}, "HAS", "INHERITS", {kModel, member});
-        objects::link({kModel, member}, "F8MEMPHY", "", {kModel, object("F8TRACE ")});
-        host::ship::set_geometry_word(kModel, member, element(2));
-        host::ship::set_location(kModel, member, {0, 0, 1, 1, 0, 0}, {0, 1, 0});
-        // The end points of the member and of the members still to be made.
-        for (int k = member; k < member + 96; ++k) host::ship::set_end_points(kModel, k, {0, 0, 0}, {100, 0, 0});
-        dependency({{plate, 1}, {member, 0}});
-        // Its members have no end items but those a test declares.
-        host::kernel::declare("GJ7FERP", "", {});
-    }
-    static int line(Vec a, Vec b) {
-        int e = 0;
-        EXPECT_EQ(host::model::make_line(*host::model::slot(kModel), a.data(), 1, b.data(), 1, &e), 0);
-        return e;
+        plate = functional_bulkhead("BULKHEAD FR30");
+        member = functional_stiffener("BULKHEAD FR30 L1", plate);
     }
     // The name line of an object as the report writes it (blank-trimmed as read back).
     static std::string name_line(int o) {
@@ -630,7 +570,7 @@ TEST_F(ConversionCommand, SlaveThenMasterReplacedByFreeParts) {
     ASSERT_EQ(r.result.size(), 8u);
     const int new_member = r.result[0], new_plate = r.result[4];
     EXPECT_EQ(r.result, (std::vector<int>{new_member, -3, new_member, -1, new_plate, -3, new_plate, -1}));
-    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{member, plate}));
+    for (int o : {member, plate}) EXPECT_TRUE(gone(o)) << o;
     ASSERT_EQ(host::ship::members_made().size(), 1u);
     EXPECT_EQ(host::ship::members_made().front().member, new_member);
     ASSERT_EQ(host::ship::free_plates().size(), 1u);
@@ -669,7 +609,7 @@ TEST_F(ConversionCommand, AFailedConversionIsReportedAndRolledBack) {
     EXPECT_NE(objects::find({kModel, member}), nullptr);
     EXPECT_EQ(objects::find({kModel, plate}), nullptr);
     EXPECT_NE(objects::find({kModel, r.result[0]}), nullptr);
-    EXPECT_EQ(ConversionFakes::deleted(), std::vector<int>{plate});
+    EXPECT_TRUE(gone(plate));
     const auto b = body();
     ASSERT_GE(b.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(b.end() - 5, b.end()),

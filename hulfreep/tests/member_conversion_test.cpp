@@ -18,7 +18,7 @@
 #include "host/ship/plate_family.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/support_objects.h"
-#include "hulfreep/tests/conversion_fakes.h"
+#include "hulfreep/tests/conversion_checks.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
 
@@ -33,7 +33,6 @@ class MemberConversion : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        ConversionFakes::install();
         for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR", "F2COVER ", "F2COLLAR"})
             objects::define_class(c);
         objects::define_class("J7LINTYP", "F2LINEAR");
@@ -74,10 +73,8 @@ protected:
             call_made();
             if (routine.empty()) {
                 EXPECT_EQ(r, 0) << ier_;
-            } else if (routine == "SH2CAGR") {
-                EXPECT_EQ(r, 0) << ier_;  // the graphic attributes' copy is tolerated
             } else if (r && routine != "GWRATI") {
-                EXPECT_EQ(ier_, 9100);
+                EXPECT_TRUE(reported_for(routine, ier_)) << ier_;
             }
             for (const char* step : steps)
                 if (routine == step) {
@@ -87,7 +84,6 @@ protected:
             objects::rollback();
             EXPECT_EQ(objects::print(), before);
             host::ship::reset_free_parts();
-            ConversionFakes::install();
             if (redeclare) redeclare();
         });
     }
@@ -187,7 +183,7 @@ TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
     host::ship::set_end_cut(kModel, geometry, 1);
     const std::string before = objects::print();
     expect_each_failure_rolled_back(
-        before, [&] { return run(); }, {"GWWMEM3", "GJ7CCX1", "GJ7FEWP", "SH2DELM", "GJ7CREF", "J70ALOC"}, [&] {
+        before, [&] { return run(); }, {"GWWMEM3", "GJ7CCX1", "GJ7FEWP", "SH2TFP", "GJ7CREF", "J70ALOC"}, [&] {
             // The creation setting is back, whatever happened.
             EXPECT_EQ(host::ship::member_creation_setting(), 0);
         },
@@ -271,7 +267,7 @@ TEST_F(OnePart, AFailingConversionRollsThePartBack) {
     frame({0, 0, 1});
     const std::string before = objects::print();
     expect_each_failure_rolled_back(
-        before, [&] { return convert(); }, {"GWWMEM3", "SH2DELM", "SH2SOES", "SH2SDAG", "GJ7FPUP", "SH2CDAT", "SH2TFP"});
+        before, [&] { return convert(); }, {"GWWMEM3", "SH2SOES", "SH2SDAG", "GJ7FPUP", "SH2CDAT", "SH2TFP"});
 }
 
 // ---- the split of a plate
@@ -354,7 +350,7 @@ TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
     for (int* l : {&pieces, &designations, &names}) free_list(l);
 }
 
-// A piece whose graphic attributes cannot be copied is made all the same, and so are the others.
+// Each piece is made with the graphic attributes of its source copied onto it.
 TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
     objects::define_class("F2SUBPLA", "F2BPLATE");
     const double plane_values[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -367,15 +363,19 @@ TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
         host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
     }
     objects::checkpoint();
-    host::journal::fail("SH2CAGR", 9100, 2);
+    // Each piece's graphic attributes are copied by the structure module's own copy.
+    ASSERT_TRUE(AttributeCopies::install());
     int pieces = 0, designations = 0, names = 0;
     testing::internal::CaptureStdout();
     const int r = sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier);
     const std::string out = testing::internal::GetCapturedStdout();
+    AttributeCopies::remove();
     EXPECT_EQ(r, 0) << ier << out;
     const std::vector<int> made = handles(pieces);
     EXPECT_EQ(made.size(), 2u);
     for (int p : made) EXPECT_NE(objects::find({kModel, p}), nullptr) << p;
+    ASSERT_EQ(AttributeCopies::seen().size(), 2u);
+    for (std::size_t k = 0; k < made.size(); ++k) EXPECT_EQ(AttributeCopies::seen()[k].second, made[k]) << k;
     for (int* l : {&pieces, &designations, &names}) free_list(l);
     host::journal::reset();
     guerjo();

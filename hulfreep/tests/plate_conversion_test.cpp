@@ -12,7 +12,7 @@
 #include "host/ship/free_parts.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/support_objects.h"
-#include "hulfreep/tests/conversion_fakes.h"
+#include "hulfreep/tests/conversion_checks.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
 
@@ -30,7 +30,6 @@ class PlateConversion : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        ConversionFakes::install();
         for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "F2PLATYP", "F2LINEAR"}) objects::define_class(c);
         objects::define_class("J7BHDTYP", "F2PLATYP");
         // The bulkhead's plate type, which names its type.
@@ -93,7 +92,10 @@ class PlateOrientation : public PlateConversion, public testing::WithParamInterf
 
 TEST_P(PlateOrientation, TheFreePlateTakesThePlatesGeometryAndTheOldOneGoes) {
     thickness(12, GetParam().orientation);
-    ASSERT_EQ(run(bulkhead), 0) << ier_;
+    ASSERT_TRUE(AttributeCopies::install());
+    const int r = run(bulkhead);
+    AttributeCopies::remove();
+    ASSERT_EQ(r, 0) << ier_;
     EXPECT_FALSE(exists(bulkhead));
     ASSERT_TRUE(exists(part_));
     EXPECT_NE(part_, bulkhead);
@@ -122,7 +124,7 @@ TEST_P(PlateOrientation, TheFreePlateTakesThePlatesGeometryAndTheOldOneGoes) {
         EXPECT_EQ(std::equal(p.shapes[k].begin(), p.shapes[k].end(), b.begin(), b.end()), !GetParam().moved) << k;
     }
     EXPECT_TRUE(objects::marked({kModel, part_}, "KVF2FREE"));
-    EXPECT_EQ(ConversionFakes::attributes_copied(), (std::vector<std::pair<int, int>>{{bulkhead, part_}}));
+    EXPECT_EQ(AttributeCopies::seen(), (std::vector<std::pair<int, int>>{{bulkhead, part_}}));
     EXPECT_EQ(host::ship::free_part(kModel, part_)->categories, std::vector<std::string>{std::to_string(bulkhead) + "/PNX_FREE"});
 }
 
@@ -257,20 +259,17 @@ TEST_F(PlateConversion, AFailingCallLeavesTheOldPlateOnceRolledBack) {
         call_made();
         if (routine.empty()) {
             EXPECT_EQ(r, 0) << ier_;
-        } else if (routine == "SH2CAGR") {
-            EXPECT_EQ(r, 0) << ier_;  // the graphic attributes' copy is tolerated
         } else if (r && routine != "GWRATI") {
-            EXPECT_EQ(ier_, 9100);
+            EXPECT_TRUE(reported_for(routine, ier_)) << ier_;
         }
         // The steps of the conversion itself fail it (the solid's own failures are tolerated).
-        for (const char* step : {"GW3AN3", "GSPOPO", "GJ7RC4", "GJ7PMOBI", "GJ7CPL", "GJ2UAC", "SH2DELM", "GJ0ECD"})
+        for (const char* step : {"GW3AN3", "GSPOPO", "GJ7RC4", "GJ7PMOBI", "GJ7CPL", "GJ2UAC", "SH2TFP", "GJ0ECD"})
             if (routine == step) {
                 EXPECT_EQ(r, 1);
             }
         objects::rollback();
         EXPECT_EQ(objects::print(), before);
         host::ship::reset_free_parts();
-        ConversionFakes::install();
         // The old contour goes with a conversion made; the next one starts from a new one.
         edges = {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})};
         host::ship::set_functional_contour(kModel, bulkhead, edges);

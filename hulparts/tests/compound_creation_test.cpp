@@ -35,23 +35,6 @@ const host::Bound<int(I, I, I, I, I, I, int*, int*)> sh2comp{"HULPARTS", "SH2COM
 namespace objects = host::objects;
 constexpr int kCode = 31;
 
-// The definition's limit elements, as the free-part module gives them: those the test names.
-std::vector<int>& limit_elements() {
-    static std::vector<int> e;
-    return e;
-}
-int fake_sh2xrct(const int*, const int*, const int*, int* result, int* ier) {
-    const int four = 4;
-    if (gusini(&four, result, ier)) return 1;
-    for (int e : limit_elements()) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(e));
-        int at = 0;
-        if (guspus(result, w, &at, ier)) return 1;
-    }
-    return 0;
-}
-
 std::string padded(std::string s) {
     s.resize(48, ' ');
     return s;
@@ -63,7 +46,6 @@ protected:
         ShipFixture::SetUp();
         host::ship::reset_plates();
         host::ship::reset_sections();
-        host::binder::register_routine("HULFREEP", "SH2XRCT", reinterpret_cast<void*>(&fake_sh2xrct));
         for (const char* c : {"F8L", "J7CWETY0", "F2WEB", "F2FACE"}) objects::define_class(c);
         objects::define_class("J7CWWEB", "J7CWETY0");
         objects::define_class("J7DECKRF", "F2PLNREF");
@@ -87,8 +69,6 @@ protected:
         objects::checkpoint();
     }
     void TearDown() override {
-        host::binder::unregister_module("HULFREEP");
-        limit_elements().clear();
         host::ship::reset_sections();
         host::ship::reset_plates();
         ShipFixture::TearDown();
@@ -118,10 +98,11 @@ protected:
         return {};
     }
     // A compound's plate web "name" of thickness 12 on four limiting plates, each side joined to
-    // its plate by a connection of type "WELD" and offset 3.5.
+    // its plate by a connection of type "WELD" and offset 3.5; and four lines for a definition to
+    // give as its limit elements.
     struct NamedWeb {
         int web = 0, compound = 0;
-        std::array<int, 4> limiting{}, edges{}, connection{};
+        std::array<int, 4> limiting{}, edges{}, connection{}, limits{};
     };
     NamedWeb named_web(const std::string& name) {
         NamedWeb w;
@@ -141,7 +122,7 @@ protected:
             host::ship::set_connection_between(kModel, w.web, w.limiting[k], w.connection[k]);
             set_double(w.connection[k], "F2LICOTY", 2.0);
             set_double(w.connection[k], "F2LOPOOF", 3.5);
-            limit_elements().push_back(space_line({double(k), 0, 0}, {double(k), 1, 0}));
+            w.limits[k] = space_line({double(k), 0, 0}, {double(k), 1, 0});
         }
         host::ship::set_sides(kModel, w.web, {w.limiting[0], w.limiting[1], w.limiting[2], w.limiting[3]},
                               {w.edges[0], w.edges[1], w.edges[2], w.edges[3]});
@@ -225,11 +206,12 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     int ier = 0;
     DefinitionRecord d;
     definition(d, "FLAME BURNT", {text(1, "WEB-1"), real(27, 12.0 + 1e-9), integer(32, -1)});
-    // Sides in the order of their numbers, one written in entry order 3, 1, 2, 4.
-    d.group(1, {integer(230, 3), text(229, "FLUSH   TAIL"), real(228, 7.0)});
-    d.group(1, {integer(230, 1), text(229, "WELD"), real(228, 3.5 + 1e-9)});
-    d.group(1, {integer(230, 2), text(229, "WELD"), real(228, 3.5)});
-    d.group(1, {integer(230, 4), text(229, "WELD"), real(228, 3.5)});
+    // Sides in the order of their numbers, one written in entry order 3, 1, 2, 4. The limit
+    // elements go with the entries in the order written: side s takes the s-th of them.
+    d.group(1, {integer(230, 3), text(229, "FLUSH   TAIL"), real(228, 7.0)}, {w.limits[0]});
+    d.group(1, {integer(230, 1), text(229, "WELD"), real(228, 3.5 + 1e-9)}, {w.limits[1]});
+    d.group(1, {integer(230, 2), text(229, "WELD"), real(228, 3.5)}, {w.limits[2]});
+    d.group(1, {integer(230, 4), text(229, "WELD"), real(228, 3.5)}, {w.limits[3]});
     int made = 0;
     ASSERT_EQ(make(d, &made, &ier), 0) << ier;
     EXPECT_EQ(made, compound);
@@ -240,7 +222,7 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LICOTY", 1, "F2LICOTY"), objects::Value{type[k]}) << k;
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LOPOOF", 1, "F2LOPOOF"), objects::Value{offset[k]}) << k;
-        // The side's limit now lies along the definition's limit element.
+        // The side's limit now lies along the definition's k-th limit element.
         const auto line = host::model::element_polyline(*host::model::slot(kModel),
                                                         host::ship::limit_geometry(kModel, limiting[k]));
         ASSERT_EQ(line.size(), 2u) << k;
@@ -265,6 +247,8 @@ TEST_F(CompoundCreation, ADependentPartThatCannotBeUpdatedFailsTheCompound) {
     objects::checkpoint();
     DefinitionRecord d;
     definition(d, "FLAME BURNT", {text(1, "WEB-3"), real(27, 12.0), integer(32, 1)});
+    for (int side = 1; side <= 4; ++side)
+        d.group(1, {integer(230, side), text(229, "WELD"), real(228, 3.5)}, {w.limits[std::size_t(side - 1)]});
     const std::size_t lists = host::live_lists();
     int made = 0, ier = 0;
     EXPECT_EQ(make(d, &made, &ier), 1);
@@ -362,12 +346,13 @@ TEST_F(CompoundCreation, AnUnresolvedPartOrPlaneNameFailsWith20015) {
 // A new compound (its part name blank, so one is made each time) and a named one brought up to
 // date, each definition used for every run.
 TEST_F(CompoundCreation, AFailureAtEachHostCallFailsAndLeavesNoStack) {
-    named_web("WEB-4");
+    const NamedWeb w = named_web("WEB-4");
     DefinitionRecord made, updated;
     definition(made, "FLAME BURNT", {text(1, ""), real(27, 10.0)});
     definition(updated, "FLAME BURNT", {text(1, "WEB-4"), real(27, 14.0), integer(32, -1)});
     for (int side = 1; side <= 4; ++side)
-        updated.group(1, {integer(230, side), text(229, side == 3 ? "FLUSH" : "WELD"), real(228, 7.0)});
+        updated.group(1, {integer(230, side), text(229, side == 3 ? "FLUSH" : "WELD"), real(228, 7.0)},
+                      {w.limits[std::size_t(side - 1)]});
     objects::checkpoint();
     for (DefinitionRecord* d : {&made, &updated}) {
         each_call_failing([&](const std::string& routine, int nth) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,89 +27,37 @@ inline const host::Bound<int(const int*, int*, const char*, const int*, int*, st
                                                                                                     "SH2DELM"};
 inline const host::Bound<int(const int*, const int*, int*)> sh2degp{"HULPARTS", "SH2DEGP"};
 
-// What the stand-ins of the free-part and session modules answer and saw.
-struct Stand {
-    std::vector<int> representation;     // f2rgrr
-    std::vector<int> slaves, ordered;    // sh2gsla (with the part), sh2trih
-    std::vector<std::string> brackets;   // "1:e" and "2:e" of sh2mml, in order
-};
-Stand& stand() {
-    static Stand s;
-    return s;
+// The model bracket around each connection deletion as the free-part module's own element
+// converter ran it: "1:e" to a descriptor, "2:e" back, in order. The tap passes every call on.
+std::vector<std::string>& brackets() {
+    static std::vector<std::string> b;
+    return b;
+}
+using ElementConverter = int (*)(const int*, const int*, int*, int*, int*);
+ElementConverter& own_sh2mml() {
+    static ElementConverter f = nullptr;
+    return f;
+}
+int bracket_tap(const int* model, const int* mode, int* element, int* save, int* ier) {
+    if (*element != 0) brackets().push_back(std::to_string(*mode) + ":" + std::to_string(*element));
+    return own_sh2mml()(model, mode, element, save, ier);
 }
 
-int new_list(const std::vector<int>& v, int* out) {
-    int ier = 0;
-    const int four = 4;
-    *out = 0;
-    if (v.empty()) return 0;
-    gusini(&four, out, &ier);
-    for (int e : v) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(e));
-        int at = 0;
-        guspus(out, w, &at, &ier);
-    }
-    return 0;
-}
-
-int deletion_sh2mml(const int*, const int* mode, int* element, int* save, int* ier) {
-    *ier = 0;
-    if (int e = host::journal::enter("SH2MML")) return host::fail(ier, e);
-    if (*element == 0) {
-        std::fill(save, save + 4, 0);
-        return 0;
-    }
-    stand().brackets.push_back(std::to_string(*mode) + ":" + std::to_string(*element));
-    return 0;
-}
-int deletion_g7mele(const int* model, const int* mode, int* element, int* d, int* ier) {
-    *ier = 0;
-    if (int e = host::journal::enter("G7MELE")) return host::fail(ier, e);
-    if (*mode == 1) {
-        d[0] = *element;
-        d[1] = d[2] = d[3] = 0;
-    } else {
-        *element = host::objects::find({*model, d[0]}) ? d[0] : 0;
-        if (*element == 0) return host::fail(ier, 756);
-    }
-    return 0;
-}
-int deletion_f2rgrr(const int*, const int*, char*, int* list, int* count, int* ier, std::size_t) {
-    *ier = 0;
-    if (int e = host::journal::enter("F2RGRR")) return host::fail(ier, e);
-    new_list(stand().representation, list);
-    *count = static_cast<int>(stand().representation.size());
-    return 0;
-}
-int deletion_sh2gsla(const int*, const int*, const int*, int* list, int* ier) {
-    *ier = 0;
-    if (int e = host::journal::enter("SH2GSLA")) return host::fail(ier, e);
-    return new_list(stand().slaves, list);
-}
-int deletion_sh2trih(const int*, const int*, int* ordered, int* aux, int* ier) {
-    *ier = 0;
-    *aux = 0;
-    if (int e = host::journal::enter("SH2TRIH")) return host::fail(ier, e);
-    return new_list(stand().ordered, ordered);
-}
 class PartDeletionTest : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
-        stand() = Stand{};
-        // The pillar and record stand-ins are those of the pillar tests: the module binds a
-        // routine once per process, whichever test comes first.
-        pillar_ends() = PillarEnds{};
-        host::binder::register_routine("HULFREEP", "SH2MML", reinterpret_cast<void*>(&deletion_sh2mml));
-        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
-        host::binder::register_routine("HULFREEP", "F2RGRR", reinterpret_cast<void*>(&deletion_f2rgrr));
-        host::binder::register_routine("HULFREEP", "SH2GSLA", reinterpret_cast<void*>(&deletion_sh2gsla));
-        host::binder::register_routine("HULFREEP", "SH2TRIH", reinterpret_cast<void*>(&deletion_sh2trih));
-        host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&fake_gj7pldb));
-        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&fake_gj7rpiex));
-        host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&deletion_g7mele));
-        for (const char* c : {"F2COLLAR", "F2PLASEC", "F2HUFORM", "F2SEAMS"}) ship_objects::define_class(c);
+        brackets().clear();
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        own_sh2mml() = reinterpret_cast<ElementConverter>(host::binder::resolve("HULFREEP", "SH2MML", &e));
+        ASSERT_NE(own_sh2mml(), nullptr) << e;
+        host::binder::register_routine("HULFREEP", "SH2MML", reinterpret_cast<void*>(&bracket_tap));
+        for (const char* c : {"F2COLLAR", "F2CXLPLA", "F3DGRAPH"}) ship_objects::define_class(c);
+        // Seams and hull forms are plates and a plate section is a member, so that a dependency
+        // link finds them as slaves.
+        ship_objects::define_class("F2PLASEC", "F8MEMPHY");
+        for (const char* c : {"F2HUFORM", "F2SEAMS"}) ship_objects::define_class(c, "F2BPLATE");
     }
     void TearDown() override {
         host::binder::unregister_module("HULFREEP");
@@ -122,9 +71,19 @@ protected:
     struct Scene {
         Deck d;
         Stiffener s;
-        int connection = 0, hole = 0, drawn = 0, solid = 0;
+        int connection = 0, hole = 0, drawn = 0, solid = 0, representation = 0;
         std::array<int, 2> pieces{};
     };
+    // A dependency link: the master's slaves are the other parts it links.
+    static void slaves_of(int master, std::initializer_list<int> slaves) {
+        for (int slave : slaves) {
+            const int l = object("F2CXLPLA");
+            ship_objects::link({kModel, l}, "HAS", "LOG_LINK", {kModel, master});
+            host::ship::set_link_value(kModel, l, master, 1);
+            ship_objects::link({kModel, l}, "HAS", "LOG_LINK", {kModel, slave});
+            host::ship::set_link_value(kModel, l, slave, 0);
+        }
+    }
     Scene scene() {
         Scene sc;
         sc.d = deck();
@@ -138,7 +97,14 @@ protected:
         sc.pieces = {element(2), element(2)};
         host::ship::set_sub_elements(kModel, sc.drawn, {sc.pieces[0], sc.pieces[1]});
         sc.solid = element(17);
-        stand().representation = {sc.drawn, sc.solid};
+        // The deck's graphic representation holds the drawing and the solid.
+        const int representation = object("F2PLAGRR");
+        ship_objects::link({kModel, sc.d.plate}, "HAS", "HAS_GRPH", {kModel, representation});
+        for (int e : {sc.drawn, sc.solid}) {
+            EXPECT_EQ(ship_objects::adopt({kModel, e}, "F3DGRAPH"), 0);
+            ship_objects::link({kModel, representation}, "HAS", "HAS_GRPH", {kModel, e});
+        }
+        sc.representation = representation;
         ship_objects::checkpoint();
         return sc;
     }
@@ -165,7 +131,7 @@ TEST_F(PartDeletionTest, DeckGoesWithItsConnectionsHolesAndGraphicOthersStay) {
     for (int kept : {sc.s.member, sc.s.attached, sc.d.fr10, sc.d.fr12, sc.d.plane}) EXPECT_TRUE(alive(kept)) << kept;
     // The connections went with the part's model current, and its model was put back.
     const std::vector<std::string> bracket = {"1:" + std::to_string(sc.d.plate), "2:" + std::to_string(sc.d.plate)};
-    EXPECT_EQ(stand().brackets, bracket);
+    EXPECT_EQ(brackets(), bracket);
 }
 
 TEST_F(PartDeletionTest, ModelBracketCoversTheCompoundAndPutsThePartsModelBackFirst) {
@@ -180,7 +146,7 @@ TEST_F(PartDeletionTest, ModelBracketCoversTheCompoundAndPutsThePartsModelBackFi
     EXPECT_FALSE(alive(sc.connection));
     EXPECT_TRUE(alive(sc.d.plate));
     const std::string m = std::to_string(sc.s.member), c = std::to_string(compound), w = std::to_string(web);
-    EXPECT_EQ(stand().brackets, (std::vector<std::string>{"1:" + m, "1:" + c, "1:" + w, "2:" + m, "2:" + c, "2:" + w}));
+    EXPECT_EQ(brackets(), (std::vector<std::string>{"1:" + m, "1:" + c, "1:" + w, "2:" + m, "2:" + c, "2:" + w}));
 }
 
 TEST_F(PartDeletionTest, LocalConnectionLinksThatHoldAPlateAreDeletedFirst) {
@@ -197,7 +163,8 @@ TEST_F(PartDeletionTest, LocalConnectionLinksThatHoldAPlateAreDeletedFirst) {
 TEST_F(PartDeletionTest, DeletionFailingAtEachHostCallReportsAndRollsBack) {
     Scene sc = scene();
     // Erased elements do not come back with the object layer: the sweep leaves them out.
-    stand().representation.clear();
+    ship_objects::unlink({kModel, sc.d.plate}, "HAS", "HAS_GRPH", {kModel, sc.representation});
+    ship_objects::checkpoint();
     each_call_failing([&](const std::string& failing, int nth) {
         int plate = sc.d.plate, ier = 0;
         const int r = sh2del(&kModel, &plate, "F2BPLATE", &ier, 8);
@@ -207,23 +174,26 @@ TEST_F(PartDeletionTest, DeletionFailingAtEachHostCallReportsAndRollsBack) {
             EXPECT_EQ(ier, 0);
             EXPECT_FALSE(alive(sc.d.plate));
         } else if (ier != 0) {
-            EXPECT_EQ(ier, 9100) << failing << nth;
+            // The session's converter names the element it cannot find again.
+            static const std::set<std::string> lookups = {"INUVER", "RECWSP", "NUMECO", "NUMIGR"};
+            EXPECT_EQ(ier, lookups.count(failing) ? 756 : 9100) << failing << nth;
         }
         gj0rjo();
         guerjo();
         EXPECT_TRUE(alive(sc.d.plate)) << failing << nth;
         EXPECT_TRUE(alive(sc.connection)) << failing << nth;
         EXPECT_TRUE(alive(sc.s.member)) << failing << nth;
-        stand().brackets.clear();
+        brackets().clear();
     });
 }
 
 TEST_F(PartDeletionTest, SlavesGoLastFirstAndSectionsAndHullFormsStay) {
     Scene sc = scene();
     const int seam = object("F2SEAMS", "S-1"), section = object("F2PLASEC", "PS-1"), hull = object("F2HUFORM", "HF");
+    slaves_of(sc.d.plate, {seam, section, hull, sc.s.member});
+    // The seam is the member's master too: the ordering puts it first.
+    slaves_of(seam, {sc.s.member});
     ship_objects::checkpoint();
-    stand().slaves = {sc.d.plate, seam, section, hull, sc.s.member};
-    stand().ordered = {seam, section, hull, sc.s.member};
     int plate = sc.d.plate, ier = 0;
     const int look = 0;
     host::journal::record(true);
@@ -244,8 +214,8 @@ TEST_F(PartDeletionTest, SlavesGoLastFirstAndSectionsAndHullFormsStay) {
 
 TEST_F(PartDeletionTest, PlaneReferenceWithSlavesIsRefused) {
     Scene sc = scene();
-    stand().slaves = {sc.d.plane, sc.d.plate};
-    stand().ordered = {sc.d.plate};
+    slaves_of(sc.d.plane, {sc.d.plate});
+    ship_objects::checkpoint();
     int plane = sc.d.plane, ier = 0;
     const int look = 0;
     EXPECT_EQ(sh2delm(&kModel, &plane, "F2PLNREF", &look, &ier, 8), 1);

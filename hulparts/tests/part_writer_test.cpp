@@ -50,49 +50,6 @@ const host::Bound<int(I, I, const char*, I, I, I, I, I, I, int*, int*, std::size
 
 constexpr int kCode = 31;
 
-// The records of the elements' models stand in for the free-part module's: a record keeps the
-// elements, a rebuilt stack holds each as it is known once the plate is made (as it was, unless
-// renumbered).
-std::map<int, int>& renumbered() {
-    static std::map<int, int> r;
-    return r;
-}
-extern "C" int renumbering_sh2mpele(const int*, const int* mode, int* elements, int* records, int* ier) {
-    *ier = 0;
-    const int four = 4;
-    int* out = *mode == 1 ? records : elements;
-    const int in = *mode == 1 ? *elements : *records;
-    std::vector<int> made;
-    // As the free-part module does, a failure hands back nothing.
-    auto fail = [&] {
-        int e = 0;
-        for (int& m : made)
-            if (m) gusend(&m, &e);
-        if (*out) gusend(out, &e);
-        *out = 0;
-        return 1;
-    };
-    auto push = [&](int* stack, int word) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(word));
-        int at = 0;
-        return guspus(stack, w, &at, ier);
-    };
-    if (gusini(&four, out, ier)) return fail();
-    for (int inner : DefinitionRecord::words(in)) {
-        made.push_back(0);
-        if (inner != 0) {
-            if (gusini(&four, &made.back(), ier)) return fail();
-            for (int e : DefinitionRecord::words(inner)) {
-                const auto it = renumbered().find(e);
-                if (push(&made.back(), *mode == 2 && it != renumbered().end() ? it->second : e)) return fail();
-            }
-        }
-        if (push(out, made.back())) return fail();
-    }
-    return 0;
-}
-
 class PartWriter : public hulparts_test::ShipFixture {
 protected:
     void SetUp() override {
@@ -126,8 +83,6 @@ protected:
         unit_ = object("F8DES", "UNIT-1");
         host::ship::set_current_unit(unit_);
         deck_ = deck();
-        renumbered().clear();
-        host::binder::register_routine("HULFREEP", "SH2MPELE", reinterpret_cast<void*>(&renumbering_sh2mpele));
         objects::checkpoint();
     }
     void TearDown() override {
@@ -268,23 +223,31 @@ TEST_F(PartWriter, APlateIsMarkedItsLimitsRenamedAndItsHolesPlaced) {
     free_output(&output);
 }
 
+// The hole's elements are taken again through the session once the plate is made: as it left
+// them, or as none when the session cannot find one again.
 TEST_F(PartWriter, HolesGoAlongTheirElementsAsThePlatesMakingLeftThem) {
-    const int moved = hulparts_test::space_line({0, 0, 1}, {10, 0, 1});
-    renumbered() = {{welded_, moved}};
-    DefinitionRecord d;
-    d.group(34, {text(1, "NEW-PLATE")});
-    d.group(40, {text(11, "DECK1")});
-    hole(d, {welded_});
-    const std::size_t lists = host::live_lists();
-    int part = 0, output = 0, ier = -1;
-    ASSERT_EQ(write(1, d, &part, &output, &ier), 0) << ier;
-    const auto& placed = host::ship::library_placements();
-    ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0].along, std::vector<int>{moved});
-    // The definition's own lists are the caller's, untouched; the rebuilt ones are released.
-    EXPECT_EQ(DefinitionRecord::words(DefinitionRecord::words(d.list1).back()), std::vector<int>{welded_});
-    free_output(&output);
-    EXPECT_EQ(host::live_lists(), lists);
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "lost" : "kept");
+        const std::size_t before = host::ship::library_placements().size();
+        DefinitionRecord d;
+        d.group(34, {text(1, "NEW-PLATE")});
+        d.group(40, {text(11, "DECK1")});
+        hole(d, {welded_});
+        // The first element the session looks for again is the hole's.
+        if (lost) host::journal::fail("NUMECO", 9100, 1);
+        const std::size_t lists = host::live_lists();
+        int part = 0, output = 0, ier = -1;
+        ASSERT_EQ(write(1, d, &part, &output, &ier), 0) << ier;
+        const auto& placed = host::ship::library_placements();
+        ASSERT_EQ(placed.size(), before + 1);
+        EXPECT_EQ(placed.back().along, std::vector<int>{lost ? 0 : welded_});
+        // The definition's own lists are the caller's, untouched; the rebuilt ones are released.
+        EXPECT_EQ(DefinitionRecord::words(DefinitionRecord::words(d.list1).back()), std::vector<int>{welded_});
+        free_output(&output);
+        EXPECT_EQ(host::live_lists(), lists);
+        host::journal::reset();
+        objects::rollback();
+    }
 }
 
 TEST_F(PartWriter, ACompoundDefinitionOfASubPlateMakesAPlateUnderItsMainPart) {

@@ -1,11 +1,12 @@
 #pragma once
 // A small ship with a pillar: an upper deck and a lower deck on two frames, a pillar between them
 // placed against frame FR10 and longitudinal LP5, its section with its design object, and at
-// either end, when asked, a doubler attached to the deck under it. The free-part services the
-// pillar routines bind stand in for HULFREEP, answering from the fixture's ends.
+// either end, when asked, a doubler attached to the deck under it. The free-part module reads the
+// ends from these connections.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,85 +23,22 @@ namespace hulparts_test {
 
 namespace objects = host::objects;
 
-// The ends the stand-in free-part services answer: per end the doubler (0: none) and the
-// support; a doubler with two supports is refused as the free-part module refuses it.
+// What build() made at the pillar's ends: per end the doubler (0: none) and the support.
 struct PillarEnds {
     int pillar = 0;
     int doubler[2] = {};
     int support[2] = {};
-    bool two_supports = false;
-    // A second pillar and its doublers, for what passes from one pillar to another.
-    int other = 0;
-    int other_doubler[2] = {};
 };
 inline PillarEnds& pillar_ends() {
     static PillarEnds e;
     return e;
 }
 
-extern "C" inline int fake_gj7rpiex(const int* model, const int* pillar, const char* cls, int* d1, char* c1, int* d2,
-                                    char* c2, int* s1, int* s2, int* ier, std::size_t, std::size_t c1_len,
-                                    std::size_t c2_len) {
-    (void)model, (void)cls;
-    *d1 = *d2 = *s1 = *s2 = 0;
-    std::memset(c1, ' ', c1_len);
-    std::memset(c2, ' ', c2_len);
-    *ier = 0;
-    const PillarEnds& e = pillar_ends();
-    if (e.other != 0 && *pillar == e.other) {
-        *d1 = e.other_doubler[0];
-        *d2 = e.other_doubler[1];
-        if (*d1) std::memcpy(c1, "F2BPLATE", 8);
-        if (*d2) std::memcpy(c2, "F2BPLATE", 8);
-        return 0;
-    }
-    if (*pillar != e.pillar) return 0;
-    if (e.two_supports) {
-        *ier = 4;
-        return 1;
-    }
-    *d1 = e.doubler[0];
-    *d2 = e.doubler[1];
-    if (*d1) std::memcpy(c1, "F2BPLATE", 8);
-    if (*d2) std::memcpy(c2, "F2BPLATE", 8);
-    *s1 = e.support[0];
-    *s2 = e.support[1];
-    return 0;
-}
-
-extern "C" inline int fake_gj7pldb(const int* model, const int* element, int* pillar, int* d1, int* d2, int* ier) {
-    (void)model;
-    *ier = 0;
-    const PillarEnds& e = pillar_ends();
-    *pillar = *d1 = *d2 = 0;
-    if (*element != e.pillar && *element != e.doubler[0] && *element != e.doubler[1]) return 0;
-    *pillar = e.pillar;
-    *d1 = e.doubler[0];
-    *d2 = e.doubler[1];
-    return 0;
-}
-
-// Mode 1 records the stack's words, mode 2 puts them back: one model holds every element here.
-extern "C" inline int fake_sh2mele(const int* model, const int* mode, int* elements, int* record, int* ier) {
-    (void)model;
-    *ier = 0;
-    int size = 0, n = 0;
-    const int four = 4;
-    int* from = *mode == 1 ? elements : record;
-    int* to = *mode == 1 ? record : elements;
-    if (*mode == 1) {
-        if (*record) gusend(record, ier);
-        if (gusini(&four, record, ier)) return 1;
-    } else if (gusemp(elements, ier)) {
-        return 1;
-    }
-    if (gusinf(from, &size, &n, ier)) return 1;
-    for (int i = 1; i <= n; ++i) {
-        unsigned char w[4];
-        int at = 0;
-        if (gusrea(from, &i, w, ier) || guspus(to, w, &at, ier)) return 1;
-    }
-    return 0;
+// The host calls of the session's element converter: a failure of one is not passed on, the
+// element converted being given as none.
+inline const std::set<std::string>& converter_lookups() {
+    static const std::set<std::string> calls = {"GIUCHG", "GIUCNZ", "INUVER", "RECWSP", "NUMECO", "NUMIGR", "GIUREC"};
+    return calls;
 }
 
 class PillarFixture : public HostFixture {
@@ -120,9 +58,6 @@ protected:
         objects::define_group("F8DES", {{"F8DES", objects::Type::kText, 48}});
         objects::define_group("INDEX", {{"INDEX", objects::Type::kText, 40}});
         objects::define_group("CATALOG", {{"CATALOG", objects::Type::kText, 8}});
-        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&fake_gj7rpiex));
-        host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&fake_gj7pldb));
-        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
         pillar_ends() = PillarEnds{};
         lists_before_ = host::live_lists();
     }
@@ -219,11 +154,14 @@ protected:
             physical[k] = object("F2CONNEC", "");
             objects::link({kModel, pillar}, "CONNECTR", "", {kModel, physical[k]});
         }
-        for (int k = 0; k < 2; ++k)
-            connect(e.doubler[k] ? e.doubler[k] : e.support[k], physical[k], pillar, "F2CXBOUN",
-                    k == 0 ? "TOP" : "BOTTOM");
+        for (int k = 0; k < 2; ++k) end_connection[k] = bear(k + 1, e.doubler[k] ? e.doubler[k] : e.support[k]);
         host::ship::set_end_points(kModel, pillar, {0, 0, 3000}, {0, 0, 0});
         objects::checkpoint();
+    }
+    // End 1 ("TOP") or 2 ("BOTTOM") of the pillar borne by an element through its physical
+    // connection.
+    int bear(int end, int element) {
+        return connect(element, physical[end - 1], pillar, "F2CXBOUN", end == 1 ? "TOP" : "BOTTOM");
     }
     static int live_elements() {
         int n = 0;
@@ -232,7 +170,7 @@ protected:
     }
 
     int upper = 0, lower = 0, fr10 = 0, fr20 = 0, lp5 = 0, pillar = 0, reference = 0, placing = 0;
-    int physical[2] = {};
+    int physical[2] = {}, end_connection[2] = {};
     std::size_t lists_before_ = 0;
 };
 

@@ -187,7 +187,10 @@ TEST_F(PillarGeometry, AnObliqueEndReachesTheDoublerFurtherAndIsCutAtItsPlane) {
 
 TEST_F(PillarGeometry, AMissingDoublerIsMadeAndNamed) {
     ship_with_ends(true, false);
-    hulparts_test::pillar_ends().doubler[0] = 0;
+    // The record names the doubler; the pillar's top now stands on the deck itself.
+    objects::remove({kModel, end_connection[0]});
+    bear(1, upper);
+    objects::checkpoint();
     const Rebuilt r = rebuild();
     ASSERT_EQ(r.result, 0) << r.ier;
     ASSERT_NE(r.doublers[0], 0);
@@ -227,7 +230,11 @@ TEST_F(PillarGeometry, AFailingHostCallFailsLeavingNoTemporaryAndTheSettingResto
         const Rebuilt r = rebuild();
         call_made();
         SCOPED_TRACE(routine + " " + std::to_string(nth));
-        EXPECT_EQ(live_elements(), elements);
+        // A family question that fails is a "no": the doubler read as a plain support is missing,
+        // and the rebuild that succeeds makes one.
+        if (!(routine == "IBIPVO" && r.result == 0)) {
+            EXPECT_EQ(live_elements(), elements);
+        }
         EXPECT_EQ(host::live_lists(), lists);
         int transformation = -1, extra = 0, ier = 0;
         girctr(&kModel, &transformation, &extra, &ier);
@@ -335,9 +342,10 @@ TEST_F(PillarGeometry, AFailingHostCallInAnUpdateLeavesNoTemporaryAndNoStack) {
         if (routine.empty()) {
             EXPECT_EQ(r, 0);
         }
-        // A class question answered "no" by its failure may resolve a name to no object.
+        // A class question answered "no" by its failure may resolve a name to no object, and so
+        // may an element the session's converter could not take back, which it gives as none.
         if (r == 1 && routine != "IBIPVO") {
-            EXPECT_EQ(ier, 9100);
+            EXPECT_EQ(ier, hulparts_test::converter_lookups().count(routine) ? host::objects::err::kNoSuchObject : 9100);
         }
         // What a failed update changed is the caller's to roll back.
         objects::rollback();

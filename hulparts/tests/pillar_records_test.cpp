@@ -270,7 +270,9 @@ TEST_F(PillarRecords, AnUnreadablePlacingOffsetIsListedAsZero) {
 
 TEST_F(PillarRecords, ADoublerWithTwoSupportsFailsTheListing) {
     build(false, true);
-    hulparts_test::pillar_ends().two_supports = true;
+    // The doubler is attached to the upper deck as well as to the lower.
+    connect(upper, hulparts_test::pillar_ends().doubler[1], hulparts_test::pillar_ends().doubler[1], "F2CXATTD", "");
+    objects::checkpoint();
     const Listed l = list(pillar, 300, 0);
     EXPECT_EQ(l.result, 1);
     EXPECT_EQ(l.ier, 4);

@@ -11,6 +11,7 @@
 #include "host/binder/binder.h"
 #include "host/journal/journal.h"
 #include "host/objects/objects.h"
+#include "host/ship/pillar_services.h"
 #include "host/ship/ship_services.h"
 #include "pillar_fixture.h"
 
@@ -26,19 +27,15 @@ class PillarTransfer : public hulparts_test::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CXLPLA", "F2CXATTD"}) objects::define_class(c);
+        for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CXLPLA", "F2CXATTD", "F2CXBOUN", "F2CONNEC"})
+            objects::define_class(c);
         objects::define_inverse("HAS", "BELONGS");
-        // The module binds the free-part routines once: the pillar tests' stand-ins answer here.
-        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&hulparts_test::fake_gj7rpiex));
-        hulparts_test::pillar_ends() = hulparts_test::PillarEnds{};
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 8}});
         a = pillar("PIL-A");
         b = pillar("PIL-B");
-        hulparts_test::pillar_ends().pillar = a;
-        hulparts_test::pillar_ends().other = b;
         deck = object("F2BPLATE");
     }
     void TearDown() override {
-        hulparts_test::pillar_ends() = hulparts_test::PillarEnds{};
         host::binder::unregister_module("HULFREEP");
         HostFixture::TearDown();
     }
@@ -66,9 +63,24 @@ protected:
             if (r.object == part) return true;
         return false;
     }
-    static void set_doublers(std::array<int, 2> of_a, std::array<int, 2> of_b) {
-        auto& e = hulparts_test::pillar_ends();
-        for (std::size_t k = 0; k < 2; ++k) e.doubler[k] = of_a[k], e.other_doubler[k] = of_b[k];
+    // The doublers each pillar's ends stand on (0: none), connected as the host connects them.
+    void set_doublers(std::array<int, 2> of_a, std::array<int, 2> of_b) {
+        for (auto [p, of] : {std::pair{a, of_a}, std::pair{b, of_b}})
+            for (std::size_t k = 0; k < 2; ++k)
+                if (of[k]) stand_on(p, k == 0 ? "TOP" : "BOTTOM", of[k]);
+    }
+    static void stand_on(int pillar, const char* side, int doubler) {
+        host::ship::set_part_type(kModel, doubler, "J7DOUBL0");
+        const int physical = object("F2CONNEC");
+        objects::link({kModel, pillar}, "CONNECTR", "", {kModel, physical});
+        const host::Name8 t("F2CXBOUN"), sd(side), blank;
+        const int zero = 0;
+        const double none = 0;
+        int c = 0, ier = 0;
+        ASSERT_EQ(gj7ccx1(&kModel, &doubler, blank.data(), &zero, blank.data(), &physical, blank.data(), &pillar,
+                          blank.data(), t.data(), &none, sd.data(), &c, &ier, 8, 8, 8, 8, 8, 8),
+                  0)
+            << ier;
     }
     int transfer(int part_a, int part_b, int* ier) {
         return sh2ucxp(&kModel, &part_a, "F8MEMPHY", &part_b, "F8MEMPHY", ier, 8, 8);
@@ -103,8 +115,6 @@ TEST_F(PillarTransfer, TheTakingPillarIsTheSlaveSoTheLinksCanBeHandedBack) {
         EXPECT_TRUE(slave) << c;
     }
     // Found again as the slave, pillar B hands every link back.
-    hulparts_test::pillar_ends().pillar = b;
-    hulparts_test::pillar_ends().other = a;
     ASSERT_EQ(transfer(b, a, &ier), 0) << ier;
     for (int c : links) {
         EXPECT_TRUE(holds(c, a)) << c;

@@ -27,7 +27,6 @@
 #include "host/ship/plate_state.h"
 #include "host/ship/ship_services.h"
 #include "host_fixture.h"
-#include "hulparts/neighbours/free_parts.h"
 #include "model_geometry.h"
 
 namespace plate_limits_test {
@@ -49,27 +48,6 @@ Plane plane_x(double x) { return {x, 0, 0, 0, 1, 0, 0, 0, 1}; }
 Plane plane_y(double y) { return {0, y, 0, 1, 0, 0, 0, 0, 1}; }
 Plane plane_z(double z) { return {0, 0, z, 1, 0, 0, 0, 1, 0}; }
 
-// The free-part service giving a reference plane at an offset: the named plane moved along its
-// normal, as the element matrix holds it (the x, then the y, then the z of the origin and the two
-// axes). The last plane asked for is kept.
-std::string g_offset_name;
-double g_offset = 0;
-int fake_sh2rrfpn(const int*, const char* name, const double* offset, double* matrix, int* word, int* ier,
-                  std::size_t name_len) {
-    *word = 0;
-    g_offset_name = std::string(host::rtrim(std::string_view(name, name_len)));
-    g_offset = *offset;
-    const auto* p = host::ship::plates::named_plane(std::string_view(name, name_len));
-    if (!p) return host::fail(ier, 20015);
-    const auto& d = p->definition;
-    const double n[3] = {d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8], d[3] * d[7] - d[4] * d[6]};
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) matrix[3 * k + i] = d[static_cast<std::size_t>(3 * i + k)];
-    for (int k = 0; k < 3; ++k) matrix[3 * k] += *offset * n[k] / len;
-    return host::succeed(ier);
-}
-
 struct Field {
     int number;
     enum Kind { kText, kReal, kInt } kind;
@@ -87,8 +65,6 @@ protected:
         HostFixture::SetUp();
         host::kernel::reset();
         host::ship::reset_plates();
-        host::binder::register_routine("HULFREEP", "SH2RRFPN", reinterpret_cast<void*>(&fake_sh2rrfpn));
-        hulparts::free_parts::sh2rrfpn.unbind();
         for (const char* c : {"F2BPLATE", "F2PLNREF", "F2HUFORM", "F2PLIMIT", "F3DGRAPH", "F2CXLOCR"})
             objects::define_class(c);
         for (const char* c : {"J7DECKRF", "J7CROSRF", "J7LONGRF", "J7UNSPRF", "J7SURSUP"})
@@ -111,16 +87,17 @@ protected:
     void TearDown() override {
         release();
         EXPECT_EQ(host::live_lists(), lists_before_);
-        host::binder::unregister_module("HULFREEP");
-        hulparts::free_parts::sh2rrfpn.unbind();
         host::kernel::reset();
         host::ship::reset_plates();
         HostFixture::TearDown();
     }
     int grid(const char* cls, const char* name, const char* seqnum, double at, const Plane& plane,
              const char* family) {
-        int ier = 0, occ = 0;
-        const int o = objects::create(kModel, cls, &ier, "", name, name);
+        // The plane's surface is the element the object is made of.
+        const Plane surface = model::plane_record(model::origin_then_axes(plane));
+        int ier = 0, occ = 0, element = 0;
+        EXPECT_EQ(giwpln(&kModel, surface.data(), &element, &ier), 0) << ier;
+        const int o = objects::create(kModel, cls, &ier, "", name, name, element);
         objects::add_group({kModel, o}, "SEQNUM", &occ);
         objects::set_attribute({kModel, o}, "SEQNUM", occ, "SEQNUM", std::string(seqnum));
         objects::add_group({kModel, o}, "J7COTATI", &occ);
@@ -260,8 +237,6 @@ TEST_F(PlateLimits, AnOffsetLimitCutsTheTraceAtItsOffsetPlane) {
 // axes, so that its element matrix read as origin and axes would be a plane at a slant. The start
 // limit's word points across the trace: a plane at a slant would turn it.
 TEST_F(PlateLimits, AnOffsetLimitIsThePlaneTheReferenceServiceGives) {
-    host::binder::unregister_module("HULFREEP");
-    hulparts::free_parts::sh2rrfpn.unbind();
     const Plane surface = model::plane_record(model::origin_then_axes(Plane{kFrame10, 300, 700, 0, 1, 0, 0, 0, 1}));
     int plane = 0, ier = 0;
     ASSERT_EQ(giwpln(&kModel, surface.data(), &plane, &ier), 0);
@@ -531,8 +506,6 @@ TEST_F(PlateLimits, APartUsedAsALimitIsCutAtItsSupportPlaneAndItsOffsetTurnsPosi
     EXPECT_EQ(value(group_of(135), 228), std::to_string(5.0));
     EXPECT_EQ(value(group_of(134), 228), std::to_string(0.0));
     // The end plane is made 1195 from the support's plane.
-    EXPECT_EQ(g_offset_name, "FR10");
-    EXPECT_EQ(g_offset, 1195.0);
     expect_at(end, {kFrame10 + 1195.0, kBulkheadY, kDeckZ});
     int scratch = 0;
     gieras(&kModel, &start, &scratch);

@@ -87,9 +87,10 @@ public:
         const int one = 1;
         return hulparts::neighbours::sh2mele(model, &one, &stack_, &record_, ier);
     }
-    // Empties the stack, rebuilds it from the record and reads the words back in order.
+    // Rebuilds the stack from the record and reads the words back in order. The conversion makes
+    // the stack anew, so the old one goes first rather than being lost.
     int restore(const int* model, int* ier) {
-        if (gusemp(&stack_, ier)) return host::kFailed;
+        hulparts::free_stack(&stack_);
         const int two = 2;
         if (hulparts::neighbours::sh2mele(model, &two, &stack_, &record_, ier)) return host::kFailed;
         std::vector<int> back;
