@@ -90,7 +90,7 @@ constexpr Message kMessages[] = {
     {39000, "The extraction's work area or its lists cannot be read or released"},
     {39010, "The extraction's reset cannot go on"},
     // Declarations.
-    {9720, "No declarations of %T1 were read"},
+    {9720, "No declarations of %T1 were read (VELKA_DECL names the files that hold them, separated by \":\")"},
     {9721, "Declaration file error: %T1"},
     // The data-management dictionary.
     {9740, "Environment name %T1 is not valid"},

@@ -117,17 +117,19 @@ reading)
   for c in "model-find SITE" "model-volume SITE" "db-commands empty.cmd"; do
     out=$("$v" $c 2>&1) && fail "$c on no database succeeded: $out"
     [ -e velka.db ] && fail "$c made velka.db"
-    echo "$out" | grep -qx "vlkhost: database sqlite:velka.db: there is no database file velka.db (database-create makes one)" ||
+    # One line, the cause and what to do: no number's text before it.
+    [ "$out" = "vlkhost: database sqlite:velka.db: there is no database file velka.db (database-create makes one)" ] ||
       fail "$c said: $out"
   done
   out=$(VLK_DB=sqlite3:x.db "$v" model-find SITE 2>&1) && fail "a database of no kind was opened"
-  echo "$out" | grep -qx "vlkhost: database sqlite3:x.db: the database kind is neither sqlite: nor postgresql:" ||
+  [ "$out" = "vlkhost: database sqlite3:x.db: the database kind is neither sqlite: nor postgresql: (write sqlite:FILE, or postgresql: and a connection string)" ] ||
     fail "a wrong kind said: $out"
   out=$(VLK_DB="postgresql:host=$tmp/nowhere dbname=x password=s3cret user=u" "$v" model-find SITE 2>&1) &&
     fail "a database of no server was opened"
   case $out in *s3cret*) fail "the password was shown: $out" ;; esac
-  echo "$out" | grep -q "^vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=\*\*\* user=u: " ||
-    fail "no server said: $out"
+  case $out in "vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=*** user=u: "*"(check that the server runs and the connection string names it)") ;;
+    *) fail "no server said: $out" ;; esac
+  [ "$(echo "$out" | wc -l)" = 1 ] || fail "no server said more than its cause: $out"
   # The password goes however the connection string gives it; the rest is shown as written.
   for db in "postgresql:host=$tmp/nowhere password = s3cret dbname=x|postgresql:host=$tmp/nowhere password = *** dbname=x" \
             "postgresql:password='s3 c\\'ret' host=$tmp/nowhere|postgresql:password=*** host=$tmp/nowhere" \

@@ -92,10 +92,15 @@ class DatabaseSession {
         open_ = gdidba(blank.data(), &roll, ier, blank.size()) == 0;
         const qdb::drv::HostEntries* drv = driver_library();
         if (!open_) {
-            report(*ier);
-            if (drv && !drv->connect_refusal().empty())
+            // The driver's reason is the cause; the number's own text would come first and mislead
+            // (a mistyped kind is no "session not remote").
+            if (drv && !drv->connect_refusal().empty()) {
                 std::fprintf(stderr, "vlkhost: database %s: %s\n", drv->database_shown().c_str(),
                              drv->connect_refusal().c_str());
+                guerjo();
+            } else {
+                report(*ier);
+            }
             *ier = 0;
         } else if (say && drv) {
             std::printf("database %s\n", drv->database_shown().c_str());
