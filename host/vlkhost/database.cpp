@@ -528,8 +528,9 @@ bool stored_ids(const char* name, char (&coid)[8], char (&compid)[8]) {
         report(ier);
         return false;
     }
-    if (ier == 2) std::printf("model %s is not in the database\n", name);
-    if (ier == 1) std::printf("model %s is in the database more than once\n", name);
+    if (ier == 2) std::printf("model %s is not in the database (model-store stores it)\n", name);
+    if (ier == 1)
+        std::printf("model %s is in the database more than once (more than one part or model row has its name)\n", name);
     return ier == 0;
 }
 
