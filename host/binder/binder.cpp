@@ -229,7 +229,8 @@ const Module* load_quiet(const std::string& name, Failure* f) {
     std::string why;
     m->fd = open_module_file(lower(name), &m->path, &why);
     if (m->fd < 0) {
-        if (m->path.empty()) *f = {kErrModuleNotFound, "not in the module path", ""};
+        if (m->path.empty())
+            *f = {kErrModuleNotFound, "not in the module path VLK_MODULE_PATH (vlkhost modules lists the modules there)", ""};
         else *f = {kErrModuleNotLoadable, why, m->path};
         return nullptr;
     }

@@ -98,7 +98,7 @@ int dbcodb(qdb::Dbca* dbca) {
         const bool no_file = f.empty() || f == ":memory:";
         if (no_file || (!fresh_file.empty() && (!own_schema || d.only_reads) && !d.may_make_database)) {
             const DbError e{-30061, "08001", f.string().substr(0, 60), "no such database file"};
-            d.refusal = no_file ? "a SQLite database needs a file name"
+            d.refusal = no_file ? "a SQLite database needs a file name (write sqlite:FILE)"
                                 : "there is no database file " + f.string() + " (database-create makes one)";
             report(dbca, 5004, &e, d.product);
             return 0;
@@ -110,16 +110,29 @@ int dbcodb(qdb::Dbca* dbca) {
     DbError err;
     if (!be) {
         err = {-30061, "08001", "VLK_DB", "unknown database kind"};
-        d.refusal = "the database kind is neither sqlite: nor postgresql:";
+        d.refusal = "the database kind is neither sqlite: nor postgresql: (write sqlite:FILE, or postgresql: and a "
+                    "connection string)";
         report(dbca, 5000, &err, d.product);
         return 0;
     }
     if (!be->connect(d.opts, err)) {
-        d.refusal = err.message.empty() ? "the database refused the connection" : err.message;
         // 5003: the database refused the user or password; 5004: no such role or database.
         int number = err.sqlstate == "28P01" || err.sqlstate == "28000" ? 5003
                      : err.sqlstate == "3D000" || err.sqlstate == "42704" ? 5004
                                                                           : 5000;
+        // The server's reason on one line, then what to check.
+        std::string why;
+        for (const char c : err.message.empty() ? std::string("the database refused the connection") : err.message) {
+            const bool blank = c == '\n' || c == '\t' || c == ' ';
+            if (!blank) why += c;
+            else if (!why.empty() && why.back() != ' ') why += ' ';
+        }
+        while (!why.empty() && why.back() == ' ') why.pop_back();
+        const bool sqlite = d.opts.target.rfind("sqlite:", 0) == 0;
+        d.refusal = why + (number == 5003   ? " (check the user and password of the connection string)"
+                           : number == 5004 ? " (check the names of the database and the user in the connection string)"
+                           : sqlite         ? " (check that the file's folder exists and may be written)"
+                                            : " (check that the server runs and the connection string names it)");
         report(dbca, number, &err, be->productName());
         return 0;
     }

@@ -55,8 +55,8 @@ constexpr Message kMessages[] = {
     {5347, "The two points of the line coincide"},
     {5348, "The two lines do not meet"},
     {5643, "The detail cannot be loaded"},
-    {9701, "Library %T1 is not known"},
-    {9702, "Model %T1 is not in library %T2"},
+    {9701, "Library %T1 is not known: name an existing folder, or NAME=FOLDER in VELKA_LIBRARIES"},
+    {9702, "Model %T1 is not in library %T2: check its name (a model is the library's file MODEL.vlm)"},
     {9703, "Model file %T1 is damaged: %T2"},
     {9704, "Model file %T1 cannot be written: %T2"},
     {9705, "No model in slot %I1, or slot out of range"},
@@ -90,7 +90,7 @@ constexpr Message kMessages[] = {
     {39000, "The extraction's work area or its lists cannot be read or released"},
     {39010, "The extraction's reset cannot go on"},
     // Declarations.
-    {9720, "No declarations of %T1 were read"},
+    {9720, "No declarations of %T1 were read (VELKA_DECL names the files that hold them, separated by \":\")"},
     {9721, "Declaration file error: %T1"},
     // The data-management dictionary.
     {9740, "Environment name %T1 is not valid"},
@@ -296,6 +296,13 @@ constexpr Message kMessages[] = {
     {20037, "The edge has no fillet curve", "SKINF"},
     {20157, "The automatic reference surface cannot be built", "SKINF"},
     {20002, "The direction is shorter than the model tolerance", "SKNSURFC"},
+    {27, "The skin or the reference element is not of an accepted type: give a skin and a surface", "SKNSURFC"},
+    {36, "No storage for the work tables", "SKNSURFC"},
+    {4206, "The deformed surface cannot be measured", "SKNSURFC"},
+    {4230, "The surface cannot be fitted to the deformed mesh", "SKNSURFC"},
+    {4231, "No skin is given", "SKNSURFC"},
+    {4232, "The adjusted surface has fewer than three poles in one direction", "SKNSURFC"},
+    {4812, "The skin cannot be meshed", "SKNSURFC"},
     // The ship-structure modules.
     {12399, "A record or entry is not found"},
     {7971, "Parts %T1 and %T2 depend on each other in a cycle"},

@@ -32,6 +32,10 @@
 //                                    and segments
 //   filter NAME KIND [LAYERS] [view] a layer filter showing the layers listed (such as 0,3,10-20),
 //                                    made the general filter, or the current view's with "view"
+//   current view V  |  current filter F [view]
+//                                    V made the current view, F the general filter or, with
+//                                    "view", the current view's filter (0 for none): where the
+//                                    statements that make them leave another one in use
 //   param NAME int V...  |  param NAME real V...  |  param NAME text LENGTH "TEXT"...
 //         [owner=E]                  a parameter of the model, or of the element E (a text's or a
 //                                    dimension's own state)
@@ -981,6 +985,22 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         add(kind::kLayerFilter, 1, b, s);
         if (for_view) set32(block(record(m, current(ges::kView, "view")))[10], 0, last_);
         else m.set_g(ges::kFilter, last_);
+    } else if (verb == "current") {
+        // What is in use where the statements that make the elements leave something else.
+        no_attributes(s, {});
+        const bool for_view = s.args.size() == 3 && s.args[0] == "filter" && s.args[2] == "view";
+        if (s.args.size() < 2 || (s.args.size() == 3 && !for_view) || s.args.size() > 3 ||
+            (s.args[0] != "view" && s.args[0] != "filter"))
+            throw Failure{"current takes view V, filter F or filter F view"};
+        const int e = static_cast<int>(integer(s.args[1], 0, INT32_MAX));
+        if (s.args[0] == "view") {
+            if (e && !is_kind(m, e, kind::kView)) throw Failure{"element " + s.args[1] + " is not a view"};
+            m.set_g(ges::kView, e);
+        } else {
+            if (e && !is_kind(m, e, kind::kLayerFilter)) throw Failure{"element " + s.args[1] + " is not a layer filter"};
+            if (for_view) set32(block(record(m, current(ges::kView, "view")))[10], 0, e);
+            else m.set_g(ges::kFilter, e);
+        }
     } else if (verb == "param") {
         const int owner = take_attr(s, "owner", 0, 1, INT32_MAX);
         no_attributes(s, {});
@@ -1323,7 +1343,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         const int type = static_cast<int>(integer(tf[0], 1, 32767));
         const int form = static_cast<int>(integer(tf[1], 0, 32767));
         if (type == kind::kWorkspace || type == kind::kDraft || type == kind::kSet ||
-            type == kind::kView || type == kind::kLayerFilter || type == kind::kParameter ||
+            type == kind::kView || type == kind::kParameter ||
             (type == kind::kPlane && form == kind::kBplaneForm))
             throw Failure{"type " + s.args[0] + " is made by its own statement"};
         std::vector<Word> b;
@@ -1852,6 +1872,10 @@ class Describer {
     std::set<int> reproduced_;  // erased numbers a statement leaves again as it makes its element
     std::map<int, std::vector<int>> run_;  // the erased records of each annotation's own run
     int last_view_ = 0;  // the view made last: the one a filter statement with "view" sets
+    // What the statements printed so far leave in use when read: the general filter and each
+    // view's filter.
+    int general_ = 0;
+    std::map<int, int> view_filters_;
 };
 
 std::string Describer::attributes(const Header& h, bool layer_held) const {
@@ -1889,7 +1913,9 @@ std::string Describer::owner_of(const Header& h) {
 std::optional<std::string> Describer::filter_statement(int e, const Header& h, std::span<const Word> b) const {
     if (b.size() != kFilterWords || !attributes(h, true).empty()) return std::nullopt;
     const std::string name = name_of(b);
-    if (name.empty() || name.find_first_of(" \t\r\"#=") != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find_first_of(" \t\r\"#=") != std::string::npos ||
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return std::nullopt;
     const int k = get32(b[2], 0);
     if (k < 0 || k > 3) return std::nullopt;
     const auto* mask = reinterpret_cast<const unsigned char*>(b.data() + 3);
@@ -1917,7 +1943,8 @@ std::optional<std::string> Describer::filter_statement(int e, const Header& h, s
     if (general > e) return s;
     if (const Word* v = last_view_ ? record(m_, last_view_) : nullptr; v && get32(block(v)[10], 0) > e)
         return s + " view";
-    return std::nullopt;
+    // Used by neither: a current statement at the end gives the general filter back.
+    return s;
 }
 
 // The statement that makes element e, without its attributes; nothing for an element another
@@ -1995,6 +2022,7 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
         }
         case kind::kView: {
             last_view_ = e;
+            view_filters_[e] = 0;
             if (b.size() != kViewWords) break;
             std::string s = "view " + num(get_real(b[2])) + " " + num(get_real(b[1])) + " " + num(get_real(b[3])) + " " +
                             num(get_real(b[4])) + reals_of(b.subspan(6, 4));
@@ -2004,8 +2032,12 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             return s;
         }
         case kind::kLayerFilter: {
-            if (auto s = filter_statement(e, h, b)) return s;
-            break;
+            if (auto s = filter_statement(e, h, b)) {
+                if (s->ends_with(" view")) view_filters_[last_view_] = e;
+                else general_ = e;
+                return s;
+            }
+            break;  // its words: read back, it is used by nothing until a current statement
         }
         case kind::kPoint:
             if (b.size() == 3) return "point" + reals_of(b);
@@ -2027,7 +2059,8 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const double dx = p[2] - p[0], dy = p[3] - p[1], len = std::hypot(dx, dy);
             const double e0 = dx / len, e1 = dy / len;
             const bool same = len > 0.0 && -e1 == nx && e0 == ny && p[0] * -e1 + p[1] * e0 == dist &&
-                              (!f1 || p[0] * e0 + p[1] * e1 == u0) && (!f2 || p[2] * e0 + p[3] * e1 == u1);
+                              (f1 ? p[0] * e0 + p[1] * e1 == u0 : u0 == -inf) &&
+                              (f2 ? p[2] * e0 + p[3] * e1 == u1 : u1 == inf);
             if (!same) break;
             return "dline " + num(p[0]) + " " + num(p[1]) + " " + num(p[2]) + " " + num(p[3]) + (f1 ? "" : " start=0") +
                    (f2 ? "" : " end=0");
@@ -2039,8 +2072,16 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const double o[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
             const double v[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
             const double len = f2 ? t1 : 1.0;
-            return "line " + num(o[0]) + " " + num(o[1]) + " " + num(o[2]) + " " + num(o[0] + len * v[0]) + " " +
-                   num(o[1] + len * v[1]) + " " + num(o[2] + len * v[2]) + (f1 ? "" : " start=0") + (f2 ? "" : " end=0");
+            const double q[3] = {o[0] + len * v[0], o[1] + len * v[1], o[2] + len * v[2]};
+            // Written as its ends only where they give back the same words; a slanted line
+            // whose direction they would move by a last digit keeps its words.
+            const double w[3] = {q[0] - o[0], q[1] - o[1], q[2] - o[2]};
+            const double n = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+            const bool same = n > 0.0 && (f1 ? t0 == 0.0 : t0 == -inf) && (f2 ? n == t1 : t1 == inf) && w[0] / n == v[0] &&
+                              w[1] / n == v[1] && w[2] / n == v[2];
+            if (!same) break;
+            return "line " + num(o[0]) + " " + num(o[1]) + " " + num(o[2]) + " " + num(q[0]) + " " + num(q[1]) + " " +
+                   num(q[2]) + (f1 ? "" : " start=0") + (f2 ? "" : " end=0");
         }
         case kind::kLineString:
             if (b.empty() || b.size() != 1 + 2 * static_cast<std::size_t>(std::max(0, int{get16(b[0], 0)}))) break;
@@ -2336,6 +2377,24 @@ std::string Describer::run() {
         const bool takes_layer = std::none_of(std::begin(kFrame), std::end(kFrame), [&](std::string_view v) { return text->starts_with(v); });
         lines.emplace_back(e, *text + (takes_layer ? attributes(h, true) : std::string()));
     }
+    // What the statements leave in use and the model does not: the filters of views and the
+    // general one, then the current view (a model may have none).
+    const auto is = [&](int e, int type) {
+        const Word* r = e > 0 ? record(m, e) : nullptr;
+        return r && header(r).type == type;
+    };
+    int view = last_view_;
+    for (const auto& [v, read] : view_filters_) {
+        const int f = get32(block(record(m, v))[10], 0);
+        if (f == read || (f && !is(f, kind::kLayerFilter))) continue;
+        if (view != v) lines.emplace_back(0, "current view " + ref(v));
+        view = v;
+        lines.emplace_back(0, "current filter " + (f ? ref(f) : std::string("0")) + " view");
+    }
+    if (const int f = static_cast<int>(m.g(ges::kFilter)); f != general_ && (!f || is(f, kind::kLayerFilter)))
+        lines.emplace_back(0, "current filter " + (f ? ref(f) : std::string("0")));
+    if (const int v = static_cast<int>(m.g(ges::kView)); v != view && (!v || is(v, kind::kView)))
+        lines.emplace_back(0, "current view " + (v ? ref(v) : std::string("0")));
     if (slot_)
         for (const int o : objects::objects_of(slot_))
             for (std::string& v : object_values(o)) lines.emplace_back(0, std::move(v));

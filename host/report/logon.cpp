@@ -186,11 +186,16 @@ bool open_folder(const std::string& folder, bool to_write, Descriptor& dir, std:
         // on to.
         const int flags = (i >= path.size() && to_write ? O_RDONLY : O_PATH) | O_DIRECTORY |
                           O_NOFOLLOW | O_CLOEXEC;
-        at = Descriptor(::openat(at.get(), name.c_str(), flags));
-        if (!at && (errno == ELOOP || errno == ENOTDIR)) {
-            why = reached + " was changed while it was opened";
+        Descriptor next(::openat(at.get(), name.c_str(), flags));
+        if (!next && (errno == ELOOP || errno == ENOTDIR)) {
+            // A plain file named as a folder is no change made meanwhile.
+            struct stat now{};
+            const bool file = ::fstatat(at.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              !S_ISDIR(now.st_mode) && !S_ISLNK(now.st_mode);
+            why = reached + (file ? " is not a folder" : " was changed while it was opened");
             return false;
         }
+        at = std::move(next);
     }
     if (!S_ISDIR(st.st_mode)) {
         why = "not a folder";

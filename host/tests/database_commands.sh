@@ -12,6 +12,8 @@
 #   reading      commands that only read make no database and say which one is missing; a wrong
 #                kind of database is named, a password never shown; commands left uncommitted at
 #                the end are said to be rolled back
+#   refusals     a refused command says its cause as its words show it: a table without its
+#                owner, an EXECUTE IMMEDIATE of no statement, an empty command, no such table
 set -u
 v=$1 site=$2 decl=$3 case=$4
 tmp=$(mktemp -d) && trap 'cd /; rm -rf "$tmp"' EXIT
@@ -117,17 +119,19 @@ reading)
   for c in "model-find SITE" "model-volume SITE" "db-commands empty.cmd"; do
     out=$("$v" $c 2>&1) && fail "$c on no database succeeded: $out"
     [ -e velka.db ] && fail "$c made velka.db"
-    echo "$out" | grep -qx "vlkhost: database sqlite:velka.db: there is no database file velka.db (database-create makes one)" ||
+    # One line, the cause and what to do: no number's text before it.
+    [ "$out" = "vlkhost: database sqlite:velka.db: there is no database file velka.db (database-create makes one)" ] ||
       fail "$c said: $out"
   done
   out=$(VLK_DB=sqlite3:x.db "$v" model-find SITE 2>&1) && fail "a database of no kind was opened"
-  echo "$out" | grep -qx "vlkhost: database sqlite3:x.db: the database kind is neither sqlite: nor postgresql:" ||
+  [ "$out" = "vlkhost: database sqlite3:x.db: the database kind is neither sqlite: nor postgresql: (write sqlite:FILE, or postgresql: and a connection string)" ] ||
     fail "a wrong kind said: $out"
   out=$(VLK_DB="postgresql:host=$tmp/nowhere dbname=x password=s3cret user=u" "$v" model-find SITE 2>&1) &&
     fail "a database of no server was opened"
   case $out in *s3cret*) fail "the password was shown: $out" ;; esac
-  echo "$out" | grep -q "^vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=\*\*\* user=u: " ||
-    fail "no server said: $out"
+  case $out in "vlkhost: database postgresql:host=$tmp/nowhere dbname=x password=*** user=u: "*"(check that the server runs and the connection string names it)") ;;
+    *) fail "no server said: $out" ;; esac
+  [ "$(echo "$out" | wc -l)" = 1 ] || fail "no server said more than its cause: $out"
   # The password goes however the connection string gives it; the rest is shown as written.
   for db in "postgresql:host=$tmp/nowhere password = s3cret dbname=x|postgresql:host=$tmp/nowhere password = *** dbname=x" \
             "postgresql:password='s3 c\\'ret' host=$tmp/nowhere|postgresql:password=*** host=$tmp/nowhere" \
@@ -161,6 +165,23 @@ rolled back: 2 commands not committed" ] || fail "uncommitted commands said: $ou
   printf "ASSIGN \"it's ;; \" TO GLOBAL_X ;;\nEXECUTE IMMEDIATE INSERT INTO VLKCON.T VALUES (3) ;;\n" >q.cmd
   out=$("$v" db-commands q.cmd 2>&1) && fail "an uncommitted insert after a quoted text ended with 0: $out"
   echo "$out" | grep -qx "rolled back: 1 command not committed" || fail "an insert after a quoted text said: $out"
+  ;;
+refusals)
+  export VLK_DB=sqlite:$tmp/velka.db
+  "$v" database-create >/dev/null || fail "database-create"
+  while IFS='|' read -r command said; do
+    printf '%s\n' "$command" >c.cmd
+    out=$("$v" db-commands c.cmd 2>&1) && fail "$command was run: $out"
+    [ "$(echo "$out" | sed -n 2p)" = "command 1: refused, $said" ] || fail "$command said: $out"
+  done <<'EOF'
+EXECUTE IMMEDIATE DELETE FROM NOWHERE ;;|error 310: the table NOWHERE is written without its owner: write OWNER.NOWHERE, such as VLKCON.NOWHERE
+execute immediate update nowhere set a = 1 ;;|error 311 (SET): the table NOWHERE is written without its owner: write OWNER.NOWHERE, such as VLKCON.NOWHERE
+EXECUTE IMMEDIATE INSERT INTO VLKCON.NOWHERE (A) VALUES (1) ;;|error 410 (SQL code -204: VLKCON.NOWHERE): the database has no table or view of that name: check its owner and name
+EXECUTE IMMEDIATE ;;|error 310: EXECUTE IMMEDIATE is given no statement: write the statement after it
+EXECUTE IMMEDIATE DELETE FROM VLKCON.T ; ;;|error 312 (;): a command is empty here: remove the ";" (one ";" ends a statement, ";;" the command)
+DELETE FROM NOWHERE ;;|error 311 (FROM): this word is not expected here
+EXECUTE IMMEDIATE DELETE ;;|error 310: the command ends before it is complete
+EOF
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac

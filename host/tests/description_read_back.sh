@@ -13,7 +13,11 @@ fail() { echo "FAILED: $*"; exit 1; }
 filtered=0
 for d in "$@"; do
   case $d in
-    *.dxf|*.dwg) out=$("$v" model-import "$d" LIB FIRST 2>&1) || fail "$d not imported: $out" ;;
+    # A drawing some of whose entities the exchange leaves out is imported all the same.
+    *.dxf|*.dwg) out=$("$v" model-import "$d" LIB FIRST 2>&1) || case $out in
+                   *"imported into model FIRST of LIB:"*"not all of $d was imported"*) ;;
+                   *) fail "$d not imported: $out" ;;
+                 esac ;;
     *) "$v" model-build "$d" LIB FIRST >/dev/null || fail "$d not built" ;;
   esac
   "$v" model-print --description LIB FIRST >"$tmp/first.vld" || fail "$d not printed"

@@ -66,7 +66,8 @@ TEST_F(DeclTest, RootLoadsWhenAFileHasItsSection) {
     EXPECT_EQ(load("EMPTY", &ier), 0);
     EXPECT_EQ(load("VLKQLM", &ier), 1);
     EXPECT_EQ(ier, host::decl::kNoRoot);
-    EXPECT_EQ(host::error_message(ier), "No declarations of VLKQLM were read");
+    EXPECT_EQ(host::error_message(ier),
+              "No declarations of VLKQLM were read (VELKA_DECL names the files that hold them, separated by \":\")");
     use(kFixtures + "missing.decl");
     EXPECT_EQ(load("VLKDXF", &ier), 1);
     EXPECT_EQ(ier, host::decl::kFileError);

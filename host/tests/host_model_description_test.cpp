@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -858,6 +859,58 @@ TEST(ModelDescribe, LayerFiltersReadBackAsTheirStatements) {
         const auto b = build(text, &why);
         ASSERT_TRUE(b) << why << "\n" << text;
         EXPECT_EQ(print(*b), print(*a));
+        EXPECT_EQ(describe(*b), text);
+    }
+}
+
+// What is in use where the statements that make the elements leave something else (a filter
+// both general and a view's, one used by nothing, a view's filter made before it, no current
+// view), a filter whose name a statement cannot hold, and slanted space lines: all read back to
+// the same model, the session's current elements included.
+TEST(ModelDescribe, FiltersInUseAndTheCurrentViewReadBack) {
+    namespace hm = host::model;
+    const std::string kView = "draft D\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -1 1 -1 1\n";
+    const auto find = [](const hm::Model& m, int type, int nth) {
+        for (int e = 1; e <= m.elements(); ++e)
+            if (const auto* r = hm::record(m, e); r && hm::header(r).type == type && --nth == 0) return e;
+        return 0;
+    };
+    const auto view_filter = [&](hm::Model& m, int view, int filter) {
+        hm::set32(hm::block(hm::record(m, find(m, hm::kind::kView, view)))[10], 0, filter);
+    };
+    const struct {
+        std::string text;
+        std::function<void(hm::Model&)> change;
+    } cases[] = {
+        {kView + "filter F 0 1 view\n",
+         [&](hm::Model& m) { m.set_g(hm::ges::kFilter, find(m, hm::kind::kLayerFilter, 1)); }},
+        {"filter A 1 4\nfilter B 0 5\n", [](hm::Model& m) { m.set_g(hm::ges::kFilter, 0); }},
+        {"filter A 1 4\nfilter B 0 5\n", [&](hm::Model& m) { m.set_g(hm::ges::kFilter, find(m, hm::kind::kLayerFilter, 1)); }},
+        {"draft D\nbplane 0 0 0 1 0 0 0 1 0\nfilter F 2 3\nview 1 0 0 0 -1 1 -1 1\n",
+         [&](hm::Model& m) { view_filter(m, 1, find(m, hm::kind::kLayerFilter, 1)); }},
+        // the first view's filter made after the second view
+        {kView + "view 2 0 0 0 -1 1 -1 1\nfilter F 2 3 view\n",
+         [&](hm::Model& m) { view_filter(m, 1, find(m, hm::kind::kLayerFilter, 1)); }},
+        {kView + "filter AZ 0 1\n", [&](hm::Model& m) {
+             const int f = find(m, hm::kind::kLayerFilter, 1);
+             hm::set_text(hm::block(hm::record(m, f)).first(2), "A\nZ");
+             view_filter(m, 1, f);
+         }},
+        {kView + "point 1 2 3\n", [](hm::Model& m) { m.set_g(hm::ges::kView, 0); }},
+        {kView + "view 2 0 0 0 -1 1 -1 1\n", [&](hm::Model& m) { m.set_g(hm::ges::kView, find(m, hm::kind::kView, 1)); }},
+        {"line 0.1 0.2 0.3 10.7 -3.3 2.9\nline 1 2 3 4 5 7 start=0\nline -7.25 3 1e-3 0.5 1 3 end=0\n",
+         [](hm::Model&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        const auto a = build(c.text, &why);
+        ASSERT_TRUE(a) << why;
+        c.change(*a);
+        const std::string text = describe(*a);
+        const auto b = build(text, &why);
+        ASSERT_TRUE(b) << why << "\n" << text;
+        EXPECT_EQ(print(*b), print(*a)) << text;
         EXPECT_EQ(describe(*b), text);
     }
 }

@@ -270,7 +270,8 @@ TEST_F(ModelTest, UnknownLibraryAndMissingModelLeaveTheSlotAlone) {
     EXPECT_EQ(ier, err::kUnknownLibrary);
     EXPECT_EQ(read(3, "MISSING", &ier), 1);
     EXPECT_EQ(ier, err::kNoSuchModel);
-    EXPECT_EQ(host::error_message(ier), "Model MISSING is not in library " + dir_);
+    EXPECT_EQ(host::error_message(ier),
+              "Model MISSING is not in library " + dir_ + ": check its name (a model is the library's file MODEL.vlm)");
     EXPECT_EQ(host::model::slot(3)->data, before);
 }
 

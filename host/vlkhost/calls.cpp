@@ -111,8 +111,8 @@ bool object_handle(std::string_view name, int* handle) {
 
 // The value of one argument of a kind ("i", "r*2", "c40" ...) as it was given: an array's values
 // separated by commas (those not given zeros or blanks), an integer also as @NAME (an object's
-// handle).
-bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
+// handle). Its refusal says which argument of which routine (at).
+bool typed_arg(std::string_view kind, const char* given, TypedArg& a, const std::string& at) {
     std::size_t room = 1;
     if (const std::size_t slash = kind.find('/'); slash != std::string_view::npos) {
         a.counted_by = std::size_t(std::atoi(std::string(kind.substr(slash + 1)).c_str()));
@@ -133,7 +133,7 @@ bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
         rest.remove_prefix(comma + 1);
     }
     if (values.size() > room) {
-        std::fprintf(stderr, "vlkhost: more than %zu values: %s\n", room, given);
+        std::fprintf(stderr, "vlkhost: %s: more than %zu values: %s\n", at.c_str(), room, given);
         return false;
     }
     a.given = values.size();
@@ -143,7 +143,7 @@ bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
     for (const std::string& v : values) {
         if (a.kind == 'c') {
             if (v.size() > a.width) {
-                std::fprintf(stderr, "vlkhost: text longer than %zu characters: %s\n", a.width, v.c_str());
+                std::fprintf(stderr, "vlkhost: %s: text longer than %zu characters: %s\n", at.c_str(), a.width, v.c_str());
                 return false;
             }
             std::string field(a.width, ' ');
@@ -153,7 +153,7 @@ bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
             char* end = nullptr;
             const double d = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !std::isfinite(d)) {
-                std::fprintf(stderr, "vlkhost: not a real: %s\n", v.c_str());
+                std::fprintf(stderr, "vlkhost: %s: not a real: %s\n", at.c_str(), v.c_str());
                 return false;
             }
             const auto* p = reinterpret_cast<const unsigned char*>(&d);
@@ -161,7 +161,7 @@ bool typed_arg(std::string_view kind, const char* given, TypedArg& a) {
         } else {
             int i = 0;
             if (v.starts_with('@') ? !object_handle(std::string_view(v).substr(1), &i) : !parse_int(v.c_str(), &i)) {
-                if (!v.starts_with('@')) std::fprintf(stderr, "vlkhost: not an integer: %s\n", v.c_str());
+                if (!v.starts_with('@')) std::fprintf(stderr, "vlkhost: %s: not an integer: %s\n", at.c_str(), v.c_str());
                 return false;
             }
             const auto* p = reinterpret_cast<const unsigned char*>(&i);
@@ -229,7 +229,9 @@ int call_typed(const char* module, const char* routine, void* fn, const std::str
     }
     std::vector<TypedArg> args(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
-        if (!typed_arg(kinds[i], argv[i], args[i])) return 2;
+        if (!typed_arg(kinds[i], argv[i], args[i],
+                       std::string(module) + "." + routine + ", argument " + std::to_string(i + 1)))
+            return 2;
     // A count beyond an array's room would let the routine read or write past it.
     for (std::size_t i = 0; i < args.size(); ++i)
         if (const std::size_t by = args[i].counted_by; by) {
@@ -287,7 +289,7 @@ int call_one(const char* module, const char* routine, int argc, char** argv) {
     std::vector<int> a(kPositions, 0);
     for (int i = 0; i < argc; ++i) {
         if (!parse_int(argv[i], &a[i])) {
-            std::fprintf(stderr, "vlkhost: not an integer: %s\n", argv[i]);
+            std::fprintf(stderr, "vlkhost: %s.%s, argument %d: not an integer: %s\n", module, routine, i + 1, argv[i]);
             return 2;
         }
     }

@@ -92,10 +92,15 @@ class DatabaseSession {
         open_ = gdidba(blank.data(), &roll, ier, blank.size()) == 0;
         const qdb::drv::HostEntries* drv = driver_library();
         if (!open_) {
-            report(*ier);
-            if (drv && !drv->connect_refusal().empty())
+            // The driver's reason is the cause; the number's own text would come first and mislead
+            // (a mistyped kind is no "session not remote").
+            if (drv && !drv->connect_refusal().empty()) {
                 std::fprintf(stderr, "vlkhost: database %s: %s\n", drv->database_shown().c_str(),
                              drv->connect_refusal().c_str());
+                guerjo();
+            } else {
+                report(*ier);
+            }
             *ier = 0;
         } else if (say && drv) {
             std::printf("database %s\n", drv->database_shown().c_str());
@@ -303,6 +308,43 @@ std::string_view command_error_text(int number) {
     return {};
 }
 
+// The words of a command: blanks part them, and "(", "." and ";" stand as words of their own.
+std::vector<std::string> command_words(std::string_view c) {
+    std::vector<std::string> out;
+    std::string w;
+    for (const char ch : c) {
+        const bool own = ch == '(' || ch == '.' || ch == ';';
+        if (ch == ' ' || own) {
+            if (!w.empty()) out.push_back(std::move(w));
+            w.clear();
+            if (own) out.emplace_back(1, ch);
+        } else {
+            w += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+    }
+    if (!w.empty()) out.push_back(std::move(w));
+    return out;
+}
+
+// What a refusal of the front end's grammar means for this command, where its words show it:
+// EXECUTE IMMEDIATE takes a statement, and an insert, update or delete there names its table
+// with its owner.
+std::string grammar_cause(std::string_view command) {
+    std::vector<std::string> w = command_words(command);
+    // The command language's own INSERT, UPDATE and DELETE take no table.
+    if (w.size() < 2 || w[0] != "EXECUTE" || w[1] != "IMMEDIATE") return {};
+    const std::size_t i = 2;
+    if (i >= w.size() || w[i] == ";") return "EXECUTE IMMEDIATE is given no statement: write the statement after it";
+    std::size_t t = 0;
+    if (i + 2 < w.size() && ((w[i] == "DELETE" && w[i + 1] == "FROM") || (w[i] == "INSERT" && w[i + 1] == "INTO")))
+        t = i + 2;
+    else if (i + 1 < w.size() && w[i] == "UPDATE")
+        t = i + 1;
+    if (!t || w[t] == ";" || w[t] == "(" || w[t] == "." || (t + 1 < w.size() && w[t + 1] == ".")) return {};
+    return "the table " + w[t] + " is written without its owner: write OWNER." + w[t] + ", such as " +
+           std::string(kDefaultDatabase) + "." + w[t];
+}
+
 // A command that changes nothing a rollback could take back.
 bool reads_only(std::string_view c) {
     return starts_with_words(c, {"ASSIGN"}) || starts_with_words(c, {"SELECT"}) ||
@@ -355,16 +397,24 @@ int db_commands(const char* file) {
         const std::string_view f(text, static_cast<std::size_t>(std::clamp<int>(len, 0, int(cap))));
         return std::string(host::trim(f.substr(0, f.find('\xFF'))));
     };
-    const auto outcome = [&field](const qdb::Dbca& d) {
+    const auto outcome = [&field](const qdb::Dbca& d, std::string_view command = {}) {
         std::string param = field(d.dbparm.text, d.dbparm.len, qdb::kDbcaTextCap);
         // A statement the database refused: its code and the first name it gave.
         if (param.empty() && d.sqlca.sqlcode != 0) {
             const std::string name = field(d.sqlca.sqlerrmc, d.sqlca.sqlerrml, sizeof d.sqlca.sqlerrmc);
             param = "SQL code " + std::to_string(int(d.sqlca.sqlcode)) + (name.empty() ? "" : ": " + name);
         }
-        const std::string_view what = command_error_text(int(d.dbcod));
+        std::string what(command_error_text(int(d.dbcod)));
+        // Said for this command where its words show the cause.
+        if (const std::string cause = d.dbcod == 310 || d.dbcod == 311 ? grammar_cause(command) : std::string();
+            !cause.empty())
+            what = cause;
+        else if (d.dbcod == 312 && param == ";")
+            what = "a command is empty here: remove the \";\" (one \";\" ends a statement, \";;\" the command)";
+        else if (d.dbcod == 410 && d.sqlca.sqlcode == -204)
+            what = "the database has no table or view of that name: check its owner and name";
         return "error " + std::to_string(int(d.dbcod)) + (param.empty() ? "" : " (" + param + ")") +
-               (what.empty() ? "" : ": " + std::string(what));
+               (what.empty() ? "" : ": " + what);
     };
     if (dblabw(label.data(), host::ptr(at), &length, &x, label.size()) || x.dbcod) {
         std::fprintf(stderr, "vlkhost: the commands cannot be bound to a label: %s\n", outcome(x).c_str());
@@ -391,7 +441,8 @@ int db_commands(const char* file) {
         a = {}, b = {};
         dbxexe(stream.data(), &a, &b, stream.size());
         if (a.dbcod) status = 1;
-        std::printf("command %d: %s\n", n, a.dbcod ? ("refused, " + outcome(b)).c_str() : "done");
+        const std::string_view command = std::size_t(n) <= each.size() ? std::string_view(each[std::size_t(n) - 1]) : "";
+        std::printf("command %d: %s\n", n, a.dbcod ? ("refused, " + outcome(b, command)).c_str() : "done");
         if (a.dbcod == 0 && std::size_t(n) <= each.size()) {
             const std::string_view c = each[std::size_t(n) - 1];
             if (starts_with_words(c, {"COMMIT"}) || starts_with_words(c, {"ROLLBACK"})) uncommitted = 0;
@@ -477,8 +528,9 @@ bool stored_ids(const char* name, char (&coid)[8], char (&compid)[8]) {
         report(ier);
         return false;
     }
-    if (ier == 2) std::printf("model %s is not in the database\n", name);
-    if (ier == 1) std::printf("model %s is in the database more than once\n", name);
+    if (ier == 2) std::printf("model %s is not in the database (model-store stores it)\n", name);
+    if (ier == 1)
+        std::printf("model %s is in the database more than once (more than one part or model row has its name)\n", name);
     return ier == 0;
 }
 

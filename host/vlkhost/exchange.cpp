@@ -2,8 +2,10 @@
 // the file's ending, model-write), and a DXF or DWG file read into a new model (model-import).
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,6 +19,16 @@
 namespace vlkhost {
 
 namespace {
+
+// Whether a file's name ends in ".dxf" or ".dwg", in any case.
+bool drawing_name(std::string_view path) {
+    const auto ends_in = [&path](std::string_view ending) {
+        return path.size() > ending.size() &&
+               std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    return ends_in(".dxf") || ends_in(".dwg");
+}
 
 // After a failed exchange, the run log it wrote, where its declarations put it (the folder of
 // VLKDXF.INITIALIZE.LOG_DIRECTORY, a leading $NAME read from the environment, and the exchange
@@ -67,12 +79,7 @@ int model_export(const char* library, const char* name, const char* file) {
     }
     // The exchange tells DXF from DWG by the name's ending alone: any other ending would get a
     // DXF under a name that says something else.
-    const auto ends_in = [&path](std::string_view ending) {
-        return path.size() > ending.size() &&
-               std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    };
-    if (!ends_in(".dxf") && !ends_in(".dwg")) {
+    if (!drawing_name(path)) {
         std::fprintf(stderr, "vlkhost: %s: the exchange writes files ending in \".dxf\" or \".dwg\"\n", file);
         return 1;
     }
@@ -134,6 +141,20 @@ int model_import(const char* file, const char* library, const char* name) {
         std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
         return 1;
     }
+    // Said here, as the exchange would say it only after a run log of its own: it would read any
+    // other ending as DXF.
+    if (!drawing_name(path)) {
+        std::fprintf(stderr, "vlkhost: %s: the exchange reads files ending in \".dxf\" or \".dwg\"\n", file);
+        return 1;
+    }
+    std::error_code ec;
+    std::FILE* f = std::filesystem::is_directory(file, ec) ? nullptr : std::fopen(file, "rb");
+    if (!f) {
+        std::fprintf(stderr, "vlkhost: %s cannot be read (%s); no model written\n", file,
+                     ec || !std::filesystem::is_directory(file, ec) ? std::strerror(errno) : "a folder");
+        return 1;
+    }
+    std::fclose(f);
     const int n = 1, one = 1;
     host::model::put(n, host::model::make_model(100000.0, 1.0));
     const host::Fixed<1024> field(path);

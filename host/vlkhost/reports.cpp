@@ -68,7 +68,8 @@ int logon_add(const char* folder, const char* group, const char* user) {
     ::explicit_bzero(password.data(), password.size());
     ::explicit_bzero(again.data(), again.size());
     if (!read) {
-        std::fprintf(stderr, "vlkhost: %s\n", tty ? "the two passwords differ" : "no password on standard input");
+        std::fprintf(stderr, "vlkhost: %s\n", tty ? "the two passwords differ: give the same one twice"
+                                         : "no password on standard input: give it there as one line");
         return 1;
     }
     if (!written) {
