@@ -52,15 +52,16 @@ KXX_CODE gcr_CompCurve(int options, MDA_PTR orig, const double* tolerances, int 
         return cc != nullptr ? gcr__Discard(cc, rc, kName, __LINE__) : rc;
     }
     cc->num_of_curves = n;
-    if ((rc = gcr__Enter(MDA_CREATE_BACKPTRS, cc, orig, kName, out)) != 0) return rc;
+    // Entered locked, so that it is written to the paging file once, flags and all, and stays
+    // in memory for the caller, who uses it next.
+    if ((rc = gcr__Enter(MDA_CREATE_BACKPTRS | MDA_CREATE_LOCKED, cc, orig, kName, out)) != 0)
+        return rc;
 
     // From here on the composite stays in the model whatever happens.
-    void* memory = nullptr;
-    if ((rc = mda_LockEntity(MDA_LOCK_WRITE, *out, &memory)) != 0) return rc;
     // The flags' work arrays come from the heap: running out is a failure like the others, so
     // that the composite is released.
     try {
-        rc = gcr__CompCurveFlags(options, *out, static_cast<gdx_comp_curve*>(memory), tolerances);
+        rc = gcr__CompCurveFlags(options, *out, cc, tolerances);
     } catch (const std::bad_alloc&) {
         rc = mpm__SetError(0, GDX_NOMEMORY, MPM_FATAL);
     }

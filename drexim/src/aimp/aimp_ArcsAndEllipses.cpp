@@ -289,13 +289,14 @@ KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST*
     void* from = nullptr;
     void* to = nullptr;
     bool project = false;
+    bool held = false;
     KXX_CODE code = mda_LockEntity(0, entity, &from);
     if (code == 0) {
         code = mda_LockEntity(0, temporary, &to);
         if (code == 0) {
             StandIn(dxfi__Entity(from), dxfi__Entity(to));
             // A drafting arc onto the XY plane: one already parallel to it only loses its
-            // height. A space arc keeps its plane. Both changes are written back at once.
+            // height. A space arc keeps its plane.
             if (!(options & 1)) {
                 auto* a = static_cast<dxf_arc*>(to);
                 double n[3] = {a->dxfhdr.extrusion[0], a->dxfhdr.extrusion[1],
@@ -303,13 +304,18 @@ KXX_CODE aimp_GDXArcToCircle(int options, MDA_PTR arc, MDA_PTR entity, OLM_LIST*
                 project = axtx__IsXYPlanar(n) == 0;
                 if (!project) a->xyzloc[2] = 0.0;
             }
-            mda_UnlockEntity(MDA_UNLOCK_MODIFIED, temporary);
+            // The projection works on the stored arc: it is written back for it. Otherwise the
+            // arc stays locked, and so in memory, until it is deleted: the changes that no one
+            // reads after the mapping are not written to the paging file.
+            held = !project;
+            if (project) mda_UnlockEntity(MDA_UNLOCK_MODIFIED, temporary);
         }
         mda_UnlockEntity(0, entity);
     }
     if (code == 0 && project) code = aimp__ProjectDXFToXYPlane(temporary);
     if (code == 0) code = aitx_DispatchEntity(temporary, map_info);
-    if (mda_LockEntity(0, temporary, &to) == 0) mda_UnlockEntity(MDA_UNLOCK_DELETE, temporary);
+    if (held || mda_LockEntity(0, temporary, &to) == 0)
+        mda_UnlockEntity(MDA_UNLOCK_DELETE, temporary);
     return code;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kxelib/gcr/tests/constructor_fixture.h"
+#include "kxelib/mda/mda_dbg.h"
 
 namespace {
 
@@ -368,6 +369,30 @@ TEST_F(CurveConstructorTest, CompositeBecomesParentOfItsMembersWithFlags) {
               GCR_COMP_CURVE_NUM_CURVES);
     EXPECT_EQ(gcr_CompCurve(0, 0, kTol, 0, Block<MDA_PTR>({l1}), nullptr, nullptr, model_, &out),
               GCR_COMP_CURVE_NUM_CURVES);
+}
+
+// The composite's flags are worked out while it is being entered: they must reach the paging
+// file, and the composite must be left unlocked, as every other new curve is.
+TEST_F(CurveConstructorTest, CompositeFlagsAreWrittenAndItIsLeftUnlocked) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {1, 1, 0};
+    const MDA_PTR l1 = Line(a, b), l2 = Line(b, c), l3 = Line(c, a);
+    static const double kTol[4] = {0.001, 0.0001, 0.0001, 0.001};
+    const MDA_PTR members[3] = {l1, l2, l3};
+    MDA_PTR closed = 0;
+    ASSERT_EQ(gcr_CompCurve2(0, 0, kTol, 3, members, nullptr, nullptr, model_, &closed), 0);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+    // Dropping the copy in memory makes the next lock read the file's.
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, closed, &e), 0);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_DISCARD, closed), 0);
+    const auto cc = Read<gdx_comp_curve>(closed);
+    EXPECT_EQ(cc.num_of_curves, 3);
+    EXPECT_EQ(cc.closed, 1);
+    EXPECT_EQ(cc.planar, 1);
+    EXPECT_EQ(cc.xy_planar, 1);
+    EXPECT_EQ(cc.plane_normal[2], 1.0);
+    EXPECT_EQ(Parents(l3), 1);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
 }
 
 TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {

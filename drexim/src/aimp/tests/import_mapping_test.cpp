@@ -800,6 +800,59 @@ TEST_F(ImportCurvesTest, BulgedDraftingShapeLeavesNoReplacementBehind) {
     EXPECT_EQ(g_import_said.find("MDA_HAS_PARENTS"), std::string::npos) << g_import_said;
 }
 
+// A bulged polyline as segments, in space and in drafting: two lines and a circle arc with the
+// polyline's colour and layer. Its neutral curve and the arc made to map the bulge are gone
+// again, and no entity is left locked.
+TEST_F(ImportCurvesTest, BulgedCompositeLeavesItsSegmentsAndNothingElse) {
+    const struct {
+        int options, space;
+        MDA_TF line, circle;
+    } cases[] = {{1, 0, VLK_TF_LINE, VLK_TF_CIRCLE}, {2, 1, VLK_TF_LINE_2D, VLK_TF_CIRCLE_2D}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const double points[8] = {0, 0, 6, 0, 6, 4, 0, 6}, bulges[4] = {0, 0.5, 0, 0};
+        const double widths[8] = {};
+        MDA_PTR ptr = 0;
+        ASSERT_EQ(dxcr_LWPolyline(0, 0, 0, 0.0, 0.0, 0.0, 4, points, bulges, widths,
+                                  axtx_DXFModel, &ptr),
+                  0);
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, ptr, &e), 0);
+        auto& h = dxfi__Entity(e)->dxfhdr;
+        h.color = 5;
+        dxfi__CopyName(h.lay_name, sizeof h.lay_name, "17");
+        h.space = c.space;
+        mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+        const int dxf = mda__Model[axtx_DXFModel].entity_count;
+        const int gdx = mda__Model[axtx_GDXModel].entity_count;
+        const int lines = Count(c.line), circles = Count(c.circle);
+        const int locked = mda_DbgGetLockedCount(0, axtx_DXFModel);
+        ASSERT_EQ(olm_RemoveAll(0, axtx_MapInfo), 0);
+        ASSERT_EQ(aimp_DXFLWPolylineToComposite(c.options, ptr, axtx_MapInfo), 0) << g_import_said;
+        EXPECT_EQ(Count(c.line) - lines, 2);
+        EXPECT_EQ(Count(c.circle) - circles, 1);
+        EXPECT_EQ(mda__Model[axtx_DXFModel].entity_count, dxf);
+        EXPECT_EQ(mda__Model[axtx_GDXModel].entity_count, gdx);
+        EXPECT_EQ(mda_DbgGetLockedCount(0, axtx_DXFModel), locked);
+        EXPECT_EQ(mda_DbgGetLockedCount(0, axtx_GDXModel), 0);
+        int made = 0;
+        int* elements = static_cast<int*>(olm_GetArray(0, axtx_MapInfo, &made));
+        ASSERT_NE(elements, nullptr);
+        EXPECT_EQ(made, 3);
+        for (int k = 0; k < made; ++k) {
+            const host::model::Header header = HeaderOf(elements[k]);
+            EXPECT_EQ(header.colour, 4) << k;
+            EXPECT_EQ(header.layer, 17) << k;
+        }
+        // The arc lies between the two lines.
+        if (made == 3) {
+            EXPECT_EQ(HeaderOf(elements[0]).type, HeaderOf(elements[2]).type);
+            EXPECT_NE(HeaderOf(elements[1]).type, HeaderOf(elements[0]).type);
+        }
+        std::free(elements);
+    }
+}
+
 TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
     // A piece count or a piece length past 16 bits would reach the host cut to its low bits.
     const struct {
