@@ -207,20 +207,18 @@ unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
     } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
         return nullptr;
     }
-    try {
-        if (packedKeyed_ && (packedKeys_.empty() || key > packedKeys_.back())) {
-            packedKeys_.push_back(key);
-        } else {
-            if (packedKeyed_) indexPackedKeys();
-            if (key != 0) index[key] = items.size() + packedAt_.size() - 1;
+    const std::size_t k = packedAt_.size() - 1;
+    if (runOpen_ && (k == 0 || key > runLast_)) {
+        runEnd_ = k + 1;
+        runLast_ = key;
+    } else {
+        try {
+            if (key != 0) index[key] = items.size() + k;
+        } catch (const std::exception&) {
+            packedAt_.pop_back();
+            return nullptr;
         }
-    } catch (const std::exception&) {
-        packedAt_.pop_back();
-        if (packedAt_.empty()) {  // as before it came: nothing packed, nothing indexed
-            packedKeys_.clear();
-            packedKeyed_ = true;
-        }
-        return nullptr;
+        runOpen_ = false;
     }
     unsigned char* at = chunks_.back().get() + chunkUsed_;
     chunkUsed_ += bytes;
@@ -504,8 +502,7 @@ void EntityList::unpack() {
     if (packedAt_.empty()) return;
     reserve(packedAt_.size());
     // The packed entities become items at the places they had: their handles join the index.
-    if (packedKeyed_) indexPackedKeys();
-    packedKeyed_ = true;
+    indexRun();
     // The items are made in place, so that the list takes the room of its records once only.
     for (std::size_t k = 0; k < packedAt_.size(); ++k) {
         if (PackIn in{packedAt_[k]}; in.get<std::int16_t>() == kPkRecordKind) {
@@ -524,25 +521,44 @@ void EntityList::unpack() {
     packedEnd_ = false;
 }
 
-void EntityList::indexPackedKeys() {
-    // Room first: a failure leaves the keys where they were.
-    index.reserve(index.size() + packedKeys_.size());
-    for (std::size_t k = 0; k < packedKeys_.size(); ++k) index[packedKeys_[k]] = items.size() + k;
-    packedKeys_.clear();
-    packedKeys_.shrink_to_fit();
-    packedKeyed_ = false;
+void EntityList::indexRun() {
+    // Room first: a failure leaves the run as it was.
+    index.reserve(index.size() + runEnd_);
+    for (std::size_t k = 0; k < runEnd_; ++k) {
+        const std::size_t pos = items.size() + k;
+        const std::uint64_t key = handleAt(pos);
+        if (key == 0) continue;
+        // Of two of one handle the index keeps the later; one after the run may be later.
+        if (HandleIndex::Entry* e = index.find(key))
+            e->second = std::max(e->second, pos);
+        else
+            index.emplace(key, pos);
+    }
+    runEnd_ = 0;
+    runLast_ = 0;
+    runOpen_ = true;
 }
 
 std::optional<std::size_t> EntityList::locate(AdHandle h) {
     const std::uint64_t key = h.value();
     if (key == 0) return std::nullopt;
-    // A packed entity comes after every item: of two of one handle, it is the later.
-    if (packedKeyed_ && !packedKeys_.empty() && key <= packedKeys_.back()) {
-        const auto it = std::lower_bound(packedKeys_.begin(), packedKeys_.end(), key);
-        if (*it == key) return items.size() + std::size_t(it - packedKeys_.begin());
+    std::optional<std::size_t> found;
+    if (runEnd_ > 0 && key <= runLast_) {
+        std::size_t lo = 0, hi = runEnd_;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (handleAt(items.size() + mid) < key)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < runEnd_ && handleAt(items.size() + lo) == key) found = items.size() + lo;
     }
-    if (const HandleIndex::Entry* at = index.find(key)) return at->second;
-    return std::nullopt;
+    // The index holds the items, ahead of every packed entity, and the packed ones after the
+    // run: of two of one handle, the later is found.
+    if (const HandleIndex::Entry* at = index.find(key); at && (!found || at->second > *found))
+        found = at->second;
+    return found;
 }
 
 bool EntityList::copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent) {

@@ -107,6 +107,14 @@ TEST(PackedReadList, IsWalkedInPlaceAsTheRecordsWouldBe) {
         ASSERT_EQ(adSeekEntity(d.get(), ms, &r.hdr.handle, &s.hdr, &s.ent), 1);
         ExpectSame(s.hdr, s.ent, r.hdr, r.ent);
     }
+    // The closing ENDBLK's handle is below the entities': it alone joins the BLOCK in the
+    // index, the entities before it are found where they are (an index of a million lines
+    // takes 32 MB).
+    EXPECT_EQ(ms->index.size(), 2u);
+    for (std::uint64_t h : {0x99u, 0x107u, 0x22u, 0x1Fu}) {
+        const AdHandle none = AdHandle::of(h);
+        EXPECT_FALSE(ms->holds(none)) << h;
+    }
 }
 
 TEST(PackedReadList, ReplacedMidWalkIsSeenInItsPlace) {
