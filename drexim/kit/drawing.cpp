@@ -120,9 +120,11 @@ bool HandleIndex::operator==(const HandleIndex& o) const noexcept {
 
 namespace {
 
-// A packed entity: kind, a byte of which header fields differ from a new entity's, the handles,
-// flags and those fields; then the properties, each with its code, type, dimensions and value.
-// Doubles are compared bit for bit, so that a record comes back exactly as it went in.
+// A packed entity: kind, a byte of which header fields differ from a new entity's, flags, the
+// lengths of its handle, layer and line type, those handles in as many bytes as they need, and
+// those fields; then the properties, each with its code, a byte of its type and form, and its
+// value in the fewest bytes that hold it exactly. Doubles are compared bit for bit, so that a
+// record comes back exactly as it went in.
 enum : unsigned {
     kPkOwner = 1,  // an owner other than the list's block
     kPkXdict = 2,
@@ -144,22 +146,58 @@ bool zeroBits(const AdPoint& p) {
     return sameBits(p.x, 0) && sameBits(p.y, 0) && sameBits(p.z, 0);
 }
 
+// The byte after a packed property's code: its type, its dimensions when they are 2 or 3 (else
+// a byte of them follows) and whether its value takes the short form: a point of z +0 without
+// its z, an integer of 32 bits in 4 bytes, a text of fewer than 256 bytes with a 1-byte length.
+enum : unsigned {
+    kPkTypeBits = 7,
+    kPkDims2 = 8,
+    kPkDims3 = 16,
+    kPkShort = 32,
+};
+
+bool shortForm(const AdProp& p) {
+    switch (p.type) {
+        case AdProp::Point:
+            return sameBits(p.p.z, 0);
+        case AdProp::Int:
+        case AdProp::Handle:
+            return p.i == std::int64_t(std::int32_t(p.i));
+        case AdProp::Text:
+        case AdProp::Bytes:
+            return p.s.size() < 256;
+        default:
+            return false;
+    }
+}
+
+unsigned formByte(const AdProp& p) {
+    const unsigned dims = p.dims == 2 ? unsigned(kPkDims2) : p.dims == 3 ? unsigned(kPkDims3) : 0u;
+    return unsigned(p.type) | dims | (shortForm(p) ? unsigned(kPkShort) : 0u);
+}
+
 // The bytes the property takes packed; 0 when it holds more than its type keeps.
 std::size_t packedSize(const AdProp& p) {
-    constexpr std::size_t head = 4;
+    const std::size_t head = 3 + (p.dims == 2 || p.dims == 3 ? 0 : 1);
+    const bool brief = shortForm(p);
     switch (p.type) {
         case AdProp::Real:
             return sameBits(p.p.y, 0) && sameBits(p.p.z, 0) && p.i == 0 && p.s.empty() ? head + 8 : 0;
         case AdProp::Point:
-            return p.i == 0 && p.s.empty() ? head + 24 : 0;
+            return p.i == 0 && p.s.empty() ? head + (brief ? 16 : 24) : 0;
         case AdProp::Int:
         case AdProp::Handle:
-            return zeroBits(p.p) && p.s.empty() ? head + 8 : 0;
+            return zeroBits(p.p) && p.s.empty() ? head + (brief ? 4 : 8) : 0;
         case AdProp::Text:
         case AdProp::Bytes:
-            return zeroBits(p.p) && p.i == 0 ? head + 4 + p.s.size() : 0;
+            return zeroBits(p.p) && p.i == 0 ? head + (brief ? 1 : 4) + p.s.size() : 0;
     }
     return 0;
+}
+
+// The bytes a handle takes packed: none for the null one.
+unsigned handleBytes(const AdHandle& h) {
+    return unsigned(std::bit_width(h.value()) + 7) / 8;
 }
 
 struct PackOut {
@@ -172,6 +210,10 @@ struct PackOut {
     void put(T v) {
         raw(&v, sizeof v);
     }
+    void handle(const AdHandle& h, unsigned n) {  // its low n bytes, least significant first
+        std::uint64_t v = h.value();
+        for (unsigned i = 0; i < n; ++i, v >>= 8) *at++ = static_cast<unsigned char>(v);
+    }
 };
 struct PackIn {
     const unsigned char* at;
@@ -183,6 +225,11 @@ struct PackIn {
     T get() {
         T v;
         raw(&v, sizeof v);
+        return v;
+    }
+    std::uint64_t handle(unsigned n) {
+        std::uint64_t v = 0;
+        for (unsigned i = 0; i < n; ++i) v |= std::uint64_t(*at++) << (8 * i);
         return v;
     }
 };
@@ -264,7 +311,8 @@ std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned&
         mask |= kPkExtrusion;
     if (h.color != fresh.color) mask |= kPkColor;
     if (streams) mask |= kPkStreams;
-    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2 + (streams ? 2 * 8 + sizeof e.blob : 0);
+    std::size_t bytes = 2 + 1 + 1 + 2 + handleBytes(h.handle) + handleBytes(h.layer) +
+                        handleBytes(h.ltype) + 2 + (streams ? 2 * 8 + sizeof e.blob : 0);
     bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
              (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
@@ -293,10 +341,12 @@ void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h
     PackOut out{at};
     out.put(h.enttype);
     out.put(static_cast<std::uint8_t>(mask));
-    out.raw(h.handle.b.data(), 8);
-    out.raw(h.layer.b.data(), 8);
-    out.raw(h.ltype.b.data(), 8);
     out.put(h.flags);
+    const unsigned nh = handleBytes(h.handle), nl = handleBytes(h.layer), nt = handleBytes(h.ltype);
+    out.put(static_cast<std::uint16_t>(nh | nl << 4 | nt << 8));
+    out.handle(h.handle, nh);
+    out.handle(h.layer, nl);
+    out.handle(h.ltype, nt);
     if (mask & kPkOwner) out.raw(h.owner.b.data(), 8);
     if (mask & kPkXdict) out.raw(h.xdict.b.data(), 8);
     if (mask & kPkThickness) out.put(h.thickness);
@@ -312,22 +362,25 @@ void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h
     out.put(static_cast<std::uint16_t>(e.props.items.size()));
     for (const AdProp& p : e.props.items) {
         out.put(p.code);
-        out.put(static_cast<std::uint8_t>(p.type));
-        out.put(p.dims);
+        const unsigned form = formByte(p);
+        const bool brief = form & kPkShort;
+        out.put(static_cast<std::uint8_t>(form));
+        if (!(form & (kPkDims2 | kPkDims3))) out.put(p.dims);
         switch (p.type) {
             case AdProp::Real:
                 out.put(p.p.x);
                 break;
             case AdProp::Point:
-                out.raw(&p.p, 24);
+                out.raw(&p.p, brief ? 16 : 24);
                 break;
             case AdProp::Int:
             case AdProp::Handle:
-                out.put(p.i);
+                brief ? out.put(static_cast<std::int32_t>(p.i)) : out.put(p.i);
                 break;
             case AdProp::Text:
             case AdProp::Bytes:
-                out.put(static_cast<std::uint32_t>(p.s.size()));
+                brief ? out.put(static_cast<std::uint8_t>(p.s.size()))
+                      : out.put(static_cast<std::uint32_t>(p.s.size()));
                 out.raw(p.s.data(), p.s.size());
                 break;
         }
@@ -351,10 +404,11 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     e.blob = {};
     h.enttype = in.get<std::int16_t>();
     const unsigned mask = in.get<std::uint8_t>();
-    in.raw(h.handle.b.data(), 8);
-    in.raw(h.layer.b.data(), 8);
-    in.raw(h.ltype.b.data(), 8);
     h.flags = in.get<std::uint8_t>();
+    const unsigned lens = in.get<std::uint16_t>();
+    h.handle = AdHandle::of(in.handle(lens & 15));
+    h.layer = AdHandle::of(in.handle(lens >> 4 & 15));
+    h.ltype = AdHandle::of(in.handle(lens >> 8 & 15));
     h.owner = block;
     if (mask & kPkOwner) in.raw(h.owner.b.data(), 8);
     if (mask & kPkXdict) in.raw(h.xdict.b.data(), 8);
@@ -372,8 +426,10 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     props.resize(in.get<std::uint16_t>());
     for (AdProp& p : props) {
         p.code = in.get<std::int16_t>();
-        p.type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
-        p.dims = in.get<std::uint8_t>();
+        const unsigned form = in.get<std::uint8_t>();
+        const bool brief = form & kPkShort;
+        p.type = static_cast<AdProp::Type>(form & kPkTypeBits);
+        p.dims = form & kPkDims2 ? 2 : form & kPkDims3 ? 3 : in.get<std::uint8_t>();
         p.p = {};
         p.i = 0;
         p.s.clear();
@@ -382,15 +438,15 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
                 p.p.x = in.get<double>();
                 break;
             case AdProp::Point:
-                in.raw(&p.p, 24);
+                in.raw(&p.p, brief ? 16 : 24);
                 break;
             case AdProp::Int:
             case AdProp::Handle:
-                p.i = in.get<std::int64_t>();
+                p.i = brief ? in.get<std::int32_t>() : in.get<std::int64_t>();
                 break;
             case AdProp::Text:
             case AdProp::Bytes:
-                p.s.resize(in.get<std::uint32_t>());
+                p.s.resize(brief ? in.get<std::uint8_t>() : in.get<std::uint32_t>());
                 in.raw(p.s.data(), p.s.size());
                 break;
         }
@@ -402,22 +458,29 @@ std::size_t EntityList::entryBytes(const unsigned char* at) {
     PackIn in{at};
     if (in.get<std::int16_t>() == kPkRecordKind) return kRecordBytes;
     const unsigned mask = in.get<std::uint8_t>();
-    in.at += 3 * 8 + 1;
+    in.at += 1;
+    const unsigned lens = in.get<std::uint16_t>();
+    in.at += (lens & 15) + (lens >> 4 & 15) + (lens >> 8 & 15);
     in.at += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
              (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0) +
              (mask & kPkStreams ? 2 * 8 + sizeof(AdEnt::blob) : 0);
     for (std::size_t n = in.get<std::uint16_t>(); n > 0; --n) {
         in.at += 2;
-        const auto type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
-        in.at += 1;
-        switch (type) {
+        const unsigned form = in.get<std::uint8_t>();
+        const bool brief = form & kPkShort;
+        if (!(form & (kPkDims2 | kPkDims3))) in.at += 1;
+        switch (static_cast<AdProp::Type>(form & kPkTypeBits)) {
             case AdProp::Point:
-                in.at += 24;
+                in.at += brief ? 16 : 24;
+                break;
+            case AdProp::Int:
+            case AdProp::Handle:
+                in.at += brief ? 4 : 8;
                 break;
             case AdProp::Text:
             case AdProp::Bytes:
-                in.at += in.get<std::uint32_t>();
+                in.at += brief ? in.get<std::uint8_t>() : in.get<std::uint32_t>();
                 break;
             default:
                 in.at += 8;
@@ -444,10 +507,8 @@ std::uint64_t EntityList::handleAt(std::size_t pos) const {
     PackIn in{packedAt_[pos - items.size()]};
     if (in.get<std::int16_t>() == kPkRecordKind)
         return records_[in.get<std::uint32_t>()].hdr.handle.value();
-    in.at += 1;
-    AdHandle h;
-    in.raw(h.b.data(), 8);
-    return h.value();
+    in.at += 2;
+    return in.handle(in.get<std::uint16_t>() & 15);
 }
 
 void EntityList::entityAt(std::size_t pos, AdEntHdr& hdr, AdEnt& ent) const {
