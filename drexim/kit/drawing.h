@@ -220,13 +220,21 @@ struct EntityList {
     // handle kept); the changed packed ones are packed anew, the list left packed.
     template <class F>
     void update(F f) {
-        for (EntItem& it : items) f(it);
+        update(f, [](int) { return true; });
+    }
+    // The same for the entities of the kinds `wants` gives true for: a packed entity of another
+    // kind is passed over as it is held.
+    template <class F, class W>
+    void update(F f, W wants) {
+        for (EntItem& it : items)
+            if (wants(it.hdr.enttype)) f(it);
         EntItem scratch;
         for (std::size_t k = 0; k < packedAt_.size(); ++k) {
             if (EntItem* r = recordAt(k)) {
-                f(*r);
+                if (wants(r->hdr.enttype)) f(*r);
                 continue;
             }
+            if (!wants(kindAt(items.size() + k))) continue;
             unpacked(k, scratch.hdr, scratch.ent);
             if (f(scratch)) replace(items.size() + k, std::move(scratch));
         }
