@@ -195,6 +195,22 @@ std::size_t packedSize(const AdProp& p) {
     return 0;
 }
 
+// An entity's data streams packed: a byte of which streams it has and whether its flags and
+// count fit in 32 bits each, then those two, then the streams it has.
+constexpr unsigned kPkStreamsShort = 16;
+unsigned streamForm(const AdEnt& e) {
+    unsigned form = 0;
+    for (std::size_t i = 0; i < e.blob.size(); ++i)
+        if (e.blob[i]) form |= 1u << i;
+    if (e.kitflags == long(std::int32_t(e.kitflags)) && e.count == long(std::int32_t(e.count)))
+        form |= kPkStreamsShort;
+    return form;
+}
+std::size_t streamBytes(unsigned form) {
+    return 1 + (form & kPkStreamsShort ? 2 * 4 : 2 * 8) +
+           sizeof(AdBlob) * std::size_t(std::popcount(form & 15u));
+}
+
 // The bytes a handle takes packed: none for the null one.
 unsigned handleBytes(const AdHandle& h) {
     return unsigned(std::bit_width(h.value()) + 7) / 8;
@@ -312,7 +328,7 @@ std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned&
     if (h.color != fresh.color) mask |= kPkColor;
     if (streams) mask |= kPkStreams;
     std::size_t bytes = 2 + 1 + 1 + 2 + handleBytes(h.handle) + handleBytes(h.layer) +
-                        handleBytes(h.ltype) + 2 + (streams ? 2 * 8 + sizeof e.blob : 0);
+                        handleBytes(h.ltype) + 2 + (streams ? streamBytes(streamForm(e)) : 0);
     bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
              (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
@@ -355,9 +371,17 @@ void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h
     if (mask & kPkExtrusion) out.raw(&h.extrusion, 24);
     if (mask & kPkColor) out.put(h.color);
     if (mask & kPkStreams) {
-        out.put(static_cast<std::int64_t>(e.kitflags));
-        out.put(static_cast<std::int64_t>(e.count));
-        out.raw(e.blob.data(), sizeof e.blob);
+        const unsigned form = streamForm(e);
+        out.put(static_cast<std::uint8_t>(form));
+        if (form & kPkStreamsShort) {
+            out.put(static_cast<std::int32_t>(e.kitflags));
+            out.put(static_cast<std::int32_t>(e.count));
+        } else {
+            out.put(static_cast<std::int64_t>(e.kitflags));
+            out.put(static_cast<std::int64_t>(e.count));
+        }
+        for (AdBlob b : e.blob)
+            if (b) out.put(b);
     }
     out.put(static_cast<std::uint16_t>(e.props.items.size()));
     for (const AdProp& p : e.props.items) {
@@ -418,9 +442,16 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     if (mask & kPkExtrusion) in.raw(&h.extrusion, 24);
     if (mask & kPkColor) h.color = in.get<std::int16_t>();
     if (mask & kPkStreams) {
-        e.kitflags = static_cast<long>(in.get<std::int64_t>());
-        e.count = static_cast<long>(in.get<std::int64_t>());
-        in.raw(e.blob.data(), sizeof e.blob);
+        const unsigned form = in.get<std::uint8_t>();
+        if (form & kPkStreamsShort) {
+            e.kitflags = in.get<std::int32_t>();
+            e.count = in.get<std::int32_t>();
+        } else {
+            e.kitflags = static_cast<long>(in.get<std::int64_t>());
+            e.count = static_cast<long>(in.get<std::int64_t>());
+        }
+        for (std::size_t i = 0; i < e.blob.size(); ++i)
+            if (form & (1u << i)) e.blob[i] = in.get<AdBlob>();
     }
     std::vector<AdProp>& props = e.props.items;
     props.resize(in.get<std::uint16_t>());
@@ -463,8 +494,8 @@ std::size_t EntityList::entryBytes(const unsigned char* at) {
     in.at += (lens & 15) + (lens >> 4 & 15) + (lens >> 8 & 15);
     in.at += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
-             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0) +
-             (mask & kPkStreams ? 2 * 8 + sizeof(AdEnt::blob) : 0);
+             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
+    if (mask & kPkStreams) in.at += streamBytes(in.get<std::uint8_t>()) - 1;
     for (std::size_t n = in.get<std::uint16_t>(); n > 0; --n) {
         in.at += 2;
         const unsigned form = in.get<std::uint8_t>();

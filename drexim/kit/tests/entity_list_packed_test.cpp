@@ -131,7 +131,7 @@ TEST(PackedEntities, KeepTheirPlaceBetweenBlockAndEndblk) {
 }  // namespace
 
 // Values are packed in the fewest bytes that hold them: each at either side of where a shorter
-// form ends comes back bit for bit, as do handles of every length.
+// form ends comes back bit for bit, as do handles of every length and data streams in any place.
 TEST(PackedEntities, ValuesAtTheEdgesOfTheirShortFormsComeBackExactly) {
     constexpr std::int64_t i32max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int64_t i32min = std::numeric_limits<std::int32_t>::min();
@@ -159,6 +159,7 @@ TEST(PackedEntities, ValuesAtTheEdgesOfTheirShortFormsComeBackExactly) {
     prop(40, AdProp::Real).p.x = -0.0;
     prop(40, AdProp::Real, 0).p.x = std::numeric_limits<double>::quiet_NaN();
 
+    const kit::Drawing owner;
     kit::EntityList list;
     list.block = AdHandle::of(0x1F);
     std::vector<kit::EntItem> packed;
@@ -173,6 +174,12 @@ TEST(PackedEntities, ValuesAtTheEdgesOfTheirShortFormsComeBackExactly) {
         it.hdr.ltype = AdHandle::of(std::uint64_t(1) << (k % 64));
         it.ent.props.items.push_back(cases[k]);
         it.ent.props.items.push_back(cases[cases.size() - 1 - k]);
+        // Data streams in every set of the four places, flags and counts either side of 32 bits.
+        for (std::size_t i = 0; i < it.ent.blob.size(); ++i)
+            if (k & (std::size_t(1) << i)) it.ent.blob[i] = kit::newBlob(&owner);
+        const std::int64_t wide[] = {0, 1, i32max, i32max + 1, i32min, i32min - 1};
+        it.ent.kitflags = long(wide[k % std::size(wide)]);
+        it.ent.count = long(wide[(k / 2) % std::size(wide)]);
         ASSERT_TRUE(list.pack(it.hdr, it.ent)) << k;
         packed.push_back(std::move(it));
     }
@@ -181,6 +188,8 @@ TEST(PackedEntities, ValuesAtTheEdgesOfTheirShortFormsComeBackExactly) {
         kit::EntItem back;
         list.unpacked(k, back);
         ExpectSame(packed[k].hdr, packed[k].ent, back.hdr, back.ent);
+        EXPECT_EQ(back.ent.blob, packed[k].ent.blob);  // the streams themselves, not copies
         EXPECT_EQ(list.handleAt(k), packed[k].hdr.handle.value());
     }
+    kit::freeBlobsOf(&owner);
 }
