@@ -120,9 +120,11 @@ bool HandleIndex::operator==(const HandleIndex& o) const noexcept {
 
 namespace {
 
-// A packed entity: kind, a byte of which header fields differ from a new entity's, the handles,
-// flags and those fields; then the properties, each with its code, type, dimensions and value.
-// Doubles are compared bit for bit, so that a record comes back exactly as it went in.
+// A packed entity: kind, a byte of which header fields differ from a new entity's, flags, the
+// lengths of its handle, layer and line type, those handles in as many bytes as they need, and
+// those fields; then the properties, each with its code, a byte of its type and form, and its
+// value in the fewest bytes that hold it exactly. Doubles are compared bit for bit, so that a
+// record comes back exactly as it went in.
 enum : unsigned {
     kPkOwner = 1,  // an owner other than the list's block
     kPkXdict = 2,
@@ -144,22 +146,74 @@ bool zeroBits(const AdPoint& p) {
     return sameBits(p.x, 0) && sameBits(p.y, 0) && sameBits(p.z, 0);
 }
 
+// The byte after a packed property's code: its type, its dimensions when they are 2 or 3 (else
+// a byte of them follows) and whether its value takes the short form: a point of z +0 without
+// its z, an integer of 32 bits in 4 bytes, a text of fewer than 256 bytes with a 1-byte length.
+enum : unsigned {
+    kPkTypeBits = 7,
+    kPkDims2 = 8,
+    kPkDims3 = 16,
+    kPkShort = 32,
+};
+
+bool shortForm(const AdProp& p) {
+    switch (p.type) {
+        case AdProp::Point:
+            return sameBits(p.p.z, 0);
+        case AdProp::Int:
+        case AdProp::Handle:
+            return p.i == std::int64_t(std::int32_t(p.i));
+        case AdProp::Text:
+        case AdProp::Bytes:
+            return p.s.size() < 256;
+        default:
+            return false;
+    }
+}
+
+unsigned formByte(const AdProp& p) {
+    const unsigned dims = p.dims == 2 ? unsigned(kPkDims2) : p.dims == 3 ? unsigned(kPkDims3) : 0u;
+    return unsigned(p.type) | dims | (shortForm(p) ? unsigned(kPkShort) : 0u);
+}
+
 // The bytes the property takes packed; 0 when it holds more than its type keeps.
 std::size_t packedSize(const AdProp& p) {
-    constexpr std::size_t head = 4;
+    const std::size_t head = 3 + (p.dims == 2 || p.dims == 3 ? 0 : 1);
+    const bool brief = shortForm(p);
     switch (p.type) {
         case AdProp::Real:
             return sameBits(p.p.y, 0) && sameBits(p.p.z, 0) && p.i == 0 && p.s.empty() ? head + 8 : 0;
         case AdProp::Point:
-            return p.i == 0 && p.s.empty() ? head + 24 : 0;
+            return p.i == 0 && p.s.empty() ? head + (brief ? 16 : 24) : 0;
         case AdProp::Int:
         case AdProp::Handle:
-            return zeroBits(p.p) && p.s.empty() ? head + 8 : 0;
+            return zeroBits(p.p) && p.s.empty() ? head + (brief ? 4 : 8) : 0;
         case AdProp::Text:
         case AdProp::Bytes:
-            return zeroBits(p.p) && p.i == 0 ? head + 4 + p.s.size() : 0;
+            return zeroBits(p.p) && p.i == 0 ? head + (brief ? 1 : 4) + p.s.size() : 0;
     }
     return 0;
+}
+
+// An entity's data streams packed: a byte of which streams it has and whether its flags and
+// count fit in 32 bits each, then those two, then the streams it has.
+constexpr unsigned kPkStreamsShort = 16;
+unsigned streamForm(const AdEnt& e) {
+    unsigned form = 0;
+    for (std::size_t i = 0; i < e.blob.size(); ++i)
+        if (e.blob[i]) form |= 1u << i;
+    if (e.kitflags == long(std::int32_t(e.kitflags)) && e.count == long(std::int32_t(e.count)))
+        form |= kPkStreamsShort;
+    return form;
+}
+std::size_t streamBytes(unsigned form) {
+    return 1 + (form & kPkStreamsShort ? 2 * 4 : 2 * 8) +
+           sizeof(AdBlob) * std::size_t(std::popcount(form & 15u));
+}
+
+// The bytes a handle takes packed: none for the null one.
+unsigned handleBytes(const AdHandle& h) {
+    return unsigned(std::bit_width(h.value()) + 7) / 8;
 }
 
 struct PackOut {
@@ -172,6 +226,10 @@ struct PackOut {
     void put(T v) {
         raw(&v, sizeof v);
     }
+    void handle(const AdHandle& h, unsigned n) {  // its low n bytes, least significant first
+        std::uint64_t v = h.value();
+        for (unsigned i = 0; i < n; ++i, v >>= 8) *at++ = static_cast<unsigned char>(v);
+    }
 };
 struct PackIn {
     const unsigned char* at;
@@ -183,6 +241,11 @@ struct PackIn {
     T get() {
         T v;
         raw(&v, sizeof v);
+        return v;
+    }
+    std::uint64_t handle(unsigned n) {
+        std::uint64_t v = 0;
+        for (unsigned i = 0; i < n; ++i) v |= std::uint64_t(*at++) << (8 * i);
         return v;
     }
 };
@@ -207,20 +270,18 @@ unsigned char* EntityList::claim(std::size_t bytes, std::uint64_t key) {
     } catch (const std::exception&) {  // no memory: held as a record, or refused, as before
         return nullptr;
     }
-    try {
-        if (packedKeyed_ && (packedKeys_.empty() || key > packedKeys_.back())) {
-            packedKeys_.push_back(key);
-        } else {
-            if (packedKeyed_) indexPackedKeys();
-            if (key != 0) index[key] = items.size() + packedAt_.size() - 1;
+    const std::size_t k = packedAt_.size() - 1;
+    if (runOpen_ && (k == 0 || key > runLast_)) {
+        runEnd_ = k + 1;
+        runLast_ = key;
+    } else {
+        try {
+            if (key != 0) index[key] = items.size() + k;
+        } catch (const std::exception&) {
+            packedAt_.pop_back();
+            return nullptr;
         }
-    } catch (const std::exception&) {
-        packedAt_.pop_back();
-        if (packedAt_.empty()) {  // as before it came: nothing packed, nothing indexed
-            packedKeys_.clear();
-            packedKeyed_ = true;
-        }
-        return nullptr;
+        runOpen_ = false;
     }
     unsigned char* at = chunks_.back().get() + chunkUsed_;
     chunkUsed_ += bytes;
@@ -266,7 +327,8 @@ std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned&
         mask |= kPkExtrusion;
     if (h.color != fresh.color) mask |= kPkColor;
     if (streams) mask |= kPkStreams;
-    std::size_t bytes = 2 + 1 + 3 * 8 + 1 + 2 + (streams ? 2 * 8 + sizeof e.blob : 0);
+    std::size_t bytes = 2 + 1 + 1 + 2 + handleBytes(h.handle) + handleBytes(h.layer) +
+                        handleBytes(h.ltype) + 2 + (streams ? streamBytes(streamForm(e)) : 0);
     bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
              (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
@@ -295,10 +357,12 @@ void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h
     PackOut out{at};
     out.put(h.enttype);
     out.put(static_cast<std::uint8_t>(mask));
-    out.raw(h.handle.b.data(), 8);
-    out.raw(h.layer.b.data(), 8);
-    out.raw(h.ltype.b.data(), 8);
     out.put(h.flags);
+    const unsigned nh = handleBytes(h.handle), nl = handleBytes(h.layer), nt = handleBytes(h.ltype);
+    out.put(static_cast<std::uint16_t>(nh | nl << 4 | nt << 8));
+    out.handle(h.handle, nh);
+    out.handle(h.layer, nl);
+    out.handle(h.ltype, nt);
     if (mask & kPkOwner) out.raw(h.owner.b.data(), 8);
     if (mask & kPkXdict) out.raw(h.xdict.b.data(), 8);
     if (mask & kPkThickness) out.put(h.thickness);
@@ -307,29 +371,40 @@ void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h
     if (mask & kPkExtrusion) out.raw(&h.extrusion, 24);
     if (mask & kPkColor) out.put(h.color);
     if (mask & kPkStreams) {
-        out.put(static_cast<std::int64_t>(e.kitflags));
-        out.put(static_cast<std::int64_t>(e.count));
-        out.raw(e.blob.data(), sizeof e.blob);
+        const unsigned form = streamForm(e);
+        out.put(static_cast<std::uint8_t>(form));
+        if (form & kPkStreamsShort) {
+            out.put(static_cast<std::int32_t>(e.kitflags));
+            out.put(static_cast<std::int32_t>(e.count));
+        } else {
+            out.put(static_cast<std::int64_t>(e.kitflags));
+            out.put(static_cast<std::int64_t>(e.count));
+        }
+        for (AdBlob b : e.blob)
+            if (b) out.put(b);
     }
     out.put(static_cast<std::uint16_t>(e.props.items.size()));
     for (const AdProp& p : e.props.items) {
         out.put(p.code);
-        out.put(static_cast<std::uint8_t>(p.type));
-        out.put(p.dims);
+        const unsigned form = formByte(p);
+        const bool brief = form & kPkShort;
+        out.put(static_cast<std::uint8_t>(form));
+        if (!(form & (kPkDims2 | kPkDims3))) out.put(p.dims);
         switch (p.type) {
             case AdProp::Real:
                 out.put(p.p.x);
                 break;
             case AdProp::Point:
-                out.raw(&p.p, 24);
+                out.raw(&p.p, brief ? 16 : 24);
                 break;
             case AdProp::Int:
             case AdProp::Handle:
-                out.put(p.i);
+                brief ? out.put(static_cast<std::int32_t>(p.i)) : out.put(p.i);
                 break;
             case AdProp::Text:
             case AdProp::Bytes:
-                out.put(static_cast<std::uint32_t>(p.s.size()));
+                brief ? out.put(static_cast<std::uint8_t>(p.s.size()))
+                      : out.put(static_cast<std::uint32_t>(p.s.size()));
                 out.raw(p.s.data(), p.s.size());
                 break;
         }
@@ -353,10 +428,11 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     e.blob = {};
     h.enttype = in.get<std::int16_t>();
     const unsigned mask = in.get<std::uint8_t>();
-    in.raw(h.handle.b.data(), 8);
-    in.raw(h.layer.b.data(), 8);
-    in.raw(h.ltype.b.data(), 8);
     h.flags = in.get<std::uint8_t>();
+    const unsigned lens = in.get<std::uint16_t>();
+    h.handle = AdHandle::of(in.handle(lens & 15));
+    h.layer = AdHandle::of(in.handle(lens >> 4 & 15));
+    h.ltype = AdHandle::of(in.handle(lens >> 8 & 15));
     h.owner = block;
     if (mask & kPkOwner) in.raw(h.owner.b.data(), 8);
     if (mask & kPkXdict) in.raw(h.xdict.b.data(), 8);
@@ -366,16 +442,25 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
     if (mask & kPkExtrusion) in.raw(&h.extrusion, 24);
     if (mask & kPkColor) h.color = in.get<std::int16_t>();
     if (mask & kPkStreams) {
-        e.kitflags = static_cast<long>(in.get<std::int64_t>());
-        e.count = static_cast<long>(in.get<std::int64_t>());
-        in.raw(e.blob.data(), sizeof e.blob);
+        const unsigned form = in.get<std::uint8_t>();
+        if (form & kPkStreamsShort) {
+            e.kitflags = in.get<std::int32_t>();
+            e.count = in.get<std::int32_t>();
+        } else {
+            e.kitflags = static_cast<long>(in.get<std::int64_t>());
+            e.count = static_cast<long>(in.get<std::int64_t>());
+        }
+        for (std::size_t i = 0; i < e.blob.size(); ++i)
+            if (form & (1u << i)) e.blob[i] = in.get<AdBlob>();
     }
     std::vector<AdProp>& props = e.props.items;
     props.resize(in.get<std::uint16_t>());
     for (AdProp& p : props) {
         p.code = in.get<std::int16_t>();
-        p.type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
-        p.dims = in.get<std::uint8_t>();
+        const unsigned form = in.get<std::uint8_t>();
+        const bool brief = form & kPkShort;
+        p.type = static_cast<AdProp::Type>(form & kPkTypeBits);
+        p.dims = form & kPkDims2 ? 2 : form & kPkDims3 ? 3 : in.get<std::uint8_t>();
         p.p = {};
         p.i = 0;
         p.s.clear();
@@ -384,15 +469,15 @@ void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {
                 p.p.x = in.get<double>();
                 break;
             case AdProp::Point:
-                in.raw(&p.p, 24);
+                in.raw(&p.p, brief ? 16 : 24);
                 break;
             case AdProp::Int:
             case AdProp::Handle:
-                p.i = in.get<std::int64_t>();
+                p.i = brief ? in.get<std::int32_t>() : in.get<std::int64_t>();
                 break;
             case AdProp::Text:
             case AdProp::Bytes:
-                p.s.resize(in.get<std::uint32_t>());
+                p.s.resize(brief ? in.get<std::uint8_t>() : in.get<std::uint32_t>());
                 in.raw(p.s.data(), p.s.size());
                 break;
         }
@@ -404,22 +489,29 @@ std::size_t EntityList::entryBytes(const unsigned char* at) {
     PackIn in{at};
     if (in.get<std::int16_t>() == kPkRecordKind) return kRecordBytes;
     const unsigned mask = in.get<std::uint8_t>();
-    in.at += 3 * 8 + 1;
+    in.at += 1;
+    const unsigned lens = in.get<std::uint16_t>();
+    in.at += (lens & 15) + (lens >> 4 & 15) + (lens >> 8 & 15);
     in.at += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
              (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
-             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0) +
-             (mask & kPkStreams ? 2 * 8 + sizeof(AdEnt::blob) : 0);
+             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
+    if (mask & kPkStreams) in.at += streamBytes(in.get<std::uint8_t>()) - 1;
     for (std::size_t n = in.get<std::uint16_t>(); n > 0; --n) {
         in.at += 2;
-        const auto type = static_cast<AdProp::Type>(in.get<std::uint8_t>());
-        in.at += 1;
-        switch (type) {
+        const unsigned form = in.get<std::uint8_t>();
+        const bool brief = form & kPkShort;
+        if (!(form & (kPkDims2 | kPkDims3))) in.at += 1;
+        switch (static_cast<AdProp::Type>(form & kPkTypeBits)) {
             case AdProp::Point:
-                in.at += 24;
+                in.at += brief ? 16 : 24;
+                break;
+            case AdProp::Int:
+            case AdProp::Handle:
+                in.at += brief ? 4 : 8;
                 break;
             case AdProp::Text:
             case AdProp::Bytes:
-                in.at += in.get<std::uint32_t>();
+                in.at += brief ? in.get<std::uint8_t>() : in.get<std::uint32_t>();
                 break;
             default:
                 in.at += 8;
@@ -446,10 +538,8 @@ std::uint64_t EntityList::handleAt(std::size_t pos) const {
     PackIn in{packedAt_[pos - items.size()]};
     if (in.get<std::int16_t>() == kPkRecordKind)
         return records_[in.get<std::uint32_t>()].hdr.handle.value();
-    in.at += 1;
-    AdHandle h;
-    in.raw(h.b.data(), 8);
-    return h.value();
+    in.at += 2;
+    return in.handle(in.get<std::uint16_t>() & 15);
 }
 
 void EntityList::entityAt(std::size_t pos, AdEntHdr& hdr, AdEnt& ent) const {
@@ -504,8 +594,7 @@ void EntityList::unpack() {
     if (packedAt_.empty()) return;
     reserve(packedAt_.size());
     // The packed entities become items at the places they had: their handles join the index.
-    if (packedKeyed_) indexPackedKeys();
-    packedKeyed_ = true;
+    indexRun();
     // The items are made in place, so that the list takes the room of its records once only.
     for (std::size_t k = 0; k < packedAt_.size(); ++k) {
         if (PackIn in{packedAt_[k]}; in.get<std::int16_t>() == kPkRecordKind) {
@@ -524,25 +613,44 @@ void EntityList::unpack() {
     packedEnd_ = false;
 }
 
-void EntityList::indexPackedKeys() {
-    // Room first: a failure leaves the keys where they were.
-    index.reserve(index.size() + packedKeys_.size());
-    for (std::size_t k = 0; k < packedKeys_.size(); ++k) index[packedKeys_[k]] = items.size() + k;
-    packedKeys_.clear();
-    packedKeys_.shrink_to_fit();
-    packedKeyed_ = false;
+void EntityList::indexRun() {
+    // Room first: a failure leaves the run as it was.
+    index.reserve(index.size() + runEnd_);
+    for (std::size_t k = 0; k < runEnd_; ++k) {
+        const std::size_t pos = items.size() + k;
+        const std::uint64_t key = handleAt(pos);
+        if (key == 0) continue;
+        // Of two of one handle the index keeps the later; one after the run may be later.
+        if (HandleIndex::Entry* e = index.find(key))
+            e->second = std::max(e->second, pos);
+        else
+            index.emplace(key, pos);
+    }
+    runEnd_ = 0;
+    runLast_ = 0;
+    runOpen_ = true;
 }
 
 std::optional<std::size_t> EntityList::locate(AdHandle h) {
     const std::uint64_t key = h.value();
     if (key == 0) return std::nullopt;
-    // A packed entity comes after every item: of two of one handle, it is the later.
-    if (packedKeyed_ && !packedKeys_.empty() && key <= packedKeys_.back()) {
-        const auto it = std::lower_bound(packedKeys_.begin(), packedKeys_.end(), key);
-        if (*it == key) return items.size() + std::size_t(it - packedKeys_.begin());
+    std::optional<std::size_t> found;
+    if (runEnd_ > 0 && key <= runLast_) {
+        std::size_t lo = 0, hi = runEnd_;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (handleAt(items.size() + mid) < key)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < runEnd_ && handleAt(items.size() + lo) == key) found = items.size() + lo;
     }
-    if (const HandleIndex::Entry* at = index.find(key)) return at->second;
-    return std::nullopt;
+    // The index holds the items, ahead of every packed entity, and the packed ones after the
+    // run: of two of one handle, the later is found.
+    if (const HandleIndex::Entry* at = index.find(key); at && (!found || at->second > *found))
+        found = at->second;
+    return found;
 }
 
 bool EntityList::copyOf(AdHandle h, AdEntHdr* hdr, AdEnt* ent) {

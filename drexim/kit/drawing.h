@@ -220,13 +220,21 @@ struct EntityList {
     // handle kept); the changed packed ones are packed anew, the list left packed.
     template <class F>
     void update(F f) {
-        for (EntItem& it : items) f(it);
+        update(f, [](int) { return true; });
+    }
+    // The same for the entities of the kinds `wants` gives true for: a packed entity of another
+    // kind is passed over as it is held.
+    template <class F, class W>
+    void update(F f, W wants) {
+        for (EntItem& it : items)
+            if (wants(it.hdr.enttype)) f(it);
         EntItem scratch;
         for (std::size_t k = 0; k < packedAt_.size(); ++k) {
             if (EntItem* r = recordAt(k)) {
-                f(*r);
+                if (wants(r->hdr.enttype)) f(*r);
                 continue;
             }
+            if (!wants(kindAt(items.size() + k))) continue;
             unpacked(k, scratch.hdr, scratch.ent);
             if (f(scratch)) replace(items.size() + k, std::move(scratch));
         }
@@ -248,12 +256,14 @@ struct EntityList {
     std::size_t room_ = 0;                        // bytes of all chunks
     std::vector<const unsigned char*> packedAt_;  // where each packed entity starts
     bool packedEnd_ = false;                      // the last packed entity is an ENDBLK
-    // The handles of the packed entities, in order, while each is above the one before (as the
-    // kit gives them out): found by a search of these, they take 8 bytes each instead of the
-    // index's 32. Once one is not, they go into the index, and so do those that follow.
-    std::vector<std::uint64_t> packedKeys_;
-    bool packedKeyed_ = true;
-    void indexPackedKeys();  // the handles above moved into the index
+    // The packed entities up to runEnd_ have handles each above the one before (as the kit gives
+    // them out, and as files hold them): they are found by a search of the entities themselves
+    // and take no room of the index. From the first that is not (a list's closing ENDBLK, most
+    // often), the handles go into the index.
+    std::size_t runEnd_ = 0;
+    std::uint64_t runLast_ = 0;  // the handle of the last of them
+    bool runOpen_ = true;        // none has broken the run yet
+    void indexRun();             // the handles of the run moved into the index
     // Entities that do not pack, added after packed ones: each held as a record here, behind a
     // packed entry of its kind and number, so that the list stays packed.
     std::vector<EntItem> records_;

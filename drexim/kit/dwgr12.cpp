@@ -17,7 +17,6 @@ namespace kit {
 namespace r12 {
 namespace {
 
-using Sentinel = std::array<unsigned char, 16>;
 constexpr Sentinel kEntitiesBegin = {0xC4, 0x6E, 0x68, 0x54, 0xF8, 0x6E, 0x33, 0x30,
                                      0x63, 0x3E, 0xC1, 0x85, 0x2A, 0xDC, 0x94, 0x01};
 constexpr Sentinel kTableBegin[10] = {
@@ -37,13 +36,6 @@ constexpr Sentinel kExtraEntitiesBegin = {0xD5, 0xF9, 0xD3, 0xBB, 0x0A, 0xA9, 0x
                                           0xCD, 0x1C, 0x87, 0xC7, 0xEE, 0x80, 0x4B, 0x17};
 constexpr Sentinel kAuxBegin = {0x29, 0x8D, 0xD1, 0x49, 0xA9, 0x73, 0x1F, 0xEA,
                                 0x99, 0xDE, 0x32, 0xF9, 0x4D, 0x0A, 0xE0, 0x19};
-// Each end sentinel is its begin sentinel's complement.
-Sentinel endOf(const Sentinel& s) {
-    Sentinel e;
-    for (std::size_t i = 0; i < 16; ++i) e[i] = static_cast<unsigned char>(~s[i]);
-    return e;
-}
-
 // The tables in file order, their record sizes and their ids in the AuxHeader.
 enum { rBlock, rLayer, rStyle, rLtype, rView, rUcs, rVport, rAppid, rDimstyle, rVx, rCount };
 constexpr std::uint16_t kRecordSize[rCount] = {45, 41, 198, 191, 153, 109, 253, 37, 324, 43};

@@ -1,6 +1,7 @@
 #pragma once
 // Saving a drawing as a DWG file of release 12, 13, 14 or 2000.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,15 @@
 #include "kit/drawing.h"
 
 namespace kit {
+
+// The 16 bytes that mark where a part of a DWG file begins or ends.
+using Sentinel = std::array<unsigned char, 16>;
+// Each end sentinel is its begin sentinel's complement.
+constexpr Sentinel endOf(const Sentinel& s) noexcept {
+    Sentinel e{};
+    for (std::size_t i = 0; i < s.size(); ++i) e[i] = static_cast<unsigned char>(~s[i]);
+    return e;
+}
 
 // A header variable of the drawing as its row of the header table reads it; the row's default
 // when the drawing holds none.

@@ -1198,7 +1198,16 @@ class Reader {
         d_.uniqueHandles();
         if (pendingLayerLtypes_) resolveLayerLtypes();
         ensureSpaces();
-        for (auto& list : d_.lists) list->update([&](EntItem& it) { return resolveRefs(it); });
+        // Only kinds that name table entries have names to resolve: the others stay packed.
+        std::unordered_map<int, bool> refers;
+        auto mayRefer = [&](int kind) {
+            auto [at, fresh] = refers.try_emplace(kind, kind == kEntMline);
+            if (fresh && !at->second)
+                if (const KindLayout* k = layoutOf(kind))
+                    for (const auto& slot : k->slots) at->second = at->second || tableOfRef(slot.ref) >= 0;
+            return at->second;
+        };
+        for (auto& list : d_.lists) list->update([&](EntItem& it) { return resolveRefs(it); }, mayRefer);
         resolveDimstyleBlocks();
         // The code page travels as a number.
         if (AdProps* cp = d_.header.var("$DWGCODEPAGE"))

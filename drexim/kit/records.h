@@ -5,6 +5,7 @@
 // keyed by group code, in the order of the item's DXF layout. Variable-length data (vertices,
 // knots, entries, extended data) travels in blobs, in the item orders the DXF layer relies on.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,15 +27,15 @@ using AdBlobCursor = kit::BlobCursor*;
 struct AdHandle {
     std::array<unsigned char, 8> b{};
 
+    // The bytes taken as one word and turned, not one at a time: handles are read and made for
+    // every entity.
     static constexpr AdHandle of(std::uint64_t v) noexcept {
-        AdHandle h;
-        for (int i = 7; i >= 0; --i, v >>= 8)
-            h.b[std::size_t(i)] = static_cast<unsigned char>(v & 0xff);
-        return h;
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        return AdHandle{std::bit_cast<std::array<unsigned char, 8>>(v)};
     }
     constexpr std::uint64_t value() const noexcept {
-        std::uint64_t v = 0;
-        for (unsigned char c : b) v = (v << 8) | c;
+        const auto v = std::bit_cast<std::uint64_t>(b);
+        if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
         return v;
     }
     constexpr bool null() const noexcept { return value() == 0; }

@@ -129,3 +129,67 @@ TEST(PackedEntities, KeepTheirPlaceBetweenBlockAndEndblk) {
 }
 
 }  // namespace
+
+// Values are packed in the fewest bytes that hold them: each at either side of where a shorter
+// form ends comes back bit for bit, as do handles of every length and data streams in any place.
+TEST(PackedEntities, ValuesAtTheEdgesOfTheirShortFormsComeBackExactly) {
+    constexpr std::int64_t i32max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t i32min = std::numeric_limits<std::int32_t>::min();
+    std::vector<AdProp> cases;
+    auto prop = [&](std::int16_t code, AdProp::Type type, std::uint8_t dims = 3) -> AdProp& {
+        AdProp& p = cases.emplace_back();
+        p.code = code;
+        p.type = type;
+        p.dims = dims;
+        return p;
+    };
+    for (double z : {0.0, -0.0, std::numeric_limits<double>::denorm_min(), 1.0})
+        prop(10, AdProp::Point).p = {1.5, -2.25, z};
+    for (std::uint8_t dims : {0, 1, 2, 3, 4, 255}) prop(11, AdProp::Point, dims).p = {1, 2, 0};
+    for (std::int64_t v : {std::int64_t(0), i32max, i32max + 1, i32min, i32min - 1,
+                           std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max()}) {
+        prop(90, AdProp::Int).i = v;
+        prop(340, AdProp::Handle).i = v;
+    }
+    for (std::size_t n : {0, 1, 255, 256, 70000}) {
+        prop(1, AdProp::Text).s = std::string(n, 'x');
+        prop(310, AdProp::Bytes).s = std::string(n, '\0');
+    }
+    prop(40, AdProp::Real).p.x = -0.0;
+    prop(40, AdProp::Real, 0).p.x = std::numeric_limits<double>::quiet_NaN();
+
+    const kit::Drawing owner;
+    kit::EntityList list;
+    list.block = AdHandle::of(0x1F);
+    std::vector<kit::EntItem> packed;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        kit::EntItem it;
+        it.hdr.enttype = kEntLine;
+        it.hdr.owner = list.block;
+        // Handles from one byte to eight, a null and a long layer, a line type of each length.
+        const int bytes = int(k % 8) + 1;
+        it.hdr.handle = AdHandle::of((std::uint64_t(0x80) << (8 * (bytes - 1))) + k);
+        it.hdr.layer = k % 3 == 0 ? AdHandle{} : AdHandle::of(0xFEDCBA9876543210u >> (8 * (k % 8)));
+        it.hdr.ltype = AdHandle::of(std::uint64_t(1) << (k % 64));
+        it.ent.props.items.push_back(cases[k]);
+        it.ent.props.items.push_back(cases[cases.size() - 1 - k]);
+        // Data streams in every set of the four places, flags and counts either side of 32 bits.
+        for (std::size_t i = 0; i < it.ent.blob.size(); ++i)
+            if (k & (std::size_t(1) << i)) it.ent.blob[i] = kit::newBlob(&owner);
+        const std::int64_t wide[] = {0, 1, i32max, i32max + 1, i32min, i32min - 1};
+        it.ent.kitflags = long(wide[k % std::size(wide)]);
+        it.ent.count = long(wide[(k / 2) % std::size(wide)]);
+        ASSERT_TRUE(list.pack(it.hdr, it.ent)) << k;
+        packed.push_back(std::move(it));
+    }
+    for (std::size_t k = 0; k < packed.size(); ++k) {
+        SCOPED_TRACE(k);
+        kit::EntItem back;
+        list.unpacked(k, back);
+        ExpectSame(packed[k].hdr, packed[k].ent, back.hdr, back.ent);
+        EXPECT_EQ(back.ent.blob, packed[k].ent.blob);  // the streams themselves, not copies
+        EXPECT_EQ(list.handleAt(k), packed[k].hdr.handle.value());
+    }
+    kit::freeBlobsOf(&owner);
+}

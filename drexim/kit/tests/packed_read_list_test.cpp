@@ -107,6 +107,34 @@ TEST(PackedReadList, IsWalkedInPlaceAsTheRecordsWouldBe) {
         ASSERT_EQ(adSeekEntity(d.get(), ms, &r.hdr.handle, &s.hdr, &s.ent), 1);
         ExpectSame(s.hdr, s.ent, r.hdr, r.ent);
     }
+    // The closing ENDBLK's handle is below the entities': it alone joins the BLOCK in the
+    // index, the entities before it are found where they are (an index of a million lines
+    // takes 32 MB).
+    EXPECT_EQ(ms->index.size(), 2u);
+    for (std::uint64_t h : {0x99u, 0x107u, 0x22u, 0x1Fu}) {
+        const AdHandle none = AdHandle::of(h);
+        EXPECT_FALSE(ms->holds(none)) << h;
+    }
+}
+
+// A drawing of many lines is held in less room than its text: a line's handles, layer and
+// line type take the bytes they need, its points of z 0 no z.
+TEST(PackedReadList, ALineIsHeldInWellUnderTheRoomOfItsText) {
+    const std::string file = File();
+    const std::size_t at = file.rfind("0\nENDSEC\n");
+    std::string text = file.substr(0, at);
+    constexpr int kLines = 100000;
+    const std::size_t before = text.size();
+    for (int k = 0; k < kLines; ++k) text += Line(0x1000 + k, k * 0.5);
+    const double perLine = double(text.size() - before) / kLines;
+    text += file.substr(at);
+    std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    const kit::EntityList& ms = *d->modelSpace();
+    ASSERT_EQ(ms.packedCount(), 8u + kLines);
+    // The room of the last chunk, up to a megabyte, is counted whole.
+    EXPECT_LT(double(ms.packedRoom()), 0.6 * perLine * kLines + double(1 << 20));
+    EXPECT_EQ(ms.index.size(), 2u);
 }
 
 TEST(PackedReadList, ReplacedMidWalkIsSeenInItsPlace) {
