@@ -79,7 +79,8 @@ protected:
         host::dm::reset();
         host::dmdict::reset();
         mml::reset();
-        open_session("ML", "ml", "", "[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ALL\n");
+        open_session("ML", "ml", "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n",
+                     "[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ALL\n");
         if (IsSkipped() || HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
         std::memcpy(pair_ + 720, "DBCA", 4);
@@ -477,6 +478,9 @@ protected:
     void SetUp() override {
         ModelLinks::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The model's environment is one the link writer can make current.
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')"), 0);
+        host::dmdict::set_environment("VELKA", env_);
         // Rows of an earlier write: three of the type, one of another type, and one of another
         // model of the same part left marked by a write that stopped.
         insert("I0000001", kCompid, "COMP0001", "VLKASS", "NULL");
@@ -560,22 +564,25 @@ TEST_P(InstanceRows, ComponentsAreConfirmedByTheirDatesAndTheRestOfTheTypeDroppe
                                                   {"I0000002", "KO ", "2026-02-01-09.00.00", false},
                                                   {"I0000004", "", "", false},
                                                   {"I0000005", "", "", true}}));
-    // Each confirmed component's link is asked for with a blank text, which the link writer
-    // refuses for this kind: no row of the table is new.
-    int all = 0;
-    {
+    // Each confirmed component's link is written again through the link writer, which names the
+    // component's table on the link's own row; a skipped component's link is not written, so no
+    // row of the table is new.
+    const auto count = [&](const std::string& where) {
         qdbtest::Da da(1);
         da.type(0, 496, 4);
         const int len = int(qdb::sqlda_size(1));
-        ASSERT_EQ(dmlabw("DESCRIPTOR", "EXT_CNT", da.get(), &len, pair_, 10, 7, std::size_t(len)), 0);
-        ASSERT_EQ(exec("DECLARE XC CURSOR FOR SELECT COUNT(*) FROM " + env_ + ".$EXT"), 0);
-        ASSERT_EQ(exec("OPEN XC"), 0);
-        ASSERT_EQ(exec("FETCH XC USING DESCRIPTOR :EXT_CNT"), 0);
-        all = int(host::load_be32(da.data(0)));
+        EXPECT_EQ(dmlabw("DESCRIPTOR", "EXT_CNT", da.get(), &len, pair_, 10, 7, std::size_t(len)), 0);
+        EXPECT_EQ(exec("DECLARE XC CURSOR FOR SELECT COUNT(*) FROM " + env_ + ".$EXT" + where), 0);
+        EXPECT_EQ(exec("OPEN XC"), 0);
+        EXPECT_EQ(exec("FETCH XC USING DESCRIPTOR :EXT_CNT"), 0);
+        const int n = int(host::load_be32(da.data(0)));
         exec("CLOSE XC");
         exec("PURGE XC");
-    }
-    EXPECT_EQ(all, 4);
+        return n;
+    };
+    EXPECT_EQ(count(""), 4);
+    EXPECT_EQ(count(" WHERE $CONAME = '" + env_ + ".VELKA_MODEL' AND $COMPID IN ('I0000001', 'I0000002')"), 2);
+    EXPECT_EQ(count(" WHERE $CONAME IS NOT NULL"), 2);
 }
 
 TEST_P(InstanceRows, TheComponentsOwnRowsGiveTheirDates) {
@@ -634,9 +641,10 @@ TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
         int ier = 0;
         EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", date, time}}, &ier), 1) << date << time;
         EXPECT_EQ(ier, 16552) << date << time;
-        // Nothing of the time that is none is stored, and the rows not confirmed stay.
+        // Nothing of the time that is none is stored, and the rows not confirmed stay; the
+        // component's link was written again before its time was read, which leaves it unmarked.
         EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "UPD", "2026-01-05-10.15.00", false},
-                                                      {"I0000002", "", "", true},
+                                                      {"I0000002", "", "", false},
                                                       {"I0000003", "", "", true},
                                                       {"I0000004", "", "", false},
                                                       {"I0000005", "", "", true}}))
@@ -668,8 +676,10 @@ TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
     pdtest::clear_taps();
     EXPECT_EQ(ier, 0);
     EXPECT_NE(out.find(" 5007\n"), out.npos) << out;
-    // The unconfirmed row stays marked and goes with the rest; the second is confirmed.
-    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000002", "UPD", "2026-01-05-10.15.00", false},
+    // The first's link was written again before its confirmation, which leaves its row unmarked
+    // and without a status; the second is confirmed; the row no component names goes.
+    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "", "", false},
+                                                  {"I0000002", "UPD", "2026-01-05-10.15.00", false},
                                                   {"I0000004", "", "", false},
                                                   {"I0000005", "", "", true}}));
 }

@@ -292,8 +292,12 @@ TEST_P(PropertyValues, FailuresLoseNothingStoredBefore) {
         host::journal::reset();
         EXPECT_EQ(ier, k.ier);
         EXPECT_EQ(deletes, k.zones_released);  // every zone made was released
-        // The writer rolls back a write that failed.
         guerjo();
+        // What failed before the field was rewritten left it as it was; a rewrite cut short is
+        // the transaction's, and the caller's rollback gives the field back.
+        if (std::string(k.routine) != "DBLEWR") {
+            EXPECT_EQ(stored_words(r), before) << "before the rollback";
+        }
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         EXPECT_EQ(stored_words(r), before);
     }
