@@ -445,6 +445,36 @@ TEST_F(CurveConstructorTest, ACurveThatCannotBeWrittenIsNotLeftInTheModel) {
     }
 }
 
+// A composite whose write fails once its flags are found stays in the model, as the store's
+// entity it now is: unlocked, its flags kept in memory and written once there is room.
+TEST_F(CurveConstructorTest, CompositeThatCannotBeWrittenStaysUnlockedWithItsFlags) {
+    ASSERT_NE(mda__Model[model_].paging, nullptr);
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {1, 1, 0};
+    const MDA_PTR members[3] = {Line(a, b), Line(b, c), Line(c, a)};
+    static const double kTol[4] = {0.001, 0.0001, 0.0001, 0.001};
+    MDA_PTR failed = 0;
+    KXX_CODE rc = 0;
+    {
+        WriteLimit limit(static_cast<std::uint64_t>(mda__Model[model_].paging->end) + 16384);
+        for (int i = 0; i < 10000 && rc == 0; ++i) {
+            MDA_PTR out = 0;
+            rc = gcr_CompCurve2(0, 0, kTol, 3, members, nullptr, nullptr, model_, &out);
+            failed = out;
+        }
+    }
+    ASSERT_EQ(rc, DOF_WRITE_ERR);
+    ASSERT_NE(failed, 0u);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+    const auto cc = Read<gdx_comp_curve>(failed);
+    EXPECT_EQ(cc.num_of_curves, 3);
+    EXPECT_EQ(cc.closed, 1);
+    // Written now: the copy in memory can go, and the file's is the same.
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, failed, &e), 0);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_DISCARD, failed), 0);
+    EXPECT_EQ(Read<gdx_comp_curve>(failed).closed, 1);
+}
+
 TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {
     const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
     const MDA_PTR open = Line(a, b);  // vertex parameter, range [0, 1]
