@@ -24,7 +24,8 @@ inline void gcr__FreeBlock(void* block, int free_options = 0) {
 KXX_CODE gcr__Discard(void* entity, KXX_CODE status, const char* routine, int line);
 
 // Records the original db_ptr and enters the entity (create options as mda_CreateEntity); on
-// failure the entity is freed. *out receives the new db_ptr.
+// failure the entity is freed, or, when the store had already taken it, deleted from the model.
+// *out receives the new db_ptr (0 on failure).
 KXX_CODE gcr__Enter(int create_options, void* entity, MDA_PTR orig, const char* routine,
                     MDA_PTR* out);
 

@@ -4,8 +4,11 @@
 #include <numbers>
 #include <vector>
 
+#include "kxelib/dof/tests/write_limit.h"
 #include "kxelib/gcr/tests/constructor_fixture.h"
+#include "kxelib/dof/dof_int.h"
 #include "kxelib/mda/mda_dbg.h"
+#include "kxelib/mda/mda_int.h"
 
 namespace {
 
@@ -393,6 +396,83 @@ TEST_F(CurveConstructorTest, CompositeFlagsAreWrittenAndItIsLeftUnlocked) {
     EXPECT_EQ(cc.plane_normal[2], 1.0);
     EXPECT_EQ(Parents(l3), 1);
     EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+}
+
+// A curve that cannot be written (the paging file cannot grow) is refused with the store's
+// code and is not left in the model; the curves made before it stay as they were, and a trim
+// curve's base is the parent of those only.
+TEST_F(CurveConstructorTest, ACurveThatCannotBeWrittenIsNotLeftInTheModel) {
+    ASSERT_NE(mda__Model[model_].paging, nullptr);
+    MDA_PTR base = 0;
+    ASSERT_EQ(gcr_Arc(0, 0, nullptr, 0.0, 1.0, 0.0, 3.0, nullptr, model_, &base), 0);
+    using Make = KXX_CODE (*)(int model, MDA_PTR base, int i, MDA_PTR* out);
+    const Make makers[] = {
+        [](int model, MDA_PTR, int i, MDA_PTR* out) {
+            return gcr_Arc(0, 0, nullptr, 0.0, 1.0 + i, 0.0, 1.0, nullptr, model, out);
+        },
+        [](int model, MDA_PTR b, int i, MDA_PTR* out) {
+            return gcr_TrimCurve(0, 0, 1, 0.5, 1.0 + 1e-4 * i, b, model, out);
+        }};
+    for (const Make make : makers) {
+        const int before = mda__Model[model_].entity_count;
+        const int parents = Parents(base);
+        std::vector<MDA_PTR> made;
+        KXX_CODE rc = 0;
+        {
+            WriteLimit limit(static_cast<std::uint64_t>(mda__Model[model_].paging->end) + 16384);
+            for (int i = 0; i < 10000 && rc == 0; ++i) {
+                MDA_PTR out = 1;
+                rc = make(model_, base, i, &out);
+                if (rc == 0) {
+                    made.push_back(out);
+                } else {
+                    EXPECT_EQ(out, 0u);
+                }
+            }
+        }
+        ASSERT_EQ(rc, DOF_WRITE_ERR);
+        const int count = static_cast<int>(made.size());
+        EXPECT_EQ(mda__Model[model_].entity_count, before + count);
+        EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+        EXPECT_EQ(Parents(base), make == makers[1] ? parents + count : parents);
+        if (make == makers[0]) {
+            for (int k = 0; k < count; ++k) ASSERT_EQ(Read<gdx_arc>(made[k]).radius, 1.0 + k);
+        }
+        // The model takes new curves again once there is room.
+        MDA_PTR out = 0;
+        EXPECT_EQ(make(model_, base, 0, &out), 0);
+        EXPECT_EQ(mda__Model[model_].entity_count, before + count + 1);
+    }
+}
+
+// A composite whose write fails once its flags are found stays in the model, as the store's
+// entity it now is: unlocked, its flags kept in memory and written once there is room.
+TEST_F(CurveConstructorTest, CompositeThatCannotBeWrittenStaysUnlockedWithItsFlags) {
+    ASSERT_NE(mda__Model[model_].paging, nullptr);
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {1, 1, 0};
+    const MDA_PTR members[3] = {Line(a, b), Line(b, c), Line(c, a)};
+    static const double kTol[4] = {0.001, 0.0001, 0.0001, 0.001};
+    MDA_PTR failed = 0;
+    KXX_CODE rc = 0;
+    {
+        WriteLimit limit(static_cast<std::uint64_t>(mda__Model[model_].paging->end) + 16384);
+        for (int i = 0; i < 10000 && rc == 0; ++i) {
+            MDA_PTR out = 0;
+            rc = gcr_CompCurve2(0, 0, kTol, 3, members, nullptr, nullptr, model_, &out);
+            failed = out;
+        }
+    }
+    ASSERT_EQ(rc, DOF_WRITE_ERR);
+    ASSERT_NE(failed, 0u);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, model_), 0);
+    const auto cc = Read<gdx_comp_curve>(failed);
+    EXPECT_EQ(cc.num_of_curves, 3);
+    EXPECT_EQ(cc.closed, 1);
+    // Written now: the copy in memory can go, and the file's is the same.
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, failed, &e), 0);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_DISCARD, failed), 0);
+    EXPECT_EQ(Read<gdx_comp_curve>(failed).closed, 1);
 }
 
 TEST_F(CurveConstructorTest, TrimParametersAreBroughtIntoTheBaseRange) {

@@ -853,6 +853,34 @@ TEST_F(ImportCurvesTest, BulgedCompositeLeavesItsSegmentsAndNothingElse) {
     }
 }
 
+// A drafting polyline on a tilted plane: its bulge's arc is projected onto the XY plane
+// before it is mapped. The arc made for the mapping, replaced by its projection, goes too.
+TEST_F(ImportCurvesTest, TiltedBulgeInDraftingLeavesNoTemporaryArc) {
+    const double points[6] = {0, 0, 6, 0, 6, 4}, bulges[3] = {0, 0.5, 0}, widths[6] = {};
+    MDA_PTR ptr = 0;
+    ASSERT_EQ(dxcr_LWPolyline(0, 0, 0, 0.0, 0.0, 0.0, 3, points, bulges, widths, axtx_DXFModel,
+                              &ptr),
+              0);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, ptr, &e), 0);
+    auto& h = dxfi__Entity(e)->dxfhdr;
+    h.extrusion[0] = 0.6;
+    h.extrusion[1] = 0.0;
+    h.extrusion[2] = 0.8;
+    h.space = 1;
+    mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
+    const int dxf = mda__Model[axtx_DXFModel].entity_count;
+    const int gdx = mda__Model[axtx_GDXModel].entity_count;
+    const int locked = mda_DbgGetLockedCount(0, axtx_DXFModel);
+    ASSERT_EQ(olm_RemoveAll(0, axtx_MapInfo), 0);
+    ASSERT_EQ(aimp_DXFLWPolylineToComposite(2, ptr, axtx_MapInfo), 0) << g_import_said;
+    EXPECT_EQ(axtx_MapInfo->count, 2) << g_import_said;
+    EXPECT_EQ(mda__Model[axtx_DXFModel].entity_count, dxf);
+    EXPECT_EQ(mda__Model[axtx_GDXModel].entity_count, gdx);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, axtx_DXFModel), locked);
+    EXPECT_EQ(mda_DbgGetLockedCount(0, axtx_GDXModel), 0);
+}
+
 TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
     // A piece count or a piece length past 16 bits would reach the host cut to its low bits.
     const struct {
