@@ -350,7 +350,7 @@ TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
     for (int* l : {&pieces, &designations, &names}) free_list(l);
 }
 
-// Each piece is made with the graphic attributes of its source copied onto it.
+// A piece whose graphic attributes cannot be copied is made all the same, and so are the others.
 TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
     objects::define_class("F2SUBPLA", "F2BPLATE");
     const double plane_values[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -363,8 +363,10 @@ TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
         host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
     }
     objects::checkpoint();
-    // Each piece's graphic attributes are copied by the structure module's own copy.
+    // The structure module's own copy runs for each piece; the first piece's copy fails at its
+    // first host call.
     ASSERT_TRUE(AttributeCopies::install());
+    AttributeCopies::failing() = 1;
     int pieces = 0, designations = 0, names = 0;
     testing::internal::CaptureStdout();
     const int r = sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier);
@@ -376,6 +378,7 @@ TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
     for (int p : made) EXPECT_NE(objects::find({kModel, p}), nullptr) << p;
     ASSERT_EQ(AttributeCopies::seen().size(), 2u);
     for (std::size_t k = 0; k < made.size(); ++k) EXPECT_EQ(AttributeCopies::seen()[k].second, made[k]) << k;
+    EXPECT_EQ(AttributeCopies::results(), (std::vector<int>{1, 0}));
     for (int* l : {&pieces, &designations, &names}) free_list(l);
     host::journal::reset();
     guerjo();
