@@ -15,6 +15,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
+#include "host/endian.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/model/definition_values.h"
@@ -359,6 +360,52 @@ TEST_F(SplitConversion, APartThatDependsOnTheSplitPlateStays) {
     EXPECT_NE(objects::find({kModel, bracket}), nullptr);
 }
 
+// The module's own finishing of a split: the pieces it was given, and which of the objects
+// watched were still there when it ran. The tap passes every call on.
+struct Finishing {
+    using Finish = int (*)(const int*, const int*, const int*, const int*, int*);
+    static Finish& own() {
+        static Finish f = nullptr;
+        return f;
+    }
+    static std::vector<int>& pieces() {
+        static std::vector<int> p;
+        return p;
+    }
+    static std::vector<int>& watched() {
+        static std::vector<int> w;
+        return w;
+    }
+    static std::vector<int>& present() {
+        static std::vector<int> p;
+        return p;
+    }
+    static int tap(const int* model, const int* made, const int* designations, const int* names, int* ier) {
+        int size = 0, n = 0, e = 0, list = *made;
+        if (list != 0 && gusinf(&list, &size, &n, &e) == 0)
+            for (int i = 1; i <= n; ++i) {
+                unsigned char w[4];
+                gusrea(&list, &i, w, &e);
+                pieces().push_back(static_cast<int>(host::load_be32(w)));
+            }
+        for (int w : watched())
+            if (objects::find({*model, w})) present().push_back(w);
+        return own()(model, made, designations, names, ier);
+    }
+    static bool install(std::vector<int> watch) {
+        pieces().clear();
+        present().clear();
+        watched() = std::move(watch);
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        own() = reinterpret_cast<Finish>(host::binder::resolve("HULFREEP", "SH2CUFP", &e));
+        if (!own()) return false;
+        host::binder::register_routine("HULFREEP", "SH2CUFP", reinterpret_cast<void*>(&tap));
+        return true;
+    }
+    static void remove() { host::binder::unregister_module("HULFREEP"); }
+};
+
 // A part replaced by its conversion, one whose conversion fails and a plate split through its
 // selected sub-plates (selected itself too): the result lists, the report and what goes.
 TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
@@ -373,7 +420,9 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
     int previous = 0, ier = 0;
     const int seven = 7;
     ibawmm("DELTA   ", &seven, &previous, &ier, 8);
+    ASSERT_TRUE(Finishing::install({owner, sub1, sub2}));
     const Run r = convert({sub1, old_plate, failing, owner, sub2});
+    Finishing::remove();
     ASSERT_EQ(r.status, 0) << r.ier << r.out;
     EXPECT_EQ(r.failed, std::vector<int>{failing});
     // The first pass replaces the old plate; the split comes last, the plate not converted alone.
@@ -391,6 +440,9 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
         ASSERT_FALSE(gone(p)) << p;
         EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
     }
+    // The pieces are finished once the plate and its sub-plates are deleted.
+    EXPECT_EQ(Finishing::pieces(), (std::vector<int>{piece1, piece2}));
+    EXPECT_EQ(Finishing::present(), std::vector<int>{});
     int now = 0;
     ibawmm("DELTA   ", &previous, &now, &ier, 8);
     EXPECT_EQ(now, 7) << "DELTA put back";
