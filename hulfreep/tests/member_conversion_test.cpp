@@ -178,6 +178,22 @@ TEST_F(MemberConversion, AnIdentifiedMemberKeepsItsIdentifier) {
     EXPECT_EQ(objects::attribute({kModel, part_}, "INT_IDEN", 1, "INT_IDEN"), objects::Value(std::string("L1")));
 }
 
+// A copy of the graphic attributes that fails at its first host call leaves the conversion made.
+TEST_F(MemberConversion, AFailedAttributeCopyLeavesTheConversionMade) {
+    frame({0, 0, 1});
+    ASSERT_TRUE(AttributeCopies::install());
+    AttributeCopies::failing() = 1;
+    const int r = run();
+    AttributeCopies::remove();
+    ASSERT_EQ(r, 0) << ier_;
+    EXPECT_EQ(AttributeCopies::results(), std::vector<int>{1});
+    EXPECT_NE(part_, stiffener);
+    EXPECT_EQ(objects::find({kModel, stiffener}), nullptr);
+    EXPECT_NE(objects::find({kModel, part_}), nullptr);
+    host::journal::reset();
+    guerjo();
+}
+
 TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
     frame({0, 0, 1});
     host::ship::set_end_cut(kModel, geometry, 1);
