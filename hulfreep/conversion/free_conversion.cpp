@@ -41,7 +41,7 @@ constexpr int kObjectMissing = 2, kObjectDeleted = 3;
 constexpr int kNameLen = 72;
 
 // The conversions of one part and of a split are reached through the module's entry table, as
-// the host reaches them: a site or a test may stand another in their place.
+// the host reaches them.
 const host::Bound<int(const int*, int*, int*, int*)> conversion_sh2libr{"HULFREEP", "SH2LIBR"};
 const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> conversion_sh2cvp{"HULFREEP", "SH2CVP"};
 const host::Bound<int(const int*, const int*, const int*, const int*, int*)> conversion_sh2cufp{"HULFREEP",

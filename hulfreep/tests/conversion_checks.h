@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/journal/journal.h"
 
 namespace hulfreep_test {
 
@@ -34,13 +35,27 @@ struct AttributeCopies {
         static Copy c = nullptr;
         return c;
     }
+    // The copy (1: the first) whose first host call is made to fail; 0 for none.
+    static int& failing() {
+        static int n = 0;
+        return n;
+    }
+    // What each copy returned.
+    static std::vector<int>& results() {
+        static std::vector<int> r;
+        return r;
+    }
     static int tap(const int* model, const int* source, const int* target, int* ier) {
         seen().push_back({*source, *target});
-        return own()(model, source, target, ier);
+        if (static_cast<int>(seen().size()) == failing()) host::journal::fail("GIRTPS", 9100);
+        results().push_back(own()(model, source, target, ier));
+        return results().back();
     }
     // Puts the tap in front of the module's copy; false when the module's is not found.
     static bool install() {
         seen().clear();
+        results().clear();
+        failing() = 0;
         host::binder::unregister_module("HULPARTS");
         int e = 0;
         own() = reinterpret_cast<Copy>(host::binder::resolve("HULPARTS", "SH2CAGR", &e));

@@ -15,6 +15,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
+#include "host/endian.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/model/definition_values.h"
@@ -359,6 +360,52 @@ TEST_F(SplitConversion, APartThatDependsOnTheSplitPlateStays) {
     EXPECT_NE(objects::find({kModel, bracket}), nullptr);
 }
 
+// The module's own finishing of a split: the pieces it was given, and which of the objects
+// watched were still there when it ran. The tap passes every call on.
+struct Finishing {
+    using Finish = int (*)(const int*, const int*, const int*, const int*, int*);
+    static Finish& own() {
+        static Finish f = nullptr;
+        return f;
+    }
+    static std::vector<int>& pieces() {
+        static std::vector<int> p;
+        return p;
+    }
+    static std::vector<int>& watched() {
+        static std::vector<int> w;
+        return w;
+    }
+    static std::vector<int>& present() {
+        static std::vector<int> p;
+        return p;
+    }
+    static int tap(const int* model, const int* made, const int* designations, const int* names, int* ier) {
+        int size = 0, n = 0, e = 0, list = *made;
+        if (list != 0 && gusinf(&list, &size, &n, &e) == 0)
+            for (int i = 1; i <= n; ++i) {
+                unsigned char w[4];
+                gusrea(&list, &i, w, &e);
+                pieces().push_back(static_cast<int>(host::load_be32(w)));
+            }
+        for (int w : watched())
+            if (objects::find({*model, w})) present().push_back(w);
+        return own()(model, made, designations, names, ier);
+    }
+    static bool install(std::vector<int> watch) {
+        pieces().clear();
+        present().clear();
+        watched() = std::move(watch);
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        own() = reinterpret_cast<Finish>(host::binder::resolve("HULFREEP", "SH2CUFP", &e));
+        if (!own()) return false;
+        host::binder::register_routine("HULFREEP", "SH2CUFP", reinterpret_cast<void*>(&tap));
+        return true;
+    }
+    static void remove() { host::binder::unregister_module("HULFREEP"); }
+};
+
 // A part replaced by its conversion, one whose conversion fails and a plate split through its
 // selected sub-plates (selected itself too): the result lists, the report and what goes.
 TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
@@ -373,7 +420,9 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
     int previous = 0, ier = 0;
     const int seven = 7;
     ibawmm("DELTA   ", &seven, &previous, &ier, 8);
+    ASSERT_TRUE(Finishing::install({owner, sub1, sub2}));
     const Run r = convert({sub1, old_plate, failing, owner, sub2});
+    Finishing::remove();
     ASSERT_EQ(r.status, 0) << r.ier << r.out;
     EXPECT_EQ(r.failed, std::vector<int>{failing});
     // The first pass replaces the old plate; the split comes last, the plate not converted alone.
@@ -391,6 +440,9 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
         ASSERT_FALSE(gone(p)) << p;
         EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
     }
+    // The pieces are finished once the plate and its sub-plates are deleted.
+    EXPECT_EQ(Finishing::pieces(), (std::vector<int>{piece1, piece2}));
+    EXPECT_EQ(Finishing::present(), std::vector<int>{});
     int now = 0;
     ibawmm("DELTA   ", &previous, &now, &ier, 8);
     EXPECT_EQ(now, 7) << "DELTA put back";
@@ -405,30 +457,70 @@ TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
                           "/       ----> Failed"}));
 }
 
-// A part that fails is listed as failed and the run goes on; progress lines come for the first
-// part and every tenth, counted over all, a failed part printing none.
+// The module's own conversion of one part, after which a part of the selection may be deleted
+// from the object layer, as a conversion that takes another part along deletes it.
+struct TakesAlong {
+    using Conversion = int (*)(const int*, int*, int*, int*);
+    static Conversion& own() {
+        static Conversion c = nullptr;
+        return c;
+    }
+    static std::pair<int, int>& along() {
+        static std::pair<int, int> a;
+        return a;
+    }
+    static int tap(const int* model, int* part, int* solid, int* ier) {
+        const int converted = *part;
+        const int r = own()(model, part, solid, ier);
+        if (r == 0 && converted == along().first) {
+            int e = 0;
+            const int zero = 0;
+            EXPECT_EQ(gj0edx(model, &along().second, "", &zero, &e, 0), 0) << e;
+        }
+        return r;
+    }
+    // Puts the tap in front of the module's conversion; false when the module's is not found.
+    static bool install(int part, int deleted) {
+        along() = {part, deleted};
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        own() = reinterpret_cast<Conversion>(host::binder::resolve("HULFREEP", "SH2LIBR", &e));
+        if (!own()) return false;
+        host::binder::register_routine("HULFREEP", "SH2LIBR", reinterpret_cast<void*>(&tap));
+        return true;
+    }
+    static void remove() { host::binder::unregister_module("HULFREEP"); }
+};
+
+// A part that an earlier conversion deleted is skipped without a trace; a part that fails is
+// listed as failed and the run goes on; progress lines come for the first part and every tenth,
+// counted over all, failed and skipped parts printing none.
 TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
     std::vector<int> parts;
     for (int i = 1; i <= 21; ++i)
         parts.push_back(instance(i == 10 ? "F2BPLATE" : "F8MEMPHY", ("PART " + std::to_string(i)).c_str()));
     // Independent parts come back from the ordering in their order: the first converted is
-    // parts[0]; parts[9], a plate of no geometry, fails.
+    // parts[0]; parts[9], a plate of no geometry, fails; parts[19] goes with parts[12].
     int selection = 0, ier = 0;
     const int four = 4;
     gusini(&four, &selection, &ier);
     for (int p : parts) hulfreep_push(selection, p);
+    ASSERT_TRUE(TakesAlong::install(parts[12], parts[19]));
     const Run r = convert(selection);
+    TakesAlong::remove();
     free_list(&selection);
     ASSERT_EQ(r.status, 0) << r.ier;
     EXPECT_EQ(r.failed, std::vector<int>{parts[9]});
-    ASSERT_EQ(r.result.size(), 2u * 20u);
+    ASSERT_EQ(r.result.size(), 2u * 19u);
     const std::vector<int> converted = parts_of(r.result);
     EXPECT_EQ(converted.front(), parts[0]);
     EXPECT_EQ(count(converted, parts[9]), 0);
+    EXPECT_EQ(count(converted, parts[19]), 0);
+    for (const std::string& line : body()) EXPECT_EQ(line.find("PART 20"), std::string::npos) << line;
     std::vector<std::string> lines;
     for (std::size_t at = r.out.find("Processing part"); at != std::string::npos; at = r.out.find("Processing part", at + 1))
         lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
-    EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21", "Processing part  20 / 21"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21"}));
 }
 
 // A large selection, every part in it twice, is sorted, ordered and converted in time that grows

@@ -178,6 +178,22 @@ TEST_F(MemberConversion, AnIdentifiedMemberKeepsItsIdentifier) {
     EXPECT_EQ(objects::attribute({kModel, part_}, "INT_IDEN", 1, "INT_IDEN"), objects::Value(std::string("L1")));
 }
 
+// A copy of the graphic attributes that fails at its first host call leaves the conversion made.
+TEST_F(MemberConversion, AFailedAttributeCopyLeavesTheConversionMade) {
+    frame({0, 0, 1});
+    ASSERT_TRUE(AttributeCopies::install());
+    AttributeCopies::failing() = 1;
+    const int r = run();
+    AttributeCopies::remove();
+    ASSERT_EQ(r, 0) << ier_;
+    EXPECT_EQ(AttributeCopies::results(), std::vector<int>{1});
+    EXPECT_NE(part_, stiffener);
+    EXPECT_EQ(objects::find({kModel, stiffener}), nullptr);
+    EXPECT_NE(objects::find({kModel, part_}), nullptr);
+    host::journal::reset();
+    guerjo();
+}
+
 TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
     frame({0, 0, 1});
     host::ship::set_end_cut(kModel, geometry, 1);
@@ -350,7 +366,7 @@ TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
     for (int* l : {&pieces, &designations, &names}) free_list(l);
 }
 
-// Each piece is made with the graphic attributes of its source copied onto it.
+// A piece whose graphic attributes cannot be copied is made all the same, and so are the others.
 TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
     objects::define_class("F2SUBPLA", "F2BPLATE");
     const double plane_values[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -363,8 +379,10 @@ TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
         host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
     }
     objects::checkpoint();
-    // Each piece's graphic attributes are copied by the structure module's own copy.
+    // The structure module's own copy runs for each piece; the first piece's copy fails at its
+    // first host call.
     ASSERT_TRUE(AttributeCopies::install());
+    AttributeCopies::failing() = 1;
     int pieces = 0, designations = 0, names = 0;
     testing::internal::CaptureStdout();
     const int r = sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier);
@@ -376,6 +394,7 @@ TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
     for (int p : made) EXPECT_NE(objects::find({kModel, p}), nullptr) << p;
     ASSERT_EQ(AttributeCopies::seen().size(), 2u);
     for (std::size_t k = 0; k < made.size(); ++k) EXPECT_EQ(AttributeCopies::seen()[k].second, made[k]) << k;
+    EXPECT_EQ(AttributeCopies::results(), (std::vector<int>{1, 0}));
     for (int* l : {&pieces, &designations, &names}) free_list(l);
     host::journal::reset();
     guerjo();

@@ -132,6 +132,23 @@ INSTANTIATE_TEST_SUITE_P(, PlateOrientation,
                          testing::Values(OrientationCase{"Oriented", -1, false}, OrientationCase{"Unoriented", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A copy of the graphic attributes that fails at its first host call leaves the conversion made:
+// rolling back would take the new plate with it.
+TEST_F(PlateConversion, AFailedAttributeCopyLeavesTheConversionMade) {
+    thickness(12, 1);
+    ASSERT_TRUE(AttributeCopies::install());
+    AttributeCopies::failing() = 1;
+    const int r = run(bulkhead);
+    AttributeCopies::remove();
+    ASSERT_EQ(r, 0) << ier_;
+    EXPECT_EQ(AttributeCopies::results(), std::vector<int>{1});
+    EXPECT_FALSE(exists(bulkhead));
+    ASSERT_TRUE(exists(part_));
+    EXPECT_TRUE(objects::marked({kModel, part_}, "KVF2FREE"));
+    host::journal::reset();
+    guerjo();
+}
+
 TEST_F(PlateConversion, AnotherClassOnlyGetsItsChangeWord) {
     ASSERT_EQ(run(stiffener, "F8MEMPHY"), 0);
     EXPECT_EQ(part_, stiffener);

@@ -84,8 +84,14 @@ struct Marked {
     int mark(const int* model, int* ier) {
         return element != 0 && g7mele(model, &kToDescriptor, &element, descriptor.data(), ier);
     }
+    // A failed conversion gives no element; the handle it had is kept, so that the clean-up can
+    // still erase what the move made.
     int restore(const int* model, int* ier) {
-        return element != 0 && g7mele(model, &kToElement, &element, descriptor.data(), ier);
+        if (element == 0) return host::kOk;
+        int back = 0;
+        if (g7mele(model, &kToElement, &back, descriptor.data(), ier)) return host::kFailed;
+        element = back;
+        return host::kOk;
     }
 };
 

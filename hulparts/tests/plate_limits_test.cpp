@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -47,6 +48,44 @@ constexpr double kDeckZ = 5000, kBulkheadY = 2000, kFrame10 = 6000, kFrame12 = 7
 Plane plane_x(double x) { return {x, 0, 0, 0, 1, 0, 0, 0, 1}; }
 Plane plane_y(double y) { return {0, y, 0, 1, 0, 0, 0, 0, 1}; }
 Plane plane_z(double z) { return {0, 0, z, 1, 0, 0, 0, 1, 0}; }
+
+// The planes the free-part module's own reference service gave: the name and offset asked for
+// and the origin of the plane it made. The tap passes every call on.
+struct OffsetPlanes {
+    using Service = int (*)(const int*, const char*, const double*, double*, int*, int*, std::size_t);
+    struct Asked {
+        std::string name;
+        double offset;
+        std::array<double, 3> origin;
+    };
+    static std::vector<Asked>& asked() {
+        static std::vector<Asked> a;
+        return a;
+    }
+    static Service& own() {
+        static Service s = nullptr;
+        return s;
+    }
+    static int tap(const int* model, const char* name, const double* offset, double* matrix, int* family, int* ier,
+                   std::size_t name_len) {
+        const int r = own()(model, name, offset, matrix, family, ier, name_len);
+        // The element matrix holds the x, then the y, then the z of the origin and the two axes.
+        if (r == 0)
+            asked().push_back({std::string(host::rtrim(std::string_view(name, name_len))), *offset,
+                               {matrix[0], matrix[3], matrix[6]}});
+        return r;
+    }
+    static bool install() {
+        asked().clear();
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        own() = reinterpret_cast<Service>(host::binder::resolve("HULFREEP", "SH2RRFPN", &e));
+        if (!own()) return false;
+        host::binder::register_routine("HULFREEP", "SH2RRFPN", reinterpret_cast<void*>(&tap));
+        return true;
+    }
+    static void remove() { host::binder::unregister_module("HULFREEP"); }
+};
 
 struct Field {
     int number;
@@ -229,8 +268,16 @@ TEST_F(PlateLimits, AnOffsetLimitCutsTheTraceAtItsOffsetPlane) {
             {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
     contour(kFrame10 + 25.0, kFrame12);
     int start = 0, end = 0, ier = -1;
-    ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
+    ASSERT_TRUE(OffsetPlanes::install());
+    const int r = call(1, &start, &end, &ier);
+    OffsetPlanes::remove();
+    ASSERT_EQ(r, 0) << ier;
     expect_at(start, {kFrame10 + 25.0, kBulkheadY, kDeckZ});
+    // The start limit's plane is frame 10's, 25 along its normal.
+    ASSERT_EQ(OffsetPlanes::asked().size(), 1u);
+    EXPECT_EQ(OffsetPlanes::asked()[0].name, "FR10");
+    EXPECT_EQ(OffsetPlanes::asked()[0].offset, 25.0);
+    EXPECT_NEAR(OffsetPlanes::asked()[0].origin[0], kFrame10 + 25.0, kTight);
 }
 
 // Through the free-part module itself: frame 10's surface is a plane whose origin lies off the
@@ -502,10 +549,17 @@ TEST_F(PlateLimits, APartUsedAsALimitIsCutAtItsSupportPlaneAndItsOffsetTurnsPosi
     contour(kFrame10, kFrame10 + 1195.0);
     int start = 0, end = 0;
     ier = -1;
-    ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
+    ASSERT_TRUE(OffsetPlanes::install());
+    const int r = call(1, &start, &end, &ier);
+    OffsetPlanes::remove();
+    ASSERT_EQ(r, 0) << ier;
     EXPECT_EQ(value(group_of(135), 228), std::to_string(5.0));
     EXPECT_EQ(value(group_of(134), 228), std::to_string(0.0));
     // The end plane is made 1195 from the support's plane.
+    ASSERT_EQ(OffsetPlanes::asked().size(), 1u);
+    EXPECT_EQ(OffsetPlanes::asked()[0].name, "FR10");
+    EXPECT_EQ(OffsetPlanes::asked()[0].offset, 1195.0);
+    EXPECT_NEAR(OffsetPlanes::asked()[0].origin[0], kFrame10 + 1195.0, kTight);
     expect_at(end, {kFrame10 + 1195.0, kBulkheadY, kDeckZ});
     int scratch = 0;
     gieras(&kModel, &start, &scratch);

@@ -599,11 +599,7 @@ TEST_F(SupportMove, AFailureAtEachHostCallLeavesNoStackAndNoStrayElement) {
         call_made();
         EXPECT_EQ(r != 0, ier != 0) << routine << " " << nth;
         EXPECT_EQ(host::live_lists(), lists_) << routine << " " << nth;
-        // An element the session's converter could not take back is given as none, and so is
-        // not there to be erased.
-        if (!hulparts_test::converter_lookups().count(routine)) {
-            EXPECT_EQ(strays(before), std::vector<int>{}) << routine << " " << nth;
-        }
+        EXPECT_EQ(strays(before), std::vector<int>{}) << routine << " " << nth;
         // The caller's roll-back brings the object layer back to where it was.
         gj0rjo();
         EXPECT_EQ(objects::print(), layer) << routine << " " << nth;
