@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,60 @@ TEST(PackedEntities, ValuesAtTheEdgesOfTheirShortFormsComeBackExactly) {
         EXPECT_EQ(list.handleAt(k), packed[k].hdr.handle.value());
     }
     kit::freeBlobsOf(&owner);
+}
+
+// Handles in any order, repeated or null, in the ordered run the list searches and after it:
+// each is found at its last place, before and after a longer replacement moves its bytes, a
+// BLOCK comes in front and the list is unpacked; a handle it does not hold is not found.
+TEST(PackedEntities, HandlesInAnyOrderAreFoundAtTheirLastPlace) {
+    const std::vector<std::vector<std::uint64_t>> orders = {
+        {1, 2, 3, 4},
+        {4, 3, 2, 1},
+        {5, 5, 5},
+        {1, 2, 3, 0x20, 2, 3, 0x20},
+        {0, 1, 2, 0, 3, 1},
+        {0, 0, 0},
+        {3, 7, 9, 7, 3, 9, 1},
+        {0x10, 0x11, 0x12, 0x0F, 0x13, 0x11},
+        {2, 1, 2},
+    };
+    constexpr std::uint64_t kBlock = 0x2E;  // above every handle of the orders
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        kit::EntityList list;
+        list.block = AdHandle::of(0x2F);
+        auto line = [&](std::uint64_t h, bool longer) {
+            kit::EntItem it;
+            it.hdr.enttype = kEntLine;
+            it.hdr.owner = list.block;
+            it.hdr.handle = AdHandle::of(h);
+            it.ent.props.setPoint(10, {1, 2, 0});
+            if (longer) it.ent.props.setPoint(11, {1, 2, 3});
+            return it;
+        };
+        auto expectFound = [&](std::size_t first, const char* when) {
+            for (std::uint64_t h = 0; h < kBlock; ++h) {
+                std::optional<std::size_t> last;
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    if (h != 0 && order[i] == h) last = first + i;
+                EXPECT_EQ(list.locate(AdHandle::of(h)), last) << when << ", handle " << h;
+            }
+        };
+        for (std::uint64_t h : order) {
+            const kit::EntItem it = line(h, false);
+            ASSERT_TRUE(list.pack(it.hdr, it.ent));
+        }
+        expectFound(0, "packed");
+        for (std::size_t i = 0; i < order.size(); ++i) list.replace(i, line(order[i], true));
+        expectFound(0, "replaced");
+        kit::EntItem block;
+        block.hdr.enttype = kEntBlock;
+        block.hdr.handle = AdHandle::of(kBlock);
+        block.hdr.owner = list.block;
+        list.add(std::move(block));
+        ASSERT_EQ(list.packedCount(), order.size());
+        expectFound(1, "a BLOCK in front");
+        list.unpack();
+        expectFound(1, "unpacked");
+    }
 }
