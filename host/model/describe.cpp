@@ -1913,7 +1913,7 @@ std::string Describer::owner_of(const Header& h) {
 std::optional<std::string> Describer::filter_statement(int e, const Header& h, std::span<const Word> b) const {
     if (b.size() != kFilterWords || !attributes(h, true).empty()) return std::nullopt;
     const std::string name = name_of(b);
-    if (name.empty() || name.find_first_of(" \t\r\"#=") != std::string::npos ||
+    if (name.empty() || name.find_first_of(" \t\r\"#=@") != std::string::npos ||
         std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return std::nullopt;
     const int k = get32(b[2], 0);

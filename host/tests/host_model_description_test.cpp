@@ -896,6 +896,10 @@ TEST(ModelDescribe, FiltersInUseAndTheCurrentViewReadBack) {
              hm::set_text(hm::block(hm::record(m, f)).first(2), "A\nZ");
              view_filter(m, 1, f);
          }},
+        // a name the reader would take for a label
+        {"p: point 1 2 3\nfilter F 0 1\n", [&](hm::Model& m) {
+             hm::set_text(hm::block(hm::record(m, find(m, hm::kind::kLayerFilter, 1))).first(2), "@p");
+         }},
         {kView + "point 1 2 3\n", [](hm::Model& m) { m.set_g(hm::ges::kView, 0); }},
         {kView + "view 2 0 0 0 -1 1 -1 1\n", [&](hm::Model& m) { m.set_g(hm::ges::kView, find(m, hm::kind::kView, 1)); }},
         {"line 0.1 0.2 0.3 10.7 -3.3 2.9\nline 1 2 3 4 5 7 start=0\nline -7.25 3 1e-3 0.5 1 3 end=0\n",
