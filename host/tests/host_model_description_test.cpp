@@ -177,6 +177,13 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"dellipse 10 10 5 -1 0 0 360", "line 1: a semi-axis is not above 0"},
         {"dhyperbola 0 0 -2 1 0 -1 1", "line 1: the distance is not above 0"},
         {"dparabola 1e6 0 1 0 -1 1", "line 1: a coordinate lies outside the model dimension"},
+        // What is made current is of its kind and there; a filter's words are all there.
+        {"p: point 0 0 0\ncurrent view @p", "line 2: element 2 is not a view"},
+        {"p: point 0 0 0\ncurrent filter @p view", "line 2: element 2 is not a layer filter"},
+        {"filter F 0 1\nerased\ncurrent filter 3", "line 3: element 3 is not a layer filter"},
+        {"filter F 0 1\ncurrent filter 2 view", "line 2: no current view"},
+        {"current view 0 view", "line 1: current takes view V, filter F or filter F view"},
+        {"element 251:1 i:0,0", "line 1: data block too short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
