@@ -182,6 +182,7 @@ EXECUTE IMMEDIATE ;;|error 310: EXECUTE IMMEDIATE is given no statement: write t
 EXECUTE IMMEDIATE DELETE FROM VLKCON.T ; ;;|error 312 (;): a command is empty here: remove the ";" (one ";" ends a statement, ";;" the command)
 DELETE FROM NOWHERE ;;|error 311 (FROM): this word is not expected here
 EXECUTE IMMEDIATE DELETE ;;|error 310: the command ends before it is complete
+EXECUTE IMMEDIATE DELETE FROM VLKCON.PART_LIST ;;|error 310: the command ends before it is complete
 EOF
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
