@@ -2395,6 +2395,8 @@ std::string Describer::run() {
         lines.emplace_back(0, "current filter " + (f ? ref(f) : std::string("0")));
     if (const int v = static_cast<int>(m.g(ges::kView)); v != view && (!v || is(v, kind::kView)))
         lines.emplace_back(0, "current view " + (v ? ref(v) : std::string("0")));
+    // The layer a model was left on after its last element.
+    if (const auto l = m.g(ges::kLayer); l != layer && l >= 0 && l <= 255) lines.emplace_back(0, "layer " + std::to_string(l));
     if (slot_)
         for (const int o : objects::objects_of(slot_))
             for (std::string& v : object_values(o)) lines.emplace_back(0, std::move(v));
