@@ -917,6 +917,8 @@ TEST(ModelDescribe, FiltersInUseAndTheCurrentViewReadBack) {
         {kView + "view 2 0 0 0 -1 1 -1 1\n", [&](hm::Model& m) { m.set_g(hm::ges::kView, find(m, hm::kind::kView, 1)); }},
         {"line 0.1 0.2 0.3 10.7 -3.3 2.9\nline 1 2 3 4 5 7 start=0\nline -7.25 3 1e-3 0.5 1 3 end=0\n",
          [](hm::Model&) {}},
+        // a dimension set naming itself and a later element among its members
+        {"point 1 2 3\nelement 98:3 i:0,0 i:2,0 i:2,0 i:3,0 i:4,0\npoint 4 5 6\n", [](hm::Model&) {}},
         // a layer made current after the last element
         {"point 1 2 3\nlayer 6\n", [](hm::Model&) {}},
         // a run-on end beyond the host's infinity, and a bounded line that starts off its origin
