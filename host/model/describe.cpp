@@ -1908,12 +1908,13 @@ std::string Describer::owner_of(const Header& h) {
 
 // A layer filter as the filter statement that makes the same words and leaves it where it is
 // used: the general filter, the filter of the view made last before it, or one a later general
-// filter, or a later filter of that view, replaces. Nothing where the statement cannot (its name not one word, its words not the
-// statement's, a filter used elsewhere or nowhere).
+// filter, or a later filter of that view, replaces, or one used by neither (a current statement
+// at the end sets what is in use). Nothing where the statement cannot (its name not one word, its
+// words not the statement's).
 std::optional<std::string> Describer::filter_statement(int e, const Header& h, std::span<const Word> b) const {
     if (b.size() != kFilterWords || !attributes(h, true).empty()) return std::nullopt;
     const std::string name = name_of(b);
-    if (name.empty() || name.find_first_of(" \t\r\"#=") != std::string::npos ||
+    if (name.empty() || name.find_first_of(" \t\r\"#=@") != std::string::npos ||
         std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return std::nullopt;
     const int k = get32(b[2], 0);
@@ -1995,7 +1996,7 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
                     // Its words, what it places by label.
                     std::string g = generic(h, b);
                     const std::string placed = element_word(b[0]), at = " " + placed + " ";
-                    if (const int e0 = get32(b[0], 0); get32(b[0], 4) == 0 && e0 > 0 && record(m_, e0))
+                    if (const int e0 = get32(b[0], 0); get32(b[0], 4) == 0 && e0 > 0 && e0 < e && record(m_, e0))
                         if (const std::size_t i = g.find(at); i != std::string::npos)
                             g.replace(i + 1, placed.size(), "i:" + ref(e0) + ",0");
                     return g;
@@ -2145,12 +2146,13 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             }
             if (h.form == kind::kDimensionSetForm && b.size() >= 2 && get32(b[1], 0) >= 0 &&
                 static_cast<std::size_t>(get32(b[1], 0)) <= b.size() - 2) {
-                // Its members by label, so that they hold wherever the members come.
+                // Its members by label, so that they hold wherever the members come; itself or a
+                // later element has no label yet, and keeps its number.
                 std::string s = "element " + std::to_string(h.type) + ":" + std::to_string(h.form);
                 for (std::size_t i = 0; i < b.size(); ++i) {
                     const int member = get32(b[i], 0);
                     s += " " + (i >= 2 && i < 2 + static_cast<std::size_t>(get32(b[1], 0)) && get32(b[i], 4) == 0 &&
-                                        member > 0 && record(m_, member)
+                                        member > 0 && member < e && record(m_, member)
                                     ? "i:" + ref(member) + ",0"
                                     : element_word(b[i]));
                 }
@@ -2395,6 +2397,8 @@ std::string Describer::run() {
         lines.emplace_back(0, "current filter " + (f ? ref(f) : std::string("0")));
     if (const int v = static_cast<int>(m.g(ges::kView)); v != view && (!v || is(v, kind::kView)))
         lines.emplace_back(0, "current view " + (v ? ref(v) : std::string("0")));
+    // The layer a model was left on after its last element.
+    if (const auto l = m.g(ges::kLayer); l != layer && l >= 0 && l <= 255) lines.emplace_back(0, "layer " + std::to_string(l));
     if (slot_)
         for (const int o : objects::objects_of(slot_))
             for (std::string& v : object_values(o)) lines.emplace_back(0, std::move(v));

@@ -177,10 +177,12 @@ refusals)
 EXECUTE IMMEDIATE DELETE FROM NOWHERE ;;|error 310: the table NOWHERE is written without its owner: write OWNER.NOWHERE, such as VLKCON.NOWHERE
 execute immediate update nowhere set a = 1 ;;|error 311 (SET): the table NOWHERE is written without its owner: write OWNER.NOWHERE, such as VLKCON.NOWHERE
 EXECUTE IMMEDIATE INSERT INTO VLKCON.NOWHERE (A) VALUES (1) ;;|error 410 (SQL code -204: VLKCON.NOWHERE): the database has no table or view of that name: check its owner and name
+EXECUTE IMMEDIATE DELETE FROM "Rooms 1" ;;|error 310: the table "Rooms 1" is written without its owner: write OWNER."Rooms 1", such as VLKCON."Rooms 1"
 EXECUTE IMMEDIATE ;;|error 310: EXECUTE IMMEDIATE is given no statement: write the statement after it
 EXECUTE IMMEDIATE DELETE FROM VLKCON.T ; ;;|error 312 (;): a command is empty here: remove the ";" (one ";" ends a statement, ";;" the command)
 DELETE FROM NOWHERE ;;|error 311 (FROM): this word is not expected here
 EXECUTE IMMEDIATE DELETE ;;|error 310: the command ends before it is complete
+EXECUTE IMMEDIATE DELETE FROM VLKCON.PART_LIST ;;|error 310: the command ends before it is complete
 EOF
   ;;
 *) echo "unknown case $case" >&2; exit 2 ;;

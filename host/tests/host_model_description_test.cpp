@@ -177,6 +177,13 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"dellipse 10 10 5 -1 0 0 360", "line 1: a semi-axis is not above 0"},
         {"dhyperbola 0 0 -2 1 0 -1 1", "line 1: the distance is not above 0"},
         {"dparabola 1e6 0 1 0 -1 1", "line 1: a coordinate lies outside the model dimension"},
+        // What is made current is of its kind and there; a filter's words are all there.
+        {"p: point 0 0 0\ncurrent view @p", "line 2: element 2 is not a view"},
+        {"p: point 0 0 0\ncurrent filter @p view", "line 2: element 2 is not a layer filter"},
+        {"filter F 0 1\nerased\ncurrent filter 3", "line 3: element 3 is not a layer filter"},
+        {"filter F 0 1\ncurrent filter 2 view", "line 2: no current view"},
+        {"current view 0 view", "line 1: current takes view V, filter F or filter F view"},
+        {"element 251:1 i:0,0", "line 1: data block too short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -878,6 +885,12 @@ TEST(ModelDescribe, FiltersInUseAndTheCurrentViewReadBack) {
     const auto view_filter = [&](hm::Model& m, int view, int filter) {
         hm::set32(hm::block(hm::record(m, find(m, hm::kind::kView, view)))[10], 0, filter);
     };
+    // The word of a line's parameter set to a multiple of the host's infinity.
+    const auto beyond = [&](int type, std::size_t word, double times) {
+        return [=](hm::Model& m) {
+            hm::set_real(hm::block(hm::record(m, find(m, type, 1)))[word], times * m.gr(hm::ges::kTolerances + 2));
+        };
+    };
     const struct {
         std::string text;
         std::function<void(hm::Model&)> change;
@@ -896,10 +909,24 @@ TEST(ModelDescribe, FiltersInUseAndTheCurrentViewReadBack) {
              hm::set_text(hm::block(hm::record(m, f)).first(2), "A\nZ");
              view_filter(m, 1, f);
          }},
+        // a name the reader would take for a label
+        {"p: point 1 2 3\nfilter F 0 1\n", [&](hm::Model& m) {
+             hm::set_text(hm::block(hm::record(m, find(m, hm::kind::kLayerFilter, 1))).first(2), "@p");
+         }},
         {kView + "point 1 2 3\n", [](hm::Model& m) { m.set_g(hm::ges::kView, 0); }},
         {kView + "view 2 0 0 0 -1 1 -1 1\n", [&](hm::Model& m) { m.set_g(hm::ges::kView, find(m, hm::kind::kView, 1)); }},
         {"line 0.1 0.2 0.3 10.7 -3.3 2.9\nline 1 2 3 4 5 7 start=0\nline -7.25 3 1e-3 0.5 1 3 end=0\n",
          [](hm::Model&) {}},
+        // a dimension set naming itself and a later element among its members
+        {"point 1 2 3\nelement 98:3 i:0,0 i:2,0 i:2,0 i:3,0 i:4,0\npoint 4 5 6\n", [](hm::Model&) {}},
+        // a layer made current after the last element
+        {"point 1 2 3\nlayer 6\n", [](hm::Model&) {}},
+        // a run-on end beyond the host's infinity, and a bounded line that starts off its origin
+        {"line 1 2 3 4 5 7 start=0\n", beyond(hm::kind::kLine, 0, -3)},
+        {"line 1 2 3 1 2 7 end=0\n", beyond(hm::kind::kLine, 1, 3)},
+        {"line 1 2 3 4 6 3\n", [&](hm::Model& m) { hm::set_real(hm::block(hm::record(m, find(m, hm::kind::kLine, 1)))[0], 0.5); }},
+        {kView + "dline 0 0 0 10 start=0\n", beyond(hm::kind::kDrawLine, 3, -3)},
+        {kView + "dline 0 0 0 10 end=0\n", beyond(hm::kind::kDrawLine, 4, 3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -913,6 +940,17 @@ TEST(ModelDescribe, FiltersInUseAndTheCurrentViewReadBack) {
         EXPECT_EQ(print(*b), print(*a)) << text;
         EXPECT_EQ(describe(*b), text);
     }
+}
+
+// A filter no view and not the model uses is still written as its statement.
+TEST(ModelDescribe, AFilterUsedByNeitherComesAsItsStatement) {
+    std::string why;
+    const auto a = build("filter A 1 4\nfilter B 0 5\n", &why);
+    ASSERT_TRUE(a) << why;
+    a->set_g(host::model::ges::kFilter, 0);
+    const std::string text = describe(*a);
+    EXPECT_NE(text.find("\nfilter A 1 4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nfilter B 0 5\n"), std::string::npos) << text;
 }
 
 // A line its ends would move by a last digit keeps its data words, so that the model read back

@@ -308,11 +308,18 @@ std::string_view command_error_text(int number) {
     return {};
 }
 
-// The words of a command: blanks part them, and "(", "." and ";" stand as words of their own.
+// The words of a command: blanks part them, and "(", "." and ";" stand as words of their own; a
+// quoted name is one word, as written.
 std::vector<std::string> command_words(std::string_view c) {
     std::vector<std::string> out;
     std::string w;
+    bool quoted = false;
     for (const char ch : c) {
+        if (ch == '"') quoted = !quoted;
+        if (quoted || ch == '"') {
+            w += ch;
+            continue;
+        }
         const bool own = ch == '(' || ch == '.' || ch == ';';
         if (ch == ' ' || own) {
             if (!w.empty()) out.push_back(std::move(w));
