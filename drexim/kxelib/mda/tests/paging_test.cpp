@@ -177,15 +177,18 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
         {static_cast<std::int32_t>(kMBlockHdr + offsetof(tst::Curve, coefs)), 77},
     };
     for (const Damage& d : cases) {
+        // The header lies in the file as it is; the data's words are found in the image.
+        const std::int64_t place =
+            d.where < static_cast<std::int32_t>(kMBlockHdr) ? at + d.where : ImagePlace(file, at, d.where);
         std::int64_t saved = 0;
-        ASSERT_EQ(dof_ReadWrite(0, file, 8, at + d.where, &saved), 0);
+        ASSERT_EQ(dof_ReadWrite(0, file, 8, place, &saved), 0);
         std::int64_t bad = d.value;
-        ASSERT_EQ(dof_ReadWrite(1, file, d.where == 16 ? 4 : 8, at + d.where, &bad), 0);
+        ASSERT_EQ(dof_ReadWrite(1, file, d.where == 16 ? 4 : 8, place, &bad), 0);
         EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK) << d.where;
         EXPECT_EQ(e, nullptr);
         EXPECT_EQ(Locks(p), 0u);
         EXPECT_EQ(Entry(p)->Mloc, nullptr);
-        ASSERT_EQ(dof_ReadWrite(1, file, 8, at + d.where, &saved), 0);
+        ASSERT_EQ(dof_ReadWrite(1, file, 8, place, &saved), 0);
     }
     ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
     ExpectCurve(static_cast<tst::Curve*>(e), 2, 5);
