@@ -31,18 +31,6 @@ Layout mda__Layout(std::uint32_t size) {
 }
 }  // namespace
 
-std::size_t mda__PackedSize(const MDA_MBLOCK* block) {
-    const Layout l = mda__Layout(block->size);
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(block) + kMBlockHdr;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < l.words; ++i) {
-        std::uint64_t v;
-        std::memcpy(&v, data + i * kWord, kWord);
-        kept += v != 0;
-    }
-    return kMBlockHdr + l.map + kept * kWord + l.tail;
-}
-
 unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out) {
     const Layout l = mda__Layout(block->size);
     const unsigned char* data = reinterpret_cast<const unsigned char*>(block) + kMBlockHdr;

@@ -76,7 +76,8 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
     std::size_t at = 0;
     for (;;) {
         const std::intptr_t offset = entry->Dloc + static_cast<std::intptr_t>(at);
-        const std::size_t length = mda__PackedLength(image + at, static_cast<std::size_t>(have) - at);
+        const std::size_t length =
+            mda__PackedLength(image + at, static_cast<std::size_t>(have) - at);
         MDA_MBLOCK head{};
         if (length != 0) std::memcpy(&head, image + at, kMBlockHdr);
         if (length == 0 || std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0)
@@ -98,7 +99,8 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
         const auto next = reinterpret_cast<std::intptr_t>(block->next);
         if (next == -1) break;
         // Blocks were written back to back: the next one starts where this one ends.
-        if (next != entry->Dloc + static_cast<std::intptr_t>(at)) return mda__BadImage(blocks, offset);
+        if (next != entry->Dloc + static_cast<std::intptr_t>(at))
+            return mda__BadImage(blocks, offset);
     }
     mda__TrimImageBuffer();
     const std::size_t count = blocks.size();

@@ -1,5 +1,7 @@
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "kxelib/mda/mda_int.h"
 
@@ -85,21 +87,26 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
         *reinterpret_cast<void**>(location) = reinterpret_cast<void*>(i + 1);
     }
     table[count - 1].block->spare = UINT32_MAX;
-    std::int64_t packed = 0;
-    for (MDA_SWAPREC& r : table) {
-        r.offset = static_cast<std::int64_t>(mda__PackedSize(r.block));  // its image's size, for now
-        packed += r.offset;
-    }
     // Whatever happens next, the blocks in memory are as they were.
     auto failed = [&](KXX_CODE rc) {
         mda__RestoreChain(table);
         mda__TrimImageBuffer();
         return mda__NotWritten(entry, rc);
     };
+    // The image is made before its place is known: an image is at most its block and a map
+    // bit per word. Each block's next-block word is filled in once the place is known.
+    const auto most =
+        static_cast<std::size_t>(total) + static_cast<std::size_t>(total) / 64 + count;
+    unsigned char* image = mda__ImageBuffer(most);
+    if (image == nullptr) return failed(mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
+    unsigned char* end = image;
+    for (MDA_SWAPREC& r : table) {
+        r.offset = end - image;  // within the image, for now
+        end = mda__PackBlock(r.block, end);
+    }
+    const std::int64_t packed = end - image;
     if (packed > INT32_MAX - 2 * kDofBlockHdr)
         return failed(mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
-    unsigned char* image = mda__ImageBuffer(static_cast<std::size_t>(packed));
-    if (image == nullptr) return failed(mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
 
     std::int64_t offset = 0;
     std::int32_t have = 0;
@@ -120,17 +127,10 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
 
     const std::uint32_t saved = entry->status;
     entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
-    std::int64_t at = offset;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t size = table[i].offset;
-        table[i].offset = at;
-        at += size;
-    }
-    unsigned char* end = image;
-    for (std::size_t i = 0; i < count; ++i) {
-        table[i].block->next = reinterpret_cast<MDA_MBLOCK*>(
-            static_cast<std::intptr_t>(i + 1 < count ? table[i + 1].offset : -1));
-        end = mda__PackBlock(table[i].block, end);
+        const auto next =
+            static_cast<std::intptr_t>(i + 1 < count ? offset + table[i + 1].offset : -1);
+        std::memcpy(image + table[i].offset + offsetof(MDA_MBLOCK, next), &next, sizeof next);
     }
     mda__RestoreChain(table);
     const KXX_CODE written =

@@ -489,7 +489,7 @@ void mda__RelocateArray(MDA_MBLOCK* block);
 
 // Paged images. A block is written as its header, a bit per 8-byte word of its data (set for a
 // word that is not zero), those words, and the data's last size % 8 bytes as they are.
-std::size_t mda__PackedSize(const MDA_MBLOCK* block);
+// Returns the image's end; it may write a word past it.
 unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out);
 // The length of the image of the block whose header starts `image`, or 0 when its header's size
 // is impossible or the image runs past `available` bytes.

@@ -34,18 +34,28 @@ TEST(PagedImage, EveryBlockReadsBackFromItsImage) {
         std::uint64_t pattern;
     };
     const Case cases[] = {
-        {32, 0},   {33, 0},          {39, ~0ull},   {40, 1},   {41, 1},
-        {95, 0x2a}, {96, 0xff},      {97, 0x100},  {104, 0x1ff}, {808, 0x8000000100000011ull},
-        {4099, 0x5555555555555555ull}, {4096, 0},
+        {32, 0},
+        {33, 0},
+        {39, ~0ull},
+        {40, 1},
+        {41, 1},
+        {95, 0x2a},
+        {96, 0xff},
+        {97, 0x100},
+        {104, 0x1ff},
+        {808, 0x8000000100000011ull},
+        {4099, 0x5555555555555555ull},
+        {4096, 0},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         const std::vector<unsigned char> block = Block(c.size, c.pattern, seed++);
         const auto* b = reinterpret_cast<const MDA_MBLOCK*>(block.data());
-        const std::size_t size = mda__PackedSize(b);
-        std::vector<unsigned char> image(size + 8, 0xee);  // packing may touch a word past its end
-        ASSERT_EQ(static_cast<std::size_t>(mda__PackBlock(b, image.data()) - image.data()), size);
+        // Room for the block and its map, and the word packing may touch past the image.
+        std::vector<unsigned char> image(c.size + c.size / 64 + 9, 0xee);
+        const auto size =
+            static_cast<std::size_t>(mda__PackBlock(b, image.data()) - image.data());
         EXPECT_EQ(mda__PackedLength(image.data(), size), size);
         EXPECT_EQ(mda__PackedLength(image.data(), size - 1), 0u);
         std::vector<unsigned char> back(c.size, 0xcc);
@@ -54,8 +64,10 @@ TEST(PagedImage, EveryBlockReadsBackFromItsImage) {
     }
     // Only what is not zero takes room: 808 bytes, 101 words of data of which 7 are set.
     const std::vector<unsigned char> sparse = Block(808, 0x8000000100000011ull, 9);
-    EXPECT_EQ(mda__PackedSize(reinterpret_cast<const MDA_MBLOCK*>(sparse.data())),
-              kMBlockHdr + 13 + 7 * 8);
+    std::vector<unsigned char> image(808 + 8);
+    EXPECT_EQ(mda__PackBlock(reinterpret_cast<const MDA_MBLOCK*>(sparse.data()), image.data()) -
+                  image.data(),
+              static_cast<std::ptrdiff_t>(kMBlockHdr + 13 + 7 * 8));
 }
 
 // Images the reader must refuse rather than read past: a header's impossible size, a map
@@ -90,10 +102,9 @@ TEST_F(PagedImages, AnEntityWhoseWordsFillInMovesAndReadsBack) {
     ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
     auto* c = static_cast<tst::Curve*>(e);
     c->ncoef = 40;
-    ASSERT_EQ(mda_TraverseEntity(MDA_WALK_ALLOCATE, c,
-                                 [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE {
-                                     return 0;
-                                 }),
+    ASSERT_EQ(mda_TraverseEntity(
+                  MDA_WALK_ALLOCATE, c,
+                  [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE { return 0; }),
               0);
     std::size_t blocks = 0;
     for (MDA_MBLOCK* b = mda__Block(e); b != nullptr; b = b->next) blocks += b->size;

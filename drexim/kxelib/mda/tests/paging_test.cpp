@@ -178,8 +178,9 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
     };
     for (const Damage& d : cases) {
         // The header lies in the file as it is; the data's words are found in the image.
-        const std::int64_t place =
-            d.where < static_cast<std::int32_t>(kMBlockHdr) ? at + d.where : ImagePlace(file, at, d.where);
+        const std::int64_t place = d.where < static_cast<std::int32_t>(kMBlockHdr)
+                                       ? at + d.where
+                                       : ImagePlace(file, at, d.where);
         std::int64_t saved = 0;
         ASSERT_EQ(dof_ReadWrite(0, file, 8, place, &saved), 0);
         std::int64_t bad = d.value;
