@@ -36,8 +36,7 @@ KXX_CODE mda__DbgCheckEntityDBlocks(int /*options*/, MDA_PTR ptr) {
     if (KXX_CODE rc = dof_GetBlockSize(m.paging, entry->Dloc, &have); rc != 0) return rc;
     std::vector<unsigned char> image;
     try {
-        image.resize(static_cast<std::size_t>(std::max(have, 0)) +
-                     8);  // unpacking reads a word ahead
+        image.resize(static_cast<std::size_t>(std::max(have, 0)));
     } catch (const std::bad_alloc&) {
         return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
     }

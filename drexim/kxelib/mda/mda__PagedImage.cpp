@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +11,7 @@
 // The zero words of a paged block are left out of its image: the exchange's records are mostly
 // zeros (a line's 800 bytes hold some 40 that are not), and at a few million entities the paging
 // file's size, in the system's file cache as on disk, is what a run pays for most.
-// Packing and unpacking touch up to 8 bytes past an image: mda__ImageBuffer leaves that room.
+// Packing touches up to 8 bytes past an image: mda__ImageBuffer leaves that room.
 
 namespace {
 constexpr std::size_t kWord = 8;
@@ -37,19 +38,41 @@ unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out) {
     std::memcpy(out, block, kMBlockHdr);
     unsigned char* map = out + kMBlockHdr;
     unsigned char* at = map + l.map;
-    std::memset(map, 0, l.map);
-    for (std::size_t i = 0; i < l.words; ++i) {
-        std::uint64_t v;
-        std::memcpy(&v, data + i * kWord, kWord);
-        // Every word is stored and a zero one overwritten by the next: no branch on the data.
-        std::memcpy(at, &v, kWord);
-        const unsigned kept = v != 0;
-        map[i / 8] |= static_cast<unsigned char>(kept << (i % 8));
-        at += kept * kWord;
+    // Every word is stored and a zero one overwritten by the next: no branch on the data.
+    for (std::size_t first = 0; first < l.words; first += 8) {
+        const std::size_t n = l.words - first < 8 ? l.words - first : 8;
+        if (n == 8) {
+            // Most runs of eight words are zero whole.
+            std::uint64_t w[8];
+            std::memcpy(w, data + first * kWord, sizeof w);
+            if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) == 0) {
+                map[first / 8] = 0;
+                continue;
+            }
+        }
+        unsigned bits = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            std::uint64_t v;
+            std::memcpy(&v, data + (first + j) * kWord, kWord);
+            std::memcpy(at, &v, kWord);
+            const unsigned kept = v != 0;
+            bits |= kept << j;
+            at += kept * kWord;
+        }
+        map[first / 8] = static_cast<unsigned char>(bits);
     }
     std::memcpy(at, data + l.words * kWord, l.tail);
     return at + l.tail;
 }
+
+namespace {
+// Set bits of each byte value: the processors the build aims at may lack a population count.
+constexpr auto kBitsOf = [] {
+    std::array<unsigned char, 256> bits{};
+    for (unsigned v = 0; v < 256; ++v) bits[v] = static_cast<unsigned char>(std::popcount(v));
+    return bits;
+}();
+}  // namespace
 
 std::size_t mda__PackedLength(const unsigned char* image, std::size_t available) {
     if (available < kMBlockHdr) return 0;
@@ -60,7 +83,7 @@ std::size_t mda__PackedLength(const unsigned char* image, std::size_t available)
     if (available - kMBlockHdr < l.map) return 0;
     const unsigned char* map = image + kMBlockHdr;
     std::size_t kept = 0;
-    for (std::size_t b = 0; b < l.map; ++b) kept += static_cast<std::size_t>(std::popcount(map[b]));
+    for (std::size_t b = 0; b < l.map; ++b) kept += kBitsOf[map[b]];
     // Bits past the last word would stand for words the block does not have.
     if (l.words % 8 != 0 && (map[l.map - 1] >> (l.words % 8)) != 0) return 0;
     const std::size_t rest = available - kMBlockHdr - l.map;
@@ -74,13 +97,14 @@ void mda__UnpackBlock(const unsigned char* image, MDA_MBLOCK* block) {
     unsigned char* data = reinterpret_cast<unsigned char*>(block) + kMBlockHdr;
     const unsigned char* map = image + kMBlockHdr;
     const unsigned char* from = map + l.map;
-    for (std::size_t i = 0; i < l.words; ++i) {
-        const std::uint64_t kept = (map[i / 8] >> (i % 8)) & 1u;
-        std::uint64_t v;
-        std::memcpy(&v, from, kWord);
-        v &= 0 - kept;
-        std::memcpy(data + i * kWord, &v, kWord);
-        from += kept * kWord;
+    // The data is cleared whole and the kept words put in place: most words are zero.
+    std::memset(data, 0, l.words * kWord);
+    for (std::size_t b = 0; b < l.map; ++b) {
+        for (unsigned bits = map[b]; bits != 0; bits &= bits - 1) {
+            std::memcpy(data + (8 * b + static_cast<unsigned>(std::countr_zero(bits))) * kWord,
+                        from, kWord);
+            from += kWord;
+        }
     }
     std::memcpy(data + l.words * kWord, from, l.tail);
 }
