@@ -19,6 +19,10 @@ constexpr std::size_t kSlack = kWord;
 // Beyond this a buffer grown for one large entity is given back after use.
 constexpr std::size_t kKeptImageBuffer = std::size_t{1} << 20;
 
+// Images of ordinary entities are made and read in a fixed buffer: writing an entity out then
+// takes no memory, as it took none before its image was packed.
+constexpr std::size_t kFixedImage = 4 * kMdaSmallBlock;
+alignas(16) unsigned char mda__fixed_image[kFixedImage] MDA_LIBRARY_DATA;
 std::vector<unsigned char> mda__image MDA_LIBRARY_DATA;
 
 struct Layout {
@@ -111,6 +115,7 @@ void mda__UnpackBlock(const unsigned char* image, MDA_MBLOCK* block) {
 
 unsigned char* mda__ImageBuffer(std::size_t bytes) {
     if (bytes > std::numeric_limits<std::size_t>::max() - kSlack) return nullptr;
+    if (bytes + kSlack <= kFixedImage) return mda__fixed_image;
     if (mda__image.size() < bytes + kSlack) {
         try {
             mda__image.resize(bytes + kSlack);
