@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -133,5 +135,29 @@ TEST_F(PagedImages, AnEntityWhoseWordsFillInMovesAndReadsBack) {
     c = static_cast<tst::Curve*>(e);
     for (int i = 0; i < 4 * 40; ++i) ASSERT_EQ(c->coefs[i], i == 17 ? -2.0 : 0.0) << i;
     EXPECT_EQ(mda__DbgCheckEntityDBlocks(0, p), 0);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+// A word is left out only when all its bits are zero: -0.0 (the sign bit alone), a NaN's payload
+// and the smallest subnormal come back bit for bit.
+TEST_F(PagedImages, EveryNonZeroBitPatternReadsBack) {
+    const int model = NewModel();
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
+    auto* c = static_cast<tst::Curve*>(e);
+    c->ncoef = 2;
+    ASSERT_EQ(mda_TraverseEntity(
+                  MDA_WALK_ALLOCATE, c,
+                  [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE { return 0; }),
+              0);
+    const std::uint64_t words[] = {0x8000000000000000ull, 0x7ff8000000000123ull, 1, 0,
+                                   0xfff0000000000000ull, 0x0080000000000000ull, 0, 0x100};
+    for (int i = 0; i < 8; ++i) c->coefs[i] = std::bit_cast<double>(words[i]);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    ASSERT_EQ(Entry(p)->Mloc, nullptr);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    c = static_cast<tst::Curve*>(e);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(std::bit_cast<std::uint64_t>(c->coefs[i]), words[i]) << i;
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
