@@ -161,3 +161,47 @@ TEST_F(PagedImages, EveryNonZeroBitPatternReadsBack) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(std::bit_cast<std::uint64_t>(c->coefs[i]), words[i]) << i;
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
+
+// Images too large for the buffer ordinary entities use, every word kept (the image then
+// outgrows the blocks by its map): written, read back, rewritten in place and read again.
+TEST_F(PagedImages, AnEntityLargerThanTheImageBufferReadsBack) {
+    const int model = NewModel();
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
+    auto* c = static_cast<tst::Curve*>(e);
+    constexpr int n = 120;  // a grid of 120 x 121 values, some 116 KB
+    c->ncoef = n;
+    ASSERT_EQ(mda_TraverseEntity(
+                  MDA_WALK_ALLOCATE, c,
+                  [](void*, MDA_COUNT, int, void*, const DDF_FIELD*) -> KXX_CODE { return 0; }),
+              0);
+    ASSERT_EQ(c->order, n + 1);
+    auto fill = [](tst::Curve* c, double add) {
+        for (int i = 0; i < 4 * n; ++i) c->coefs[i] = 1.0 + i + add;
+        for (int r = 0; r < n; ++r) {
+            c->refs[r] = static_cast<MDA_PTR>(r + 1);
+            for (int k = 0; k < n + 1; ++k) c->grid[r][k] = 1.0 + r + k / 256.0 + add;
+        }
+    };
+    auto expect = [](const tst::Curve* c, double add) {
+        for (int i = 0; i < 4 * n; ++i) ASSERT_EQ(c->coefs[i], 1.0 + i + add) << i;
+        for (int r = 0; r < n; ++r) {
+            ASSERT_EQ(c->refs[r], static_cast<MDA_PTR>(r + 1)) << r;
+            for (int k = 0; k < n + 1; ++k)
+                ASSERT_EQ(c->grid[r][k], 1.0 + r + k / 256.0 + add) << r << " " << k;
+        }
+    };
+    fill(c, 0);
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Entry(p)->Mloc, nullptr);
+        ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
+        c = static_cast<tst::Curve*>(e);
+        expect(c, round);
+        fill(c, round + 1);
+        ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    }
+    EXPECT_EQ(mda__DbgCheckEntityDBlocks(0, p), 0);
+}
