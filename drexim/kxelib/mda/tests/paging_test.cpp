@@ -166,7 +166,8 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
     const auto at = static_cast<std::int32_t>(Entry(p)->Dloc);
     DOF_HANDLE* file = mda__Model[model].paging;
 
-    // Each damage in turn: bad magic, a next-block offset that leads elsewhere, a stray number.
+    // Each damage in turn: bad magic, next-block offsets that lead elsewhere (back, and on past
+    // the copy), a stray number.
     struct Damage {
         std::int32_t where;
         std::int64_t value;
@@ -174,6 +175,7 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
     const Damage cases[] = {
         {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, magic)), 0x4B4C4278},
         {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, next)), 8},
+        {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, next)), 0x7fff0000},
         {static_cast<std::int32_t>(kMBlockHdr + offsetof(tst::Curve, coefs)), 77},
     };
     for (const Damage& d : cases) {

@@ -286,6 +286,11 @@ TEST_F(StoreChecks, PagedCopyCheckFindsEachKindOfDamage) {
          MDA_DBG_BADPTRNUM, "Bad pointer block number (-1) in DBlock chain for entity "},
         {"chain going back", [](MDA_MBLOCK* b, std::uint64_t*) { b->next = nullptr; },
          MDA_BAD_MBLOCK, "Bad MBlock found at address 0x"},
+        {"chain leading past the copy",
+         [](MDA_MBLOCK* b, std::uint64_t*) {
+             b->next = reinterpret_cast<MDA_MBLOCK*>(std::intptr_t{1} << 40);
+         },
+         MDA_BAD_MBLOCK, "10000000000.\n"},
     };
     const int model = NewModel();
     for (const DBlockCase& c : cases) {
