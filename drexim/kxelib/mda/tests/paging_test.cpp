@@ -198,6 +198,29 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 
+// The paging file's header of the entity's block stating a size past the heap: the entity is
+// refused rather than read that far, and the file does not grow.
+TEST_F(Paging, ABlockSizePastThePagingFileIsRefused) {
+    const int model = NewModel();
+    const MDA_PTR p = NewCurve(model, 2, 5);
+    DOF_HANDLE* file = mda__Model[model].paging;
+    const std::int64_t at = Entry(p)->Dloc;
+    std::int32_t saved = 0;
+    ASSERT_EQ(dof_ReadWrite(0, file, 4, at - kDofBlockHdr, &saved), 0);
+    std::int32_t bad = 0x4000000;  // 64 MB
+    ASSERT_EQ(dof_ReadWrite(1, file, 4, at - kDofBlockHdr, &bad), 0);
+    const std::int32_t pages = file->page_count;
+    void* e = nullptr;
+    EXPECT_EQ(mda_LockEntity(0, p, &e), DOF_BAD_OFFSET);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(Locks(p), 0u);
+    EXPECT_EQ(file->page_count, pages);
+    ASSERT_EQ(dof_ReadWrite(1, file, 4, at - kDofBlockHdr, &saved), 0);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectCurve(static_cast<tst::Curve*>(e), 2, 5);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
 TEST_F(Paging, DiscardedChangesReadThePreviousState) {
     const int model = NewModel();
     const MDA_PTR p = NewCurve(model, 2, 10);
