@@ -59,6 +59,9 @@ KXX_CODE dof_Open(int options, const char* name, int buffers, int page_size, DOF
 KXX_CODE dof_Close(int options, DOF_HANDLE* handle);
 KXX_CODE dof_AllocateBlock(DOF_HANDLE* handle, std::int32_t size, std::int64_t* offset);
 KXX_CODE dof_FreeBlock(DOF_HANDLE* handle, std::int64_t offset);
+// Takes ahead the memory that freeing the block at offset will need, if any, so that a caller
+// can make sure of it before changing anything: the free then fails only on the file.
+KXX_CODE dof_ReserveFree(DOF_HANDLE* handle, std::int64_t offset);
 KXX_CODE dof_GetBlockSize(DOF_HANDLE* handle, std::int64_t offset, std::int32_t* size);
 KXX_CODE dof_ReadWrite(int write, DOF_HANDLE* handle, std::int32_t count, std::int64_t offset,
                        void* buffer);

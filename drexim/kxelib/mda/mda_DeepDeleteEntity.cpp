@@ -86,8 +86,12 @@ KXX_CODE mda_DeepDeleteEntity(int options, MDA_PTR ptr) {
             const MDA_PTR done = f.ptr;
             slots.resize(f.begin);
             stack.pop_back();
-            const KXX_CODE rc = mda__FreePtr(0, done);
-            if (rc != 0) return stack.empty() ? rc : abandon();
+            // An entity that could not be freed stays, unlocked as changed like those still
+            // open: it is off the stack, and nothing else would release it.
+            if (const KXX_CODE rc = mda__FreePtr(0, done); rc != 0) {
+                mda_UnlockEntity(MDA_UNLOCK_MODIFIED, done);
+                return stack.empty() ? rc : abandon();
+            }
             continue;
         }
         MDA_PTR* slot = slots[f.next++];

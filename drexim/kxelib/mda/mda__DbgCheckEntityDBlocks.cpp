@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "kxelib/mda/mda_dbg_int.h"
@@ -16,10 +18,10 @@ struct MDA_DBLOCK_FREE {
 using MDA_DBLOCK = std::unique_ptr<MDA_MBLOCK, MDA_DBLOCK_FREE>;
 }  // namespace
 
-// The paged image of an entity: its blocks back to back, each header holding the block's size,
-// the number of the block that holds the slot pointing at the next block (spare; all ones for
-// none) and that slot's offset in it (link), and the next block's file offset (next); each such
-// slot holds the number of the block it points at.
+// The paged image of an entity: its blocks' images back to back (mda__PackBlock), each header
+// holding the block's size, the number of the block that holds the slot pointing at the next
+// block (spare; all ones for none) and that slot's offset in it (link), and the next block's
+// file offset (next); each such slot holds the number of the block it points at.
 KXX_CODE mda__DbgCheckEntityDBlocks(int /*options*/, MDA_PTR ptr) {
     if (ptr == MDA_NULL_PTR) return 0;
     const MDA_DIR_ENTRY* entry = mda__DbgEntry(ptr);
@@ -29,30 +31,38 @@ KXX_CODE mda__DbgCheckEntityDBlocks(int /*options*/, MDA_PTR ptr) {
         entry->Dloc == kMdaNotWritten)
         return 0;
 
+    // The image is read whole: its blocks lie in one block of the paging file.
+    std::int32_t have = 0;
+    if (KXX_CODE rc = dof_GetBlockSize(m.paging, entry->Dloc, &have); rc != 0) return rc;
+    std::vector<unsigned char> image;
+    try {
+        image.resize(static_cast<std::size_t>(std::max(have, 0)));
+    } catch (const std::bad_alloc&) {
+        return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+    }
+    if (KXX_CODE rc = dof_ReadWrite(0, m.paging, have, entry->Dloc, image.data()); rc != 0)
+        return rc;
     std::vector<MDA_DBLOCK> blocks;
     blocks.reserve(32);
     for (std::intptr_t offset = entry->Dloc; offset != kMdaChainEnd && offset != kMdaChainEnd2;) {
-        MDA_MBLOCK head{};
-        if (offset < 0)
+        const auto at = static_cast<std::size_t>(offset - entry->Dloc);
+        const std::size_t length =
+            mda__PackedLength(image.data() + at, static_cast<std::size_t>(have) - at);
+        if (length == 0)
             return mda__DbgIssue(MDA_BAD_MBLOCK, MPM_ERROR, reinterpret_cast<void*>(offset));
-        if (KXX_CODE rc = dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(kMBlockHdr),
-                                        offset, &head);
-            rc != 0)
-            return rc;
+        MDA_MBLOCK head{};
+        std::memcpy(&head, image.data() + at, kMBlockHdr);
         if (head.size > kMdaBigDBlock)
             mda__DbgIssue(MDA_DBG_BIGDBLOCK, MPM_WARNING, static_cast<long>(head.size), ptr);
-        if (head.size < kMBlockHdr || head.size > static_cast<std::uint32_t>(INT32_MAX))
-            return mda__DbgIssue(MDA_BAD_MBLOCK, MPM_ERROR, reinterpret_cast<void*>(offset));
         MDA_DBLOCK block(static_cast<MDA_MBLOCK*>(std::malloc(head.size)));
         if (!block) return mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
-        if (KXX_CODE rc = dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size),
-                                        offset, block.get());
-            rc != 0)
-            return rc;
+        mda__UnpackBlock(image.data() + at, block.get());
         const auto next = reinterpret_cast<std::intptr_t>(block->next);
         blocks.push_back(std::move(block));
-        // The blocks lie in file order: a next offset that goes back would never end.
-        if (next != kMdaChainEnd && next != kMdaChainEnd2 && next <= offset)
+        // The blocks lie in file order within the image: a next offset that goes back would
+        // never end, one past the image leads nowhere.
+        if (next != kMdaChainEnd && next != kMdaChainEnd2 &&
+            (next < offset + static_cast<std::intptr_t>(length) || next >= entry->Dloc + have))
             return mda__DbgIssue(MDA_BAD_MBLOCK, MPM_ERROR, reinterpret_cast<void*>(next));
         offset = next;
     }

@@ -34,6 +34,11 @@ KXX_CODE mda__FreePtr(int options, MDA_PTR ptr) {
     MDA_MODEL& m = mda__Model[model];
     if (m.backptr_table != nullptr || m.backptrs ||
         m.entity_callbacks[MDA_EVENT_DELETED] != nullptr) {
+        // The paging file's memory for the free is taken before the entity is unlinked: a
+        // refused free leaves the entity whole, not cut from its parents.
+        if (!mda__MemoryOnly(m) && entry->Dloc != kMdaNotWritten) {
+            if (KXX_CODE rc = dof_ReserveFree(m.paging, entry->Dloc); rc != 0) return rc;
+        }
         if (KXX_CODE rc = mda__UnlinkDeleted(options, ptr, m); rc != 0) return rc;
     }
     if (mda__MemoryOnly(m)) {

@@ -62,17 +62,25 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
     }
 
     MdaBlockTable<MDA_MBLOCK*> blocks;
-    std::intptr_t offset = entry->Dloc;
-    while (offset != -1) {
+    // The image is read whole, in one request: its blocks lie back to back in one block of the
+    // file, which may be larger than the image when it was rewritten in place.
+    std::int32_t have = 0;
+    if (dof_GetBlockSize(m.paging, entry->Dloc, &have) != 0) return nullptr;
+    if (have < static_cast<std::int32_t>(kMBlockHdr)) return mda__BadImage(blocks, entry->Dloc);
+    unsigned char* image = mda__ImageBuffer(static_cast<std::size_t>(have));
+    if (image == nullptr) {
+        mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+        return nullptr;
+    }
+    if (dof_ReadWrite(0, m.paging, have, entry->Dloc, image) != 0) return nullptr;
+    std::size_t at = 0;
+    for (;;) {
+        const std::intptr_t offset = entry->Dloc + static_cast<std::intptr_t>(at);
+        const std::size_t length =
+            mda__PackedLength(image + at, static_cast<std::size_t>(have) - at);
         MDA_MBLOCK head{};
-        if (offset < 0 || offset > INTPTR_MAX - static_cast<std::intptr_t>(kMBlockHdr))
-            return mda__BadImage(blocks, offset);
-        if (dof_ReadWrite(0, m.paging, kMBlockHdr, offset, &head) != 0) {
-            mda__FreeBlocks(blocks);
-            return nullptr;
-        }
-        if (std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0 || head.size < kMBlockHdr ||
-            head.size > static_cast<std::uint32_t>(INT32_MAX) || offset > INTPTR_MAX - head.size)
+        if (length != 0) std::memcpy(&head, image + at, kMBlockHdr);
+        if (length == 0 || std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0)
             return mda__BadImage(blocks, offset);
         MDA_MBLOCK* block = mda__TakeBlock(head.size);
         if (block == nullptr) {
@@ -86,16 +94,15 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
             mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
             return nullptr;
         }
-        if (dof_ReadWrite(0, m.paging, static_cast<std::int32_t>(head.size), offset, block) != 0) {
-            mda__FreeBlocks(blocks);
-            return nullptr;
-        }
+        mda__UnpackBlock(image + at, block);
+        at += length;
         const auto next = reinterpret_cast<std::intptr_t>(block->next);
+        if (next == -1) break;
         // Blocks were written back to back: the next one starts where this one ends.
-        if (next != -1 && next != offset + static_cast<std::intptr_t>(block->size))
+        if (next != entry->Dloc + static_cast<std::intptr_t>(at))
             return mda__BadImage(blocks, offset);
-        offset = next;
     }
+    mda__TrimImageBuffer();
     const std::size_t count = blocks.size();
     for (std::size_t i = 0; i < count; ++i) {
         MDA_MBLOCK* b = blocks[i];

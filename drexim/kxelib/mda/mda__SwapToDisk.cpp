@@ -1,5 +1,7 @@
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "kxelib/mda/mda_int.h"
 
@@ -73,32 +75,8 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
                 entry, mpm__SetError(0, MDA_INTERNAL_ERR, kMdaSeverity, "mda__SwapToDisk"));
     }
 
-    std::int64_t offset = 0;
-    std::int32_t have = 0;
-    if (entry->Dloc != kMdaNotWritten) {
-        offset = entry->Dloc;
-        if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0)
-            return mda__NotWritten(entry, rc);
-    }
-    const bool fresh = have < total;
-    if (fresh) {
-        if (entry->Dloc != kMdaNotWritten) {
-            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0)
-                return mda__NotWritten(entry, rc);
-            entry->Dloc = kMdaNotWritten;
-        }
-        if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(total), &offset);
-            rc != 0)
-            return mda__NotWritten(entry, rc);
-    }
-
-    const std::uint32_t saved = entry->status;
-    entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
-    std::int64_t at = offset;
-    for (std::size_t i = 0; i < count; ++i) {
-        table[i].offset = at;
-        at += table[i].block->size;
-    }
+    // The slots and links become numbers first: the image's size depends on the words only,
+    // not on where it goes.
     for (std::size_t i = 0; i + 1 < count; ++i) {
         MDA_SWAPREC& r = table[i];
         const std::size_t holder = r.holder;
@@ -109,26 +87,64 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
         *reinterpret_cast<void**>(location) = reinterpret_cast<void*>(i + 1);
     }
     table[count - 1].block->spare = UINT32_MAX;
-    for (std::size_t i = 0; i < count; ++i) {
-        table[i].block->next = reinterpret_cast<MDA_MBLOCK*>(
-            static_cast<std::intptr_t>(i + 1 < count ? table[i + 1].offset : -1));
+    // Whatever happens next, the blocks in memory are as they were.
+    auto failed = [&](KXX_CODE rc) {
+        mda__RestoreChain(table);
+        mda__TrimImageBuffer();
+        return mda__NotWritten(entry, rc);
+    };
+    // The image is made before its place is known: an image is at most its block and a map
+    // bit per word. Each block's next-block word is filled in once the place is known.
+    const auto most =
+        static_cast<std::size_t>(total) + static_cast<std::size_t>(total) / 64 + count;
+    unsigned char* image = mda__ImageBuffer(most);
+    if (image == nullptr) return failed(mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
+    unsigned char* end = image;
+    for (MDA_SWAPREC& r : table) {
+        r.offset = end - image;  // within the image, for now
+        end = mda__PackBlock(r.block, end);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        MDA_MBLOCK* b = table[i].block;
-        if (KXX_CODE rc = dof_ReadWrite(1, m.paging, static_cast<std::int32_t>(b->size),
-                                        table[i].offset, b);
-            rc != 0) {
-            // Nothing is lost: the entity stays in memory as it was, and a block taken for this
-            // write goes back to the file's free space.
-            mda__RestoreChain(table);
-            entry->status = saved;
-            if (fresh) dof_FreeBlock(m.paging, offset);
-            return mda__NotWritten(entry, rc);
+    const std::int64_t packed = end - image;
+    if (packed > INT32_MAX - 2 * kDofBlockHdr)
+        return failed(mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
+
+    std::int64_t offset = 0;
+    std::int32_t have = 0;
+    if (entry->Dloc != kMdaNotWritten) {
+        offset = entry->Dloc;
+        if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0) return failed(rc);
+    }
+    const bool fresh = have < packed;
+    if (fresh) {
+        if (entry->Dloc != kMdaNotWritten) {
+            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0) return failed(rc);
+            entry->Dloc = kMdaNotWritten;
         }
+        if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(packed), &offset);
+            rc != 0)
+            return failed(rc);
+    }
+
+    const std::uint32_t saved = entry->status;
+    entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto next =
+            static_cast<std::intptr_t>(i + 1 < count ? offset + table[i + 1].offset : -1);
+        std::memcpy(image + table[i].offset + offsetof(MDA_MBLOCK, next), &next, sizeof next);
+    }
+    mda__RestoreChain(table);
+    const KXX_CODE written =
+        dof_ReadWrite(1, m.paging, static_cast<std::int32_t>(end - image), offset, image);
+    mda__TrimImageBuffer();
+    if (written != 0) {
+        // Nothing is lost: the entity stays in memory as it was, and a block taken for this
+        // write goes back to the file's free space.
+        entry->status = saved;
+        if (fresh) dof_FreeBlock(m.paging, offset);
+        return mda__NotWritten(entry, written);
     }
     entry->Dloc = offset;
     if (keep) {
-        mda__RestoreChain(table);
         entry->status = saved & ~MDA_MODIFIED;
     } else {
         for (MDA_SWAPREC& r : table) mda__DropBlock(r.block);

@@ -486,6 +486,20 @@ inline KXX_CODE mda__ClearAppRecords(int options, MDA_PTR ptr,
 }
 // Moves an array block's index tables along with the block.
 void mda__RelocateArray(MDA_MBLOCK* block);
+
+// Paged images. A block is written as its header, a bit per 8-byte word of its data (set for a
+// word that is not zero), those words, and the data's last size % 8 bytes as they are.
+// Returns the image's end; it may write a word past it.
+unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out);
+// The length of the image of the block whose header starts `image`, or 0 when its header's size
+// is impossible or the image runs past `available` bytes.
+std::size_t mda__PackedLength(const unsigned char* image, std::size_t available);
+// Fills `block` (of the size its image's header states) from an image mda__PackedLength passed.
+void mda__UnpackBlock(const unsigned char* image, MDA_MBLOCK* block);
+// The buffer images are made and read in; null when it cannot have `bytes`.
+unsigned char* mda__ImageBuffer(std::size_t bytes);
+// Gives back a buffer grown large by one entity.
+void mda__TrimImageBuffer();
 // Calls every function of a model's list for an event. Inline: the list is nearly always
 // empty, and a call per lock, unlock and delete cost more than the test.
 inline void mda__CallEntityCallbacks(const MDA_MODEL& model, int event, MDA_PTR ptr) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kxelib/dof/dof.h"
+#include "kxelib/dof/dof_int.h"
 #include "kxelib/gdx/gdx_approx.h"
 #include "kxelib/gdx/gdx_curvegeom.h"
 #include "kxelib/gdx/gdx_curvetools.h"
@@ -733,3 +734,75 @@ TEST_F(AllocationFailure, ARefusedStoreCallLeavesTheCurveAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<MDA_PTR> ParentsOf(MDA_PTR p) {
+    std::int32_t n = 0;
+    MDA_PTR* a = nullptr;
+    EXPECT_EQ(mda_GetParents(0, p, &n, &a), 0);
+    std::vector<MDA_PTR> out(a, a + n);
+    std::free(a);
+    return out;
+}
+}  // namespace
+
+// A deletion whose freed paging-file block needs a new slot of the free list, all slots being
+// taken: the slot is made before the entity is cut from its members, so that a refusal leaves
+// the members' back pointers to it.
+TEST_F(AllocationFailure, ADeletionThatNeedsAFreeSlotIsRefusedWhole) {
+    std::vector<MDA_PTR> spaced;
+    for (int i = 0; i < 160; ++i) spaced.push_back(Polyline({0, 0, 0, 1.0 + i, 0, 0}));
+    const MDA_PTR a = Polyline({0, 0, 0, 1, 0, 0}), b = Polyline({1, 0, 0, 2, 0, 0});
+    const MDA_PTR c = Composite({a, b});
+    ASSERT_NE(c, 0u);
+    ASSERT_EQ(ParentsOf(a), std::vector<MDA_PTR>{c});
+    // The composite is written twice, the second time larger: what it left is taken again, so
+    // that no free space touches its block.
+    for (int i = 0; i < 4; ++i) Polyline({0, 0, 0, 0, 1, 0});
+    // Every other one goes: blocks apart, each in a slot of its own, until none is left unused.
+    DOF_HANDLE* file = mda__Model[model()].paging;
+    ASSERT_NE(file, nullptr);
+    const DOF_FREELIST& general = file->lists[static_cast<std::size_t>(file->last_list)];
+    std::size_t next = 0;
+    do {
+        ASSERT_LT(next, spaced.size());
+        ASSERT_EQ(mda_DeepDeleteEntity(0, spaced[next]), 0);
+        next += 2;
+    } while (general.unused_head >= 0);
+    ASSERT_NE(mda__Entry(c)->Dloc, kMdaNotWritten);
+    // No free block touches the composite's: freeing it makes a free block of its own.
+    const std::int64_t at = mda__Entry(c)->Dloc - kDofBlockHdr;
+    DOF_BLOCKHDR header{};
+    ASSERT_EQ(dof_ReadWrite(0, file, kDofBlockHdr, at, &header), 0);
+    for (const auto& [start, slot] : general.index.by_offset) {
+        const DOF_SLOT& s = general.slots[static_cast<std::size_t>(slot)];
+        ASSERT_NE(s.offset + kDofBlockHdr + s.capacity, at);
+        ASSERT_NE(s.offset, at + kDofBlockHdr + header.capacity);
+    }
+
+    long refused = 0;
+    for (long n = 1;; ++n) {
+        void* e = nullptr;
+        ASSERT_EQ(mda_LockEntity(0, c, &e), 0);
+        KXX_CODE rc = -1;
+        const bool hit = FailAt(n, [&] { return mda_UnlockEntity(MDA_UNLOCK_DELETE, c); }, &rc);
+        if (!hit || rc == 0) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_FALSE(mda_IsValidDbptr(c));
+            EXPECT_TRUE(ParentsOf(a).empty());
+            break;
+        }
+        SCOPED_TRACE(n);
+        ++refused;
+        // The index of free blocks, then the slots.
+        EXPECT_TRUE(rc == DOF_MALLOC_ERR || rc == DOF_REALLOC_ERR) << std::hex << rc;
+        EXPECT_TRUE(mda_IsValidDbptr(c));
+        EXPECT_EQ(ParentsOf(a), std::vector<MDA_PTR>{c});
+        EXPECT_EQ(ParentsOf(b), std::vector<MDA_PTR>{c});
+        if (mda_LockCount(mda__Entry(c)->status) != 0) {
+            ASSERT_EQ(mda_UnlockEntity(0, c), 0);
+        }
+        mpm_ClearStack(0);
+    }
+    EXPECT_GT(refused, 0);
+}

@@ -63,6 +63,42 @@ TEST_F(PagingFile, BadSizesAndOffsetsAreRefused) {
     EXPECT_EQ(dof_FreeBlock(file_, 4), DOF_BAD_OFFSET);
 }
 
+// A block's size is what its reader reads: a header whose sizes do not describe a block inside
+// the heap is refused.
+TEST_F(PagingFile, BlockSizeOfADamagedHeaderIsRefused) {
+    Open();
+    const std::int64_t a = Alloc(100), b = Alloc(40);
+    DOF_BLOCKHDR saved{};
+    ASSERT_EQ(dof_ReadWrite(0, file_, kDofBlockHdr, a - kDofBlockHdr, &saved), 0);
+    ASSERT_EQ(saved.requested, 100);
+    ASSERT_EQ(saved.capacity, 100);
+    struct Case {
+        const char* name;
+        std::int32_t requested, capacity, list;
+    };
+    const Case cases[] = {
+        {"requested past the capacity", 101, 100, saved.list},
+        {"requested negative", -1, 100, saved.list},
+        {"capacity past the heap", 100, 0x4000000, saved.list},
+        {"both past the heap", 0x4000000, 0x4000000, saved.list},
+        {"capacity nothing", 0, 0, saved.list},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DOF_BLOCKHDR damaged{c.requested, c.capacity, c.list, 0};
+        ASSERT_EQ(dof_ReadWrite(1, file_, kDofBlockHdr, a - kDofBlockHdr, &damaged), 0);
+        std::int32_t size = -7;
+        EXPECT_EQ(dof_GetBlockSize(file_, a, &size), DOF_BAD_OFFSET);
+        EXPECT_EQ(size, -7);
+    }
+    ASSERT_EQ(dof_ReadWrite(1, file_, kDofBlockHdr, a - kDofBlockHdr, &saved), 0);
+    std::int32_t size = 0;
+    EXPECT_EQ(dof_GetBlockSize(file_, a, &size), 0);
+    EXPECT_EQ(size, 100);
+    EXPECT_EQ(dof_GetBlockSize(file_, b, &size), 0);
+    EXPECT_EQ(size, 40);
+}
+
 TEST_F(PagingFile, ReadsAndWritesCrossPages) {
     Open(DOF_FREELISTS | DOF_TEMPORARY, 2, 4096);
     char out[20], in[20] = {};

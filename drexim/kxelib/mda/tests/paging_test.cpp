@@ -166,7 +166,8 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
     const auto at = static_cast<std::int32_t>(Entry(p)->Dloc);
     DOF_HANDLE* file = mda__Model[model].paging;
 
-    // Each damage in turn: bad magic, a next-block offset that leads elsewhere, a stray number.
+    // Each damage in turn: bad magic, next-block offsets that lead elsewhere (back, and on past
+    // the copy), a stray number.
     struct Damage {
         std::int32_t where;
         std::int64_t value;
@@ -174,19 +175,47 @@ TEST_F(Paging, DamagedImageIsRefusedAndTheEntityStaysPagedOut) {
     const Damage cases[] = {
         {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, magic)), 0x4B4C4278},
         {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, next)), 8},
+        {static_cast<std::int32_t>(offsetof(MDA_MBLOCK, next)), 0x7fff0000},
         {static_cast<std::int32_t>(kMBlockHdr + offsetof(tst::Curve, coefs)), 77},
     };
     for (const Damage& d : cases) {
+        // The header lies in the file as it is; the data's words are found in the image.
+        const std::int64_t place = d.where < static_cast<std::int32_t>(kMBlockHdr)
+                                       ? at + d.where
+                                       : ImagePlace(file, at, d.where);
         std::int64_t saved = 0;
-        ASSERT_EQ(dof_ReadWrite(0, file, 8, at + d.where, &saved), 0);
+        ASSERT_EQ(dof_ReadWrite(0, file, 8, place, &saved), 0);
         std::int64_t bad = d.value;
-        ASSERT_EQ(dof_ReadWrite(1, file, d.where == 16 ? 4 : 8, at + d.where, &bad), 0);
+        ASSERT_EQ(dof_ReadWrite(1, file, d.where == 16 ? 4 : 8, place, &bad), 0);
         EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK) << d.where;
         EXPECT_EQ(e, nullptr);
         EXPECT_EQ(Locks(p), 0u);
         EXPECT_EQ(Entry(p)->Mloc, nullptr);
-        ASSERT_EQ(dof_ReadWrite(1, file, 8, at + d.where, &saved), 0);
+        ASSERT_EQ(dof_ReadWrite(1, file, 8, place, &saved), 0);
     }
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectCurve(static_cast<tst::Curve*>(e), 2, 5);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+// The paging file's header of the entity's block stating a size past the heap: the entity is
+// refused rather than read that far, and the file does not grow.
+TEST_F(Paging, ABlockSizePastThePagingFileIsRefused) {
+    const int model = NewModel();
+    const MDA_PTR p = NewCurve(model, 2, 5);
+    DOF_HANDLE* file = mda__Model[model].paging;
+    const std::int64_t at = Entry(p)->Dloc;
+    std::int32_t saved = 0;
+    ASSERT_EQ(dof_ReadWrite(0, file, 4, at - kDofBlockHdr, &saved), 0);
+    std::int32_t bad = 0x4000000;  // 64 MB
+    ASSERT_EQ(dof_ReadWrite(1, file, 4, at - kDofBlockHdr, &bad), 0);
+    const std::int32_t pages = file->page_count;
+    void* e = nullptr;
+    EXPECT_EQ(mda_LockEntity(0, p, &e), DOF_BAD_OFFSET);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(Locks(p), 0u);
+    EXPECT_EQ(file->page_count, pages);
+    ASSERT_EQ(dof_ReadWrite(1, file, 4, at - kDofBlockHdr, &saved), 0);
     ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
     ExpectCurve(static_cast<tst::Curve*>(e), 2, 5);
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);

@@ -286,6 +286,11 @@ TEST_F(StoreChecks, PagedCopyCheckFindsEachKindOfDamage) {
          MDA_DBG_BADPTRNUM, "Bad pointer block number (-1) in DBlock chain for entity "},
         {"chain going back", [](MDA_MBLOCK* b, std::uint64_t*) { b->next = nullptr; },
          MDA_BAD_MBLOCK, "Bad MBlock found at address 0x"},
+        {"chain leading past the copy",
+         [](MDA_MBLOCK* b, std::uint64_t*) {
+             b->next = reinterpret_cast<MDA_MBLOCK*>(std::intptr_t{1} << 40);
+         },
+         MDA_BAD_MBLOCK, "10000000000.\n"},
     };
     const int model = NewModel();
     for (const DBlockCase& c : cases) {
@@ -304,17 +309,14 @@ TEST_F(StoreChecks, PagedCopyCheckFindsEachKindOfDamage) {
         ASSERT_EQ(dof_ReadWrite(0, file, kMBlockHdr, at, &head), 0);
         // The first block's link: the slot in the entity itself that points at block 1.
         ASSERT_EQ(head.spare, 0u);
-        const auto slot_offset = reinterpret_cast<std::uintptr_t>(head.link);
+        const std::int64_t slot_place =
+            ImagePlace(file, at, reinterpret_cast<std::uintptr_t>(head.link));
         std::uint64_t slot = 0;
-        ASSERT_EQ(
-            dof_ReadWrite(0, file, sizeof slot, at + static_cast<std::int32_t>(slot_offset), &slot),
-            0);
+        ASSERT_EQ(dof_ReadWrite(0, file, sizeof slot, slot_place, &slot), 0);
         ASSERT_EQ(slot, 1u);
         c.damage(&head, &slot);
         ASSERT_EQ(dof_ReadWrite(1, file, kMBlockHdr, at, &head), 0);
-        ASSERT_EQ(
-            dof_ReadWrite(1, file, sizeof slot, at + static_cast<std::int32_t>(slot_offset), &slot),
-            0);
+        ASSERT_EQ(dof_ReadWrite(1, file, sizeof slot, slot_place, &slot), 0);
         Debug();
         EXPECT_EQ(mda__DbgCheckEntityDBlocks(0, p), c.expected);
         std::string out = Debug();

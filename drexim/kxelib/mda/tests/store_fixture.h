@@ -15,6 +15,24 @@
 #include "kxelib/mda/mda_int.h"
 #include "kxelib/mpm/mpm.h"
 
+// Where byte `within` of the block whose image starts at `at` lies in the paging file. An image
+// leaves out the block's zero words, so a kept word's place depends on the words before it.
+inline std::int64_t ImagePlace(DOF_HANDLE* file, std::int64_t at, std::size_t within) {
+    MDA_MBLOCK head{};
+    EXPECT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kMBlockHdr), at, &head), 0);
+    const std::size_t words = (head.size - kMBlockHdr) / 8, map_bytes = (words + 7) / 8;
+    std::vector<unsigned char> map(map_bytes);
+    EXPECT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(map_bytes),
+                            at + static_cast<std::int64_t>(kMBlockHdr), map.data()),
+              0);
+    const std::size_t word = (within - kMBlockHdr) / 8;
+    EXPECT_TRUE((map[word / 8] >> (word % 8)) & 1u) << "the word at " << within << " is zero";
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < word; ++i) before += (map[i / 8] >> (i % 8)) & 1u;
+    return at + static_cast<std::int64_t>(kMBlockHdr + map_bytes + 8 * before +
+                                          (within - kMBlockHdr) % 8);
+}
+
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
