@@ -7,9 +7,9 @@
 #       the libraries.
 #   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...] [PATHS <variable> <path> ...]
 #            [TEST_PROPERTIES <property> <value> ...] [ALONE <Suite.Case> ...] [NO_UNITY])
-#       One GoogleTest executable under CTest, its cases run in shards; MODULES are built before
-#       it runs. TEST_PROPERTIES are set on each of its entries. An ALONE case runs in a process
-#       of its own. Each PATHS pair
+#       One GoogleTest executable under CTest, its cases run in shards (VLK_TEST_SHARDS) or an
+#       entry each; MODULES are built before it runs. TEST_PROPERTIES are set on each of its
+#       entries. An ALONE case runs in a process of its own. Each PATHS pair
 #       becomes `extern const char* const <variable>`, declared in the generated header
 #       "vlk_test_paths.h" and defined in a generated source of its own: the folders of the
 #       checkout and the build stay out of every other compile line, which ccache then reuses
@@ -139,6 +139,14 @@ function(vlk_module_objects sources_var libs_var)
   set(${libs_var} ${libs} PARENT_SCOPE)
 endfunction()
 
+# Shards (VLK_TEST_SHARDS): a test program's cases run a few processes at a time, as the test
+# command does in both builds; otherwise each case is an entry of its own.
+if(VLK_SANITIZE)
+  option(VLK_TEST_SHARDS "Run each test program's cases in shards" ON)
+else()
+  option(VLK_TEST_SHARDS "Run each test program's cases in shards" OFF)
+endif()
+
 function(vlk_test name)
   cmake_parse_arguments(T "NO_UNITY" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES;ALONE" ${ARGN})
   set(paths_sources)
@@ -188,6 +196,14 @@ function(vlk_test name)
   target_precompile_headers(${name} REUSE_FROM vlk_test_pch)
   # Its objects are built once the header and its checksum are.
   add_dependencies(${name} vlk_test_pch)
+  if(NOT VLK_TEST_SHARDS)
+    # One entry per case, named after it, so that `ctest -R 'program\.Suite'` picks cases out.
+    gtest_discover_tests(${name} TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}" ${T_TEST_PROPERTIES})
+    return()
+  endif()
   # A process costs more to start than most cases take to run, far more under the sanitizers: the
   # cases run in shards, one process each, about one shard per test file. A shard prints each case
   # that fails in full. A case that needs a process of its own (ALONE, its full name) has an entry
