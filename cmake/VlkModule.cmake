@@ -227,11 +227,13 @@ function(vlk_test name)
       ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
       ${T_TEST_PROPERTIES})
   endforeach()
+  # The entry fails when its case did not pass: a name that no longer matches one, or a case that
+  # skipped, would otherwise leave the case out of every process unseen.
   foreach(case ${T_ALONE})
     add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case}
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}"
-      ${T_TEST_PROPERTIES})
+      FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests\\." ${T_TEST_PROPERTIES})
   endforeach()
 endfunction()
 
