@@ -6,9 +6,10 @@
 #       FUZZED: a fuzz target runs its code, which the sanitizer build then optimises as it does
 #       the libraries.
 #   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...] [PATHS <variable> <path> ...]
-#            [TEST_PROPERTIES <property> <value> ...] [NO_UNITY])
-#       One GoogleTest executable under CTest; MODULES are built before it runs. TEST_PROPERTIES
-#       are set on each of its tests. Each PATHS pair
+#            [TEST_PROPERTIES <property> <value> ...] [ALONE <Suite.Case> ...] [NO_UNITY])
+#       One GoogleTest executable under CTest, its cases run in shards (VLK_TEST_SHARDS) or an
+#       entry each; MODULES are built before it runs. TEST_PROPERTIES are set on each of its
+#       entries. An ALONE case runs in a process of its own. Each PATHS pair
 #       becomes `extern const char* const <variable>`, declared in the generated header
 #       "vlk_test_paths.h" and defined in a generated source of its own: the folders of the
 #       checkout and the build stay out of every other compile line, which ccache then reuses
@@ -22,7 +23,7 @@
 #       32). Sized for 2 cores: few units keep the headers parsed once per unit, while every library
 #       still has several so that no single unit holds a build up.
 #
-# Every module and test program is a unity build too (batches of VLK_UNITY_BATCH files), unless
+# Every module and test program is a unity build too (batches of VLK_UNITY_FILES files), unless
 # NO_UNITY says it still holds files that clash. The rule for a new file: names of internal
 # linkage (anonymous namespace, static) must be distinct from those of every other file of the
 # same target, and no file may bring such a name in with a using-declaration that another file
@@ -34,9 +35,10 @@
 # flags.
 
 # Each unit parses the standard headers and compiles their inline code once more, so wider units
-# cost less in all; but the files of a module or test program are only known not to clash in the
-# units of 8 they have been built in.
-set(VLK_UNITY_BATCH 8 CACHE STRING "Files to a unity unit of a module or test program")
+# cost less in all: units of 16 compile a module or test program in a fifth less than units of 8.
+# A file that clashes with another of its target is kept out of the units
+# (SKIP_UNITY_BUILD_INCLUSION), a target whose files clash in many places keeps smaller units.
+set(VLK_UNITY_FILES 16 CACHE STRING "Files to a unity unit of a module or test program")
 
 function(vlk_unity target)
   cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
@@ -66,7 +68,7 @@ function(vlk_module name)
   # of the stamp recompiles it alone.
   set_source_files_properties(${gen} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(NOT M_NO_UNITY)
-    vlk_unity(${name} BATCH ${VLK_UNITY_BATCH})
+    vlk_unity(${name} BATCH ${VLK_UNITY_FILES})
   endif()
   if(VLK_SANITIZE AND NOT M_FUZZED)
     # Its tests run it on small models, where the sanitizers' optimised code gains less time than
@@ -137,8 +139,16 @@ function(vlk_module_objects sources_var libs_var)
   set(${libs_var} ${libs} PARENT_SCOPE)
 endfunction()
 
+# Shards (VLK_TEST_SHARDS): a test program's cases run a few processes at a time, as the test
+# command does in both builds; otherwise each case is an entry of its own.
+if(VLK_SANITIZE)
+  option(VLK_TEST_SHARDS "Run each test program's cases in shards" ON)
+else()
+  option(VLK_TEST_SHARDS "Run each test program's cases in shards" OFF)
+endif()
+
 function(vlk_test name)
-  cmake_parse_arguments(T "NO_UNITY" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES;ALONE" ${ARGN})
   set(paths_sources)
   if(T_PATHS)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths)
@@ -165,7 +175,7 @@ function(vlk_test name)
   endif()
   vlk_test_code(${name})
   if(NOT T_NO_UNITY)
-    vlk_unity(${name} BATCH ${VLK_UNITY_BATCH})
+    vlk_unity(${name} BATCH ${VLK_UNITY_FILES})
   endif()
   if(NOT TARGET vlk_test_pch)
     # GoogleTest's header, parsed once for all test programs instead of once per file.
@@ -186,29 +196,45 @@ function(vlk_test name)
   target_precompile_headers(${name} REUSE_FROM vlk_test_pch)
   # Its objects are built once the header and its checksum are.
   add_dependencies(${name} vlk_test_pch)
-  if(VLK_SANITIZE)
-    # Under the sanitizers a process costs far more to start than most cases take to run: the
-    # cases run in shards, one process each, about one shard per test file.
-    set(test_files ${T_SOURCES})
-    list(FILTER test_files INCLUDE REGEX "_test\\.cpp$")
-    list(LENGTH test_files shards)
-    if(shards LESS 1)
-      set(shards 1)
-    endif()
-    math(EXPR last "${shards} - 1")
-    foreach(shard RANGE ${last})
-      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1
-               WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-      set_tests_properties(${name}.shard${shard} PROPERTIES
-        ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
-        ${T_TEST_PROPERTIES})
-    endforeach()
-  else()
+  if(NOT VLK_TEST_SHARDS)
+    # One entry per case, named after it, so that `ctest -R 'program\.Suite'` picks cases out.
     gtest_discover_tests(${name} TEST_PREFIX "${name}."
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}" ${T_TEST_PROPERTIES})
+    return()
   endif()
+  # A process costs more to start than most cases take to run, far more under the sanitizers: the
+  # cases run in shards, one process each, about one shard per test file. A shard prints each case
+  # that fails in full. A case that needs a process of its own (ALONE, its full name) has an entry
+  # of its own and is left out of the shards.
+  set(test_files ${T_SOURCES})
+  list(FILTER test_files INCLUDE REGEX "_test\\.cpp$")
+  list(LENGTH test_files shards)
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  set(shard_filter)
+  if(T_ALONE)
+    list(JOIN T_ALONE ":" alone)
+    set(shard_filter --gtest_filter=-${alone})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1 ${shard_filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name}.shard${shard} PROPERTIES
+      ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+      ${T_TEST_PROPERTIES})
+  endforeach()
+  # The entry fails when its case did not pass: a name that no longer matches one, or a case that
+  # skipped, would otherwise leave the case out of every process unseen.
+  foreach(case ${T_ALONE})
+    add_test(NAME ${name}.${case} COMMAND ${name} --gtest_brief=1 --gtest_filter=${case}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}"
+      FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests\\." ${T_TEST_PROPERTIES})
+  endforeach()
 endfunction()
 
 function(vlk_fuzz name)

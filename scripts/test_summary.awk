@@ -1,7 +1,7 @@
 # What one build's ctest run did: entries passed, skipped and failed as ctest's own output says
 # (its LastTest.log writes "Test Passed." for a skipped entry and a pass reason in place of it for
 # an entry that passes by its output), the GoogleTest cases passed and skipped inside them from
-# LastTest.log (the release build runs one case an entry, the sanitizer build shards of many),
+# LastTest.log (both builds run the cases of a test program in shards of many),
 # and whether the PostgreSQL entries had a server.
 #   awk -v mode=release -f scripts/test_summary.awk CTEST_OUTPUT build/release/Testing/Temporary/LastTest.log
 FILENAME == ARGV[1] {
