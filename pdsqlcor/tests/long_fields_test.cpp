@@ -88,6 +88,10 @@ void last_write(std::string_view table, std::string_view kind) {
     using Keep = void (*)(std::string_view, std::string_view);
     static auto* keep = reinterpret_cast<Keep>(
         real_in("PDQRYOBJ", "_ZN5pdqry15keep_last_writeESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    if (!keep) {
+        ADD_FAILURE() << "the model writer's record of its last write is not found";
+        return;
+    }
     keep(table, kind);
 }
 
