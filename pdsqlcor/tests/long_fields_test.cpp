@@ -88,6 +88,10 @@ void last_write(std::string_view table, std::string_view kind) {
     using Keep = void (*)(std::string_view, std::string_view);
     static auto* keep = reinterpret_cast<Keep>(
         real_in("PDQRYOBJ", "_ZN5pdqry15keep_last_writeESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    if (!keep) {
+        ADD_FAILURE() << "the model writer's record of its last write is not found";
+        return;
+    }
     keep(table, kind);
 }
 
@@ -822,6 +826,19 @@ protected:
         qdb::Dbca ca{};
         (made ? dbsvcr : dbsvdr)(p, &ca, sizeof p);
     }
+    // A variable of the session's pool; "" when there is none.
+    static std::string session_value(const std::string& name) {
+        using Read = int(char*, const char*, const int*, char*, const int*, int*, qdb::Dbca*, std::size_t,
+                         std::size_t, std::size_t);
+        static const host::Bound<Read> dbsvre{"QDBFRONT", "DBSVRE"};
+        char p[27], value[64];
+        host::copy_out("%%VELKA", p, sizeof p);
+        qdb::Dbca ca{};
+        const int n = int(name.size()), room = int(sizeof value);
+        int got = 0;
+        dbsvre(p, name.data(), &n, value, &room, &got, &ca, sizeof p, name.size(), sizeof value);
+        return ca.dbcod == 0 ? std::string(value, std::size_t(std::clamp(got, 0, room))) : std::string();
+    }
     static std::string fixed18(const char* s) {
         std::string t = s;
         t.resize(18, ' ');
@@ -1017,6 +1034,23 @@ TEST_P(LongFieldAccess, WordsByRowIdentifier) {
     const int zero = 0;
     EXPECT_EQ(dmvrlf(id.data(), &zero, buffer.data(), &ier, 42), 1);
     EXPECT_EQ(ier, 16621);
+
+    // Read while another environment is current and the session pool holds no project: the
+    // object's environment is made current and its project's environments are marked.
+    session_pool(false);
+    session_pool(true);
+    const int replace = 0;
+    int e = 0;
+    ASSERT_EQ(dmccev(&replace, "OTHERENV.", &e, 9), 0);
+    ASSERT_EQ(session_value("*" + env_ + "."), "");
+    std::memset(buffer.data(), '~', 24);
+    words = 3;
+    ASSERT_EQ(dmvrlf(id.data(), &words, buffer.data(), &ier, 42), 0) << text_param();
+    EXPECT_EQ(std::string(buffer.data(), 20), words3);
+    char owner[8];
+    ASSERT_EQ(dmcqow(owner, &e, sizeof owner), 0);
+    EXPECT_EQ(host::rtrim({owner, sizeof owner}), env_);
+    EXPECT_EQ(session_value("*" + env_ + "."), "QLMA");
 
     // The environment cannot be made current: nothing is read.
     host::journal::fail("DMCCEV", 16300);

@@ -29,10 +29,12 @@ namespace {
 // The long-field driver's new identification, a routine of the host's driver module: its own,
 // unless a test has it refuse with a number of the layer.
 int driver_refusal = 0;
+int driver_calls = 0;  // the identifications asked of the driver
 using NewId = int(const char*, const char*, const int*, char*, int*, qdb::Dbca*, std::size_t, std::size_t,
                   std::size_t);
 int driver_orlegd(const char* accmet, const char* data, const int* len, char* new_data, int* new_len, qdb::Dbca* dbca,
                   std::size_t l1, std::size_t l2, std::size_t l3) {
+    ++driver_calls;
     if (driver_refusal) {
         dbca->dbcod = driver_refusal;
         return 1;
@@ -62,6 +64,7 @@ protected:
     void SetUp() override {
         host::journal::reset();
         host::dm::reset();
+        driver_calls = 0;
         QDB_CONNECT("CREATE TABLE &ENV.LFREPO ($COID CHAR(8) NOT NULL, X INTEGER);\nCREATE TABLE &ENV.OTHER (X INTEGER);\n");
     }
     void TearDown() override {
@@ -130,6 +133,7 @@ TEST_P(RepositoryAndFormats, TableOfTheEnvironmentWithObjectAndNewIdentifier) {
         EXPECT_EQ(r.macdat.substr(27, 8), "COIDOBJ1");
         EXPECT_NE(r.macdat.substr(35, 8), std::string(8, '?'));
         EXPECT_EQ(r.macdat.substr(43), std::string(256 - 43, ' '));
+        EXPECT_EQ(driver_calls, 0);
     }
     // Two calls, two identifiers.
     EXPECT_NE(repo().macdat.substr(35, 8), repo().macdat.substr(35, 8));
@@ -166,6 +170,7 @@ TEST_P(RepositoryAndFormats, CdfDataWithNewIdentifier) {
     EXPECT_EQ(r.londat, 26);
     EXPECT_EQ(r.macdat.substr(0, 18), "FOLDER/OF/FILES/LO");
     EXPECT_NE(r.macdat.substr(18, 8), std::string(8, '?'));
+    EXPECT_EQ(driver_calls, 0);
 }
 
 // The layer makes the identification: the data asked up to its place ("PATH"), then an

@@ -41,6 +41,18 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(commit());
     }
+    // The second environment goes with the session's own: on a server that other tests share, a
+    // process of the same name would find it.
+    void TearDown() override {
+        auto& d = qdb::drv::driver();
+        if (GetParam() == qdbtest::Dialect::Postgres && d.be) {
+            run("ROLLBACK WORK;");
+            qdb::drv::DbError e;
+            d.be->execImmediate("DROP SCHEMA IF EXISTS \"" + env_ + "X\" CASCADE", e);
+            d.be->commit(e);
+        }
+        SpaceSession::TearDown();
+    }
     void project(const std::string& coid, const std::string& compid, const std::string& ref,
                  const std::string& env = "") {
         ASSERT_EQ(exec("INSERT INTO " + env_ + ".PROJECTS ($COID, $COMPID, S_COID_REF, S_ENV_REF) VALUES (" +
