@@ -1006,7 +1006,8 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         no_attributes(s, {});
         if (owner && !record(m, owner)) throw Failure{"element " + std::to_string(owner) + " does not exist"};
         if (s.args.size() < 2) throw Failure{"param takes a name, a kind and values"};
-        const std::string& name = s.args[0];
+        // A quoted name may hold blanks, quotes and an @.
+        const std::string name = s.args[0].starts_with('"') ? s.args[0].substr(1) : s.args[0];
         if (name.empty() || name.size() > 8) throw Failure{"parameter name of 1 to 8 characters expected"};
         const std::string& k = s.args[1];
         int code = 0, n = 0;
@@ -1829,6 +1830,16 @@ std::string quoted(std::string_view t) {
     return s + '"';
 }
 
+// A name as one word of a statement: quoted where it would not read back as it is.
+std::string quoted_name(std::string_view n) {
+    const bool plain = !n.empty() && n[0] != '"' && n[0] != '#' &&
+                       std::none_of(n.begin(), n.end(), [](char c) {
+                           const auto u = static_cast<unsigned char>(c);
+                           return u <= ' ' || u == 0x7f || c == '@';
+                       });
+    return plain ? std::string(n) : quoted(n);
+}
+
 // The record of an erased element, which stays in the data area; nullptr for a number that
 // never held one.
 const Word* erased_record(const Model& m, int e) {
@@ -2171,7 +2182,21 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const int code = get32(b[1], 0), n = get32(b[1], 4);
             const auto* bytes = reinterpret_cast<const unsigned char*>(b.data() + 2);
             const std::size_t room = (b.size() - 2) * sizeof(Word);
-            std::string s = "param " + name;
+            // A control character is shown as \xHH, which the reader takes as it stands: such a
+            // parameter is left out, said in a comment, and its number kept.
+            const auto breaks = [](std::string_view t) {
+                return std::any_of(t.begin(), t.end(), [](char c) {
+                    const auto u = static_cast<unsigned char>(c);
+                    return u < 0x20 || u == 0x7f;
+                });
+            };
+            const std::size_t text_bytes =
+                code > 10 && n > 0 ? static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) : 0;
+            if (breaks(name) ||
+                (text_bytes <= room && breaks(std::string_view(reinterpret_cast<const char*>(bytes), text_bytes))))
+                return "erased  # parameter " + quoted_name(name) +
+                       " left out: a control character in its name or text cannot be written here";
+            std::string s = "param " + quoted_name(name);
             const std::string owner = owner_of(h);
             // One value a word.
             if (code == 4 && n >= 0 && static_cast<std::size_t>(n) <= b.size() - 2) {

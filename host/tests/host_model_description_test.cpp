@@ -964,6 +964,35 @@ TEST(ModelDescribe, DiagonalLineKeepsItsWords) {
     EXPECT_EQ(describe(*a), text);
 }
 
+// A parameter whose name holds a blank, a quote, an @ or a leading # is written quoted and reads
+// back under the same name; one holding a control character is left out and said so, and the
+// elements after it keep their numbers.
+TEST(ModelDescribe, ParameterNamesReadBackAsTheyWere) {
+    const std::string text = described(
+        "param \"C D\" real 1.5\nparam \"E@\" int 3\nparam \"\"\"Q\" text 4 \"a\"\"b\" \"c d\"\n"
+        "param \"#H\" int 1\nparam Z int 9\ndraft A\n");
+    for (const char* line : {"\nparam \"C D\" real 1.5\n", "\nparam \"E@\" int 3\n",
+                             "\nparam \"\"\"Q\" text 4 \"a\"\"b\" \"c d\"\n", "\nparam \"#H\" int 1\n",
+                             "\nparam Z int 9\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    std::string why;
+    const auto a = build(text, &why);
+    ASSERT_TRUE(a) << why << "\n" << text;
+    EXPECT_EQ(describe(*a), text);
+    const auto was = build("param \"C D\" real 1.5\nparam \"E@\" int 3\nparam \"\"\"Q\" text 4 \"a\"\"b\" \"c d\"\n"
+                           "param \"#H\" int 1\nparam Z int 9\ndraft A\n", &why);
+    ASSERT_TRUE(was) << why;
+    EXPECT_EQ(print(*a), print(*was));
+
+    const std::string tab = described("param \"A\tB\" int 1\ndraft A\nline 0 0 0 1 1 1\n");
+    EXPECT_NE(tab.find("\nerased  # parameter \"A\\x09B\" left out"), std::string::npos) << tab;
+    const auto b = build(tab, &why);
+    ASSERT_TRUE(b) << why << "\n" << tab;
+    // The line keeps its number 3.
+    EXPECT_NE(describe(*b).find("\narrowstyle 0 0 0\nerased\ndraft A\nline 0 0 0 1 1 1\n"), std::string::npos)
+        << describe(*b);
+}
+
 }  // namespace
 
 namespace {
