@@ -1008,7 +1008,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
         if (s.args.size() < 2) throw Failure{"param takes a name, a kind and values"};
         // A quoted name may hold blanks, quotes and an @.
         const std::string name = s.args[0].starts_with('"') ? s.args[0].substr(1) : s.args[0];
-        if (name.empty() || name.size() > 8) throw Failure{"parameter name of 1 to 8 characters expected"};
+        // A blank name is stored as no name, which no statement can give back.
+        if (host::rtrim(name).empty() || name.size() > 8)
+            throw Failure{"parameter name of 1 to 8 characters expected"};
         const std::string& k = s.args[1];
         int code = 0, n = 0;
         std::vector<unsigned char> bytes;
@@ -1835,7 +1837,7 @@ std::string quoted_name(std::string_view n) {
     const bool plain = !n.empty() && n[0] != '"' && n[0] != '#' &&
                        std::none_of(n.begin(), n.end(), [](char c) {
                            const auto u = static_cast<unsigned char>(c);
-                           return u <= ' ' || u == 0x7f || c == '@';
+                           return u <= ' ' || u == 0x7f || c == '@' || c == '=';
                        });
     return plain ? std::string(n) : quoted(n);
 }
@@ -2192,10 +2194,14 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             };
             const std::size_t text_bytes =
                 code > 10 && n > 0 ? static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) : 0;
-            if (breaks(name) ||
-                (text_bytes <= room && breaks(std::string_view(reinterpret_cast<const char*>(bytes), text_bytes))))
-                return "erased  # parameter " + quoted_name(name) +
-                       " left out: a control character in its name or text cannot be written here";
+            if (name.empty() || breaks(name) ||
+                (text_bytes <= room && breaks(std::string_view(reinterpret_cast<const char*>(bytes), text_bytes)))) {
+                // A newline would end the comment and start a statement.
+                std::string shown;
+                for (const char c : quoted_name(name)) shown += c == '\n' ? std::string("\\x0A") : std::string(1, c);
+                return "erased  # parameter " + shown +
+                       " left out: a blank name or a control character in its name or text cannot be written here";
+            }
             std::string s = "param " + quoted_name(name);
             const std::string owner = owner_of(h);
             // One value a word.

@@ -993,6 +993,45 @@ TEST(ModelDescribe, ParameterNamesReadBackAsTheyWere) {
         << describe(*b);
 }
 
+// Names the reader would take as an attribute, or a blank one it would refuse, read back too.
+TEST(ModelDescribe, ParameterNamesOfEveryShapeReadBack) {
+    for (const char* name : {"A=B", "owner=1", "X", "ABCDEFGH", "\"", " A", "\xC3\xA9t\xE9"}) {
+        const auto m = build("draft A\n", nullptr);
+        ASSERT_TRUE(m);
+        const int one = 1;
+        ASSERT_EQ(host::model::set_parameter(*m, name, 4, 1, &one), 0) << name;
+        const std::string text = describe(*m);
+        std::string why;
+        const auto a = build(text, &why);
+        ASSERT_TRUE(a) << name << ": " << why << "\n" << text;
+        EXPECT_EQ(print(*a), print(*m)) << name;
+        EXPECT_NE(host::model::find_parameter(*a, name), 0) << name << "\n" << text;
+    }
+}
+
+// A name no statement can hold is left out in a comment on its own line: a newline in it does
+// not start a statement, and the element after it keeps its number.
+TEST(ModelDescribe, ParameterLeftOutStaysOnItsLine) {
+    for (const char* name : {"A\nB", "A\n\"", "        "}) {
+        const auto m = build("draft A\n", nullptr);
+        ASSERT_TRUE(m);
+        const int one = 1;
+        ASSERT_EQ(host::model::set_parameter(*m, name, 4, 1, &one), 0);
+        const double p[3] = {1, 2, 3};
+        int e = 0;
+        ASSERT_EQ(host::model::make_point(*m, p, &e), 0);
+        const std::string text = describe(*m);
+        std::string why;
+        const auto a = build(text, &why);
+        ASSERT_TRUE(a) << why << "\n" << text;
+        EXPECT_NE(text.find("\nerased  # parameter "), std::string::npos) << text;
+        EXPECT_NE(text.find("\npoint 1 2 3\n"), std::string::npos) << text;
+        EXPECT_EQ(a->elements(), m->elements());
+    }
+    std::string why;
+    EXPECT_FALSE(build("param \"  \" int 1\n", &why));
+}
+
 }  // namespace
 
 namespace {
