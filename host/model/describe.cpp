@@ -1882,6 +1882,7 @@ class Describer {
     std::vector<std::string> classes_;  // declared, each after the class it is under
     std::set<int> referred_;
     std::set<int> generated_;  // elements a statement makes with another one (a text's parameters)
+    std::set<int> left_out_;   // parameters written as a comment: nothing may name them
     std::set<int> reproduced_;  // erased numbers a statement leaves again as it makes its element
     std::map<int, std::vector<int>> run_;  // the erased records of each annotation's own run
     int last_view_ = 0;  // the view made last: the one a filter statement with "view" sets
@@ -2194,13 +2195,15 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             };
             const std::size_t text_bytes =
                 code > 10 && n > 0 ? static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) : 0;
-            if (name.empty() || breaks(name) ||
+            // One owned by a parameter left out goes too: its owner= would name no element.
+            if (name.empty() || breaks(name) || left_out_.count(h.owner) ||
                 (text_bytes <= room && breaks(std::string_view(reinterpret_cast<const char*>(bytes), text_bytes)))) {
                 // A newline would end the comment and start a statement.
                 std::string shown;
                 for (const char c : quoted_name(name)) shown += c == '\n' ? std::string("\\x0A") : std::string(1, c);
+                left_out_.insert(e);
                 return "erased  # parameter " + shown +
-                       " left out: a blank name or a control character in its name or text cannot be written here";
+                       " left out: a blank name or a control character in its name, its text or its owner's cannot be written here";
             }
             std::string s = "param " + quoted_name(name);
             const std::string owner = owner_of(h);

@@ -1017,6 +1017,9 @@ TEST(ModelDescribe, ParameterLeftOutStaysOnItsLine) {
         ASSERT_TRUE(m);
         const int one = 1;
         ASSERT_EQ(host::model::set_parameter(*m, name, 4, 1, &one), 0);
+        // One it owns cannot be owned by it when read back.
+        const int owner = m->elements();
+        ASSERT_EQ(host::model::set_parameter(*m, "OWNED", 4, 1, &one, owner), 0);
         const double p[3] = {1, 2, 3};
         int e = 0;
         ASSERT_EQ(host::model::make_point(*m, p, &e), 0);
@@ -1025,11 +1028,21 @@ TEST(ModelDescribe, ParameterLeftOutStaysOnItsLine) {
         const auto a = build(text, &why);
         ASSERT_TRUE(a) << why << "\n" << text;
         EXPECT_NE(text.find("\nerased  # parameter "), std::string::npos) << text;
+        EXPECT_NE(text.find("\nerased  # parameter OWNED left out"), std::string::npos) << text;
         EXPECT_NE(text.find("\npoint 1 2 3\n"), std::string::npos) << text;
         EXPECT_EQ(a->elements(), m->elements());
     }
     std::string why;
     EXPECT_FALSE(build("param \"  \" int 1\n", &why));
+    // A text value with a control character goes the same way; one without stays.
+    const auto m = build("draft A\n", nullptr);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(host::model::set_parameter(*m, "T", 13, 1, "a\tb"), 0);
+    ASSERT_EQ(host::model::set_parameter(*m, "U", 13, 1, "a b"), 0);
+    const std::string text = describe(*m);
+    EXPECT_NE(text.find("\nerased  # parameter T left out"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nparam U text 3 \"a b\"\n"), std::string::npos) << text;
+    EXPECT_TRUE(build(text, &why)) << why << "\n" << text;
 }
 
 }  // namespace
