@@ -41,6 +41,7 @@ TEST_F(Properties, BeforeTheFirstSessionThereIsNoneAndAnUnopenedCloseReleasesNot
 
 TEST_F(Properties, NestedSessionsReleaseTheInstanceAtEachCloseAndReloadItAtTheNextOpen) {
     current("PROJ_A");
+    no_session_open();
     const Words first = open_session();
     EXPECT_EQ(first.instance, 1);
     EXPECT_EQ(first.toolkit, 1);

@@ -137,6 +137,15 @@ protected:
         int mode = 0, ier = 0;
         return sas(&mode, &ier);
     }
+    // Earlier cases of the process may leave sessions open, or have closed ones never opened (the
+    // end of a database session closes one): opens up to one session, the toolkit started on the
+    // way at none open, then closes back to none.
+    static void no_session_open() {
+        Words w = open_session();
+        for (int n = 1 - w.load; n > 0; --n) w = open_session();
+        for (int n = w.load; n > 0; --n) close_session();
+        host::journal::reset();
+    }
     static int load_instance(const std::string& attribute, const std::string& link, int* count = nullptr) {
         const std::string a = fixed(attribute, 70), l = fixed(link, 8);
         int n = -1, ier = 0;

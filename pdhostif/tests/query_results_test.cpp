@@ -188,7 +188,11 @@ TEST_F(QueryResults, ThePanelsFailuresStandUnlessTheHostWithdrawsThem) {
     EXPECT_EQ(ier, 0);
 }
 
+// The pools stay initialised, empty, after a database session ends: only a process that never
+// started one has none.
 TEST_F(QueryResults, WithoutPoolsTheCountOfPartsFails) {
+    if (GTEST_FLAG_GET(filter).find("WithoutPoolsTheCountOfPartsFails") == std::string::npos)
+        GTEST_SKIP() << "run alone (ctest does): it needs a process no database session was started in";
     static const host::Bound<int(const int*, int*)> gdpart{"PDHOSTIF", "GDPART"};
     int ier = -1;
     const int seven = 7;

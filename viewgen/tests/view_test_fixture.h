@@ -223,6 +223,13 @@ protected:
     void TearDown() override {
         reporting_.reset();
         host::set_message_sink(previous_sink_);
+        // The plane-definition areas are the host's: a case that stops before the step that
+        // drops them would leave them to the next.
+        for (const char* area : {"**VLKPL1", "**VLKPL2"}) {
+            const host::Name8 a(area);
+            int ier = 0;
+            giadel(a.data(), &ier, a.size());
+        }
         host::journal::reset();
         host::dialogue::reset();
         host::model::clear_all();

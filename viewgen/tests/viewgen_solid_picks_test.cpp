@@ -237,6 +237,16 @@ TEST_F(SolidPicks, ThePrimitiveOfADrawnElementOrTwoToChooseFrom) {
         {"nothing", d[6], 0, 0, 0, 21157},
         {"a solid element itself", p2, p2, 0, 0, 0},
     };
+    // Lists that earlier cases of the process hold are not this one's.
+    const auto lists_in_use = [] {
+        std::vector<int> held;
+        int size = 0, count = 0, ier = 0;
+        for (int h = 1; h < 64; ++h)
+            if (gusinf(&h, &size, &count, &ier) == 0) held.push_back(h);
+        guerjo();
+        return held;
+    };
+    const std::vector<int> held_before = lists_in_use();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages_.clear();
@@ -249,9 +259,7 @@ TEST_F(SolidPicks, ThePrimitiveOfADrawnElementOrTwoToChooseFrom) {
         EXPECT_EQ(errors(), (c.error ? std::vector<int>{c.error} : std::vector<int>{}));
     }
     // Every component list taken was given back.
-    int size = 0, count = 0, ier = 0;
-    for (int h = 1; h < 64; ++h) EXPECT_NE(gusinf(&h, &size, &count, &ier), 0) << h;
-    guerjo();
+    EXPECT_EQ(lists_in_use(), held_before);
 }
 
 TEST_F(SolidPicks, TheUsersChoiceSettlesThePrimitive) {

@@ -38,12 +38,13 @@ std::vector<std::string> params(const qdb::Dbca& d) {
 using cmdtest::pool_value;
 
 // The driver moves the token starts of this program's own token table, whatever test binds it first.
-const bool token_table_bound = [] {
+bool bind_token_table() {
     host::binder::register_routine("QDBFRONT", "DBTKNM", reinterpret_cast<void*>(&dbtknm));
     host::binder::register_routine("QDBFRONT", "DBTKQR", reinterpret_cast<void*>(&dbtkqr));
     host::binder::register_routine("QDBFRONT", "ORTKMJ", reinterpret_cast<void*>(&ortkmj));
     return true;
-}();
+}
+const bool token_table_bound = bind_token_table();
 
 struct Outcome {
     int failed = 0;
@@ -58,6 +59,8 @@ struct Outcome {
 class Analysis : public ::testing::Test {
 protected:
     void SetUp() override {
+        // An earlier case may have dropped what is registered for the front end.
+        bind_token_table();
         dbsvpi();
         int ier = 0;
         gspltc(&ier);

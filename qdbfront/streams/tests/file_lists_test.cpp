@@ -17,6 +17,8 @@ protected:
         StreamDir::SetUp();
         ::setenv("VLK_LF_DIR", dir.c_str(), 1);
         st::rollback_files();
+        // Only the database's commit or rollback clears the exits an earlier case left pending.
+        st::file_lists().trv = 0;
         // No database here: closed writes make no information row.
         qdb::streams::areas().orlfca.cachewrite = 1;
         // The execution mode in which deletions are deferred and writes undone.

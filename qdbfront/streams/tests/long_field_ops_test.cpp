@@ -214,7 +214,10 @@ TEST_F(LongFieldOps, PurgeOfAMigratedCopyDeletesItUnlessKept) {
         ASSERT_EQ(pw("W"), 0);
         // The read of slot 1 reads the copy.
         ASSERT_EQ(ir("R"), 0);
+        // As the location record marks a migrated copy: an earlier failed open may have left the
+        // slot's copy to be kept.
         m.migrated[0] = 1;
+        m.deletion[0] = 1;
         std::memcpy(m.accmet[0], kAcc.data(), 8);
         std::memset(m.adatac[0], ' ', 254);
         std::memcpy(m.adatac[0], kDataLongFieldOps.data(), kDataLongFieldOps.size());
