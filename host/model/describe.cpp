@@ -1755,12 +1755,19 @@ std::string data_text(const Header& h, std::span<const Word> b) {
 
 namespace {
 
+bool is_control(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+bool holds_control(std::string_view t) { return std::any_of(t.begin(), t.end(), is_control); }
+
 // A listing line as it is shown: a control character that a name or a text holds (a zero byte
 // would end the listing where it is shown) stands as \xHH.
 void add_line(std::string& out, std::string_view line) {
     for (const char c : line) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
+        if (is_control(c)) {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02X", u);
             out += hex;
@@ -1835,10 +1842,8 @@ std::string quoted(std::string_view t) {
 // A name as one word of a statement: quoted where it would not read back as it is.
 std::string quoted_name(std::string_view n) {
     const bool plain = !n.empty() && n[0] != '"' && n[0] != '#' &&
-                       std::none_of(n.begin(), n.end(), [](char c) {
-                           const auto u = static_cast<unsigned char>(c);
-                           return u <= ' ' || u == 0x7f || c == '@' || c == '=';
-                       });
+                       std::none_of(n.begin(), n.end(),
+                                    [](char c) { return c == ' ' || c == '@' || c == '=' || is_control(c); });
     return plain ? std::string(n) : quoted(n);
 }
 
@@ -1928,8 +1933,7 @@ std::string Describer::owner_of(const Header& h) {
 std::optional<std::string> Describer::filter_statement(int e, const Header& h, std::span<const Word> b) const {
     if (b.size() != kFilterWords || !attributes(h, true).empty()) return std::nullopt;
     const std::string name = name_of(b);
-    if (name.empty() || name.find_first_of(" \t\r\"#=@") != std::string::npos ||
-        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    if (name.empty() || name.find_first_of(" \t\r\"#=@") != std::string::npos || holds_control(name))
         return std::nullopt;
     const int k = get32(b[2], 0);
     if (k < 0 || k > 3) return std::nullopt;
@@ -2123,14 +2127,8 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             };
             // A control character has no form in a quoted text of a line (a line break ends it,
             // the others are shown as \xHH): such an annotation keeps its words.
-            const auto breaks = [](const std::string& t) {
-                return std::any_of(t.begin(), t.end(), [](char c) {
-                    const auto u = static_cast<unsigned char>(c);
-                    return u < 0x20 || u == 0x7f;
-                });
-            };
-            if (std::any_of(a.texts.begin(), a.texts.end(), [&](const TextLine& t) { return breaks(t.text); }) ||
-                std::any_of(a.cells.begin(), a.cells.end(), [&](const ToleranceCell& c) { return breaks(c.text); }))
+            if (std::any_of(a.texts.begin(), a.texts.end(), [](const TextLine& t) { return holds_control(t.text); }) ||
+                std::any_of(a.cells.begin(), a.cells.end(), [](const ToleranceCell& c) { return holds_control(c.text); }))
                 break;
             if (h.form == 1 && k == 9 && a.texts.size() == 1 && a.leader.empty()) {
                 const TextLine& t = a.texts[0];
@@ -2187,17 +2185,11 @@ std::optional<std::string> Describer::statement(int e, const Header& h, std::spa
             const std::size_t room = (b.size() - 2) * sizeof(Word);
             // A control character is shown as \xHH, which the reader takes as it stands: such a
             // parameter is left out, said in a comment, and its number kept.
-            const auto breaks = [](std::string_view t) {
-                return std::any_of(t.begin(), t.end(), [](char c) {
-                    const auto u = static_cast<unsigned char>(c);
-                    return u < 0x20 || u == 0x7f;
-                });
-            };
             const std::size_t text_bytes =
                 code > 10 && n > 0 ? static_cast<std::size_t>(code - 10) * static_cast<std::size_t>(n) : 0;
             // One owned by a parameter left out goes too: its owner= would name no element.
-            if (name.empty() || breaks(name) || left_out_.count(h.owner) ||
-                (text_bytes <= room && breaks(std::string_view(reinterpret_cast<const char*>(bytes), text_bytes)))) {
+            if (name.empty() || holds_control(name) || left_out_.count(h.owner) ||
+                (text_bytes <= room && holds_control(std::string_view(reinterpret_cast<const char*>(bytes), text_bytes)))) {
                 // A newline would end the comment and start a statement.
                 std::string shown;
                 for (const char c : quoted_name(name)) shown += c == '\n' ? std::string("\\x0A") : std::string(1, c);
