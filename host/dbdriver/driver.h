@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/dbdriver/backend.h"
 #include "host/dbdriver/dbca.h"
 #include "host/dbdriver/sqlda.h"
 
@@ -204,3 +205,24 @@ struct HostEntries {
 }  // namespace qdb::drv
 
 extern "C" const qdb::drv::HostEntries* qdbdrv_host_entries();
+
+namespace qdb::drv {
+
+// Refusals made on demand, so that the tests of the modules above the front end can meet a
+// database that fails where they need it to: the driver refuses a statement whose text (as the
+// front end hands it over, before translation) holds `match`, at the step named, with `err` as
+// the database's failure. The first `after` statements that match pass; then `times` of them are
+// refused (-1: all that follow). Commit and rollback match the words "COMMIT" and "ROLLBACK".
+enum class Step : std::uint8_t { Prepare, Run, Fetch, End };
+struct Refusal {
+    std::string match;
+    Step step = Step::Run;
+    DbError err{-911, "40001", "", "refused on demand"};
+    int after = 0;
+    int times = -1;
+};
+void refuse_statements(Refusal r);
+// Drops every refusal, and gives how many statements they refused.
+int refuse_none();
+
+}  // namespace qdb::drv

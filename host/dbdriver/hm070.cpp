@@ -210,8 +210,10 @@ int dbxexp(const char* text, const int* len, char* storage, int* n, qdb::Dbca* d
         err = {tr.sqlcode ? tr.sqlcode : -104, "42601", tr.bad, "not a query without markers"};
         return refuse(dbca, err);
     }
+    if (refused_on_demand(Step::Prepare, q, err) || refused_on_demand(Step::Run, q, err)) return refuse(dbca, err);
     std::unique_ptr<Stmt> st = d.be->prepare(tr.sql, 0, err);
     if (!st || st->execute({}, err) == Rc::Error) return refuse(dbca, err);
+    if (refused_on_demand(Step::Fetch, q, err)) return refuse(dbca, err);
     const Rc rc = st->fetch(err);
     if (rc == Rc::Error) return refuse(dbca, err);
     if (rc == Rc::Ok) {

@@ -37,8 +37,10 @@ int prepare(const int* number, const char* text, Dbca* dbca) {
         return refuse(dbca, err);
     }
     *s = Slot{};
+    if (refused_on_demand(Step::Prepare, t, err)) return refuse(dbca, err);
     s->stmt = d.be->prepare(tr.sql, tr.nparams, err);
     if (!s->stmt) return refuse(dbca, err);
+    s->text = t;
     s->counts = counts_rows(tr.sql);
     report_ok(dbca, d.product);
     return 0;
@@ -56,6 +58,7 @@ int run(const int* number, const Sqlda* da, Dbca* dbca, bool as_cursor) {
         err = {-502, "24502", std::to_string(*number), "cursor already open"};
         return refuse(dbca, err);
     }
+    if (refused_on_demand(Step::Run, s->text, err)) return refuse(dbca, err);
     Rc rc;
     if (s->held) {
         // The row a fetch refused stays the cursor's unless the new values can be read.
@@ -78,6 +81,7 @@ int end_transaction(bool commit, Dbca* dbca) {
     if (!d.connected()) return not_connected(dbca);
     d.close_all();
     DbError err;
+    if (refused_on_demand(Step::End, commit ? "COMMIT" : "ROLLBACK", err)) return refuse(dbca, err);
     Rc rc = commit ? d.be->commit(err) : d.be->rollback(err);
     if (rc != Rc::Ok) return refuse(dbca, err);
     report_ok(dbca, d.product);
@@ -191,6 +195,7 @@ int dbldfe(const int* number, Sqlda* da) {
         err = {-501, "24501", std::to_string(*number), "cursor not open"};
         return refuse(dbca, err);
     }
+    if (refused_on_demand(Step::Fetch, s->text, err)) return refuse(dbca, err);
     // A row the area could not take is still the cursor's: it comes again.
     bool truncated = false, refused = false;
     Rc rc;

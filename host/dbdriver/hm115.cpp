@@ -138,6 +138,7 @@ int sys_open(int c, std::initializer_list<std::string_view> values, Dbca* dbca) 
         err = {-514, "26501", "SYSTEM CURSOR " + std::to_string(c + 1), "not prepared"};
         return refuse(dbca, err);
     }
+    if (refused_on_demand(Step::Run, kCursorText[c], err)) return refuse(dbca, err);
     leave(c, s);
     if (s.open) s.stmt->close();
     Reading& r = reading[c];
@@ -177,6 +178,10 @@ bool sys_fetch(int c, Dbca* dbca) {
     DbError err;
     if (!s.stmt || !s.open) {
         err = {-501, "24501", "SYSTEM CURSOR " + std::to_string(c + 1), "cursor not open"};
+        refuse(dbca, err);
+        return false;
+    }
+    if (refused_on_demand(Step::Fetch, kCursorText[c], err)) {
         refuse(dbca, err);
         return false;
     }

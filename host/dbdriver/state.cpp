@@ -25,6 +25,43 @@ constinit Driver the_driver;  // made before any code runs: no guard on each cal
 
 Driver& driver() { return the_driver; }
 
+namespace {
+struct OnDemand {
+    std::vector<Refusal> refusals;
+    int refused = 0;
+};
+OnDemand& on_demand() {
+    static OnDemand o;
+    return o;
+}
+}  // namespace
+
+void refuse_statements(Refusal r) { on_demand().refusals.push_back(std::move(r)); }
+
+int refuse_none() {
+    OnDemand& o = on_demand();
+    const int n = o.refused;
+    o = OnDemand{};
+    return n;
+}
+
+bool refused_on_demand(Step step, std::string_view text, DbError& err) {
+    OnDemand& o = on_demand();
+    if (o.refusals.empty()) return false;
+    for (Refusal& r : o.refusals) {
+        if (r.step != step || r.times == 0 || text.find(r.match) == std::string_view::npos) continue;
+        if (r.after > 0) {
+            --r.after;
+            continue;
+        }
+        if (r.times > 0) --r.times;
+        ++o.refused;
+        err = r.err;
+        return true;
+    }
+    return false;
+}
+
 bool database_overridden() {
     const char* t = std::getenv("VLK_DB");
     return t && *t;
@@ -101,6 +138,7 @@ int exec_text(std::string_view text, Dbca* dbca) {
         err = {-313, "07001", "", "markers in EXECUTE IMMEDIATE"};
         return refuse(dbca, err);
     }
+    if (refused_on_demand(Step::Prepare, text, err) || refused_on_demand(Step::Run, text, err)) return refuse(dbca, err);
     for (auto& owner : tr.owners)
         if (d.be->ensureOwner(owner, err) != Rc::Ok) return refuse(dbca, err);
     if (d.be->execImmediate(tr.sql, err) != Rc::Ok) return refuse(dbca, err);

@@ -8,6 +8,7 @@
 
 #include "host/dbdriver/backend.h"
 #include "host/dbdriver/convert.h"
+#include "host/dbdriver/driver.h"
 #include "host/dbdriver/translate.h"
 
 namespace qdb::drv {
@@ -23,6 +24,7 @@ struct Slot {
     bool open = false;
     bool held = false;  // the row of a refused fetch: the next fetch gives it again
     bool counts = false; // an UPDATE or DELETE: one that changes no row ends with 430
+    std::string text;    // as the front end gave it, for the refusals made on demand
 };
 
 struct Driver {
@@ -92,6 +94,9 @@ int exec_text(std::string_view text, Dbca* dbca);
 // The user (upper case, at most 8 characters) and a new 8-byte identifier.
 std::string current_user();
 std::string new_id();
+
+// Whether a refusal made on demand (driver.h) stops the text at the step; err is then its failure.
+bool refused_on_demand(Step step, std::string_view text, DbError& err);
 
 // A VARCHAR's text.
 std::string_view varchar_text(const char* v, std::size_t cap = 32767);
