@@ -297,17 +297,23 @@ TEST_P(CommitRollback, AConnectionLostBeforeTheCommit) {
         qdb::drv::DbError e;
         qdb::drv::driver().be->execImmediate("SELECT pg_terminate_backend(pg_backend_pid())", e);
     } else {
-        // An embedded database is not lost: the layer is made to answer as for a lost one.
-        tap("dbexec").skip_if = [](std::string_view s) { return s.rfind("COMMIT WORK", 0) == 0; };
-        tap("dbexec").outcome = [](std::string_view s, qdb::Dbca* sum, qdb::Dbca* det) {
-            if (s.rfind("COMMIT WORK", 0) == 0) sum->dbcod = det->dbcod = 410;
-        };
+        // An embedded database is not lost: the driver refuses the commit as it does on a lost
+        // connection.
+        qdb::drv::Refusal lost;
+        lost.match = "COMMIT";
+        lost.step = qdb::drv::Step::End;
+        lost.err = {-30081, "08006", "", "connection lost"};
+        lost.times = 1;
+        qdb::drv::refuse_statements(lost);
     }
     ier = 55;
     EXPECT_EQ(dmbcw(&ier), 1);
     EXPECT_EQ(ier, 410);
     EXPECT_EQ(stack().size(), 1u);  // not worked off
-    pdtest::clear_taps();
+    if (GetParam() == qdbtest::Dialect::Sqlite) {
+        EXPECT_EQ(qdb::drv::refuse_none(), 1);
+        EXPECT_EQ(pdsql::areas().dmcer1.detail.sqlca.sqlcode, -30081);  // the database's own failure
+    }
     // The caller rolls back (on a lost connection that fails too); a new session sees the
     // committed row only.
     ier = 0;

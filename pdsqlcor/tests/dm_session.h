@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
 #include "pdsqlcor/areas.h"
@@ -19,6 +20,19 @@ namespace pdtest {
 using qdb::Dbca;
 
 inline const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
+
+// The database refuses the statements whose text (as the front end hands it over) holds match,
+// at a step: after the first `after` of them, `times` of them (-1: all that follow).
+inline qdb::drv::Refusal refusal(std::string match, qdb::drv::Step step, int after = 0, int times = -1,
+                                 int sqlcode = -911) {
+    qdb::drv::Refusal r;
+    r.match = std::move(match);
+    r.step = step;
+    r.err = {sqlcode, "40001", "", "refused"};
+    r.after = after;
+    r.times = times;
+    return r;
+}
 
 // The outcome of the module's connect as the session fixture reads it: its ier in the area.
 inline int connect_through_module(const char* env, Dbca* ca, std::size_t n) {
@@ -42,12 +56,14 @@ protected:
 
     void SetUp() override {
         clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         host::dm::reset();
         open_session("S", "lf", "CREATE TABLE &ENV.ROWS (K INTEGER);\n");
     }
     void TearDown() override {
         clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         close_session();
         host::dm::reset();

@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/dm_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -22,11 +23,13 @@ namespace {
 
 using pdsql::ErrorPair;
 using pdtest::tap;
+using pdtest::refusal;
 
 class Statements : public qdbtest::Connected {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         QDB_CONNECT("CREATE TABLE &ENV.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, X INTEGER);\n");
         for (int i = 1; i <= 4; ++i) {
@@ -42,6 +45,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         guerjo();
         close_session();
@@ -198,35 +202,24 @@ TEST_P(Statements, FailuresInTheMiddleLeaveTheRows) {
     const Case cases[] = {
         {"view name cannot be joined", [] { host::journal::fail("CRKCCT", 3); }, 16410, 0},
         {"row statement cannot be joined", [] { host::journal::fail("CRKCCT", 7, 2); }, 16412, 0},
-        {"fetch fails",
-         [] {
-             tap("dbexec").outcome = [](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                 if (s.starts_with("FETCH CURS1")) summary->dbcod = 15, detail->dbcod = 5001;
-             };
-         },
-         5001, 0},
+        // The database refuses the fetch of the cursor over the view.
+        {"fetch fails", [] { qdb::drv::refuse_statements(refusal("SELECT $COID, $COMPID", qdb::drv::Step::Fetch)); },
+         410, 0},
+        // The second row's statement: the first row is deleted, then the failure.
         {"row statement fails",
-         [] {
-             // The second row's statement: the first row is deleted, then the failure.
-             auto n = std::make_shared<int>(0);
-             tap("dbexec").skip_if = [n](std::string_view s) {
-                 return s.find("WHERE $COID=") != s.npos && ++*n == 2;
-             };
-             tap("dbexec").outcome = [n](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                 if (s.find("WHERE $COID=") != s.npos && *n == 2) summary->dbcod = 15, detail->dbcod = 5002;
-             };
-         },
-         5002, 1},
+         [] { qdb::drv::refuse_statements(refusal("WHERE $COID=", qdb::drv::Step::Run, 1, 1)); }, 410, 1},
     };
     for (const Case& c : cases) {
-        pdtest::clear_taps();
         guerjo();
         c.arrange();
         EXPECT_EQ(exe2("DELETE FROM &$VIEWD_ROWS WHERE X=1"), 1) << c.what;
         int ier = 0;
         dmbver(&pair, &ier);
         EXPECT_EQ(ier, c.ier) << c.what;
-        pdtest::clear_taps();
+        if (c.ier == 410) {
+            EXPECT_EQ(pair.detail.sqlca.sqlcode, -911) << c.what;  // the database's own failure
+        }
+        EXPECT_EQ(qdb::drv::refuse_none(), c.ier == 410 ? 1 : 0) << c.what;
         host::journal::reset();
         const Rows left = rows();
         EXPECT_EQ(left.size(), 4u - c.deleted) << c.what;
