@@ -1,5 +1,5 @@
 // Labels registered and dropped through the SQL layer, with their names as the layer gets them
-// and the layer's answers that count as done; the command-stream wrappers.
+// and the layer's answers that count as done; the command-stream wrappers on the layer's streams.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmtrace/dmtrace.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/layer_tap.h"
+#include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
 
@@ -68,17 +70,38 @@ TEST_F(Labels, NamesAsTheLayerGetsThem) {
     }
 }
 
+// Each answer the layer gives for a label: what the module counts as done, and what as failed
+// (a full table: FullTableFails).
 TEST_F(Labels, LayerAnswersThatCountAsDone) {
-    struct Case {
-        int code, write_result, drop_result;
+    struct Write {
+        const char* what;
+        std::string name;
+        int code, result;
     };
-    const Case cases[] = {{0, 0, 0}, {800, 0, 0}, {845, 0, 1}, {840, 1, 0}, {855, 1, 1}, {5001, 1, 1}};
-    tap("dblabw").skip = tap("dblabd").skip = true;
-    for (const Case& c : cases) {
-        tap("dblabw").outcome = tap("dblabd").outcome = pdtest::leaves(c.code, c.code);
-        EXPECT_EQ(write("ANY"), c.write_result) << c.code;
-        EXPECT_EQ(dmlabd("ANY", &pair, 3), c.drop_result) << c.code;
+    const Write writes[] = {
+        {"new", "ANY", 0, 0},
+        {"replaced", "ANY", 845, 0},
+        {"blank name", "", 850, 1},
+    };
+    for (const Write& c : writes) {
+        EXPECT_EQ(write(c.name), c.result) << c.what;
+        EXPECT_EQ(int(pair.detail.dbcod), c.code) << c.what;
     }
+    struct Drop {
+        const char* what;
+        std::string name;
+        int code;
+    };
+    const Drop drops[] = {
+        {"registered", "ANY", 0},
+        {"not registered", "ANY", 840},
+        {"blank name", "", 0},
+    };
+    for (const Drop& c : drops) {
+        EXPECT_EQ(dmlabd(c.name.data(), &pair, c.name.size()), 0) << c.what;
+        EXPECT_EQ(int(pdsql::areas().dmcer1.detail.dbcod), c.code) << c.what;
+    }
+    EXPECT_FALSE(registered("ANY               "));
 }
 
 TEST_F(Labels, FullTableFails) {
@@ -108,9 +131,7 @@ TEST_F(Labels, TraceFromLevelFive) {
     host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
     host::dmtrace::set_level(5);
     write("TRACED", 12);
-    tap("dblabw").skip = true;
-    tap("dblabw").outcome = pdtest::leaves(855, 855);
-    write("TRACED", 12);
+    write("", 12);  // refused: a blank name
     dmlabd("TRACED", &pair, 6);
     const std::vector<std::string> expected = {
         "DMT -> DMLABW",
@@ -119,10 +140,10 @@ TEST_F(Labels, TraceFromLevelFive) {
         "DMT    dblabw rc = 0",
         "DMT <- DMLABW OK",
         "DMT -> DMLABW",
-        "DMT    Label name   = 'TRACED            '",
+        "DMT    Label name   = '                  '",
         "DMT    Label length = 12",
-        "DMT    dblabw rc = 855",
-        "DMT <- DMLABW ERROR 855",
+        "DMT    dblabw rc = 850",
+        "DMT <- DMLABW ERROR 850",
         "DMT -> DMLABD",
         "DMT    Label name = 'TRACED            '",
         "DMT    dblabd rc = 0",
@@ -137,49 +158,108 @@ TEST_F(Labels, TraceFromLevelFive) {
 
 using Wrapper = int (*)(const char*, void*, std::size_t);
 
-TEST(CommandStreams, WrappersHandTheStreamOnAndReadTheSummary) {
-    struct Routine {
+// A session of the front end, where command streams are declared on labelled command texts.
+class CommandStreams : public qdbtest::Connected {
+protected:
+    using Entry = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+    void SetUp() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        QDB_CONNECT("CREATE TABLE &ENV.NUMS (N INTEGER);\n");
+        pdtest::clear_taps();  // the texts of the connect
+    }
+    void TearDown() override {
+        static const host::Bound<Entry> dbxclo{"QDBFRONT", "DBXCLO"};
+        for (const std::string& s : streams_) {
+            qdb::Dbca a{}, b{};
+            dbxclo(s.data(), &a, &b, s.size());
+        }
+        for (auto& [name, at] : labels_) {
+            qdb::Dbca x{};
+            dblabd(name.data(), &x, 18);
+            host::arena_free(at);
+        }
+        pdtest::clear_taps();
+        const int zero = 0;
+        dmexon(&zero);
+        Connected::TearDown();
+    }
+    // The command text under the label of the stream's name.
+    void bind(const std::string& stream, const std::string& text) {
+        const host::A32 at = host::arena_alloc(text.size() + 1);
+        std::memcpy(host::ptr(at), text.data(), text.size());
+        const std::string n = qdb::fixed(stream, 18);
+        const int len = int(text.size());
+        qdb::Dbca x{};
+        dblabw(n.data(), host::ptr(at), &len, &x, 18);
+        ASSERT_EQ(x.dbcod, 0);
+        labels_.emplace_back(n, at);
+        streams_.push_back(qdb::fixed(stream, 19));
+    }
+    static inline const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+    std::vector<std::pair<std::string, host::A32>> labels_;
+    std::vector<std::string> streams_;
+};
+
+TEST_P(CommandStreams, WrappersHandTheStreamOnAndReadTheSummary) {
+    // A command that runs, then one whose statement has more tokens than the layer holds: a
+    // failure numbered 2000 or more.
+    std::string many = "EXECUTE IMMEDIATE INSERT INTO " + t("NUMS") + " (N) VALUES (1";
+    for (int i = 0; i < 1100; ++i) many += ",1";
+    bind(":CFSTR", "COMMIT WORK ;;" + many + ") ;;");
+    struct Step {
         Wrapper fn;
         const char* layer;
+        int summary, detail, result;
+        std::string eyecatcher;
     };
-    const Routine routines[] = {{dmxdec, "dbxdec"}, {dmxfet, "dbxfet"}, {dmxeye, "dbxeye"},
-                                {dmxexe, "dbxexe"}, {dmxclo, "dbxclo"}};
-    struct Case {
-        int summary, result;
+    const std::string zero(4, '\0');
+    const Step steps[] = {
+        {dmxdec, "dbxdec", 0, 0, 0, "DBCA"},
+        {dmxdec, "dbxdec", 10, 981, 1, "DBCA"},  // declared already
+        {dmxexe, "dbxexe", 10, 985, 1, "DBCA"},  // nothing fetched from it
+        {dmxfet, "dbxfet", 0, 0, 0, "DBCA"},
+        {dmxexe, "dbxexe", 0, 0, 0, zero},
+        {dmxeye, "dbxeye", 0, 0, 0, zero},
+        {dmxfet, "dbxfet", 0, 0, 0, "DBCA"},
+        {dmxexe, "dbxexe", 15, 2070, 1, "DBCA"},
+        {dmxeye, "dbxeye", 15, 2070, 1, "DBCA"},
+        {dmxfet, "dbxfet", 40, 0, 1, "DBCA"},  // no further command
+        {dmxclo, "dbxclo", 0, 0, 0, "DBCA"},
+        {dmxclo, "dbxclo", 10, 982, 1, "DBCA"},  // not open
+        {dmxfet, "dbxfet", 10, 982, 1, "DBCA"},
     };
-    const Case cases[] = {{0, 0}, {30, 0}, {10, 1}, {15, 1}};
-    pdtest::clear_taps();
-    for (const Routine& r : routines) {
-        tap(r.layer).skip = true;
-        for (const Case& c : cases) {
-            ErrorPair pair{};
-            std::memcpy(pair.detail.dbcaid, "XXXX", 4);
-            tap(r.layer).outcome = pdtest::leaves(c.summary, 777);
-            EXPECT_EQ(r.fn("CFSTR   xx", &pair, 10), c.result) << r.layer << " " << c.summary;
-            EXPECT_EQ(tap(r.layer).texts.back(), "CFSTR              ") << r.layer;
-            EXPECT_EQ(int(pair.detail.dbcod), 777);  // as the layer wrote it
-            EXPECT_EQ(std::string(pair.detail.dbcaid, 4), c.result ? "DBCA" : "XXXX");
-        }
+    int n = 0;
+    for (const Step& c : steps) {
+        SCOPED_TRACE(std::string(c.layer) + " step " + std::to_string(++n));
+        ErrorPair pair{};
+        std::memcpy(pair.detail.dbcaid, "XXXX", 4);
+        EXPECT_EQ(c.fn(":CFSTR  xx", &pair, 10), c.result);
+        EXPECT_EQ(tap(c.layer).texts.back(), ":CFSTR             ");
+        EXPECT_EQ(int(pair.summary.dbcod), c.summary);
+        EXPECT_EQ(int(pair.detail.dbcod), c.detail);  // as the layer wrote it
+        // As the layer left it: a successful execution leaves the detail area zero.
+        EXPECT_EQ(std::string(pair.detail.dbcaid, 4), c.eyecatcher);
     }
-    pdtest::clear_taps();
 }
 
-TEST(CommandStreams, RecursiveExecuteStillRuns) {
-    pdtest::clear_taps();
-    tap("dbxexe").skip = true;
-    const int one = 1, zero = 0;
+TEST_P(CommandStreams, RecursiveExecuteStillRuns) {
+    const int one = 1;
     dmexon(&one);
     const int abends = host::dmtrace::abends();
     ErrorPair pair{};
     testing::internal::CaptureStdout();
-    dmxexe("CMDS", &pair, 4);
+    EXPECT_EQ(dmxexe("CMDS", &pair, 4), 1);
     const std::string out = testing::internal::GetCapturedStdout();
-    dmexon(&zero);
     EXPECT_EQ(out.substr(0, out.find("DBERAB")),
               "DMXEXE: UNEXPECTED RECURSIVE CALL\nDMXEXE: COMMAND   =CMDS               \n");
     EXPECT_EQ(host::dmtrace::abends(), abends + 1);
     EXPECT_EQ(tap("dbxexe").texts.size(), 1u);
-    pdtest::clear_taps();
+    EXPECT_EQ(int(pair.detail.dbcod), 982);  // the layer ran: no such stream
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CommandStreams,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 }  // namespace
