@@ -202,9 +202,9 @@ TEST_P(Statements, FailuresInTheMiddleLeaveTheRows) {
     const Case cases[] = {
         {"view name cannot be joined", [] { host::journal::fail("CRKCCT", 3); }, 16410, 0},
         {"row statement cannot be joined", [] { host::journal::fail("CRKCCT", 7, 2); }, 16412, 0},
-        // The database refuses the fetch of the cursor over the view.
-        {"fetch fails", [] { qdb::drv::refuse_statements(refusal("SELECT $COID, $COMPID", qdb::drv::Step::Fetch)); },
-         410, 0},
+        // The database refuses the fetch of the cursor over the view (the catalogue's queries
+        // select more columns).
+        {"fetch fails", [] { qdb::drv::refuse_statements(refusal("$COMPID FROM", qdb::drv::Step::Fetch)); }, 410, 0},
         // The second row's statement: the first row is deleted, then the failure.
         {"row statement fails",
          [] { qdb::drv::refuse_statements(refusal("WHERE $COID=", qdb::drv::Step::Run, 1, 1)); }, 410, 1},
