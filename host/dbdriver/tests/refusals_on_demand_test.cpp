@@ -1,5 +1,8 @@
 // Refusals made on demand: the step, the statements let through first, the number refused, and a
 // database left as it was by a refused statement.
+#include <algorithm>
+#include <vector>
+
 #include "host/dbdriver/tests/driver_fixture.h"
 
 namespace qdbtest {
@@ -75,6 +78,78 @@ TEST_P(RefusalsOnDemand, ARefusedCommitLeavesTheWorkToTheRollback) {
     dbldrw(&ca);
     EXPECT_EQ(ca.dbcod, 0);
     EXPECT_EQ(rows_in("PART_LIST"), 0);
+    // A refused rollback leaves the work to the commit.
+    ASSERT_EQ(insert("BBBBBBBB"), 0);
+    qdb::drv::refuse_statements(refusal("ROLLBACK", qdb::drv::Step::End, 0, 1));
+    dbldrw(&ca);
+    EXPECT_EQ(ca.dbcod, 410);
+    dbldcw(&ca);
+    EXPECT_EQ(ca.dbcod, 0);
+    EXPECT_EQ(rows_in("PART_LIST"), 1);
+    EXPECT_EQ(qdb::drv::refuse_none(), 2);
+}
+
+// A prepared statement refused when it runs has not run: the database is as it was.
+TEST_P(RefusalsOnDemand, APreparedStatementRefusedWhenItRunsChangesNothing) {
+    ASSERT_EQ(prepare(4, "INSERT INTO " + t("PART_LIST") +
+                             " ($COID, $COMPID, S_PART_NUMBER) VALUES ('DDDDDDDD', '00000000', 'P')"),
+              0)
+        << sqlerrm();
+    qdb::drv::refuse_statements(refusal("'DDDDDDDD'", qdb::drv::Step::Run, 0, 1));
+    EXPECT_EQ(run(4, nullptr), 410);
+    EXPECT_EQ(rows_in("PART_LIST"), 0);
+    EXPECT_EQ(run(4, nullptr), 0) << sqlerrm();
+    EXPECT_EQ(rows_in("PART_LIST"), 1);
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+}
+
+// The macro expansion's query and the describe service's cursors are refused at their steps too.
+TEST_P(RefusalsOnDemand, ExpansionsAndTheDescribeServiceAreRefusedToo) {
+    ASSERT_EQ(insert("AAAAAAAA"), 0);
+    const std::string query = "SELECT $COID FROM " + t("PART_LIST");
+    const int len = int(query.size());
+    std::vector<char> storage(131073, ' ');
+    int n = -1;
+    for (qdb::drv::Step step : {qdb::drv::Step::Run, qdb::drv::Step::Fetch}) {
+        qdb::drv::refuse_statements(refusal(query, step, 0, 1));
+        dbxexp(query.data(), &len, storage.data(), &n, &ca, query.size());
+        EXPECT_EQ(ca.dbcod, 410);
+        EXPECT_EQ(n, 0);
+    }
+    dbxexp(query.data(), &len, storage.data(), &n, &ca, query.size());
+    EXPECT_EQ(ca.dbcod, 0) << sqlerrm();
+    EXPECT_EQ(std::string(storage.data(), std::size_t(std::max(n, 0))), "AAAAAAAA");
+
+    for (const char* obj : {"A", "B"}) {
+        ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" +
+                       env_ + "', 'PARTS', 'CO000001', 'CM000001', '" + obj + "', 'P', " +
+                       (obj[0] == 'A' ? "1" : "2") + ")"),
+                  0)
+            << sqlerrm();
+    }
+    std::string own = env_, tab = "PARTS";
+    own.resize(8, ' ');
+    tab.resize(18, ' ');
+    auto next = [&] {
+        char n1[8], n2[8], obj[18], param[256];
+        dbfsc3(n1, n2, obj, param, &ca, 8, 8, 18, 256);
+        return ca.dbcod == 0 ? std::string(1, obj[0]) : std::to_string(ca.dbcod);
+    };
+    dbdsc3(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    qdb::drv::refuse_statements(refusal("QLMSYS.$OBJECTS", qdb::drv::Step::Run, 0, 1));
+    dbosc3(own.data(), tab.data(), &ca, own.size(), tab.size());
+    EXPECT_EQ(ca.dbcod, 410);
+    dbosc3(own.data(), tab.data(), &ca, own.size(), tab.size());
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    // The second row's fetch fails; the row comes with the next one.
+    qdb::drv::refuse_statements(refusal("QLMSYS.$OBJECTS", qdb::drv::Step::Fetch, 1, 1));
+    EXPECT_EQ(next(), "A");
+    EXPECT_EQ(next(), "410");
+    EXPECT_EQ(next(), "B");
+    EXPECT_EQ(next(), "430");
+    dbcsc3(&ca);
+    EXPECT_EQ(qdb::drv::refuse_none(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RefusalsOnDemand, ::testing::Values(Dialect::Sqlite, Dialect::Postgres),
