@@ -94,6 +94,7 @@ TEST_P(Executor, ResultsOfTheLayer) {
         std::function<void()> arrange;
         std::string text;
         int result, summary_after, detail_after;
+        int refused = 0;  // statements the database refused
     };
     const Case cases[] = {
         {"done", [] {}, "DECLARE C1 CURSOR FOR SELECT NAME FROM " + t("ROWS"), 0, 0, 0},
@@ -101,7 +102,7 @@ TEST_P(Executor, ResultsOfTheLayer) {
         {"a row cut to its field (440) counts as done", [] {}, "FETCH C1 USING DESCRIPTOR :NAME_OUT", 0, 0, 0},
         {"no further row (430)", [] {}, "FETCH C1 USING DESCRIPTOR :NAME_OUT", 2, 10, 430},
         {"refused by the database (410)",
-         [] { qdb::drv::refuse_statements(refusal("VALUES (2, 'X')", qdb::drv::Step::Run)); }, insert, 1, 10, 410},
+         [] { qdb::drv::refuse_statements(refusal("VALUES (2, 'X')", qdb::drv::Step::Run)); }, insert, 1, 10, 410, 1},
         {"too many tokens for the analysis (2070)", [] {}, too_many_tokens(), 1, 15, 2070},
     };
     for (const Case& c : cases) {
@@ -111,7 +112,7 @@ TEST_P(Executor, ResultsOfTheLayer) {
         EXPECT_EQ(r, c.result) << c.what;
         EXPECT_EQ(int(pair.summary.dbcod), c.summary_after) << c.what;
         EXPECT_EQ(int(pair.detail.dbcod), c.detail_after) << c.what;
-        qdb::drv::refuse_none();
+        EXPECT_EQ(qdb::drv::refuse_none(), c.refused) << c.what;
     }
     EXPECT_EQ(std::string(reinterpret_cast<char*>(da.data(0)), 4), "ABCD");
     EXPECT_EQ(dmexec("CLOSE C1", &pair, 8), 0);

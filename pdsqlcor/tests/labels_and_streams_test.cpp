@@ -258,6 +258,83 @@ TEST_P(CommandStreams, RecursiveExecuteStillRuns) {
     EXPECT_EQ(int(pair.detail.dbcod), 982);  // the layer ran: no such stream
 }
 
+// The site's access module: BADFUNC fails in an area it makes anew, with no eyecatcher, which the
+// layer hands on as the command's detail; every function is of type "M".
+int bad_function_runs = 0;
+int bad_function(void*, qdb::Dbca* dbca) {
+    ++bad_function_runs;
+    std::memset(static_cast<void*>(dbca), 0, sizeof *dbca);
+    dbca->dbcod = 77;
+    return 0;
+}
+int type_declare(qdb::Dbca* d) { return d->dbcod = 0, 0; }
+int type_open(const char*, qdb::Dbca* d) { return d->dbcod = 0, 0; }
+int type_fetch(char* type, qdb::Dbca* d) {
+    *type = 'M';
+    return d->dbcod = 0, 0;
+}
+int type_close(qdb::Dbca* d) { return d->dbcod = 0, 0; }
+int site_entries(int* count, char* symbols, char* entries, std::size_t, std::size_t) {
+    const char* names[][2] = {{"BADFUNC", "BADFUNC"}, {"DBDSFN", "FNDS"}, {"DBOSFN", "FNOS"},
+                              {"DBFSFN", "FNFS"},     {"DBCSFN", "FNCS"}};
+    *count = 5;
+    for (int i = 0; i < 5; ++i) {
+        std::memcpy(symbols + 18 * i, qdb::fixed(names[i][0], 18).data(), 18);
+        std::memcpy(entries + 8 * i, qdb::fixed(names[i][1], 8).data(), 8);
+    }
+    return 0;
+}
+
+class CommandStreamFunctions : public CommandStreams {
+protected:
+    void SetUp() override {
+        for (const char* m : {"sitefn", "SITEFN"}) {
+            host::binder::register_routine(m, "DBENTRY", reinterpret_cast<void*>(&site_entries));
+            host::binder::register_routine(m, "BADFUNC", reinterpret_cast<void*>(&bad_function));
+            host::binder::register_routine(m, "FNDS", reinterpret_cast<void*>(&type_declare));
+            host::binder::register_routine(m, "FNOS", reinterpret_cast<void*>(&type_open));
+            host::binder::register_routine(m, "FNFS", reinterpret_cast<void*>(&type_fetch));
+            host::binder::register_routine(m, "FNCS", reinterpret_cast<void*>(&type_close));
+        }
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        bad_function_runs = 0;
+        QDB_CONNECT("", "VLKQLM.DBCONN.&ENV.MODULE STRING SITEFN\n");
+    }
+    void TearDown() override {
+        CommandStreams::TearDown();
+        host::binder::unregister_module("sitefn");
+        host::binder::unregister_module("SITEFN");
+    }
+};
+
+TEST_P(CommandStreamFunctions, AFailedCommandsDetailGetsItsEyecatcher) {
+    bind(":CFFUN", "RUN BADFUNC ;;");
+    ErrorPair pair{};
+    ASSERT_EQ(dmxdec(":CFFUN", &pair, 6), 0);
+    ASSERT_EQ(dmxfet(":CFFUN", &pair, 6), 0);
+    // The layer itself leaves the function's area as the function made it.
+    static const host::Bound<Entry> dbxexe{"QDBFRONT", "DBXEXE"};
+    const std::string name = qdb::fixed(":CFFUN", 19);
+    qdb::Dbca summary{}, detail{};
+    dbxexe(name.data(), &summary, &detail, name.size());
+    ASSERT_EQ(int(summary.dbcod), 10);
+    ASSERT_EQ(int(detail.dbcod), 77);
+    ASSERT_EQ(std::string(detail.dbcaid, 4), std::string(4, '\0'));
+    for (Wrapper fn : {dmxexe, dmxeye}) {
+        pair = ErrorPair{};
+        EXPECT_EQ(fn(":CFFUN", &pair, 6), 1);
+        EXPECT_EQ(int(pair.summary.dbcod), 10);
+        EXPECT_EQ(int(pair.detail.dbcod), 77);
+        EXPECT_EQ(std::string(pair.detail.dbcaid, 4), "DBCA");
+    }
+    EXPECT_EQ(bad_function_runs, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CommandStreamFunctions,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
 INSTANTIATE_TEST_SUITE_P(Backends, CommandStreams,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
