@@ -113,6 +113,38 @@ protected:
         real(name.data(), &g, &l, name.size());
         return l.dbcod;
     }
+    // The labels of a read but the one named bound already, so that only that one needs a free
+    // slot; then every free slot taken.
+    void leave_no_slot_for(const std::string& label) {
+        static const char area[8] = {};
+        const int len = 8;
+        for (const char* name : {":OUTSTR", ":INTERNA", "dmbrdasqlda1", "dmbrdasqlda2", "LDMBRDA"}) {
+            const std::string n = pad(name, 18);
+            qdb::Dbca ca{};
+            if (name == label) {
+                layer_dblabd(n.data(), &ca, 18);
+                continue;
+            }
+            layer_dblabw(n.data(), area, &len, &ca, 18);
+            ASSERT_TRUE(ca.dbcod == 0 || ca.dbcod == 845) << name << " " << ca.dbcod;
+            fillers_.push_back(n);
+        }
+        fill_labels();
+    }
+    // A selection of the master row of its own, as the object deletion makes: its ier.
+    int select_master() {
+        char text[200];
+        const std::string select = "SELECT * FROM &$VIEWS_PART_LIST WHERE $COID ='OBJECT01' ;;";
+        std::memset(text, ' ', sizeof text);
+        std::memcpy(text, select.data(), select.size());
+        int status = 0;
+        dbc2vf(text, text, &status, sizeof text, sizeof text);
+        const int one = 1;
+        int handle = 0, ier = -1, err = 0;
+        bse1(text, &one, &handle, &ier, sizeof text);
+        if (handle != 0) detes(&handle, &err);
+        return ier;
+    }
     std::vector<std::string> fillers_;
     struct Read {
         int result = -1, ier = -1, handle = 0, start = 0, length = 0;
@@ -294,21 +326,29 @@ TEST_P(RowRead, AStreamThatCannotBeReadGivesTheAreaBack) {
 }
 
 TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
-    // Each call of the command language in turn fails, for real; the binding of a label as well:
-    // 855 no free label, 981 the stream declared already, 982 the stream no longer declared, 410
-    // the database refusing the selection.
+    // Each call of the command language in turn fails, for real; the binding of each label as
+    // well: 855 no free label, 981 the stream declared already, 982 the stream no longer declared,
+    // 410 the database refusing the selection.
     const std::string internal = pad(":INTERNA", 19);
     struct Case {
         const char* routine;
+        const char* label;  // the label that finds no free slot
         int ier;
     };
-    for (const Case& c : {Case{"dblabw", 855}, Case{"dbxdec", 981}, Case{"dbxfet", 982}, Case{"dbxexe", 410},
-                          Case{"dbxclo", 982}}) {
-        SCOPED_TRACE(c.routine);
+    for (const Case& c : {Case{"dblabw", ":OUTSTR", 855}, Case{"dblabw", ":INTERNA", 855},
+                          Case{"dblabw", "dmbrdasqlda1", 855}, Case{"dblabw", "dmbrdasqlda2", 855},
+                          Case{"dbxdec", "", 981}, Case{"dbxfet", "", 982}, Case{"dbxexe", "", 410},
+                          Case{"dbxclo", "", 982}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + c.label);
         const std::string routine = c.routine;
         const std::size_t tables = host::host_storage_counts().tables;
         pdtest::clear_taps();
-        if (routine == "dblabw") fill_labels();
+        if (routine == "dblabw") leave_no_slot_for(c.label);
+        if (HasFatalFailure()) return;
+        std::vector<std::pair<std::string, int>> bound;
+        pdtest::tap("dblabw").outcome = [&](std::string_view name, qdb::Dbca* ca, qdb::Dbca*) {
+            bound.emplace_back(host::rtrim(name), ca->dbcod);
+        };
         if (routine == "dbxdec") {
             ASSERT_EQ(declare(internal), 0);
         }
@@ -325,6 +365,7 @@ TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
         // The close still runs after a failed fetch or execution: a stream left open would hold
         // up the next read.
         const std::size_t closes = pdtest::tap("dbxclo").texts.size();
+        const std::size_t declared = pdtest::tap("dbxdec").texts.size();
         pdtest::clear_taps();
         free_labels();
         EXPECT_EQ(qdb::drv::refuse_none(), routine == "dbxexe" ? 1 : 0);
@@ -332,9 +373,17 @@ TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
         EXPECT_EQ(r.ier, c.ier);
         EXPECT_EQ(r.handle, 0);
         EXPECT_EQ(host::host_storage_counts().tables, tables);
+        if (routine == "dblabw") {
+            // The label without a slot is the last one bound, and nothing runs without it.
+            ASSERT_FALSE(bound.empty());
+            EXPECT_EQ(bound.back(), (std::pair<std::string, int>{c.label, 855}));
+            EXPECT_EQ(declared, 0u);
+        }
         EXPECT_EQ(closes, routine == "dblabw" || routine == "dbxdec" ? 0u : 1u);
         // The stream of the test's own declaration is still there; no other is left.
         EXPECT_EQ(close(internal), routine == "dbxdec" ? 0 : 982);
+        // Nor are the read's input values: a selection of the master row runs without them.
+        EXPECT_EQ(select_master(), 0);
         // The next read is not hindered.
         const Read again = read("OBJECT01", "MODEL001", "VELKA_MODEL");
         ASSERT_EQ(again.result, 0) << again.ier;
