@@ -290,10 +290,17 @@ TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
         int ier = -1;
         ASSERT_EQ(vstrt(&kModelModelLinks, &ier), 0);
         qdb::drv::refuse_statements({.match = c.hex, .step = qdb::drv::Step::Run, .after = c.after, .times = 1});
+        pdtest::clear_taps();
         testing::internal::CaptureStdout();
         const int r = confirm({}, {link("L1", "PIPE", 20260301), link(c.second, "PIPE"), link("L3", "PIPE")}, &ier);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(qdb::drv::refuse_none(), 1) << c.what;
+        // The refused statement is the last one of its item: a failed update is not taken for a
+        // row not found.
+        std::size_t naming = 0;
+        for (const std::string& text : pdtest::tap("dbexc").texts) naming += text.find(c.hex) != std::string::npos;
+        pdtest::clear_taps();
+        EXPECT_EQ(naming, std::size_t(c.after) + 1) << c.what;
         EXPECT_EQ(r, c.fails ? 1 : 0) << c.what;
         if (c.fails) {
             EXPECT_EQ(ier, 410) << c.what;
@@ -338,6 +345,7 @@ TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
         exec("DELETE FROM " + env_ + ".MML_ENTITY");
         write({entity("E1", "N")}, {link("L1", "PIPE")});
         bool hit = false;
+        int purged = 0;  // what the front end answers the end's own purge
         if (!c.match.empty()) {
             qdb::drv::refuse_statements({.match = c.match, .step = c.step, .times = 1});
         } else {
@@ -345,6 +353,9 @@ TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
                 if (hit || s.find(c.what) >= 4) return;
                 hit = true;
                 EXPECT_EQ(front_exec(std::string(c.what) + " ;"), 0) << c.what;
+            };
+            pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca*, Dbca* detail) {
+                if (hit && purged == 0 && s.find(c.what) < 4) purged = detail->dbcod;
             };
         }
         int ier = -1;
@@ -355,7 +366,11 @@ TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
         EXPECT_EQ(vend(&kModelModelLinks, &ier), 0) << c.what;
         EXPECT_EQ(ier, 0) << c.what;
         pdtest::clear_taps();
-        if (!c.match.empty()) hit = qdb::drv::refuse_none() == 1;
+        if (!c.match.empty()) {
+            hit = qdb::drv::refuse_none() == 1;
+        } else {
+            EXPECT_EQ(purged, 944) << c.what;
+        }
         EXPECT_TRUE(hit) << c.what;
         EXPECT_EQ(entities().size(), c.entities_left) << c.what;
         EXPECT_EQ(links().size(), c.links_left) << c.what;
