@@ -509,8 +509,12 @@ protected:
         // The model's environment is one the link writer can make current.
         ASSERT_EQ(exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')"), 0);
         host::dmdict::set_environment("VELKA", env_);
-        // Rows of an earlier write: three of the type, one of another type, and one of another
-        // model of the same part left marked by a write that stopped.
+        earlier_write();
+    }
+    // Rows of an earlier write: three of the type, one of another type, and one of another model
+    // of the same part left marked by a write that stopped.
+    void earlier_write() {
+        ASSERT_NE(exec("DELETE FROM " + env_ + ".$EXT WHERE $COID = '" + kCoid + "'"), 1);
         insert("I0000001", kCompid, "COMP0001", "VLKASS", "NULL");
         insert("I0000002", kCompid, "COMP0002", "VLKASS", "NULL");
         insert("I0000003", kCompid, "COMP0003", "VLKASS", "NULL");
@@ -688,21 +692,81 @@ TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
 TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
     component("COMP0001", "2026-01-05-10.15.00");
     component("COMP0002", "2026-01-05-10.15.00");
-    // The database refuses the first component's confirmation.
-    qdb::drv::refuse_statements({.match = "SET C_MML_TS", .step = qdb::drv::Step::Run, .times = 1});
-    testing::internal::CaptureStdout();
-    int ier = -1;
-    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(qdb::drv::refuse_none(), 1);
-    EXPECT_EQ(ier, 0);
-    EXPECT_NE(out.find(" 410\n"), out.npos) << out;
-    // The first's link was written again before its confirmation, which leaves its row unmarked
-    // and without a status; the second is confirmed; the row no component names goes.
-    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "", "", false},
-                                                  {"I0000002", "UPD", "2026-01-05-10.15.00", false},
-                                                  {"I0000004", "", "", false},
-                                                  {"I0000005", "", "", true}}));
+    using Label = int(const char*, const void*, const int*, Dbca*, std::size_t);
+    using Unlabel = int(const char*, Dbca*, std::size_t);
+    static auto* bind = reinterpret_cast<Label*>(pdtest::real("dblabw"));
+    static auto* unbind = reinterpret_cast<Unlabel*>(pdtest::real("dblabd"));
+    // Each step of the first component's confirmation failing for real: the database refuses its
+    // execution; its label finds no free slot; its statement is purged just before the routine
+    // purges it. (Dropping a label that is gone already is no failure.)
+    struct Case {
+        const char* what;
+        int told;
+        bool confirmed;  // the first component's row
+    };
+    const Case cases[] = {{"execution refused", 410, false},
+                          {"no free label", 855, false},
+                          {"purged already", 944, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        earlier_write();
+        if (HasFatalFailure()) return;
+        const std::string what = c.what;
+        std::vector<std::string> fillers;
+        bool hit = false;
+        if (what == "execution refused")
+            qdb::drv::refuse_statements({.match = "SET C_MML_TS", .step = qdb::drv::Step::Run, .times = 1});
+        pdtest::tap("dbexc").before = [&](std::string_view s) {
+            static const char area[8] = {};
+            const int len = 8;
+            if (what == "no free label" && !hit && s.starts_with("PREPARE CGDVSLN2")) {
+                hit = true;
+                for (int k = 0; k < 1000; ++k) {
+                    const std::string name = padModelLinks(":FILL" + std::to_string(k), 18);
+                    Dbca ca{};
+                    bind(name.data(), area, &len, &ca, 18);
+                    if (ca.dbcod != 0) break;
+                    fillers.push_back(name);
+                }
+            }
+            if (!s.starts_with("PURGE CGDVSLN2")) return;
+            // The slots come free again for the next component.
+            for (const std::string& name : fillers) {
+                Dbca ca{};
+                unbind(name.data(), &ca, 18);
+            }
+            fillers.clear();
+            if (hit) return;
+            if (what == "purged already") {
+                hit = true;
+                EXPECT_EQ(front_exec("PURGE CGDVSLN2;"), 0);
+            }
+        };
+        testing::internal::CaptureStdout();
+        int ier = -1;
+        EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        pdtest::clear_taps();
+        EXPECT_TRUE(fillers.empty());
+        for (const std::string& name : fillers) {
+            Dbca ca{};
+            unbind(name.data(), &ca, 18);
+        }
+        if (what == "execution refused") hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(ier, 0);
+        // Told once, for the first component alone.
+        EXPECT_EQ(out, " " + std::to_string(c.told) + "\n");
+        // The first's link was written again before its confirmation, which leaves its row
+        // unmarked and without a status unless the confirmation ran; the second is confirmed; the
+        // row no component names goes.
+        const Instance first = c.confirmed ? Instance{"I0000001", "UPD", "2026-01-05-10.15.00", false}
+                                           : Instance{"I0000001", "", "", false};
+        EXPECT_EQ(instances(), (std::vector<Instance>{first,
+                                                      {"I0000002", "UPD", "2026-01-05-10.15.00", false},
+                                                      {"I0000004", "", "", false},
+                                                      {"I0000005", "", "", true}}));
+    }
 }
 
 TEST_P(InstanceRows, AFailingMarkIsToldAndTheRoutineGoesOn) {
