@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_links.h"
@@ -74,6 +75,7 @@ class ModelLinks : public HostSession {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         journal::reset();
         guerjo();
         host::dm::reset();
@@ -88,6 +90,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         close_session();
         mml::reset();
         host::dmdict::reset();
@@ -97,6 +100,14 @@ protected:
     }
 
     int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
+    // A statement run by the front end itself, past the tap: the detail's error number.
+    static int front_exec(const std::string& text) {
+        static auto* real =
+            reinterpret_cast<int (*)(const char*, Dbca*, Dbca*, std::size_t)>(pdtest::real("dbexc"));
+        Dbca summary{}, detail{};
+        real(text.data(), &summary, &detail, text.size());
+        return detail.dbcod;
+    }
 
     // The rows of the model in a link table, by their first identifier.
     std::vector<LinkRow> rows(const std::string& table, const std::string& text_column) {
@@ -261,37 +272,38 @@ TEST_P(ModelLinks, ABatchReadsNoTypesWithoutLinksAndNoNicknamesOfLinks) {
 TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
     struct Case {
         const char* what;
-        const char* statement;  // what tells the failing statement
-        const char* second;     // the second item, and its first identifier as written
+        const char* second;  // the second item, and its first identifier as written
         const char* hex;
-        bool fails;             // the confirmation's result
+        int after;           // the statements naming it that the database lets through first
+        bool fails;          // the confirmation's result
     };
-    // L4 has no row yet: its update finds none, its insert fails.
+    // The database refuses a statement of the second item. L4 has no row yet: its update finds
+    // none, its insert is refused; L2's update is refused, or the clearing of its mark after it.
     const Case cases[] = {
-        {"update of a row", "SET TS = S'", "L2", "X'4C324C4E4B312020'", false},
-        {"insert of a new row", "INSERT INTO", "L4", "X'4C344C4E4B312020'", false},
-        {"clearing of a mark", "SET UBIT = NULL", "L2", "X'4C324C4E4B312020'", true},
+        {"update of a row", "L2", "X'4C324C4E4B312020'", 0, false},
+        {"insert of a new row", "L4", "X'4C344C4E4B312020'", 1, false},
+        {"clearing of a mark", "L2", "X'4C324C4E4B312020'", 1, true},
     };
     for (const Case& c : cases) {
         exec("DELETE FROM " + env_ + ".MML_LINK");
         write({}, {link("L1", "PIPE"), link("L2", "PIPE"), link("L3", "PIPE")});
         int ier = -1;
         ASSERT_EQ(vstrt(&kModelModelLinks, &ier), 0);
-        const auto hit = [&](std::string_view s) {
-            return s.find(c.statement) != s.npos && s.find(c.hex) != s.npos;
-        };
-        pdtest::tap("dbexc").skip_if = hit;
-        pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca* summary, Dbca* detail) {
-            if (hit(s)) summary->dbcod = 15, detail->dbcod = 5003;
-        };
+        qdb::drv::refuse_statements({.match = c.hex, .step = qdb::drv::Step::Run, .after = c.after, .times = 1});
+        pdtest::clear_taps();
         testing::internal::CaptureStdout();
         const int r = confirm({}, {link("L1", "PIPE", 20260301), link(c.second, "PIPE"), link("L3", "PIPE")}, &ier);
         const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(qdb::drv::refuse_none(), 1) << c.what;
+        // The refused statement is the last one of its item: a failed update is not taken for a
+        // row not found.
+        std::size_t naming = 0;
+        for (const std::string& text : pdtest::tap("dbexc").texts) naming += text.find(c.hex) != std::string::npos;
         pdtest::clear_taps();
+        EXPECT_EQ(naming, std::size_t(c.after) + 1) << c.what;
         EXPECT_EQ(r, c.fails ? 1 : 0) << c.what;
         if (c.fails) {
-            EXPECT_NE(ier, 0) << c.what;
-            EXPECT_NE(ier, 16188) << c.what;
+            EXPECT_EQ(ier, 410) << c.what;
             EXPECT_EQ(out, "") << c.what;
         } else {
             EXPECT_EQ(ier, 16188) << c.what;
@@ -311,36 +323,57 @@ TEST_P(ModelLinks, AFailingStatementStopsTheBatchAndTheEndDropsTheRest) {
 }
 
 TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
+    using qdb::drv::Step;
     struct Case {
-        const char* statement;
+        const char* what;
+        std::string match;                    // the statement the database refuses; empty: the purge
+        Step step;
         bool entity_marked, link_marked;      // after the start
         std::size_t entities_left, links_left;  // after the end
     };
+    // The database refuses the start's preparation of the entities' mark, the execution of the
+    // links' mark and the end's execution of the links' deletion; the end's purge of the entities'
+    // deletion meets it purged already, as the front end itself answers.
     const Case cases[] = {
-        {"PREPARE UGDVSTRT", false, true, 1, 0},
-        {"EXECUTE U2GDVSTRT", true, false, 0, 1},
-        {"EXECUTE DGDVEND", true, true, 0, 1},
-        {"PURGE D2GDVEND", true, true, 0, 0},
+        {"PREPARE UGDVSTRT", "MML_ENTITY SET UBIT = 'D'", Step::Prepare, false, true, 1, 0},
+        {"EXECUTE U2GDVSTRT", "MML_LINK SET UBIT = 'D'", Step::Run, true, false, 0, 1},
+        {"EXECUTE DGDVEND", "MML_LINK WHERE OBJECT_CATAB", Step::Run, true, true, 0, 1},
+        {"PURGE D2GDVEND", "", Step::Run, true, true, 0, 0},
     };
     for (const Case& c : cases) {
         exec("DELETE FROM " + env_ + ".MML_LINK");
         exec("DELETE FROM " + env_ + ".MML_ENTITY");
         write({entity("E1", "N")}, {link("L1", "PIPE")});
-        const auto hit = [&](std::string_view s) { return s.find(c.statement) < 4; };
-        pdtest::tap("dbexc").skip_if = hit;
-        pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca* summary, Dbca* detail) {
-            if (hit(s)) summary->dbcod = 15, detail->dbcod = 5006;
-        };
+        bool hit = false;
+        int purged = 0;  // what the front end answers the end's own purge
+        if (!c.match.empty()) {
+            qdb::drv::refuse_statements({.match = c.match, .step = c.step, .times = 1});
+        } else {
+            pdtest::tap("dbexc").before = [&](std::string_view s) {
+                if (hit || s.find(c.what) >= 4) return;
+                hit = true;
+                EXPECT_EQ(front_exec(std::string(c.what) + " ;"), 0) << c.what;
+            };
+            pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca*, Dbca* detail) {
+                if (hit && purged == 0 && s.find(c.what) < 4) purged = detail->dbcod;
+            };
+        }
         int ier = -1;
-        EXPECT_EQ(vstrt(&kModelModelLinks, &ier), 0) << c.statement;
-        EXPECT_EQ(ier, 0) << c.statement;
-        EXPECT_EQ(entities().at(0).marked, c.entity_marked) << c.statement;
-        EXPECT_EQ(links().at(0).marked, c.link_marked) << c.statement;
-        EXPECT_EQ(vend(&kModelModelLinks, &ier), 0) << c.statement;
-        EXPECT_EQ(ier, 0) << c.statement;
+        EXPECT_EQ(vstrt(&kModelModelLinks, &ier), 0) << c.what;
+        EXPECT_EQ(ier, 0) << c.what;
+        EXPECT_EQ(entities().at(0).marked, c.entity_marked) << c.what;
+        EXPECT_EQ(links().at(0).marked, c.link_marked) << c.what;
+        EXPECT_EQ(vend(&kModelModelLinks, &ier), 0) << c.what;
+        EXPECT_EQ(ier, 0) << c.what;
         pdtest::clear_taps();
-        EXPECT_EQ(entities().size(), c.entities_left) << c.statement;
-        EXPECT_EQ(links().size(), c.links_left) << c.statement;
+        if (!c.match.empty()) {
+            hit = qdb::drv::refuse_none() == 1;
+        } else {
+            EXPECT_EQ(purged, 944) << c.what;
+        }
+        EXPECT_TRUE(hit) << c.what;
+        EXPECT_EQ(entities().size(), c.entities_left) << c.what;
+        EXPECT_EQ(links().size(), c.links_left) << c.what;
     }
 }
 
@@ -468,11 +501,6 @@ struct Instance {
     }
 };
 
-int& confirmations() {
-    static int n = 0;
-    return n;
-}
-
 class InstanceRows : public ModelLinks {
 protected:
     void SetUp() override {
@@ -481,8 +509,12 @@ protected:
         // The model's environment is one the link writer can make current.
         ASSERT_EQ(exec("INSERT INTO " + env_ + ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".')"), 0);
         host::dmdict::set_environment("VELKA", env_);
-        // Rows of an earlier write: three of the type, one of another type, and one of another
-        // model of the same part left marked by a write that stopped.
+        earlier_write();
+    }
+    // Rows of an earlier write: three of the type, one of another type, and one of another model
+    // of the same part left marked by a write that stopped.
+    void earlier_write() {
+        ASSERT_NE(exec("DELETE FROM " + env_ + ".$EXT WHERE $COID = '" + kCoid + "'"), 1);
         insert("I0000001", kCompid, "COMP0001", "VLKASS", "NULL");
         insert("I0000002", kCompid, "COMP0002", "VLKASS", "NULL");
         insert("I0000003", kCompid, "COMP0003", "VLKASS", "NULL");
@@ -660,43 +692,92 @@ TEST_P(InstanceRows, ARecordedTimeThatIsNoneStopsBeforeAnyRowIsDropped) {
 TEST_P(InstanceRows, AFailingConfirmationIsToldAndTheRoutineGoesOn) {
     component("COMP0001", "2026-01-05-10.15.00");
     component("COMP0002", "2026-01-05-10.15.00");
-    // The first component's confirmation does not run.
-    const auto first = [](std::string_view s) {
-        return s.find("EXECUTE CGDVSLN2") < 4 && std::exchange(confirmations(), confirmations() + 1) == 0;
+    using Label = int(const char*, const void*, const int*, Dbca*, std::size_t);
+    using Unlabel = int(const char*, Dbca*, std::size_t);
+    static auto* bind = reinterpret_cast<Label*>(pdtest::real("dblabw"));
+    static auto* unbind = reinterpret_cast<Unlabel*>(pdtest::real("dblabd"));
+    // Each step of the first component's confirmation failing for real: the database refuses its
+    // execution; its label finds no free slot; its statement is purged just before the routine
+    // purges it. (Dropping a label that is gone already is no failure.)
+    struct Case {
+        const char* what;
+        int told;
+        bool confirmed;  // the first component's row
     };
-    confirmations() = 0;
-    pdtest::tap("dbexc").skip_if = first;
-    pdtest::tap("dbexc").outcome = [](std::string_view s, Dbca* summary, Dbca* detail) {
-        if (s.find("EXECUTE CGDVSLN2") < 4 && confirmations() == 1) summary->dbcod = 15, detail->dbcod = 5007;
-    };
-    testing::internal::CaptureStdout();
-    int ier = -1;
-    EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
-    pdtest::clear_taps();
-    EXPECT_EQ(ier, 0);
-    EXPECT_NE(out.find(" 5007\n"), out.npos) << out;
-    // The first's link was written again before its confirmation, which leaves its row unmarked
-    // and without a status; the second is confirmed; the row no component names goes.
-    EXPECT_EQ(instances(), (std::vector<Instance>{{"I0000001", "", "", false},
-                                                  {"I0000002", "UPD", "2026-01-05-10.15.00", false},
-                                                  {"I0000004", "", "", false},
-                                                  {"I0000005", "", "", true}}));
+    const Case cases[] = {{"execution refused", 410, false},
+                          {"no free label", 855, false},
+                          {"purged already", 944, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        earlier_write();
+        if (HasFatalFailure()) return;
+        const std::string what = c.what;
+        std::vector<std::string> fillers;
+        bool hit = false;
+        if (what == "execution refused")
+            qdb::drv::refuse_statements({.match = "SET C_MML_TS", .step = qdb::drv::Step::Run, .times = 1});
+        pdtest::tap("dbexc").before = [&](std::string_view s) {
+            static const char area[8] = {};
+            const int len = 8;
+            if (what == "no free label" && !hit && s.starts_with("PREPARE CGDVSLN2")) {
+                hit = true;
+                for (int k = 0; k < 1000; ++k) {
+                    const std::string name = padModelLinks(":FILL" + std::to_string(k), 18);
+                    Dbca ca{};
+                    bind(name.data(), area, &len, &ca, 18);
+                    if (ca.dbcod != 0) break;
+                    fillers.push_back(name);
+                }
+            }
+            if (!s.starts_with("PURGE CGDVSLN2")) return;
+            // The slots come free again for the next component.
+            for (const std::string& name : fillers) {
+                Dbca ca{};
+                unbind(name.data(), &ca, 18);
+            }
+            fillers.clear();
+            if (hit) return;
+            if (what == "purged already") {
+                hit = true;
+                EXPECT_EQ(front_exec("PURGE CGDVSLN2;"), 0);
+            }
+        };
+        testing::internal::CaptureStdout();
+        int ier = -1;
+        EXPECT_EQ(confirm({{"COMP0001", "26.005", "10.15.00"}, {"COMP0002", "26.005", "10.15.00"}}, &ier), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        pdtest::clear_taps();
+        EXPECT_TRUE(fillers.empty());
+        for (const std::string& name : fillers) {
+            Dbca ca{};
+            unbind(name.data(), &ca, 18);
+        }
+        if (what == "execution refused") hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(ier, 0);
+        // Told once, for the first component alone.
+        EXPECT_EQ(out, " " + std::to_string(c.told) + "\n");
+        // The first's link was written again before its confirmation, which leaves its row
+        // unmarked and without a status unless the confirmation ran; the second is confirmed; the
+        // row no component names goes.
+        const Instance first = c.confirmed ? Instance{"I0000001", "UPD", "2026-01-05-10.15.00", false}
+                                           : Instance{"I0000001", "", "", false};
+        EXPECT_EQ(instances(), (std::vector<Instance>{first,
+                                                      {"I0000002", "UPD", "2026-01-05-10.15.00", false},
+                                                      {"I0000004", "", "", false},
+                                                      {"I0000005", "", "", true}}));
+    }
 }
 
 TEST_P(InstanceRows, AFailingMarkIsToldAndTheRoutineGoesOn) {
-    // The layer does not run the mark, and says why.
-    const auto mark = [](std::string_view s) { return s.find("EXECUTE CGDVSLN1") < 8; };
-    pdtest::tap("dbexc").skip_if = mark;
-    pdtest::tap("dbexc").outcome = [mark](std::string_view s, Dbca* summary, Dbca* detail) {
-        if (mark(s)) summary->dbcod = 15, detail->dbcod = 5004;
-    };
+    // The database refuses the mark, and the front end says why.
+    qdb::drv::refuse_statements({.match = "SET $USER1 = 'DELETE'", .step = qdb::drv::Step::Run, .times = 1});
     testing::internal::CaptureStdout();
     int ier = -1;
     EXPECT_EQ(confirm({}, &ier), 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    pdtest::clear_taps();
-    EXPECT_NE(out.find(" ERREUR AFTER INSERT DELETE =5004"), out.npos) << out;
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+    EXPECT_NE(out.find(" ERREUR AFTER INSERT DELETE =410\n"), out.npos) << out;
     // Nothing was marked, so nothing is dropped: the row another model left marked is its own.
     EXPECT_EQ(instances().size(), 5u);
 }

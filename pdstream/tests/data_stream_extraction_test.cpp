@@ -26,11 +26,24 @@ const std::string kStreamDataStreamExtraction = pad(":XSTREAM", 19);
 class Extraction : public pdqtest::HostSession {
   protected:
     void SetUp() override {
-        open(
+        // Both tables are components of one component type, so that the front end runs the
+        // selections of the text it is given.
+        std::string schema =
             "CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT "
             "CHAR(27));\n"
             "CREATE TABLE &ENV.PARTS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME "
-            "CHAR(27));");
+            "CHAR(27));\n";
+        int seq = 0;
+        for (const std::string t : {"NOTES", "PARTS"}) {
+            const std::string comp = t.substr(0, 4) + "COMP", n = std::to_string(++seq);
+            schema += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
+                      "VALUES ('&ENV', '" + t + "', 'OBJTYPE1', '" + comp + "', '" + t + "', NULL, " + n + ");\n"
+                      "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, "
+                      "$PARAM, $SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + comp + "', '&ENV', '" + t +
+                      "', 'CO_COMPONENT', NULL, " + n + ");\n"
+                      "INSERT INTO &ENV." + t + " VALUES ('OBJ1', '" + comp + "', 'row of " + t + "');\n";
+        }
+        open(schema);
         pdtest::clear_taps();
         // The text the front end is given, read back from its label when the stream is declared.
         pdtest::tap("dbxdec").outcome = [this](std::string_view, Dbca*, Dbca*) {
@@ -42,8 +55,6 @@ class Extraction : public pdqtest::HostSession {
                         ? std::string(static_cast<const char*>(host::ptr(a)), std::size_t(len))
                         : "?";
         };
-        // The commands are the front end's business: here only what they are given is looked at.
-        pdtest::tap("dbxexe").skip = true;
     }
     void TearDown() override {
         pdtest::clear_taps();
@@ -113,17 +124,27 @@ TEST_P(Extraction, WhereClausesAndOptionCodesShapeTheText) {
         EXPECT_NE(text_.find(first + " SELECT * FROM " + table("PARTS")), std::string::npos)
             << text_;
     }
-    // Code 2 of each option: the second choice.
+    // Code 2 of each option: the second choice. The front end refuses long fields without the
+    // components, so those two second choices are given in turn.
     const int two_code = 2, one = 1, count = 1;
     const std::string t = table("NOTES"), clause(40, ' ');
     int ier = -1;
-    ASSERT_EQ(dsxs(kStreamDataStreamExtraction.data(), &two_code, &two_code, &one, &two_code,
-                   &count, t.data(), clause.data(), &ier, 19, 27, 40),
+    ASSERT_EQ(dsxs(kStreamDataStreamExtraction.data(), &two_code, &two_code, &one, &one, &count,
+                   t.data(), clause.data(), &ier, 19, 27, 40),
               0)
         << ier;
     EXPECT_NE(text_.find(" SET CUROUTSTREAM_CURSOR (APPEND) ;  SET EXTRACT_COMPONENTS (NO ) ; "),
-              std::string::npos);
-    EXPECT_NE(text_.find(" SET PROCESS_LONG_FIELDS (YES) ; "), std::string::npos);
+              std::string::npos)
+        << text_;
+    EXPECT_NE(text_.find(" SET PROCESS_LONG_FIELDS (NO ) ; "), std::string::npos) << text_;
+    ASSERT_EQ(dsxs(kStreamDataStreamExtraction.data(), &one, &one, &one, &two_code, &count,
+                   t.data(), clause.data(), &ier, 19, 27, 40),
+              0)
+        << ier;
+    EXPECT_NE(text_.find(" SET CUROUTSTREAM_CURSOR (NEW   ) ;  SET EXTRACT_COMPONENTS (YES) ; "),
+              std::string::npos)
+        << text_;
+    EXPECT_NE(text_.find(" SET PROCESS_LONG_FIELDS (YES) ; "), std::string::npos) << text_;
 }
 
 TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
@@ -180,16 +201,27 @@ TEST_P(Extraction, AllComponentsWithoutTablesHasNoFirstNameToSplit) {
 }
 
 TEST_P(Extraction, AnExistingStreamLabelIsNotResized) {
-    const int length = 777;
+    // What the rows take, in a stream label the run makes itself.
     int ier = 0;
+    ASSERT_EQ(two("", 0, &ier), 0) << ier;
+    int fitted = 0;
+    ASSERT_TRUE(stream_label(&fitted));
+    ASSERT_GT(fitted, 10);
+    ASSERT_EQ(pdtest::tap("dbxexe").texts.size(), 1u);
+    pdstest::dmlbde(kStreamDataStreamExtraction.data(), &ier, 19);
+    pdtest::clear_taps();
+
+    // A label too small for them is used as it is: the front end finds it too small once, the
+    // run grows it and cuts it back to the same fit.
+    const int length = fitted / 2;
     ASSERT_EQ(pdstest::dmlbal(kStreamDataStreamExtraction.data(), &length,
                               pad("DSTREAM", 57).data(), &ier, 19, 57),
               0);
-    // The front end writes nothing: the area is cut back to 10 bytes by the run, not re-made.
     ASSERT_EQ(two("", 0, &ier), 0) << ier;
     int now = 0;
     ASSERT_TRUE(stream_label(&now));
-    EXPECT_EQ(now, 10);
+    EXPECT_EQ(now, fitted);
+    EXPECT_EQ(pdtest::tap("dbxexe").texts.size(), 2u);
     EXPECT_EQ(pdtest::tap("dblabw").texts.front().substr(0, 8), ":XSTREAM");
 }
 

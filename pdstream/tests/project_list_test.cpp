@@ -2,9 +2,11 @@
 // the object the host designates, read from the project table; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -26,6 +28,7 @@ using pdstest::dmlbre;
 class ProjectOfAnObject : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         // A quote in a stored name and an identifier that looks like a wildcard stay values.
         open("CREATE TABLE VELKA.PROJECT ($COID CHAR(8), S_PROJECT CHAR(80));\n"
              "INSERT INTO VELKA.PROJECT VALUES ('OBJ00001', 'BRIDGE O''NEIL');\n"
@@ -40,7 +43,17 @@ protected:
             d.be->execImmediate("DROP SCHEMA IF EXISTS \"VELKA\" CASCADE", e);
             d.be->commit(e);
         }
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         pdqtest::HostSession::TearDown();
+    }
+    // A statement run by the front end itself, past the tap: the detail's error number.
+    static int front_exec(const std::string& text) {
+        static auto* real =
+            reinterpret_cast<int (*)(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)>(pdtest::real("dbexec"));
+        qdb::Dbca summary{}, detail{};
+        real(text.data(), &summary, &detail, text.size());
+        return detail.dbcod;
     }
     struct Got {
         int r, ier;
@@ -90,18 +103,35 @@ TEST_P(ProjectOfAnObject, FailuresOfTheHostAndTheStatements) {
         EXPECT_EQ(g.project, std::string(80, ' '));
         EXPECT_EQ(read().ier, 0);
     }
-    // Each statement failing in turn: its code, and the next call runs.
-    for (const char* start : {"DECLARE", "OPEN", "FETCH", "CLOSE", "PURGE"}) {
-        SCOPED_TRACE(start);
-        const std::string s = start;
-        bool once = true;
-        pdtest::tap("dbexec").skip_if = [&](std::string_view text) { return once && text.starts_with(s); };
-        pdtest::tap("dbexec").outcome = [&](std::string_view text, qdb::Dbca* a, qdb::Dbca* d) {
-            if (once && text.starts_with(s)) pdtest::leaves(915, 915)(text, a, d), once = false;
-        };
+    // Each statement failing in turn, and the next call runs: the database refuses the selection
+    // at its declaration, opening or fetch (410); the close and the purge meet a cursor ended
+    // already, as the front end itself answers them (948, 944).
+    using qdb::drv::Step;
+    struct Statement {
+        const char* start;
+        std::optional<Step> refused;
+        int ier;
+    };
+    for (const Statement& c : {Statement{"DECLARE", Step::Prepare, 410}, Statement{"OPEN", Step::Run, 410},
+                               Statement{"FETCH", Step::Fetch, 410}, Statement{"CLOSE", {}, 948},
+                               Statement{"PURGE", {}, 944}}) {
+        SCOPED_TRACE(c.start);
+        const std::string s = c.start;
+        bool hit = false;
+        if (c.refused) {
+            qdb::drv::refuse_statements({.match = "S_PROJECT FROM VELKA.PROJECT", .step = *c.refused, .times = 1});
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view text) {
+                if (hit || !text.starts_with(s)) return;
+                hit = true;
+                EXPECT_EQ(front_exec(s + " CURS1 ;"), 0);
+            };
+        }
         const Got g = read();
         pdtest::clear_taps();
-        EXPECT_EQ(g.ier, 915);
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(g.ier, c.ier);
         EXPECT_EQ(g.project, std::string(80, ' '));
         EXPECT_EQ(read().ier, 0);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/strings/trim.h"
@@ -28,9 +29,15 @@ const host::Bound<decltype(dmbida)> bida{"PDSTREAM", "DMBIDA"};
 const host::Bound<decltype(dmbse1)> bse1{"PDSTREAM", "DMBSE1"};
 using pdsql::dmgcvu;
 
+using StreamCall = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+const host::Bound<int(const char*, const void*, const int*, qdb::Dbca*, std::size_t)> layer_dblabw{"QDBFRONT",
+                                                                                                   "DBLABW"};
+const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> layer_dblabd{"QDBFRONT", "DBLABD"};
+
 class RowRead : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         // The stored object is a component type whose components are the master table and the
         // model table.
         std::string types;
@@ -64,9 +71,81 @@ protected:
         base_ = host::arena_alloc(8);
     }
     void TearDown() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        free_labels();
         if (base_) host::arena_free(base_);
         HostSession::TearDown();
     }
+    // Takes every free slot of the front end's labels.
+    void fill_labels() {
+        static const char area[8] = {};
+        const int len = 8;
+        for (int k = 0; k < 1000; ++k) {
+            const std::string name = pad(":FILL" + std::to_string(k), 18);
+            qdb::Dbca ca{};
+            layer_dblabw(name.data(), area, &len, &ca, 18);
+            if (ca.dbcod != 0) {
+                ASSERT_EQ(ca.dbcod, 855);
+                return;
+            }
+            fillers_.push_back(name);
+        }
+        FAIL() << "the label table has no end";
+    }
+    void free_labels() {
+        for (const std::string& name : fillers_) {
+            qdb::Dbca ca{};
+            layer_dblabd(name.data(), &ca, 18);
+        }
+        fillers_.clear();
+    }
+    // The front end's own declaration and close of a command stream: the detail's error number.
+    static int declare(std::string_view name) {
+        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxdec"));
+        qdb::Dbca g{}, l{};
+        real(name.data(), &g, &l, name.size());
+        return l.dbcod;
+    }
+    static int close(std::string_view name) {
+        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxclo"));
+        qdb::Dbca g{}, l{};
+        real(name.data(), &g, &l, name.size());
+        return l.dbcod;
+    }
+    // The labels of a read but the one named bound already, so that only that one needs a free
+    // slot; then every free slot taken.
+    void leave_no_slot_for(const std::string& label) {
+        static const char area[8] = {};
+        const int len = 8;
+        for (const char* name : {":OUTSTR", ":INTERNA", "dmbrdasqlda1", "dmbrdasqlda2", "LDMBRDA"}) {
+            const std::string n = pad(name, 18);
+            qdb::Dbca ca{};
+            if (name == label) {
+                layer_dblabd(n.data(), &ca, 18);
+                continue;
+            }
+            layer_dblabw(n.data(), area, &len, &ca, 18);
+            ASSERT_TRUE(ca.dbcod == 0 || ca.dbcod == 845) << name << " " << ca.dbcod;
+            fillers_.push_back(n);
+        }
+        fill_labels();
+    }
+    // A selection of the master row of its own, as the object deletion makes: its ier.
+    int select_master() {
+        char text[200];
+        const std::string select = "SELECT * FROM &$VIEWS_PART_LIST WHERE $COID ='OBJECT01' ;;";
+        std::memset(text, ' ', sizeof text);
+        std::memcpy(text, select.data(), select.size());
+        int status = 0;
+        dbc2vf(text, text, &status, sizeof text, sizeof text);
+        const int one = 1;
+        int handle = 0, ier = -1, err = 0;
+        bse1(text, &one, &handle, &ier, sizeof text);
+        if (handle != 0) detes(&handle, &err);
+        return ier;
+    }
+    std::vector<std::string> fillers_;
     struct Read {
         int result = -1, ier = -1, handle = 0, start = 0, length = 0;
     };
@@ -247,20 +326,64 @@ TEST_P(RowRead, AStreamThatCannotBeReadGivesTheAreaBack) {
 }
 
 TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
-    // Each call of the command language in turn fails; the binding of a label as well.
-    for (const char* routine : {"dblabw", "dbxdec", "dbxfet", "dbxexe", "dbxclo"}) {
-        SCOPED_TRACE(routine);
+    // Each call of the command language in turn fails, for real; the binding of each label as
+    // well: 855 no free label, 981 the stream declared already, 982 the stream no longer declared,
+    // 410 the database refusing the selection.
+    const std::string internal = pad(":INTERNA", 19);
+    struct Case {
+        const char* routine;
+        const char* label;  // the label that finds no free slot
+        int ier;
+    };
+    for (const Case& c : {Case{"dblabw", ":OUTSTR", 855}, Case{"dblabw", ":INTERNA", 855},
+                          Case{"dblabw", "dmbrdasqlda1", 855}, Case{"dblabw", "dmbrdasqlda2", 855},
+                          Case{"dbxdec", "", 981}, Case{"dbxfet", "", 982}, Case{"dbxexe", "", 410},
+                          Case{"dbxclo", "", 982}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + c.label);
+        const std::string routine = c.routine;
         const std::size_t tables = host::host_storage_counts().tables;
         pdtest::clear_taps();
-        // The close still runs: a stream left open would hold up the next read.
-        pdtest::tap(routine).skip = std::string(routine) != "dbxclo";
-        pdtest::tap(routine).outcome = pdtest::leaves(915, 915);
+        if (routine == "dblabw") leave_no_slot_for(c.label);
+        if (HasFatalFailure()) return;
+        std::vector<std::pair<std::string, int>> bound;
+        pdtest::tap("dblabw").outcome = [&](std::string_view name, qdb::Dbca* ca, qdb::Dbca*) {
+            bound.emplace_back(host::rtrim(name), ca->dbcod);
+        };
+        if (routine == "dbxdec") {
+            ASSERT_EQ(declare(internal), 0);
+        }
+        // The stream is gone under the call: its fetch, or its close, finds none of its name.
+        if (routine == "dbxfet" || routine == "dbxclo")
+            pdtest::tap(routine).before = [](std::string_view name) { EXPECT_EQ(close(name), 0); };
+        if (routine == "dbxexe") {
+            qdb::drv::Refusal f;
+            f.match = "VELKA_MODEL";
+            f.step = qdb::drv::Step::Run;
+            qdb::drv::refuse_statements(f);
+        }
         const Read r = read("OBJECT01", "MODEL001", "VELKA_MODEL");
+        // The close still runs after a failed fetch or execution: a stream left open would hold
+        // up the next read.
+        const std::size_t closes = pdtest::tap("dbxclo").texts.size();
+        const std::size_t declared = pdtest::tap("dbxdec").texts.size();
         pdtest::clear_taps();
+        free_labels();
+        EXPECT_EQ(qdb::drv::refuse_none(), routine == "dbxexe" ? 1 : 0);
         EXPECT_EQ(r.result, 1);
-        EXPECT_EQ(r.ier, 915);
+        EXPECT_EQ(r.ier, c.ier);
         EXPECT_EQ(r.handle, 0);
         EXPECT_EQ(host::host_storage_counts().tables, tables);
+        if (routine == "dblabw") {
+            // The label without a slot is the last one bound, and nothing runs without it.
+            ASSERT_FALSE(bound.empty());
+            EXPECT_EQ(bound.back(), (std::pair<std::string, int>{c.label, 855}));
+            EXPECT_EQ(declared, 0u);
+        }
+        EXPECT_EQ(closes, routine == "dblabw" || routine == "dbxdec" ? 0u : 1u);
+        // The stream of the test's own declaration is still there; no other is left.
+        EXPECT_EQ(close(internal), routine == "dbxdec" ? 0 : 982);
+        // Nor are the read's input values: a selection of the master row runs without them.
+        EXPECT_EQ(select_master(), 0);
         // The next read is not hindered.
         const Read again = read("OBJECT01", "MODEL001", "VELKA_MODEL");
         ASSERT_EQ(again.result, 0) << again.ier;

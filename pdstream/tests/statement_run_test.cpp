@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
@@ -15,13 +16,18 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmpin)> pin{"PDSTREAM", "DMPIN"};
 
+using StreamCall = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+
 class StatementRun : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT CHAR(27));");
         text_ = host::arena_alloc(kRoom);
     }
     void TearDown() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         if (text_) host::arena_free(text_);
         HostSession::TearDown();
     }
@@ -33,6 +39,19 @@ protected:
         ASSERT_EQ(pdqtest::dmlabw("DESCRIPTOR", ":PINCMD", host::ptr(text_), &len, pair_, 10, 7, command.size()), 0);
     }
     int run(int* ier) { return pin(pad(":PINCMD", 8).data(), ier, 8); }
+    // The front end's own declaration and close of a command stream: the detail's error number.
+    static int declare(std::string_view name) {
+        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxdec"));
+        qdb::Dbca g{}, l{};
+        real(name.data(), &g, &l, name.size());
+        return l.dbcod;
+    }
+    static int close(std::string_view name) {
+        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxclo"));
+        qdb::Dbca g{}, l{};
+        real(name.data(), &g, &l, name.size());
+        return l.dbcod;
+    }
     static constexpr std::size_t kRoom = 512;
     host::A32 text_ = 0;
 };
@@ -54,29 +73,55 @@ TEST_P(StatementRun, RunsTheBoundStatementWithValuesAsGiven) {
 }
 
 TEST_P(StatementRun, AFailingStepGivesTheFrontEndsCodeAndClosesTheStatement) {
-    bind("EXECUTE IMMEDIATE INSERT INTO " + env_ + ".NOTES ($COID, $COMPID, S_TEXT) VALUES ('OBJ1', 'C4', 'x') ;;");
-    for (const char* routine : {"dbxdec", "dbxfet", "dbxexe", "dbxclo"}) {
-        SCOPED_TRACE(routine);
+    const std::string insert =
+        "EXECUTE IMMEDIATE INSERT INTO " + env_ + ".NOTES ($COID, $COMPID, S_TEXT) VALUES ('OBJ1', 'C4', 'x') ;;";
+    const std::string name = pad(":PINCMD", 19);
+    // Each step of the front end failing in turn, for real: 981 the stream declared already, 2070
+    // a macro too short to hold its delimiters, 410 the database refusing the statement, 982 the
+    // stream no longer declared when it is closed.
+    struct Case {
+        const char* routine;
+        std::string command;
+        int ier;
+    };
+    for (const Case& c : {Case{"dbxdec", insert, 981}, Case{"dbxfet", "EXPAND x ;;", 2070},
+                          Case{"dbxexe", insert, 410}, Case{"dbxclo", insert, 982}}) {
+        SCOPED_TRACE(c.routine);
+        const std::string routine = c.routine;
+        bind(c.command);
         pdtest::clear_taps();
-        pdtest::tap(routine).skip = std::string(routine) != "dbxclo";
-        pdtest::tap(routine).outcome = pdtest::leaves(915, 915);
-        int closes = 0;
-        if (std::string(routine) != "dbxclo")
-            pdtest::tap("dbxclo").outcome = [&](std::string_view, qdb::Dbca*, qdb::Dbca*) { ++closes; };
+        if (routine == "dbxdec") {
+            ASSERT_EQ(declare(name), 0);
+        } else if (routine == "dbxexe") {
+            qdb::drv::Refusal f;
+            f.match = "INSERT INTO";
+            f.step = qdb::drv::Step::Run;
+            qdb::drv::refuse_statements(f);
+        } else if (routine == "dbxclo") {
+            pdtest::tap("dbxclo").before = [&](std::string_view n) { EXPECT_EQ(close(n), 0); };
+        }
         int ier = -1;
         EXPECT_EQ(run(&ier), 1);
+        const std::size_t closes = pdtest::tap("dbxclo").texts.size();
         pdtest::clear_taps();
-        EXPECT_EQ(ier, 915);
-        // A statement that was declared is closed again, also after its fetch or execution failed.
-        EXPECT_EQ(closes, std::string(routine) == "dbxdec" ? 0 : std::string(routine) == "dbxclo" ? 0 : 1);
+        EXPECT_EQ(qdb::drv::refuse_none(), routine == "dbxexe" ? 1 : 0);
+        EXPECT_EQ(ier, c.ier);
+        // A stream it declared is closed again, also after its fetch or execution failed; the one
+        // declared before it stays.
+        EXPECT_EQ(closes, routine == "dbxdec" ? 0u : 1u);
+        EXPECT_EQ(close(name), routine == "dbxdec" ? 0 : 982);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_TRUE(rows("NOTES", {"S_TEXT"}, 27).empty());
     }
     // A label the front end does not know.
     int ier = 0;
     EXPECT_EQ(pin(pad(":NOSUCH", 8).data(), &ier, 8), 1);
     EXPECT_NE(ier, 0);
     // The statement still runs afterwards.
+    bind(insert);
     EXPECT_EQ(run(&ier), 0) << ier;
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    EXPECT_EQ(rows("NOTES", {"S_TEXT"}, 27).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementRun, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

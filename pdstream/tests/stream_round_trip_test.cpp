@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -47,6 +48,7 @@ const std::vector<std::string> kField = {"first record", std::string(3000, 'x'),
 class StreamRoundTrip : public pdqtest::HostSession {
   protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         streams_ = std::filesystem::temp_directory_path() / ("pdsrt_" + std::to_string(::getpid()));
         std::filesystem::create_directories(streams_);
         const std::string dictionary =
@@ -73,6 +75,8 @@ class StreamRoundTrip : public pdqtest::HostSession {
         ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
     void TearDown() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         int ier = 0;
         for (const std::string* s : {&kSeed, &kFile}) pdstest::dmlbde(s->data(), &ier, 19);
         HostSession::TearDown();
@@ -248,16 +252,21 @@ TEST_P(StreamRoundTrip, AnInsertionFailingHalfWayLeavesNothingOnceRolledBack) {
     EXPECT_EQ(stored("COI00001"), standing);
 }
 
-// The one command of each stream run, then reported failed in each way the toolkit tells apart: the
-// routine's code, and a roll-back undoes what the command did.
-TEST_P(StreamRoundTrip, ACommandReportedFailedIsUndoneByTheRollBack) {
+// The one command of each stream stopped by the database after it changed rows, at a statement's
+// run and at its preparation: the front end's number, and a roll-back undoes what the command did.
+TEST_P(StreamRoundTrip, ACommandFailingAfterItsFirstChangesIsUndoneByTheRollBack) {
     int ier = -1;
     ASSERT_EQ(extract(&ier), 0) << ier;
     struct Case {
         const char* what;
-        int global, local, ier;
+        qdb::drv::Step step;
+        int after;                    // the statements of the command that pass first
+        std::size_t deleted, inserted;  // the rows of pieces they changed
     };
-    const Case cases[] = {{"global number", 27, 0, 27}, {"local 90", 0, 90, 16176}, {"local 905", 0, 905, 16485}};
+    // Each row is a run of its own; an insertion prepares its statement once per table, so the
+    // third preparation is the relation row's, after every piece went in.
+    const Case cases[] = {{"refused at its run", qdb::drv::Step::Run, 1, 1, 1},
+                          {"refused at its preparation", qdb::drv::Step::Prepare, 2, 2, 3}};
     for (const bool deleting : {true, false}) {
         if (!deleting) {
             ASSERT_EQ(remove(kFile, 1, &ier), 0) << ier;
@@ -267,16 +276,20 @@ TEST_P(StreamRoundTrip, ACommandReportedFailedIsUndoneByTheRollBack) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(deleting ? "DMDSXD " : "DMDSXI ") + c.what);
             pdtest::clear_taps();
-            int calls = 0;
-            pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) {
-                ++calls;
-                g->dbcod = c.global, l->dbcod = c.local;
-            };
+            qdb::drv::refuse_statements(
+                {.match = deleting ? "DELETE" : "INSERT", .step = c.step, .after = c.after, .times = 1});
+            int global = -1, local = -1;
+            pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) { global = g->dbcod, local = l->dbcod; };
             EXPECT_EQ(deleting ? remove(kFile, 1, &ier) : insert(kFile, 2, &ier), 1);
-            EXPECT_EQ(ier, c.ier);
-            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(qdb::drv::refuse_none(), 1);
+            EXPECT_EQ(ier, 10);
+            EXPECT_EQ(pdtest::tap("dbxexe").texts.size(), 1u);
             pdtest::clear_taps();
-            EXPECT_NE(stored("COI00001").pieces, before.pieces);
+            // The stream's number in the global area, the database's refusal in the local one.
+            EXPECT_EQ(global, 10);
+            EXPECT_EQ(local, 410);
+            const Stored half = stored("COI00001");
+            EXPECT_EQ(half.pieces.size(), deleting ? before.pieces.size() - c.deleted : c.inserted);
             ASSERT_EQ(exec("ROLLBACK WORK"), 0);
             // A deleted long field's file goes at once in the interactive front end: the rows only.
             const Stored after = stored("COI00001");
