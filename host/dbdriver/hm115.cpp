@@ -138,9 +138,10 @@ int sys_open(int c, std::initializer_list<std::string_view> values, Dbca* dbca) 
         err = {-514, "26501", "SYSTEM CURSOR " + std::to_string(c + 1), "not prepared"};
         return refuse(dbca, err);
     }
-    if (refused_on_demand(Step::Run, kCursorText[c], err)) return refuse(dbca, err);
     leave(c, s);
     if (s.open) s.stmt->close();
+    // Refused where the database would fail it: the earlier question is closed by then.
+    if (refused_on_demand(Step::Run, kCursorText[c], err)) return refuse(dbca, err);
     Reading& r = reading[c];
     const std::uint64_t epoch = epoch_now();
     std::string key = key_of(values);
