@@ -122,6 +122,8 @@ TEST_F(FollowUpSteps, TheSwitchFieldIsPutBackToTheDialoguesValue) {
         SCOPED_TRACE(testing::Message() << c.chosen << " shown " << c.shown);
         put("SWI1_SEL", std::string("KEPT"));
         put("VAR_SAVE", 1);  // the save bracket of the function is open
+        // The stack the step handed to "VAR_PILE" in the case before is not this one's.
+        viewtest::release_dialogue_stacks({"VAR_PILE"});
         int pile = 0;
         const int four = 4;
         ASSERT_EQ(gusini(&four, &pile, &ier), 0);
