@@ -238,11 +238,14 @@ int a1sg06(const int* mode, int* ier) {
         return host::kOk;
     }
     if (viewgen::has_value("VAR_PILE", ier)) return fail();
+    int older = 0;
     if (a.integer > 0) {
         if (viewgen::read_integer("VAR_PILE", ier)) return fail();
-        if (a.integer != stack) free_stack(a.integer);
+        older = a.integer;
     }
     if (viewgen::write_integer("VAR_PILE", stack, ier)) return fail();
+    // The older stack goes once the variable names the new one: a failed write leaves it held.
+    if (older != stack) free_stack(older);
     return host::kOk;
 }
 

@@ -196,6 +196,21 @@ inline bool shows(const std::string& line, int number) {
     return line.find(kind + std::to_string(number) + " ") != std::string::npos;
 }
 
+// The host stacks that dialogue variables own (the profile display, the pile of cuts, the
+// elements of the switch shown), freed before the dialogue goes: the steps keep them there
+// between calls, so a case that drops its dialogue would leave them held.
+inline void release_dialogue_stacks(std::initializer_list<const char*> keys = {"PROF_PIL", "PILE_CUT", "VAR_PILE"}) {
+    for (const char* key : keys) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        if (!f || f->values.size() != 1) continue;
+        int stack = f->values[0].integer, size = 0, count = 0, ier = 0;
+        // A case may have freed a stack of its own that it put there.
+        if (stack != 0 && gusinf(&stack, &size, &count, &ier) == 0) gusend(&stack, &ier);
+        f->values.clear();
+    }
+    guerjo();
+}
+
 class ViewTest : public ::testing::Test {
 protected:
     // The model and the dialogue's variables: integers, then texts.
@@ -203,6 +218,8 @@ protected:
                const std::vector<std::string>& texts = {}) {
         guerjo();
         host::journal::reset();
+        release_dialogue_stacks();
+        if (!lists_at_start_) lists_at_start_ = host::host_storage_counts().lists;
         host::model::clear_all();
         host::dialogue::reset();
         std::string why;
@@ -231,6 +248,11 @@ protected:
             giadel(a.data(), &ier, a.size());
         }
         host::journal::reset();
+        release_dialogue_stacks();
+        // Every list a case or a step made is freed or handed to the dialogue, which went above.
+        if (lists_at_start_) {
+            EXPECT_EQ(host::host_storage_counts().lists, *lists_at_start_) << "host lists left held";
+        }
         host::dialogue::reset();
         host::model::clear_all();
         guerjo();
@@ -287,6 +309,8 @@ protected:
     host::MessageSink previous_sink_;
     bool sink_taken_ = false;
     std::optional<host::ReportingModule> reporting_;
+    // The host lists alive when the case first started.
+    std::optional<std::size_t> lists_at_start_;
 };
 
 }  // namespace viewtest

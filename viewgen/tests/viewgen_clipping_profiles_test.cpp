@@ -222,6 +222,8 @@ protected:
     void arrows(double angle_a, double angle_b) {
         int stack = 0, ier = 0, at = 0;
         const int size = 4;
+        // A sweep sets the arrows up again for every run: the stack of the run before goes.
+        viewtest::release_dialogue_stacks({"PROF_PIL"});
         ASSERT_EQ(gusini(&size, &stack, &ier), 0);
         const double a[2] = {0, 0}, b[2] = {10, 0}, zero = 0, full = 360;
         for (auto [p, r] : {std::pair{a, angle_a}, std::pair{b, angle_b}}) {

@@ -52,6 +52,7 @@ class CutPath : public ::testing::Test {
 protected:
     void SetUp() override {
         guerjo();
+        lists_at_start_ = host::host_storage_counts().lists;
         host::model::clear_all();
         hd::reset();
         std::string why;
@@ -79,6 +80,9 @@ protected:
     }
     void TearDown() override {
         host::journal::reset();
+        viewtest::release_dialogue_stacks({"PILE_CUT"});
+        // The pile of cuts is the only list a step keeps between calls, and it went above.
+        EXPECT_EQ(host::host_storage_counts().lists, lists_at_start_) << "host lists left held";
         hd::reset();
         host::model::clear_all();
         guerjo();
@@ -154,9 +158,10 @@ protected:
             int ier = 0;
             for (int e : all) gidelt(&kModelCutPath, &e, &ier);
         }
-        field("PILE_CUT").values.clear();
+        viewtest::release_dialogue_stacks({"PILE_CUT"});
     }
 
+    std::size_t lists_at_start_ = 0;
     Gv0 gv0_ = nullptr;
     Gv1 gv1_ = nullptr;
     Vv1 vv1_ = nullptr;
@@ -327,7 +332,7 @@ TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        field("PILE_CUT").values.clear();
+        viewtest::release_dialogue_stacks({"PILE_CUT"});
         indicate(c.items);
         set_reals("REFERNCE", {1, 0});
         set_reals("AROW_DIR", c.arrow);

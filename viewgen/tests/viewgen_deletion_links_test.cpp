@@ -172,6 +172,33 @@ TEST_F(DeletionLinks, ChoosingEveryListedViewTakesTheLastBack) {
     EXPECT_FALSE(reported(21171));
 }
 
+// The views handed over are one stack at most whatever call fails: leaving the list frees all
+// that the check kept.
+TEST_F(DeletionLinks, AFailureAtAnyCallLeavesNoStackThatLeavingTheListMisses) {
+    host::drafting::set_functional_level(kLevel, true);
+    const auto leave = viewtest::step_address<int (*)()>("A1TBVD");
+    ASSERT_NE(leave, nullptr);
+    for (const auto& next : {std::initializer_list<std::size_t>{2, 1}, {2, 0}}) {
+        std::size_t lists = 0;
+        viewtest::sweep(
+            {"RAVARO", "GMIPTR", "GMIKEY", "GIRAD1", "GIRVIE", "VEMSEL", "GISVI1", "A10RJO",
+             "A10RCA", "GUSREA", "GUSINI", "GUSPUS", "GUSINF", "GMOPTR", "GMOMVI", "GMOMDR"},
+            [&] {
+                leave();
+                lists = host::host_storage_counts().lists;
+                choose({2});
+                ASSERT_EQ(tid0_(), 0);
+                choose(next);
+            },
+            [&](int*) { return tid0_(); },
+            [&](int, int, const char* routine) {
+                leave();
+                guerjo();
+                EXPECT_EQ(host::host_storage_counts().lists, lists) << routine;
+            });
+    }
+}
+
 TEST_F(DeletionLinks, AFailingHostCallIsReported) {
     host::drafting::set_functional_level(kLevel, true);
     choose({2});

@@ -69,9 +69,8 @@ protected:
     static void deletion_panel_caller() {
         int ier = 0;
         ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
-        const host::Name8 area("MOTIF_EN");
-        const int length = 4, plain = 1;
-        ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
+        // An earlier case's dialogue may have left the session's presentation area.
+        viewtest::set_presentation(1);
         put("VAR_TRAN", 1);
     }
     std::vector<int> views_;

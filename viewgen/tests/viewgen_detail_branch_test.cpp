@@ -43,6 +43,8 @@ protected:
     int displayed() {
         const int size = 4, shown = drafting_point(50);
         int stack = 0, at = 0, ier = 0;
+        // The display a case showed before goes first.
+        viewtest::release_dialogue_stacks({"PROF_PIL"});
         EXPECT_EQ(gusini(&size, &stack, &ier), 0);
         EXPECT_EQ(host::push_handle(stack, shown, &ier, &at), 0);
         put("PROF_PIL", stack);

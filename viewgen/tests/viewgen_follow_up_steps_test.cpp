@@ -108,7 +108,8 @@ TEST_F(FollowUpSteps, TheReplacedDirectionLineComesBack) {
 // elements are touched in either case, and an empty pile touches none.
 TEST_F(FollowUpSteps, TheSwitchFieldIsPutBackToTheDialoguesValue) {
     const auto step = viewtest::step_address<int (*)()>("A1TNV2");
-    ASSERT_NE(step, nullptr);
+    const auto open_bracket = viewtest::step_address<int (*)()>("A1TG97");
+    ASSERT_TRUE(step && open_bracket);
     int ier = 0;
     ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
     for (const char* name : {"SWI1_SEL", "UNPJ_SWI", "REPJ_SWI", "UNCU_SWI", "RECU_SWI", "HLR_SWI", "NHR_SWI"})
@@ -121,7 +122,11 @@ TEST_F(FollowUpSteps, TheSwitchFieldIsPutBackToTheDialoguesValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chosen << " shown " << c.shown);
         put("SWI1_SEL", std::string("KEPT"));
-        put("VAR_SAVE", 1);  // the save bracket of the function is open
+        // The function's save bracket opened, which saves the plane that closing it brings back.
+        ASSERT_EQ(open_bracket(), 0);
+        put("VAR_SAVE", 1);
+        // The stack the step handed to "VAR_PILE" in the case before is not this one's.
+        viewtest::release_dialogue_stacks({"VAR_PILE"});
         int pile = 0;
         const int four = 4;
         ASSERT_EQ(gusini(&four, &pile, &ier), 0);

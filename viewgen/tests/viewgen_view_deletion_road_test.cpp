@@ -46,6 +46,10 @@ protected:
     void TearDown() override {
         host::drafting::set_functional_level(kLevel, false);
         host::journal::reset();
+        // The module keeps the views handed over by the list check until the next check or until
+        // the "Del" list is left: leaving it here gives the stack back.
+        using Leave = int (*)();
+        if (const auto leave = viewtest::step_address<Leave>("A1TBVD")) leave();
         guerjo();
         ViewTest::TearDown();
     }
