@@ -219,7 +219,7 @@ TEST_P(ObjectSelect, AFailingStatementLeavesNoCursor) {
                     if (hit || !s.starts_with(statement)) return;
                     hit = true;
                     qdb::Dbca a{}, d{};
-                    const std::string first = std::string(statement) + " ;;";
+                    const std::string first(s);
                     pdqtest::layer_exec(first.data(), &a, &d, first.size());
                 };
             } else {
