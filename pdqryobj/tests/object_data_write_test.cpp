@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -99,11 +100,13 @@ struct Fields {
 class ObjectDataWrite : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("", "VLKQLMA.REMOTE_ACCESS STRING YES\n");
         pdtest::name_site_table();
         qtable_ = pad(env_ + ".$EXT_LF", 27);
     }
     void TearDown() override {
+        qdb::drv::refuse_none();
         int own = 0;
         dmbpl2(&own);
         journal::reset();
@@ -531,32 +534,32 @@ TEST_P(ObjectDataRead, AFailureAtAnyHostCallLeavesNothingOpen) {
 TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
     const std::string data = pattern(20, 7);
     ASSERT_EQ(write(Entry::Local, kData, 2, 10, 0, data), 0);
-    pdtest::clear_taps();
-    ASSERT_EQ(read(false, 2, 1, 10).r, 0);
-    const std::vector<std::string> texts = pdtest::tap("dbexec").texts;
-    pdtest::clear_taps();
-    ASSERT_FALSE(texts.empty());
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        // The statements of the object's row (CURS1) and of the long field's access row (CURS2).
-        if (texts[k].find("CURS1") == std::string::npos && texts[k].find("CURS2") == std::string::npos) continue;
-        SCOPED_TRACE(texts[k].substr(0, 60));
-        // The statement is not run and fails.
-        std::size_t n = 0;
-        pdtest::Tap& tap = pdtest::tap("dbexec");
-        tap.skip_if = [&](std::string_view) { return n++ == k; };
-        tap.outcome = [&](std::string_view, qdb::Dbca* sum, qdb::Dbca* det) {
-            if (n == k + 1) sum->dbcod = 15, det->dbcod = 9931;
-        };
-        Read r = read(false, 2, 1, 10);
-        pdtest::clear_taps();
-        guerjo();
-        if (r.r != 0) {
-            EXPECT_NE(r.ier, 0);
+    // The database refuses each statement of the read in turn, at each step: of the object's row
+    // and of the long field's access row.
+    using qdb::drv::Step;
+    int failed = 0;
+    for (Step step : {Step::Prepare, Step::Run, Step::Fetch})
+        for (int nth = 0;; ++nth) {
+            SCOPED_TRACE(testing::Message() << "step " << int(step) << " statement " << nth);
+            qdb::drv::Refusal refusal;
+            refusal.step = step;
+            refusal.after = nth;
+            refusal.times = 1;
+            qdb::drv::refuse_statements(refusal);
+            Read r = read(false, 2, 1, 10);
+            const int hits = qdb::drv::refuse_none();
+            guerjo();
+            if (r.r != 0) {
+                EXPECT_NE(r.ier, 0);
+                ++failed;
+            }
+            r = read(false, 2, 1, 10);
+            ASSERT_EQ(r.r, 0) << r.ier;
+            EXPECT_EQ(r.slots[0], data.substr(10, 10));
+            if (hits == 0) break;
+            ASSERT_LT(nth, 40);
         }
-        r = read(false, 2, 1, 10);
-        ASSERT_EQ(r.r, 0) << r.ier;
-        EXPECT_EQ(r.slots[0], data.substr(10, 10));
-    }
+    EXPECT_GT(failed, 0);
 }
 
 TEST_P(ObjectDataRead, ARemoteReadThatFailsAnswers16200) {
