@@ -13,6 +13,7 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/decl/decl.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -53,6 +54,7 @@ class DocumentWrite : public pdqtest::HostSession {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.DW_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER "
              "VARCHAR(20), C_PART_VERSION CHAR(3), C_NOTE VARCHAR(40), C_LASTMOD TIMESTAMP);\n"
              "CREATE TABLE &ENV.DW_DOC ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_DOC_NAME VARCHAR(40), "
@@ -65,6 +67,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         HostSession::TearDown();
     }
 
@@ -231,28 +234,35 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
                 ASSERT_EQ(exec("COMMIT WORK"), 0);
             }
             const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
-            for (int failing = 1;; ++failing) {
-                SCOPED_TRACE(std::string(metadata) + (again ? ", again" : ", new") + ", statement " +
-                             std::to_string(failing));
-                ASSERT_EQ(
-                    prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r,
-                    0);
-                int seen = 0;
-                // A purge's outcome is not looked at.
-                pdtest::tap("dbexec").outcome = [&](std::string_view t, qdb::Dbca* summary, qdb::Dbca* detail) {
-                    if (!t.starts_with("PURGE") && ++seen == failing) summary->dbcod = detail->dbcod = 321;
-                };
-                const int ier = store("second line", 1, 11, 0);
-                pdtest::clear_taps();
-                guerjo();
-                ASSERT_EQ(exec("ROLLBACK WORK"), 0);
-                EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
-                if (seen < failing) {
-                    EXPECT_EQ(ier, 0);
-                    break;
+            // The database refuses each statement in turn, at each step.
+            int refused = 0;
+            for (qdb::drv::Step step :
+                 {qdb::drv::Step::Prepare, qdb::drv::Step::Run, qdb::drv::Step::Fetch, qdb::drv::Step::End})
+                for (int failing = 0;; ++failing) {
+                    SCOPED_TRACE(std::string(metadata) + (again ? ", again" : ", new") + ", step " +
+                                 std::to_string(int(step)) + ", statement " + std::to_string(failing));
+                    ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+                    qdb::drv::Refusal r;
+                    r.match = env_ + ".";  // the document's tables, not the front end's own
+                    r.step = step;
+                    r.after = failing;
+                    r.times = 1;
+                    qdb::drv::refuse_statements(r);
+                    const int ier = store("second line", 1, 11, 0);
+                    const int hits = qdb::drv::refuse_none();
+                    refused += hits;
+                    guerjo();
+                    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+                    EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}),
+                              before);
+                    if (hits == 0) {
+                        EXPECT_EQ(ier, 0);
+                        break;
+                    }
+                    EXPECT_NE(ier, 0);
+                    ASSERT_LT(failing, 60);
                 }
-                EXPECT_NE(ier, 0);
-            }
+            EXPECT_GT(refused, 0);
         }
         // The document written again keeps one access row.
         ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
