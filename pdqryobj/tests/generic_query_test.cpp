@@ -13,6 +13,7 @@
 #include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdsqlcor/areas.h"
@@ -71,6 +72,8 @@ protected:
     void TearDown() override {
         pdtest::clear_taps();
         qdb::drv::refuse_none();
+        // A failed query leaves its error pending for the caller.
+        guerjo();
         host::journal::reset();
         host::dm::reset();
         qdbtest::Connected::TearDown();
