@@ -1,6 +1,7 @@
 // The link of a library detail checked against its map row, on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -299,10 +300,19 @@ TEST_P(LibraryLinkCheck, AFailingStatementLeavesNoCursor) {
             r.times = 1;
             qdb::drv::refuse_statements(r);
         }
+        pdtest::tap("dbexec").texts.clear();
         const Check r = check("DET.A", "LIB.HERE", kSame);
+        const std::vector<std::string> texts = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         if (!c.under) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        // Nothing but the cursor's end runs after the failing statement.
+        const auto failing = std::find_if(texts.begin(), texts.end(),
+                                          [&](const std::string& t) { return t.starts_with(c.statement); });
+        ASSERT_NE(failing, texts.end());
+        for (auto t = failing + 1; t != texts.end(); ++t) {
+            EXPECT_TRUE(t->starts_with("CLOSE CURS4") || t->starts_with("PURGE CURS4")) << *t;
+        }
         EXPECT_EQ(r.result, 2);
         EXPECT_EQ(r.ier, c.ier);
         const Check again = check("DET.A", "LIB.HERE", kSame);
