@@ -243,7 +243,9 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
                                  std::to_string(int(step)) + ", statement " + std::to_string(failing));
                     ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
                     qdb::drv::Refusal r;
-                    r.match = env_ + ".";  // the document's tables, not the front end's own
+                    // Each statement on an object's rows names its $COID; the front end's own
+                    // records of the long fields do not.
+                    r.match = "$COID";
                     r.step = step;
                     r.after = failing;
                     r.times = 1;
@@ -251,6 +253,7 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
                     const int ier = store("second line", 1, 11, 0);
                     const int hits = qdb::drv::refuse_none();
                     refused += hits;
+                    const std::vector<std::string> reason = pdtest::error_params().texts;
                     guerjo();
                     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
                     EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}),
@@ -259,7 +262,12 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
                         EXPECT_EQ(ier, 0);
                         break;
                     }
-                    EXPECT_NE(ier, 0);
+                    // The refused statement's failure, not a later one's (a failure the front end
+                    // meets in its own records reaches the caller without the database's reason).
+                    EXPECT_EQ(ier, 410);
+                    if (!reason.empty()) {
+                        EXPECT_EQ(reason, std::vector<std::string>{"SQL code -911 (40001): refused on demand"});
+                    }
                     ASSERT_LT(failing, 60);
                 }
             EXPECT_GT(refused, 0);
