@@ -19,6 +19,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
@@ -55,6 +56,10 @@ protected:
     void SetUp() override {
         pdtest::clear_taps();
         qdb::drv::refuse_none();
+        // The host's identification area outlives a session; left by another write it would ask
+        // for the version checks of a partial assembly.
+        int e = 0;
+        giadel("CSB_IDEN", &e, 8);
         open("CREATE TABLE &ENV.DW_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER "
              "VARCHAR(20), C_PART_VERSION CHAR(3), C_NOTE VARCHAR(40), C_LASTMOD TIMESTAMP);\n"
              "CREATE TABLE &ENV.DW_DOC ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_DOC_NAME VARCHAR(40), "

@@ -18,6 +18,7 @@
 #include "host/lists/lists.h"
 #include "pdsqlcor/areas.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -74,6 +75,9 @@ protected:
         qdb::drv::refuse_none();
         // A failed query leaves its error pending for the caller.
         guerjo();
+        // The view macros outlive the session: the next test's tables of these names are its own.
+        for (const char* table : {"ITEMS", "WIDE", "PRICES"})
+            pdtest::GlobalPool::forget(std::string("$VIEWS_") + table);
         host::journal::reset();
         host::dm::reset();
         qdbtest::Connected::TearDown();
