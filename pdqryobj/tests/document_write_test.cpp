@@ -509,6 +509,31 @@ TEST(DocumentRepositoryValue, TheValueFollowsTheAccessMethodTheWriteUsed) {
         }
 }
 
+TEST_P(DocumentWrite, AFailureInTheLongFieldRecordsFailsTheWrite) {
+    // The front end's own record of the long field: its creation, the read of its codes and their
+    // update. (A refused look-up of the datalink column, or of the record again in binary form,
+    // reads as "none", and the record is then made.)
+    using qdb::drv::Step;
+    const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
+    for (const auto& [match, step] : {std::pair{"INSERT INTO QLMSYS", Step::Run},
+                                      {"SELECT PAGE_CODE,FLOAT_CODE,ENDIANS_CODE", Step::Prepare},
+                                      {"UPDATE QLMSYS", Step::Prepare}, {"UPDATE QLMSYS", Step::Run}}) {
+        SCOPED_TRACE(std::string(match) + " " + std::to_string(int(step)));
+        ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+        qdb::drv::Refusal r;
+        r.match = match;
+        r.step = step;
+        r.times = 1;
+        qdb::drv::refuse_statements(r);
+        const int ier = store("second line", 1, 11, 0);
+        EXPECT_EQ(qdb::drv::refuse_none(), 1);
+        guerjo();
+        EXPECT_EQ(ier, 410);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DocumentWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
