@@ -567,6 +567,12 @@ TEST_P(ModelWrites, AWriteThatFailsHalfWayLeavesTheDatabaseAsItWasOnceRolledBack
             pdtest::clear_taps();
             guerjo();
             if (refused.find("INSERT INTO &$VIEWI_VELKA_MODEL") != std::string::npos) object_insert_failed = true;
+            // A refused statement fails the write, a search's as any other: read as "nothing
+            // found" it would make the part or the model anew. Only the look at the box columns
+            // is let pass, a table it cannot describe having none.
+            if (hits > 0 && !refused.starts_with("DECLARE FTRCURS1")) {
+                EXPECT_NE(done, 0) << refused.substr(0, 80);
+            }
             if (done != 0) {
                 ASSERT_EQ(exec("ROLLBACK WORK"), 0);
                 EXPECT_EQ(count("PART_LIST"), 0u);
