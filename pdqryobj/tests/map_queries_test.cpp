@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dbdriver/driver.h"
@@ -31,11 +32,14 @@ const std::string kModelMapQueries = "MODEL001", kComp = "COMP0001";
 // text only it holds) where the statement reaches the database, and a close or a purge meets the
 // cursor already closed or purged under it. nth counts the statements that begin alike. Gives the
 // code the front end reports.
+int ended_under = 0;  // the closes and purges run ahead of the module's own
 int fail(std::string_view statement, std::string_view query, int nth = 1) {
     using qdb::drv::Step;
+    ended_under = 0;
     if (statement.starts_with("CLOSE") || statement.starts_with("PURGE")) {
         pdtest::tap("dbexec").before = [statement = std::string(statement), nth, seen = 0](std::string_view s) mutable {
             if (!s.starts_with(statement) || ++seen != nth) return;
+            ++ended_under;
             qdb::Dbca a{}, d{};
             const std::string first(s);
             pdqtest::layer_exec(first.data(), &a, &d, first.size());
@@ -52,9 +56,9 @@ int fail(std::string_view statement, std::string_view query, int nth = 1) {
 // Whether the failure set up happened, and none is left for the next call.
 bool failed_once() {
     const int refused = qdb::drv::refuse_none();
-    const bool ended = pdtest::tap("dbexec").before != nullptr;
     pdtest::clear_taps();
-    return refused + (ended ? 1 : 0) == 1;
+    const int ended = std::exchange(ended_under, 0);
+    return refused + ended == 1;
 }
 
 struct Keyword {
