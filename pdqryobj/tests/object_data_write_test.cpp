@@ -552,6 +552,10 @@ TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
             if (r.r != 0) {
                 EXPECT_NE(r.ier, 0);
                 ++failed;
+            } else {
+                // A read that reports success gives the data: the refusals it lets pass are
+                // the front end's looks at what it keeps of the long field.
+                EXPECT_EQ(r.slots[0], data.substr(10, 10));
             }
             r = read(false, 2, 1, 10);
             ASSERT_EQ(r.r, 0) << r.ier;
