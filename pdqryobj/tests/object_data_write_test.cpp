@@ -564,6 +564,33 @@ TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
             ASSERT_LT(nth, 40);
         }
     EXPECT_GT(failed, 0);
+    // A close or a purge meets its cursor ended under it: the front end's code.
+    pdtest::clear_taps();
+    ASSERT_EQ(read(false, 2, 1, 10).r, 0);
+    std::vector<std::string> ends;
+    for (const std::string& t : pdtest::tap("dbexec").texts)
+        if (t.starts_with("CLOSE") || t.starts_with("PURGE")) ends.push_back(t);
+    pdtest::clear_taps();
+    ASSERT_FALSE(ends.empty());
+    for (const std::string& end : ends) {
+        SCOPED_TRACE(end.substr(0, 20));
+        bool hit = false;
+        pdtest::tap("dbexec").before = [&](std::string_view s) {
+            if (hit || s != end) return;
+            hit = true;
+            qdb::Dbca a{}, d{};
+            pdqtest::layer_exec(end.data(), &a, &d, end.size());
+        };
+        Read r = read(false, 2, 1, 10);
+        pdtest::clear_taps();
+        guerjo();
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, end.starts_with("CLOSE") ? 948 : 944);
+        r = read(false, 2, 1, 10);
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(r.slots[0], data.substr(10, 10));
+    }
 }
 
 TEST_P(ObjectDataRead, ARemoteReadThatFailsAnswers16200) {
