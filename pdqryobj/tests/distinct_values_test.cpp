@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
@@ -28,6 +29,7 @@ struct Values {
 class DistinctValues : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.PARTS ($COID CHAR(8), $COMPID CHAR(8), C_NAME CHAR(20), C_KIND VARCHAR(70), "
              "C_SAME CHAR(8));\n"
              "CREATE TABLE &ENV.EMPTY ($COID CHAR(8), $COMPID CHAR(8), C_NAME CHAR(20));\n");
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         pdqtest::HostSession::TearDown();
     }
 
@@ -124,29 +127,64 @@ TEST_P(DistinctValues, NamesThatAreNoNamesRunNothing) {
 }
 
 TEST_P(DistinctValues, FailuresKeepTheValuesFetchedAndTheCallersPair) {
+    // The database refuses the query where a statement reaches it; a close or a purge meets the
+    // cursor ended under it; the label finds the label table full.
+    using qdb::drv::Step;
     struct Case {
         const char* text;
         int nth, count;
+        Step step;  // where the database refuses, for the declaration, the opening and the fetches
+        int ier;
     };
-    for (const Case& c : {Case{"DECLARE CURS2", 1, 0}, Case{"VLK03SQDA2", 1, 0}, Case{"OPEN CURS2", 1, 0},
-                          Case{"FETCH CURS2", 1, 0}, Case{"FETCH CURS2", 3, 2}, Case{"CLOSE CURS2", 1, 3},
-                          Case{"PURGE CURS2", 1, 3}}) {
+    for (const Case& c : {Case{"DECLARE CURS2", 1, 0, Step::Prepare, 410}, Case{"VLK03SQDA2", 1, 0, Step::Run, 855},
+                          Case{"OPEN CURS2", 1, 0, Step::Run, 410}, Case{"FETCH CURS2", 1, 0, Step::Fetch, 410},
+                          Case{"FETCH CURS2", 3, 2, Step::Fetch, 410}, Case{"CLOSE CURS2", 1, 3, Step::Run, 948},
+                          Case{"PURGE CURS2", 1, 3, Step::Run, 944}}) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.nth));
         const std::string_view t(c.text);
-        int seen = 0;
-        pdtest::tap(t.starts_with("VLK") ? "dblabw" : "dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary,
-                                                                               qdb::Dbca* detail) {
-            if (!s.starts_with(t) || ++seen != c.nth) return;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
+        const bool ends = t.starts_with("CLOSE") || t.starts_with("PURGE");
+        bool hit = false;
+        std::vector<std::string> fillers;
+        if (t.starts_with("VLK")) {
+            // An earlier list left the label defined.
+            pdqtest::dmlabd(c.text, pair_, t.size());
+            qdbtest::Da area(1);
+            const int len = int(qdb::sqlda_size(1));
+            for (int i = 0;; ++i) {
+                ASSERT_LT(i, 1000);
+                std::string name = pad("FILL" + std::to_string(i), 18);
+                if (pdqtest::dmlabw("DESCRIPTOR", name.data(), area.get(), &len, pair_, 10, 18, std::size_t(len)))
+                    break;
+                fillers.push_back(std::move(name));
+            }
+            hit = true;
+        } else if (ends) {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(t)) return;
+                hit = true;
+                qdb::Dbca a{}, d{};
+                const std::string first(s);
+                pdqtest::layer_exec(first.data(), &a, &d, first.size());
+            };
+        } else {
+            qdb::drv::Refusal r;
+            r.match = "SELECT DISTINCT";
+            r.step = c.step;
+            r.after = c.nth - 1;
+            r.times = 1;
+            qdb::drv::refuse_statements(r);
+        }
         const Values v = list("PARTS", "C_NAME");
+        const int detail = int(host::load_be32(pair_ + 8));
+        for (const std::string& name : fillers) pdqtest::dmlabd(name.data(), pair_, 18);
         pdtest::clear_taps();
+        if (!ends && fillers.empty()) hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
         EXPECT_EQ(v.result, 1);
-        EXPECT_EQ(v.ier, 321);
+        EXPECT_EQ(v.ier, c.ier);
         EXPECT_EQ(v.count, c.count);
         EXPECT_EQ(int(v.values.size()), c.count);
-        EXPECT_EQ(host::load_be32(pair_ + 8), 321u);
+        EXPECT_EQ(detail, c.ier);
         EXPECT_EQ(list("PARTS", "C_NAME").count, 3);
     }
 }

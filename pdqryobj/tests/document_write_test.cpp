@@ -13,11 +13,13 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/decl/decl.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
@@ -53,6 +55,11 @@ class DocumentWrite : public pdqtest::HostSession {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        // The host's identification area outlives a session; left by another write it would ask
+        // for the version checks of a partial assembly.
+        int e = 0;
+        giadel("CSB_IDEN", &e, 8);
         open("CREATE TABLE &ENV.DW_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER "
              "VARCHAR(20), C_PART_VERSION CHAR(3), C_NOTE VARCHAR(40), C_LASTMOD TIMESTAMP);\n"
              "CREATE TABLE &ENV.DW_DOC ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_DOC_NAME VARCHAR(40), "
@@ -65,6 +72,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         HostSession::TearDown();
     }
 
@@ -231,28 +239,43 @@ TEST_P(DocumentWrite, AStatementFailingAnywhereLeavesTheDatabaseAsItWasOnceRolle
                 ASSERT_EQ(exec("COMMIT WORK"), 0);
             }
             const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
-            for (int failing = 1;; ++failing) {
-                SCOPED_TRACE(std::string(metadata) + (again ? ", again" : ", new") + ", statement " +
-                             std::to_string(failing));
-                ASSERT_EQ(
-                    prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r,
-                    0);
-                int seen = 0;
-                // A purge's outcome is not looked at.
-                pdtest::tap("dbexec").outcome = [&](std::string_view t, qdb::Dbca* summary, qdb::Dbca* detail) {
-                    if (!t.starts_with("PURGE") && ++seen == failing) summary->dbcod = detail->dbcod = 321;
-                };
-                const int ier = store("second line", 1, 11, 0);
-                pdtest::clear_taps();
-                guerjo();
-                ASSERT_EQ(exec("ROLLBACK WORK"), 0);
-                EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
-                if (seen < failing) {
-                    EXPECT_EQ(ier, 0);
-                    break;
+            // The database refuses each statement in turn, at each step.
+            int refused = 0;
+            for (qdb::drv::Step step :
+                 {qdb::drv::Step::Prepare, qdb::drv::Step::Run, qdb::drv::Step::Fetch, qdb::drv::Step::End})
+                for (int failing = 0;; ++failing) {
+                    SCOPED_TRACE(std::string(metadata) + (again ? ", again" : ", new") + ", step " +
+                                 std::to_string(int(step)) + ", statement " + std::to_string(failing));
+                    ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+                    qdb::drv::Refusal r;
+                    // Each statement on an object's rows names its $COID; the front end's own
+                    // records of the long fields do not.
+                    r.match = "$COID";
+                    r.step = step;
+                    r.after = failing;
+                    r.times = 1;
+                    qdb::drv::refuse_statements(r);
+                    const int ier = store("second line", 1, 11, 0);
+                    const int hits = qdb::drv::refuse_none();
+                    refused += hits;
+                    const std::vector<std::string> reason = pdtest::error_params().texts;
+                    guerjo();
+                    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+                    EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}),
+                              before);
+                    if (hits == 0) {
+                        EXPECT_EQ(ier, 0);
+                        break;
+                    }
+                    // The refused statement's failure, not a later one's (a failure the front end
+                    // meets in its own records reaches the caller without the database's reason).
+                    EXPECT_EQ(ier, 410);
+                    if (!reason.empty()) {
+                        EXPECT_EQ(reason, std::vector<std::string>{"SQL code -911 (40001): refused on demand"});
+                    }
+                    ASSERT_LT(failing, 60);
                 }
-                EXPECT_NE(ier, 0);
-            }
+            EXPECT_GT(refused, 0);
         }
         // The document written again keeps one access row.
         ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}}).r, 0);
@@ -484,6 +507,31 @@ TEST(DocumentRepositoryValue, TheValueFollowsTheAccessMethodTheWriteUsed) {
             for (std::size_t i = t.find('.') + 1; i + 1 < t.size(); ++i) run = t[i] == '\'' ? run + 1 : 0;
             EXPECT_EQ(run % 2, 0u);
         }
+}
+
+TEST_P(DocumentWrite, AFailureInTheLongFieldRecordsFailsTheWrite) {
+    // The front end's own record of the long field: its creation, the read of its codes and their
+    // update. (A refused look-up of the datalink column, or of the record again in binary form,
+    // reads as "none", and the record is then made.)
+    using qdb::drv::Step;
+    const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
+    for (const auto& [match, step] : {std::pair{"INSERT INTO QLMSYS", Step::Run},
+                                      {"SELECT PAGE_CODE,FLOAT_CODE,ENDIANS_CODE", Step::Prepare},
+                                      {"UPDATE QLMSYS", Step::Prepare}, {"UPDATE QLMSYS", Step::Run}}) {
+        SCOPED_TRACE(std::string(match) + " " + std::to_string(int(step)));
+        ASSERT_EQ(prepare(kPartDocumentWrite, {{"S_DOC_NAME", "'d'"}, {"C_NICKNAME", "'n'"}}).r, 0);
+        qdb::drv::Refusal r;
+        r.match = match;
+        r.step = step;
+        r.times = 1;
+        qdb::drv::refuse_statements(r);
+        const int ier = store("second line", 1, 11, 0);
+        EXPECT_EQ(qdb::drv::refuse_none(), 1);
+        guerjo();
+        EXPECT_EQ(ier, 410);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DocumentWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

@@ -3,13 +3,14 @@
 // not produced left alone, and failures that use up no formatted cursor.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
 #include "pdqryobj/tests/host_session.h"
-#include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct Shown {
 class FormattedObjectRead : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("");
         if (IsSkipped() || HasFatalFailure()) return;
         for (const auto& [coid, compid, nick, version] :
@@ -54,6 +56,10 @@ protected:
                         &s.ier, sel1.size(), sel2.size(), 18, 18, 8, 8, 80);
         for (int i = 0; i < 4; ++i) s.lines.push_back(lines.substr(std::size_t(i) * 80, 80));
         return s;
+    }
+    void TearDown() override {
+        qdb::drv::refuse_none();
+        pdqtest::HostSession::TearDown();
     }
     static bool has(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
 
@@ -90,24 +96,25 @@ TEST_P(FormattedObjectRead, FailuresUseUpNoCursor) {
     struct Case {
         const char* what;
         std::string sel1, sel2;
-        int ier;                 // 0: the database's code, not 0
-        const char* fails = "";  // a statement the layer fails, by its beginning
+        int ier;  // 0: the database's code, not 0
+        // Where the database refuses every select of the object, once it is declared.
+        std::optional<qdb::drv::Step> refused = std::nullopt;
     };
     const std::string too_long = select_ + std::string(1990 - select_.size(), ' ') + "  , C_TYPE";
     const std::vector<Case> cases = {
         {"first select fails", "SELECT NO_SUCH_COLUMN FROM " + env_ + ".VELKA_MODEL", select_, 0},
         {"second select fails", select_, "SELECT C_NICKNAME FROM " + env_ + ".NO_SUCH_TABLE", 0},
         {"no room for the condition", too_long, select_, 16412},
-        {"the declared cursor does not open", select_, select_, 5001, "OPEN CURS"},
-        {"its row cannot be fetched", select_, select_, 5001, "FETCH CURS"},
+        {"the declared cursor does not open", select_, select_, 410, qdb::drv::Step::Run},
+        {"its row cannot be fetched", select_, select_, 410, qdb::drv::Step::Fetch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string fails = c.fails;
-        if (!fails.empty()) {
-            pdtest::tap("dbexec").outcome = [fails](std::string_view text, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (text.starts_with(fails)) summary->dbcod = 15, detail->dbcod = 5001;
-            };
+        if (c.refused) {
+            qdb::drv::Refusal r;
+            r.match = "C_NICKNAME, C_NICKNAME, C_VERSION";
+            r.step = *c.refused;
+            qdb::drv::refuse_statements(r);
         }
         // More often than there are formatted cursors.
         for (int i = 0; i < 12; ++i) {
@@ -119,7 +126,9 @@ TEST_P(FormattedObjectRead, FailuresUseUpNoCursor) {
                 EXPECT_NE(s.ier, 0);
             }
         }
-        pdtest::clear_taps();
+        if (c.refused) {
+            EXPECT_EQ(qdb::drv::refuse_none(), 12);
+        }
         const Shown good = show("MODEL002", "COMP0001", select_, select_);
         ASSERT_EQ(good.result, 0) << good.ier;
         EXPECT_TRUE(has(good.lines[3], "OTHER"));

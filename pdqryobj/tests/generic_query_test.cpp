@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdsqlcor/areas.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -25,6 +28,10 @@ using Quer = int(const char*, const char*, const int*, const int*, const int*, c
                  const int*, const int*, const int*, char*, int*, int*, void*, int*, std::size_t, std::size_t,
                  std::size_t, std::size_t, std::size_t);
 const host::Bound<Quer> dmquer{"PDQRYOBJ", "DMQUER"};
+
+const host::Bound<int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)> layer_exec{"QDBFRONT", "DBEXEC"};
+const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> layer_dblabw{"QDBFRONT", "DBLABW"};
+const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> layer_dblabd{"QDBFRONT", "DBLABD"};
 
 constexpr int kEnvNumber = 3;
 
@@ -52,6 +59,7 @@ class GenericQuery : public qdbtest::Connected {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         host::dm::reset();
         QDB_CONNECT(
@@ -64,6 +72,12 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        // A failed query leaves its error pending for the caller.
+        guerjo();
+        // The view macros outlive the session: the next test's tables of these names are its own.
+        for (const char* table : {"ITEMS", "WIDE", "PRICES"})
+            pdtest::GlobalPool::forget(std::string("$VIEWS_") + table);
         host::journal::reset();
         host::dm::reset();
         qdbtest::Connected::TearDown();
@@ -344,36 +358,75 @@ TEST_P(GenericQuery, EachFailingCallEndsTheQueryAndFreesItsTables) {
         }
         EXPECT_GT(failures, 0) << routine;
     }
-    // Statements: each in turn fails in the layer; the caller's pair keeps that statement's code.
-    for (const char* statement : {"DECLARE CURS1", "OPEN CURS1", "FETCH CURS1", "CLOSE CURS1", "PURGE CURS1"}) {
-        SCOPED_TRACE(statement);
+    // Statements: each in turn fails, the database refusing the query where the statement reaches
+    // it, a close or a purge meeting the cursor ended under it; the caller's pair keeps that
+    // statement's code.
+    using qdb::drv::Step;
+    struct Case {
+        const char* statement;
+        Step step;  // where the database refuses; not used for a close or a purge
+        int ier;
+    };
+    for (const Case& c : {Case{"DECLARE CURS1", Step::Prepare, 410}, Case{"OPEN CURS1", Step::Run, 410},
+                          Case{"FETCH CURS1", Step::Fetch, 410}, Case{"CLOSE CURS1", Step::Run, 948},
+                          Case{"PURGE CURS1", Step::Run, 944}}) {
+        SCOPED_TRACE(c.statement);
+        const std::string_view statement(c.statement);
+        const bool ends = statement.starts_with("CLOSE") || statement.starts_with("PURGE");
         const std::size_t tables = host::host_storage_counts().tables;
         bool hit = false;
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || s.find(statement) == std::string_view::npos) return;
-            hit = true;
-            summary->dbcod = 321;
-            detail->dbcod = 321;
-        };
+        if (ends) {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(statement)) return;
+                hit = true;
+                qdb::Dbca a{}, d{};
+                const std::string first(s);
+                layer_exec(first.data(), &a, &d, first.size());
+            };
+        } else {
+            qdb::drv::Refusal r;
+            r.match = "K,NOTE FROM";
+            r.step = c.step;
+            r.times = 1;
+            qdb::drv::refuse_statements(r);
+        }
         const Outcome o = query(text, criteria, columns);
         pdtest::clear_taps();
+        if (!ends) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         EXPECT_EQ(o.result, 1);
-        EXPECT_EQ(o.ier, 321);
-        EXPECT_EQ(pair.detail.dbcod, 321);
+        EXPECT_EQ(o.ier, c.ier);
+        EXPECT_EQ(pair.detail.dbcod, c.ier);
         EXPECT_EQ(host::host_storage_counts().tables, tables);
         const Outcome again = query(text, criteria, columns);
         ASSERT_EQ(again.result, 0) << again.ier;
         EXPECT_EQ(again.rows, 3);
     }
-    // A label that cannot be registered.
-    pdtest::tap("dblabw").outcome = [](std::string_view s, qdb::Dbca* d, qdb::Dbca*) {
-        if (s.starts_with("VLK_SQDAB")) d->dbcod = 555;
-    };
+    // A label that cannot be registered: the output label, which the queries before left
+    // defined, finds the label table full.
+    std::vector<std::string> fillers;
+    {
+        qdb::Dbca d{};
+        layer_dblabd(fixedGenericQuery("VLK_SQDAB", 18).data(), &d, 18);
+        char area[64] = {};
+        const int len = sizeof area;
+        for (int i = 0;; ++i) {
+            ASSERT_LT(i, 1000);
+            std::string name = fixedGenericQuery("FILL" + std::to_string(i), 18);
+            d = qdb::Dbca{};
+            layer_dblabw(name.data(), area, &len, &d, 18);
+            if (d.dbcod != 0) break;
+            fillers.push_back(std::move(name));
+        }
+    }
     const Outcome o = query(text, criteria, columns);
-    pdtest::clear_taps();
+    for (const std::string& name : fillers) {
+        qdb::Dbca d{};
+        layer_dblabd(name.data(), &d, 18);
+    }
     EXPECT_EQ(o.result, 1);
-    EXPECT_EQ(o.ier, 555);
+    EXPECT_EQ(o.ier, 855);
+    EXPECT_EQ(query(text, criteria, columns).result, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GenericQuery, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

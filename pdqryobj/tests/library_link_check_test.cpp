@@ -1,9 +1,12 @@
 // The link of a library detail checked against its map row, on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
@@ -47,6 +50,7 @@ std::string varchar(const std::string& s) {
 class LibraryLinkCheck : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
              "C_NICKNAME VARCHAR(80), C_VERSION INTEGER, C_LASTMOD TIMESTAMP, C_CREATE TIMESTAMP);\n"
              "CREATE TABLE &ENV.MAP_LIB (S_CONAME CHAR(27), S_COID_REF CHAR(8), S_COMPID_REF CHAR(8), "
@@ -71,6 +75,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         set_words(0);
         host::dmdict::set_libraries({});
         int ier = 0;
@@ -266,21 +271,50 @@ TEST_P(LibraryLinkCheck, HostFailuresKeepTheirCode) {
 }
 
 TEST_P(LibraryLinkCheck, AFailingStatementLeavesNoCursor) {
-    for (const char* statement : {"DECLARE CURS4", "DESCRIBE CURS4", "OPEN CURS4", "FETCH CURS4", "CLOSE CURS4"}) {
-        SCOPED_TRACE(statement);
+    // The database refuses the maps' query where each statement reaches it; the description meets
+    // the cursor purged under it, the close the cursor closed already.
+    using qdb::drv::Step;
+    struct Case {
+        const char* statement;
+        Step step;              // where the database refuses, for the others
+        const char* under;      // the statement run first, for the description and the close
+        int ier;
+    };
+    for (const Case& c : {Case{"DECLARE CURS4", Step::Prepare, nullptr, 410},
+                          Case{"DESCRIBE CURS4", Step::Run, "PURGE CURS4 ;", 944},
+                          Case{"OPEN CURS4", Step::Run, nullptr, 410}, Case{"FETCH CURS4", Step::Fetch, nullptr, 410},
+                          Case{"CLOSE CURS4", Step::Run, "CLOSE CURS4 ;", 948}}) {
+        SCOPED_TRACE(c.statement);
         bool hit = false;
-        const bool runs = std::string_view(statement).starts_with("CLOSE");
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !runs && !hit && s.starts_with(statement); };
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        if (c.under) {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(c.statement)) return;
+                hit = true;
+                qdb::Dbca a{}, d{};
+                pdqtest::layer_exec(c.under, &a, &d, std::strlen(c.under));
+            };
+        } else {
+            qdb::drv::Refusal r;
+            r.match = "C_VERSION_REF, C_FILE";
+            r.step = c.step;
+            r.times = 1;
+            qdb::drv::refuse_statements(r);
+        }
+        pdtest::tap("dbexec").texts.clear();
         const Check r = check("DET.A", "LIB.HERE", kSame);
+        const std::vector<std::string> texts = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
+        if (!c.under) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        // Nothing but the cursor's end runs after the failing statement.
+        const auto failing = std::find_if(texts.begin(), texts.end(),
+                                          [&](const std::string& t) { return t.starts_with(c.statement); });
+        ASSERT_NE(failing, texts.end());
+        for (auto t = failing + 1; t != texts.end(); ++t) {
+            EXPECT_TRUE(t->starts_with("CLOSE CURS4") || t->starts_with("PURGE CURS4")) << *t;
+        }
         EXPECT_EQ(r.result, 2);
-        EXPECT_EQ(r.ier, 321);
+        EXPECT_EQ(r.ier, c.ier);
         const Check again = check("DET.A", "LIB.HERE", kSame);
         EXPECT_EQ(again.result, 0) << again.ier;
     }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/error_params.h"
-#include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
 
@@ -28,11 +28,12 @@ struct WriteLongFieldRows {
 class LongFieldRows : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.OBJTAB ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME VARCHAR(40), "
              "K INTEGER);\n");
     }
     void TearDown() override {
-        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         pdqtest::HostSession::TearDown();
     }
 
@@ -126,21 +127,21 @@ TEST_P(LongFieldRows, NamesAndValuesThatAreNoneChangeNothing) {
 }
 
 TEST_P(LongFieldRows, AFailingStatementLeavesNoCursor) {
-    for (const char* statement : {"EXECUTE IMMEDIATE INSERT", "DECLARE CURS2", "OPEN CURS2", "FETCH CURS2"}) {
+    // The database refuses the insert, or the search's query where each statement reaches it.
+    using qdb::drv::Step;
+    for (auto [statement, step] : {std::pair{"EXECUTE IMMEDIATE INSERT", Step::Run}, {"DECLARE CURS2", Step::Prepare},
+                                   {"OPEN CURS2", Step::Run}, {"FETCH CURS2", Step::Fetch}}) {
         SCOPED_TRACE(statement);
-        bool hit = false;
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !hit && s.starts_with(statement); };
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        qdb::drv::Refusal r;
+        r.match = std::string_view(statement).starts_with("EXECUTE") ? "INSERT INTO" : "SELECT $COMPID";
+        r.step = step;
+        r.times = 1;
+        qdb::drv::refuse_statements(r);
         const bool insert = std::string_view(statement).starts_with("EXECUTE");
         const WriteLongFieldRows w = write(insert ? -1 : 1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
-        pdtest::clear_taps();
-        EXPECT_TRUE(hit);
+        EXPECT_EQ(qdb::drv::refuse_none(), 1);
         EXPECT_EQ(w.result, 1);
-        EXPECT_EQ(w.ier, 321);
+        EXPECT_EQ(w.ier, 410);
         EXPECT_TRUE(objects().empty());
         const WriteLongFieldRows again = write(1, "OBJECT03", "DATAROW3", {"K"}, {"3"});
         ASSERT_TRUE(asked_the_repository(again)) << again.result << " " << again.ier;

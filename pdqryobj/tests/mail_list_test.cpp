@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
@@ -33,6 +34,7 @@ constexpr int kWhole = -1000000;
 class MailList : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.MAIL_LIST ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, FROM_USER CHAR(8), "
              "FOR_USER CHAR(8), SUBJECT VARCHAR(50), STATUS CHAR(1), SEND_DATE TIMESTAMP, FORMAT INTEGER, "
              "MESSAGE VARCHAR(200));\n");
@@ -48,6 +50,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         const int off = 0;
         dmexon(&off);
         pdtest::GlobalPool::forget("$VIEWI_MAIL_LIST");
@@ -134,16 +137,17 @@ TEST_P(MailList, FailuresStoreNothingAndRestoreTheDictionary) {
     struct Case {
         const char* label;
         const char* routine;  // a host routine that fails (55), or
-        const char* statement;  // a statement that fails (321)
+        const char* statement;  // a statement that fails: the database refuses the insert where
+                                // the statement reaches it, and a purge finds it purged already
         int ier;
     };
     const std::vector<Case> cases = {
         {"the split of the mail table", "DBC2EX", "", 55},
         {"the dictionary", "DMCCEV", "", 55},
         {"the view's name test", "CRKTST", "", 16410},
-        {"the preparation", "", "PREPARE CMAIL", 321},
-        {"the insert", "", "EXECUTE CMAIL", 321},
-        {"the purge", "", "PURGE CMAIL", 321},
+        {"the preparation", "", "PREPARE CMAIL", 410},
+        {"the insert", "", "EXECUTE CMAIL", 410},
+        {"the purge", "", "PURGE CMAIL", 944},
     };
     const int depth = host::dmdict::declarations();
     const std::string current = host::dmdict::current();
@@ -153,17 +157,25 @@ TEST_P(MailList, FailuresStoreNothingAndRestoreTheDictionary) {
         if (*c.routine) host::journal::fail(c.routine, 55);
         const std::string failing = c.statement;
         bool hit = false;
-        if (!failing.empty()) {
-            pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
-                if (hit || !s.starts_with(failing)) return false;
-                return hit = true;
+        if (failing.starts_with("PURGE")) {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(failing)) return;
+                hit = true;
+                qdb::Dbca a{}, d{};
+                const std::string first(s);
+                pdqtest::layer_exec(first.data(), &a, &d, first.size());
             };
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (s.starts_with(failing) && hit && summary->dbcod != 321 && detail->dbcod == 0)
-                    summary->dbcod = detail->dbcod = 321;
-            };
+        } else if (!failing.empty()) {
+            qdb::drv::Refusal r;
+            r.match = "FROM_USER,FOR_USER";
+            r.step = failing.starts_with("PREPARE") ? qdb::drv::Step::Prepare : qdb::drv::Step::Run;
+            r.times = 1;
+            qdb::drv::refuse_statements(r);
         }
         EXPECT_EQ(post("ME", "YOU", "s", 1, "m"), 1);
+        if (!failing.empty()) {
+            EXPECT_EQ(qdb::drv::refuse_none() + (hit ? 1 : 0), 1);
+        }
         pdtest::clear_taps();
         host::journal::reset();
         EXPECT_EQ(ier, c.ier);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/globals/globals.h"
@@ -26,13 +28,37 @@ using pdsql::dmgcvu;
 
 const std::string kModelMapQueries = "MODEL001", kComp = "COMP0001";
 
-// The first statement that begins with the prefix fails with 321 (after it ran).
-void fail_first(std::string_view prefix) {
-    pdtest::tap("dbexec").outcome = [prefix](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-        if (!s.starts_with(prefix) || detail->dbcod == 321) return;
-        summary->dbcod = 10;
-        detail->dbcod = 321;
-    };
+// A cursor statement of the module fails: the database refuses the cursor's query (known by a
+// text only it holds) where the statement reaches the database, and a close or a purge meets the
+// cursor already closed or purged under it. nth counts the statements that begin alike. Gives the
+// code the front end reports.
+int ended_under = 0;  // the closes and purges run ahead of the module's own
+int fail(std::string_view statement, std::string_view query, int nth = 1) {
+    using qdb::drv::Step;
+    ended_under = 0;
+    if (statement.starts_with("CLOSE") || statement.starts_with("PURGE")) {
+        pdtest::tap("dbexec").before = [statement = std::string(statement), nth, seen = 0](std::string_view s) mutable {
+            if (!s.starts_with(statement) || ++seen != nth) return;
+            ++ended_under;
+            qdb::Dbca a{}, d{};
+            const std::string first(s);
+            pdqtest::layer_exec(first.data(), &a, &d, first.size());
+        };
+        return statement.starts_with("CLOSE") ? 948 : 944;
+    }
+    qdb::drv::Refusal r;
+    r.match = std::string(query);
+    r.step = statement.starts_with("DECLARE") ? Step::Prepare : statement.starts_with("OPEN") ? Step::Run : Step::Fetch;
+    r.times = 1;
+    qdb::drv::refuse_statements(r);
+    return 410;
+}
+// Whether the failure set up happened, and none is left for the next call.
+bool failed_once() {
+    const int refused = qdb::drv::refuse_none();
+    pdtest::clear_taps();
+    const int ended = std::exchange(ended_under, 0);
+    return refused + ended == 1;
 }
 
 struct Keyword {
@@ -48,6 +74,7 @@ struct Model {
 class MapQueries : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.MAP_KWD (S_CONAME CHAR(27), S_COMPNAME CHAR(18), S_COLUMN CHAR(18), "
              "C_TYPE SMALLINT);\n"
              "CREATE TABLE &ENV.MAP_PRJ (S_CONAME CHAR(27), S_COMPNAME CHAR(18), S_COLUMN CHAR(18), "
@@ -100,6 +127,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         pdqtest::HostSession::TearDown();
     }
 
@@ -180,20 +208,36 @@ TEST_P(MapQueries, FailuresOfTheKeywordReadCloseItsCursorAndKeepTheCallersPair) 
                           Case{"CLOSE CURS3", 2}, Case{"PURGE CURS3", 2}, Case{"SQLDOUT", 1}}) {
         SCOPED_TRACE(std::string(c.statement) + " " + std::to_string(c.nth));
         const std::string_view st(c.statement);
-        int seen = 0;
-        pdtest::tap(st.starts_with("SQLD") ? "dblabw" : "dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary,
-                                                                                 qdb::Dbca* detail) {
-            if (!s.starts_with(st) || ++seen != c.nth) return;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
+        int code = 0;
+        std::vector<std::string> fillers;
+        if (st.starts_with("SQLD")) {
+            // The label table has room for the module's first label, which an earlier read left
+            // defined, and none for its second.
+            pdqtest::dmlabd("SQLDOUT", pair_, 7);
+            qdbtest::Da area(1);
+            const int len = int(qdb::sqlda_size(1));
+            for (int i = 0;; ++i) {
+                ASSERT_LT(i, 1000);
+                std::string name = pad("FILL" + std::to_string(i), 18);
+                if (pdqtest::dmlabw("DESCRIPTOR", name.data(), area.get(), &len, pair_, 10, 18, std::size_t(len)))
+                    break;
+                fillers.push_back(std::move(name));
+            }
+            code = 855;
+        } else {
+            code = fail(st, c.nth == 1 ? "MAP_KWD" : "MAP_PRJ", c.nth);
+        }
         const Keyword k = keyword("OBJ", "COL1");
-        pdtest::clear_taps();
+        const int detail = detail_code();
+        for (const std::string& name : fillers) pdqtest::dmlabd(name.data(), pair_, 18);
+        if (fillers.empty()) {
+            EXPECT_TRUE(failed_once());
+        }
         EXPECT_EQ(k.result, 1);
-        EXPECT_EQ(k.ier, 321);
+        EXPECT_EQ(k.ier, code);
         // The text was found before the last statements failed.
         EXPECT_EQ(k.found, c.nth == 2 && !st.starts_with("DECLARE") && !st.starts_with("FETCH") ? 1 : 0);
-        EXPECT_EQ(detail_code(), 321);
+        EXPECT_EQ(detail, code);
         EXPECT_EQ(keyword("OBJ", "COL1").found, 1);
     }
     // The dictionary refuses the entry: nothing runs; the view or the restore fails.
@@ -238,11 +282,11 @@ TEST_P(MapQueries, TheModelMapGivesTheFirstRowOrReportsTheModel) {
     }
     for (const char* statement : {"DECLARE CURS4", "OPEN CURS4", "FETCH CURS4", "CLOSE CURS4", "PURGE CURS4"}) {
         SCOPED_TRACE(statement);
-        fail_first(statement);
+        const int code = fail(statement, "MAP_MOD");
         const Model m = model("MODELS");
-        pdtest::clear_taps();
+        EXPECT_TRUE(failed_once());
         EXPECT_EQ(m.result, 1);
-        EXPECT_EQ(m.ier, 321);
+        EXPECT_EQ(m.ier, code);
         EXPECT_EQ(m.member, pad("THE MODEL", 80));
         EXPECT_EQ(model("MODELS").result, 0);
     }
@@ -276,11 +320,11 @@ TEST_P(MapQueries, TheDetailTypeComesThroughTheViewTheEnvironmentDefined) {
     }
     for (const char* statement : {"DECLARE CURPAR", "OPEN CURPAR", "FETCH CURPAR", "CLOSE CURPAR"}) {
         SCOPED_TRACE(statement);
-        fail_first(statement);
+        const int code = fail(statement, "VELKA_DETAIL");
         const auto [result, t] = type(kComp, &ier);
-        pdtest::clear_taps();
+        EXPECT_TRUE(failed_once());
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(ier, 321);
+        EXPECT_EQ(ier, code);
         EXPECT_EQ(t, '?');
         EXPECT_EQ(type(kComp, &ier), (std::pair{0, 'S'}));
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
@@ -66,6 +67,7 @@ class ModelWrites : public pdqtest::HostSession {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::propmem::reset();
         open("CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
              "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_TYPE CHAR(1), C_VERSION INTEGER, C_REVISION CHAR(3), "
@@ -92,6 +94,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         int e = 0;
         envfre("DATMGT03", &e, 8);
         for (const char* table : {"PART_LIST", "VELKA_MODEL", "VELKA_DETAIL", "LF00001"})
@@ -540,42 +543,48 @@ TEST_P(ModelWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsQueued) {
 }
 
 TEST_P(ModelWrites, AWriteThatFailsHalfWayLeavesTheDatabaseAsItWasOnceRolledBack) {
-    // Each statement of a new model's write fails in turn, in the searches or in the queue; rolled
-    // back, neither row is there. A write that does not fail leaves both.
+    // The database refuses each statement of a new model's write in turn, at each step, in the
+    // searches or in the queue; rolled back, neither row is there. A write that does not fail
+    // leaves both.
+    using qdb::drv::Step;
     bool object_insert_failed = false;
-    for (int nth = 1;; ++nth) {
-        SCOPED_TRACE(nth);
-        int seen = 0;
-        bool hit = false;
-        pdtest::Tap& t = pdtest::tap("dbexec");
-        t.skip_if = [&](std::string_view text) {
-            const bool ours = text.find("CURS1") != std::string_view::npos ||
-                              text.find("&$VIEW") != std::string_view::npos;
-            hit = ours && ++seen == nth;
-            if (hit && text.find("INSERT INTO &$VIEWI_VELKA_MODEL") != std::string_view::npos)
-                object_insert_failed = true;
-            return hit;
-        };
-        t.outcome = [&](std::string_view, qdb::Dbca* s, qdb::Dbca* d) {
-            if (hit) s->dbcod = d->dbcod = 9900;
-            hit = false;
-        };
-        const Result r = model(Request({{"S_PART_NUMBER", "'P" + std::to_string(nth) + "'"}}, kModelColumns));
-        const int done = r.r == 0 ? complete() : r.ier;
-        pdtest::clear_taps();
-        guerjo();
-        if (done != 0) {
+    int write = 0;
+    for (Step step : {Step::Prepare, Step::Run, Step::Fetch, Step::End})
+        for (int nth = 0;; ++nth) {
+            SCOPED_TRACE(testing::Message() << "step " << int(step) << " statement " << nth);
+            std::string refused;  // the statement the refusal reached
+            pdtest::tap("dbexec").outcome = [&](std::string_view text, qdb::Dbca*, qdb::Dbca* d) {
+                if (refused.empty() && d->dbcod == 410) refused = text;
+            };
+            qdb::drv::Refusal r;
+            r.step = step;
+            r.after = nth;
+            r.times = 1;
+            qdb::drv::refuse_statements(r);
+            const Result res = model(Request({{"S_PART_NUMBER", "'P" + std::to_string(++write) + "'"}}, kModelColumns));
+            const int done = res.r == 0 ? complete() : res.ier;
+            const int hits = qdb::drv::refuse_none();
+            pdtest::clear_taps();
+            guerjo();
+            if (refused.find("INSERT INTO &$VIEWI_VELKA_MODEL") != std::string::npos) object_insert_failed = true;
+            // A refused statement fails the write, a search's as any other: read as "nothing
+            // found" it would make the part or the model anew. Only the look at the box columns
+            // is let pass, a table it cannot describe having none.
+            if (hits > 0 && !refused.starts_with("DECLARE FTRCURS1")) {
+                EXPECT_NE(done, 0) << refused.substr(0, 80);
+            }
+            if (done != 0) {
+                ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+                EXPECT_EQ(count("PART_LIST"), 0u);
+                EXPECT_EQ(count("VELKA_MODEL"), 0u);
+            } else {
+                EXPECT_EQ(count("PART_LIST"), 1u);
+                EXPECT_EQ(count("VELKA_MODEL"), 1u);
+            }
             ASSERT_EQ(exec("ROLLBACK WORK"), 0);
-            EXPECT_EQ(count("PART_LIST"), 0u);
-            EXPECT_EQ(count("VELKA_MODEL"), 0u);
-        } else {
-            EXPECT_EQ(count("PART_LIST"), 1u);
-            EXPECT_EQ(count("VELKA_MODEL"), 1u);
+            if (hits == 0) break;
+            ASSERT_LT(nth, 60);
         }
-        if (seen < nth) break;
-        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
-        ASSERT_LT(nth, 40);
-    }
     // The case that matters: the part row was in when its object row failed.
     EXPECT_TRUE(object_insert_failed);
 }

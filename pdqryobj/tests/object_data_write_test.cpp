@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -99,11 +100,13 @@ struct Fields {
 class ObjectDataWrite : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("", "VLKQLMA.REMOTE_ACCESS STRING YES\n");
         pdtest::name_site_table();
         qtable_ = pad(env_ + ".$EXT_LF", 27);
     }
     void TearDown() override {
+        qdb::drv::refuse_none();
         int own = 0;
         dmbpl2(&own);
         journal::reset();
@@ -531,28 +534,59 @@ TEST_P(ObjectDataRead, AFailureAtAnyHostCallLeavesNothingOpen) {
 TEST_P(ObjectDataRead, AFailingStatementLeavesNothingOpen) {
     const std::string data = pattern(20, 7);
     ASSERT_EQ(write(Entry::Local, kData, 2, 10, 0, data), 0);
+    // The database refuses each statement of the read in turn, at each step: of the object's row
+    // and of the long field's access row.
+    using qdb::drv::Step;
+    int failed = 0;
+    for (Step step : {Step::Prepare, Step::Run, Step::Fetch})
+        for (int nth = 0;; ++nth) {
+            SCOPED_TRACE(testing::Message() << "step " << int(step) << " statement " << nth);
+            qdb::drv::Refusal refusal;
+            refusal.step = step;
+            refusal.after = nth;
+            refusal.times = 1;
+            qdb::drv::refuse_statements(refusal);
+            Read r = read(false, 2, 1, 10);
+            const int hits = qdb::drv::refuse_none();
+            guerjo();
+            if (r.r != 0) {
+                EXPECT_NE(r.ier, 0);
+                ++failed;
+            } else {
+                // A read that reports success gives the data: the refusals it lets pass are
+                // the front end's looks at what it keeps of the long field.
+                EXPECT_EQ(r.slots[0], data.substr(10, 10));
+            }
+            r = read(false, 2, 1, 10);
+            ASSERT_EQ(r.r, 0) << r.ier;
+            EXPECT_EQ(r.slots[0], data.substr(10, 10));
+            if (hits == 0) break;
+            ASSERT_LT(nth, 40);
+        }
+    EXPECT_GT(failed, 0);
+    // A close or a purge meets its cursor ended under it: the front end's code.
     pdtest::clear_taps();
     ASSERT_EQ(read(false, 2, 1, 10).r, 0);
-    const std::vector<std::string> texts = pdtest::tap("dbexec").texts;
+    std::vector<std::string> ends;
+    for (const std::string& t : pdtest::tap("dbexec").texts)
+        if (t.starts_with("CLOSE") || t.starts_with("PURGE")) ends.push_back(t);
     pdtest::clear_taps();
-    ASSERT_FALSE(texts.empty());
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        // The statements of the object's row (CURS1) and of the long field's access row (CURS2).
-        if (texts[k].find("CURS1") == std::string::npos && texts[k].find("CURS2") == std::string::npos) continue;
-        SCOPED_TRACE(texts[k].substr(0, 60));
-        // The statement is not run and fails.
-        std::size_t n = 0;
-        pdtest::Tap& tap = pdtest::tap("dbexec");
-        tap.skip_if = [&](std::string_view) { return n++ == k; };
-        tap.outcome = [&](std::string_view, qdb::Dbca* sum, qdb::Dbca* det) {
-            if (n == k + 1) sum->dbcod = 15, det->dbcod = 9931;
+    ASSERT_FALSE(ends.empty());
+    for (const std::string& end : ends) {
+        SCOPED_TRACE(end.substr(0, 20));
+        bool hit = false;
+        pdtest::tap("dbexec").before = [&](std::string_view s) {
+            if (hit || s != end) return;
+            hit = true;
+            qdb::Dbca a{}, d{};
+            pdqtest::layer_exec(end.data(), &a, &d, end.size());
         };
         Read r = read(false, 2, 1, 10);
         pdtest::clear_taps();
         guerjo();
-        if (r.r != 0) {
-            EXPECT_NE(r.ier, 0);
-        }
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, end.starts_with("CLOSE") ? 948 : 944);
         r = read(false, 2, 1, 10);
         ASSERT_EQ(r.r, 0) << r.ier;
         EXPECT_EQ(r.slots[0], data.substr(10, 10));

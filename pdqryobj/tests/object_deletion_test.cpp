@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/areas.h"
-#include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, s
 class ObjectDeletion : public pdqtest::HostSession {
 protected:
     void SetUp() override {
-        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         std::string schema;
         for (const char* table : {"OBJS", "OBJS_ELSEWHERE"})
             schema += std::string("CREATE TABLE &ENV.") + table +
@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
     void TearDown() override {
-        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         HostSession::TearDown();
     }
     void insert(const std::string& table, const std::string& coid, const std::string& compid, int k) {
@@ -166,18 +166,14 @@ TEST_P(ObjectDeletion, FailuresDeleteNothing) {
         EXPECT_EQ(ier, 777);
         host::journal::reset();
     }
-    bool hit = false;
-    const auto deletes = [](std::string_view s) { return s.find("DELETE FROM") != std::string_view::npos; };
-    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-        if (hit || !deletes(s)) return;
-        hit = true;
-        summary->dbcod = detail->dbcod = 321;
-    };
-    pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !hit && deletes(s); };
+    // The database refuses the delete: the front end's code for it, and the row stays.
+    qdb::drv::Refusal r;
+    r.match = "DELETE FROM";
+    r.times = 1;
+    qdb::drv::refuse_statements(r);
     EXPECT_EQ(erase("OBJS", "OBJECT01", "COMP0001"), 1);
-    pdtest::clear_taps();
-    EXPECT_TRUE(hit);
-    EXPECT_EQ(ier, 321);
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+    EXPECT_EQ(ier, 410);
     EXPECT_EQ(left("OBJS"), (Ks{"5", "6", "7", "8"}));
 }
 

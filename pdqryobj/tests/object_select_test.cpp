@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
@@ -29,6 +30,7 @@ struct Select {
 class ObjectSelect : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
              "C_NICKNAME VARCHAR(80), C_VERSION INTEGER, C_LASTMOD TIMESTAMP, C_CREATE TIMESTAMP);\n"
              "CREATE TABLE &ENV.MAP_LIB (S_CONAME CHAR(27), S_COID_REF CHAR(8), S_COMPID_REF CHAR(8), "
@@ -58,6 +60,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         pdqtest::HostSession::TearDown();
     }
 
@@ -195,23 +198,43 @@ TEST_P(ObjectSelect, HostFailuresKeepTheirCode) {
 }
 
 TEST_P(ObjectSelect, AFailingStatementLeavesNoCursor) {
+    // The database refuses the cursor's query where each statement reaches it; a close or a purge
+    // fails when the cursor was already closed or purged under it.
+    using qdb::drv::Step;
+    struct Case {
+        const char* statement;
+        Step step;  // where the database refuses the query; not used for a close or a purge
+        int ier;
+    };
     for (const char* table : {"VELKA_MODEL", "MAP_LIB"})
-        for (const char* statement : {"DECLARE CURS4", "OPEN CURS4", "FETCH CURS4", "CLOSE CURS4", "PURGE CURS4"}) {
-            SCOPED_TRACE(std::string(table) + " " + statement);
+        for (const Case& c : {Case{"DECLARE CURS4", Step::Prepare, 410}, Case{"OPEN CURS4", Step::Run, 410},
+                              Case{"FETCH CURS4", Step::Fetch, 410}, Case{"CLOSE CURS4", Step::End, 948},
+                              Case{"PURGE CURS4", Step::End, 944}}) {
+            SCOPED_TRACE(std::string(table) + " " + c.statement);
+            const std::string_view statement(c.statement);
+            const bool ends = statement.starts_with("CLOSE") || statement.starts_with("PURGE");
             bool hit = false;
-            const bool runs = std::string_view(statement).starts_with("CLOSE") ||
-                              std::string_view(statement).starts_with("PURGE");
-            pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !runs && !hit && s.starts_with(statement); };
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (hit || !s.starts_with(statement)) return;
-                hit = true;
-                summary->dbcod = detail->dbcod = 321;
-            };
+            if (ends) {
+                pdtest::tap("dbexec").before = [&](std::string_view s) {
+                    if (hit || !s.starts_with(statement)) return;
+                    hit = true;
+                    qdb::Dbca a{}, d{};
+                    const std::string first(s);
+                    pdqtest::layer_exec(first.data(), &a, &d, first.size());
+                };
+            } else {
+                qdb::drv::Refusal r;
+                r.match = std::string_view(table) == "MAP_LIB" ? "C_FILE,C_VERSION_REF" : "C_NICKNAME,C_VERSION";
+                r.step = c.step;
+                r.times = 1;
+                qdb::drv::refuse_statements(r);
+            }
             const Select r = select(table, env_, "MEMBER.ONE");
             pdtest::clear_taps();
+            if (!ends) hit = qdb::drv::refuse_none() == 1;
             EXPECT_TRUE(hit);
             EXPECT_EQ(r.result, 1);
-            EXPECT_EQ(r.ier, 321);
+            EXPECT_EQ(r.ier, c.ier);
             const Select again = select(table, env_, "MEMBER.ONE");
             ASSERT_EQ(again.result, 0) << again.ier;
             EXPECT_EQ(again.found, 1);

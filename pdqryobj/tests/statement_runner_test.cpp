@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
 #include "host/globals/globals.h"
@@ -52,6 +53,7 @@ class StatementRunner : public pdqtest::HostSession {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.PARTS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NUMBER VARCHAR(20), "
              "C_VERSION INTEGER);\n"
              "CREATE UNIQUE INDEX &ENV.PARTS_NUMBER ON &ENV.PARTS (S_NUMBER);\n"
@@ -63,6 +65,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         int e = 0;
         envfre("DATMGT03", &e, 8);
         HostSession::TearDown();
@@ -121,24 +124,23 @@ TEST_P(StatementRunner, QueueRunsInOrderAndIsFreed) {
 }
 
 TEST_P(StatementRunner, AFailureAtAnyStatementLeavesNothingOnceRolledBack) {
+    // Each queued statement in turn is refused by the database: by a value only it holds.
+    const char* const values[] = {"'P-0'", "'sheet'", "'late'"};
     for (int failing = 0; failing < 3; ++failing) {
         SCOPED_TRACE(failing);
         queue_write("P-" + std::to_string(failing), "UPDATE &$VIEWU_SHEETS SET U_TITLE = 'late'");
-        int seen = 0;
-        bool hit = false;
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
-            if (s.find("VIEW") == std::string_view::npos && s.find(env_ + ".") == std::string_view::npos) return false;
-            hit = seen++ == failing;
-            return hit;
-        };
-        pdtest::tap("dbexec").outcome = [&](std::string_view, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (!hit) return;
-            hit = false;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        pdtest::tap("dbexec").texts.clear();
+        qdb::drv::Refusal r;
+        r.match = values[failing];
+        r.times = 1;
+        qdb::drv::refuse_statements(r);
         EXPECT_EQ(run(1), 1);
+        EXPECT_EQ(qdb::drv::refuse_none(), 1);
+        int seen = 0;
+        for (const std::string& t : pdtest::tap("dbexec").texts)
+            if (t.find("VIEW") != std::string::npos || t.find(env_ + ".") != std::string::npos) ++seen;
         pdtest::clear_taps();
-        EXPECT_EQ(ier, 321);
+        EXPECT_EQ(ier, 410);
         EXPECT_EQ(seen, failing + 1);  // no statement after the failing one ran
         EXPECT_FALSE(area().open);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
@@ -16,7 +17,6 @@
 #include "pdqryobj/tests/write_context_support.h"
 #include "pdsqlcor/bindings.h"
 #include "pdsqlcor/tests/error_params.h"
-#include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ using pdqrytest::open_context;
 class TableRowWrites : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, U_NOTE VARCHAR(60), "
              "U_CODE VARCHAR(20), CX_FLAG VARCHAR(4), C_CREATE TIMESTAMP, C_VERSION INTEGER, C_LASTMOD TIMESTAMP);\n"
              "CREATE TABLE &ENV.VELKA_PLOT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, U_TITLE VARCHAR(60), "
@@ -53,7 +54,7 @@ protected:
     void TearDown() override {
         int e = 0;
         envfre("DATMGT03", &e, 8);
-        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         HostSession::TearDown();
     }
 
@@ -229,15 +230,14 @@ TEST_P(TableRowWrites, RefusedTextsQueueNothingAndStoreNothing) {
 }
 
 TEST_P(TableRowWrites, FailuresOfTheServicesItCallsQueueNothing) {
-    // The catalogue query fails: its statement's code, the COMPID already blank.
-    const auto declare = [](std::string_view s) { return s.starts_with("DECLARE CURS3"); };
-    pdtest::tap("dbexec").skip_if = declare;
-    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-        if (declare(s)) summary->dbcod = detail->dbcod = 321;
-    };
+    // The database refuses the catalogue query: the front end's code, the COMPID already blank.
+    qdb::drv::Refusal r;
+    r.match = "SELECT * FROM";
+    r.step = qdb::drv::Step::Prepare;
+    qdb::drv::refuse_statements(r);
     EXPECT_EQ(insert({{"U_NOTE", "'x'"}}), 1);
-    pdtest::clear_taps();
-    EXPECT_EQ(ier, 321);
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+    EXPECT_EQ(ier, 410);
     EXPECT_EQ(compid, std::string(8, ' '));
     EXPECT_FALSE(open_context().open);
     guerjo();
