@@ -2,7 +2,6 @@
 // database (SQLite, and PostgreSQL beside the private server of scripts/pg).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -69,21 +69,6 @@ protected:
     int describe(const std::string& select) {
         const std::string e = fixedRowExistence(env_, 8), tb = fixedRowExistence("OBJS", 18);
         return dmcrib(e.data(), tb.data(), select.data(), &pair, &ier, 8, 18, select.size());
-    }
-    // Through the front end's own routines, under the module's call.
-    static void drop_label(const char* name) {
-        static auto* dblabd = reinterpret_cast<int (*)(const char*, qdb::Dbca*, std::size_t)>(pdtest::real("dblabd"));
-        const std::string n = fixedRowExistence(name, 18);
-        qdb::Dbca d{};
-        dblabd(n.data(), &d, 18);
-        EXPECT_EQ(d.dbcod, 0);
-    }
-    static void real_exec(const char* statement) {
-        static auto* exec =
-            reinterpret_cast<int (*)(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)>(pdtest::real("dbexec"));
-        qdb::Dbca s{}, d{};
-        exec(statement, &s, &d, std::strlen(statement));
-        EXPECT_EQ(d.dbcod, 0);
     }
     int found = -1, ier = -1;
     pdsql::ErrorPair pair{};
@@ -144,8 +129,9 @@ TEST_P(RowExistence, AFailingStatementLeavesNoCursor) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(c.statement)) return;
                 hit = true;
-                if (s.starts_with("DESCRIBE")) drop_label("SQLDA2");
-                else real_exec("CLOSE CURS2;");
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQLDA2")
+                                                    : pdqrytest::front::exec("CLOSE CURS2;"),
+                          0);
             };
         }
         EXPECT_EQ(exists(coid, compid), 1);
@@ -204,7 +190,7 @@ TEST_P(RowExistence, DescriptionFailures) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(c.statement)) return;
                 hit = true;
-                drop_label("SQDA1");
+                EXPECT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
             };
         }
         EXPECT_EQ(describe(select), 1);
