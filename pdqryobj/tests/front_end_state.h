@@ -1,7 +1,7 @@
 #pragma once
 // The front end's own routines, called past the taps: a test changes the session's state with
-// them under a module's call (a label dropped, a cursor closed or purged, the label table full),
-// so that the module meets the front end's own answer to that state.
+// them under a module's call (a label dropped, a cursor or stream closed, a cursor purged, the
+// label table full), so that the module meets the front end's own answer to that state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,15 @@ inline int write_label(std::string_view name, void* area, int len) {
     qdb::Dbca d{};
     fn(n.data(), area, &len, &d, 18);
     return d.dbcod;
+}
+
+// Closes a command stream.
+inline int close_stream(std::string_view name) {
+    static auto* fn =
+        reinterpret_cast<int (*)(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)>(pdtest::real("dbxclo"));
+    qdb::Dbca summary{}, detail{};
+    fn(name.data(), &summary, &detail, name.size());
+    return detail.dbcod;
 }
 
 // Takes every free slot of the label table for as long as it lives: a label the module writes
