@@ -2,14 +2,17 @@
 // on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -43,6 +46,8 @@ std::vector<std::string> elements(int handle) {
 class UserQueryCursor : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.QUERY_ROWS (NAME CHAR(8), N INTEGER, NOTE VARCHAR(80));\n");
         if (IsSkipped() || HasFatalFailure()) return;
         for (const std::string v : {"'ALPHA', 1, 'A'", "'O''HARA', 2, NULL", "'%_', 3, 'C'"})
@@ -51,6 +56,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         for (int h : made_) {
             int ier = 0;
             gusend(&h, &ier);
@@ -192,20 +198,37 @@ TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
         const Query again = run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0});
         EXPECT_EQ(again.result, 0) << again.ier;
     }
-    for (const char* statement : {"DECLARE DMUQRYC", "DESCRIBE DMUQRYC", "OPEN DMUQRYC", "FETCH DMUQRYC",
-                                  " CLOSE DMUQRYC", " PURGE DMUQRYC"}) {
-        SCOPED_TRACE(statement);
+    using qdb::drv::Step;
+    // The database refuses the select at a step; the describe meets its descriptor gone, the
+    // close and the purge a cursor ended already, as the front end itself answers them.
+    struct Statement {
+        const char* text;
+        std::optional<Step> refused;
+        int ier;
+    };
+    for (const Statement& c : {Statement{"DECLARE DMUQRYC", Step::Prepare, 410}, Statement{"DESCRIBE DMUQRYC", {}, 840},
+                               Statement{"OPEN DMUQRYC", Step::Run, 410}, Statement{"FETCH DMUQRYC", Step::Fetch, 410},
+                               Statement{" CLOSE DMUQRYC", {}, 948}, Statement{" PURGE DMUQRYC", {}, 944}}) {
+        SCOPED_TRACE(c.text);
+        const std::string_view st(c.text);
         bool hit = false;
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        if (c.refused) {
+            qdb::drv::refuse_statements({.match = "QUERY_ROWS ORDER BY N", .step = *c.refused, .times = 1});
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(st)) return;
+                hit = true;
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
+                                                     : pdqrytest::front::exec(std::string(st) + " ;"),
+                          0);
+            };
+        }
         const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", 1);
         pdtest::clear_taps();
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         EXPECT_EQ(q.result, 1);
-        EXPECT_EQ(q.ier, 321);
+        EXPECT_EQ(q.ier, c.ier);
         EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
     }
     // A select the layer refuses, and counts out of range.
