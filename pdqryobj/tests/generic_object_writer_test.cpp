@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
@@ -19,6 +21,7 @@
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/error_params.h"
@@ -41,6 +44,7 @@ class GenericObjectWriter : public qdbtest::Connected {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         host::dm::reset();
         guerjo();
@@ -82,6 +86,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         for (const char* table : {"GW_PART", "GW_MODEL", "DOC_GW", "GW_DATA", "VELKA_MODEL"})
             for (const char* m : {"S", "U", "I", "D"})
                 pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
@@ -429,22 +434,44 @@ TEST_P(GenericObjectWriter, TheHostMayRefuseAWriteToAnExistingPart) {
     EXPECT_EQ(r.r, 0) << r.ier;
 }
 
+// The front end meets the cursor of the statement ended already: closed before its close,
+// purged before its purge.
+std::function<void(std::string_view)> ended_before(const char* head, int nth, bool& hit) {
+    return [head, nth, &hit, seen = 0](std::string_view s) mutable {
+        if (hit || !s.starts_with(head) || ++seen != nth) return;
+        hit = true;
+        EXPECT_EQ(pdqrytest::front::exec(std::string(head) + ";"), 0);
+    };
+}
+
 TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
-    // Each statement of the searches in turn fails; the next call is not hindered.
-    for (const char* head : {"DECLARE CURS1 CURSOR FOR SELECT $COID", "OPEN CURS1", "FETCH CURS1 USING DESCRIPTOR :LAB1",
-                             "CLOSE CURS1", "DECLARE CURS1 CURSOR FOR SELECT $COMPID", "FETCH CURS1 USING DESCRIPTOR :LAB2"}) {
-        SCOPED_TRACE(head);
+    // Each statement of the searches in turn fails: the database refuses the part's or the
+    // object's select at a step, or the close finds its cursor closed already. The next call is
+    // not hindered.
+    using qdb::drv::Step;
+    const std::string part = "S_PART_NUMBER='A-100'", object = "S_TYPE_REP='CATPART'";
+    struct Case {
+        const char* head;
+        std::optional<Step> refused;
+        const std::string& match;
+        int ier;
+    };
+    for (const Case& c : {Case{"DECLARE CURS1 CURSOR FOR SELECT $COID", Step::Prepare, part, 410},
+                          Case{"OPEN CURS1", Step::Run, part, 410},
+                          Case{"FETCH CURS1 USING DESCRIPTOR :LAB1", Step::Fetch, part, 410},
+                          Case{"CLOSE CURS1", {}, part, 948},
+                          Case{"DECLARE CURS1 CURSOR FOR SELECT $COMPID", Step::Prepare, object, 410},
+                          Case{"FETCH CURS1 USING DESCRIPTOR :LAB2", Step::Fetch, object, 410}}) {
+        SCOPED_TRACE(c.head);
         bool hit = false;
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(head)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        if (c.refused) qdb::drv::refuse_statements({.match = c.match, .step = *c.refused, .times = 1});
+        else pdtest::tap("dbexec").before = ended_before(c.head, 1, hit);
         const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         pdtest::clear_taps();
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         EXPECT_EQ(r.r, 1);
-        EXPECT_EQ(r.ier, 321);
+        EXPECT_EQ(r.ier, c.ier);
         guerjo();
         const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(again.r, 0) << again.ier;
@@ -452,8 +479,10 @@ TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
 }
 
 TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRuns) {
-    // The n-th statement of a head fails: the closing statements of a search, the purges around
-    // the object search, and the host's check once the writer has queued its statements.
+    // The n-th statement of a head fails: the closing statements of a search and the purges
+    // around the object search find their cursor ended already, the database refuses the
+    // object's second fetch, and the host refuses the write once the writer has queued its
+    // statements.
     struct Case {
         const char* name;
         const char* head;  // nullptr: the host refuses the write
@@ -467,28 +496,34 @@ TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRun
          "CLOSE CURS1",
          1,
          {{"S_PART_NUMBER", "'NEW'"}},
-         321},
-        {"purge before the object search", "PURGE CURS1", 1, kPartGenericObjectWriter, 321},
+         948},
+        {"purge before the object search", "PURGE CURS1", 1, kPartGenericObjectWriter, 944},
         {"second fetch of the object", "FETCH CURS1 USING DESCRIPTOR :LAB2", 2,
-         kPartGenericObjectWriter, 321},
-        {"close of the object search", "CLOSE CURS1", 2, kPartGenericObjectWriter, 321},
-        {"purge at the end", "PURGE CURS1", 2, kPartGenericObjectWriter, 321},
+         kPartGenericObjectWriter, 410},
+        {"close of the object search", "CLOSE CURS1", 2, kPartGenericObjectWriter, 948},
+        {"purge at the end", "PURGE CURS1", 2, kPartGenericObjectWriter, 944},
         {"write refused", nullptr, 0, kPartGenericObjectWriter, 16761},
     };
     const std::vector<Rows> before = all();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int seen = 0;
-        if (c.head)
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (s.starts_with(c.head) && ++seen == c.nth) summary->dbcod = detail->dbcod = 321;
-            };
-        else
+        bool hit = false;
+        const bool fetch = c.head && std::string_view(c.head).starts_with("FETCH");
+        if (fetch) {
+            qdb::drv::refuse_statements(
+                {.match = "S_TYPE_REP='CATPART'", .step = qdb::drv::Step::Fetch, .after = c.nth - 1, .times = 1});
+        } else if (c.head) {
+            pdtest::tap("dbexec").before = ended_before(c.head, c.nth, hit);
+        } else {
             host::dm::refuse_writes("GW_MODEL");
+            hit = true;
+        }
         const Result r = write(1, c.master, model);
         pdtest::clear_taps();
+        if (fetch) hit = qdb::drv::refuse_none() == 1;
         host::dm::reset();
         guerjo();
+        EXPECT_TRUE(hit);
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, c.ier);
         // What the failed write queued does not run with the next one.
@@ -597,22 +632,22 @@ TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRoll
             SCOPED_TRACE(std::string(c.name) + ", statement " + std::to_string(failing));
             const Result r = write(1, c.master, c.object);
             ASSERT_EQ(r.r, 0) << r.ier;
-            int seen = 0;
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (s.starts_with("EXECUTE IMMEDIATE") && ++seen == failing) summary->dbcod = detail->dbcod = 321;
-            };
+            // The queue's statements alone run now, each on a row's identifiers: the database
+            // refuses the one of that number.
+            qdb::drv::refuse_statements(
+                {.match = "$COID", .step = qdb::drv::Step::Run, .after = failing - 1, .times = 1});
             const int ier = complete();
-            pdtest::clear_taps();
+            const bool refused = qdb::drv::refuse_none() == 1;
             guerjo();
             ASSERT_EQ(exec("ROLLBACK WORK"), 0);
             EXPECT_EQ(all(), before);
-            if (seen < failing) {
+            if (!refused) {
                 // Past the last statement: the whole queue ran.
                 EXPECT_EQ(ier, 0);
                 EXPECT_GE(failing, 3);
                 break;
             }
-            EXPECT_NE(ier, 0);
+            EXPECT_EQ(ier, 410);
         }
     }
 }
