@@ -50,6 +50,20 @@ inline int close_stream(std::string_view name) {
     return detail.dbcod;
 }
 
+// Whether, in the statements a tap kept, only the clean-up's close or purge ran after the nth
+// that starts with head: a module that failed goes on with nothing else.
+inline bool only_cleanup_after(const std::vector<std::string>& texts, std::string_view head, int nth = 1) {
+    std::size_t k = 0;
+    for (int seen = 0; k < texts.size(); ++k)
+        if (texts[k].starts_with(head) && ++seen == nth) break;
+    if (k == texts.size()) return false;
+    for (++k; k < texts.size(); ++k) {
+        const std::string_view t = std::string_view(texts[k]).substr(std::min(texts[k].find_first_not_of(' '), texts[k].size()));
+        if (!t.starts_with("CLOSE ") && !t.starts_with("PURGE ")) return false;
+    }
+    return true;
+}
+
 // Takes every free slot of the label table for as long as it lives: a label the module writes
 // anew is then refused for want of room.
 class FullLabelTable {

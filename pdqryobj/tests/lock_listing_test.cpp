@@ -109,10 +109,13 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
                           0);
             };
         }
+        pdtest::tap("dbexec").texts.clear();
         const Listing l = list(10);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement, c.after + 1));
         EXPECT_EQ(l.result, 1);
         EXPECT_EQ(l.ier, c.ier);
         EXPECT_EQ(l.n, c.n);

@@ -196,11 +196,16 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
             };
         }
         if (*k.routine) host::journal::fail(k.routine, 55);
+        pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(update(k.table), 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         host::journal::reset();
         if (k.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        if (!failing.empty()) {
+            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, failing));
+        }
         EXPECT_EQ(ier, k.ier);
         EXPECT_FALSE(open_context().open);
         guerjo();

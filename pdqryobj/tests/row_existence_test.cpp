@@ -134,10 +134,13 @@ TEST_P(RowExistence, AFailingStatementLeavesNoCursor) {
                           0);
             };
         }
+        pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(exists(coid, compid), 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement));
         EXPECT_EQ(ier, c.ier);
         ASSERT_EQ(exists(coid, compid), 0) << ier;
         EXPECT_EQ(found, 1);
@@ -193,10 +196,13 @@ TEST_P(RowExistence, DescriptionFailures) {
                 EXPECT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
             };
         }
+        pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(describe(select), 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         if (!hit) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement));
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(pair.detail.dbcod, c.ier);
         ASSERT_EQ(describe(select), 0) << ier;

@@ -223,10 +223,13 @@ TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
                           0);
             };
         }
+        pdtest::tap("dbexec").texts.clear();
         const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.text));
         EXPECT_EQ(q.result, 1);
         EXPECT_EQ(q.ier, c.ier);
         EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
