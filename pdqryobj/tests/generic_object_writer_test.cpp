@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -47,6 +48,8 @@ protected:
         qdb::drv::refuse_none();
         host::journal::reset();
         host::dm::reset();
+        // The model writer keeps the lock word it read last: an earlier test's must not hold here.
+        ::setenv("VLKCSB_DBMS_LOCK", "NO", 1);
         guerjo();
         QDB_CONNECT(
             "CREATE TABLE &ENV.GW_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER "
@@ -94,6 +97,7 @@ protected:
         host::dm::reset();
         host::journal::reset();
         guerjo();
+        ::unsetenv("VLKCSB_DBMS_LOCK");
     }
 
     struct Result {
