@@ -179,30 +179,43 @@ TEST_P(RowExistence, DescriptionFailures) {
         EXPECT_EQ(ier, 777);
         ASSERT_EQ(describe(select), 0) << ier;
     }
-    // The database refuses the select; the describe meets its descriptor gone.
+    // The database refuses the select; the describe meets its descriptor gone; the descriptor
+    // finds no room in the label table; the purge finds the cursor purged already.
     struct Case {
         const char* statement;
         int ier;
     };
-    for (const Case& c : {Case{"DECLARE CURS1", 410}, Case{"DESCRIBE CURS1", 840}}) {
+    for (const Case& c : {Case{"DECLARE CURS1", 410}, Case{"DESCRIBE CURS1", 840}, Case{"SQDA1", 855},
+                          Case{"PURGE CURS1", 944}}) {
         SCOPED_TRACE(c.statement);
+        const std::string_view st(c.statement);
         bool hit = false;
-        if (std::string_view(c.statement).starts_with("DECLARE")) {
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (st.starts_with("DECLARE")) {
             qdb::drv::refuse_statements({.match = "SELECT K FROM", .step = qdb::drv::Step::Prepare, .times = 1});
+        } else if (st.starts_with("SQDA1")) {
+            ASSERT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
+            full.emplace();
+            ASSERT_TRUE(full->full());
+            hit = true;
         } else {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
-                if (hit || !s.starts_with(c.statement)) return;
+                if (hit || !s.starts_with(st)) return;
                 hit = true;
-                EXPECT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA1")
+                                                     : pdqrytest::front::exec("PURGE CURS1;"),
+                          0);
             };
         }
         pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(describe(select), 1);
         const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
+        full.reset();
         if (!hit) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
-        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement));
+        // After the registration, only the clean-up's purge.
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st.starts_with("SQDA1") ? "DECLARE CURS1" : c.statement));
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(pair.detail.dbcod, c.ier);
         ASSERT_EQ(describe(select), 0) << ier;
