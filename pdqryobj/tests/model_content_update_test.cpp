@@ -161,12 +161,14 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
     struct Case {
         const char* label;
         // The statement that fails: the database refuses the select at a step, else the front end
-        // meets the describe's descriptor gone or the close's cursor closed already.
+        // meets the describe's descriptor gone or the close's cursor closed already; "SQDA2": the
+        // descriptor finds no room in the label table.
         const char* statement;
         std::optional<Step> refused;
         const char* routine;  // the host routine that fails
         int ier;
         std::string table = "MW_MODEL";
+        int after = 0;  // the refused step's statements let through first
     };
     const std::vector<Case> cases = {
         {"two rows carry the identifiers", "", {}, "", 16274},
@@ -174,6 +176,8 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
         {"the describe", "DESCRIBE CURS1", {}, "", 840},
         {"the open", "OPEN CURS1", Step::Run, "", 410},
         {"the fetch", "FETCH CURS1", Step::Fetch, "", 410},
+        {"the second fetch", "FETCH CURS1", Step::Fetch, "", 410, "MW_MODEL", 1},
+        {"the descriptor's registration", "SQDA2", {}, "", 855},
         {"the close", "CLOSE CURS1", {}, "", 948},
         {"the statement text", "", {}, "DBC2AE", 55},
         {"the model writer's context", "", {}, "ENVGET", 16263},
@@ -184,8 +188,14 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
         if (std::string(k.label) == "two rows carry the identifiers") store("MODEL001", "COMP0001", "X", "X", 1, "X");
         const std::string failing = k.statement;
         bool hit = failing.empty();
+        std::optional<pdqrytest::front::FullLabelTable> full;
         if (k.refused) {
-            qdb::drv::refuse_statements({.match = "C_RESPONSIBLE FROM", .step = *k.refused, .times = 1});
+            qdb::drv::refuse_statements(
+                {.match = "C_RESPONSIBLE FROM", .step = *k.refused, .after = k.after, .times = 1});
+        } else if (failing == "SQDA2") {
+            ASSERT_EQ(pdqrytest::front::drop_label("SQDA2"), 0);
+            full.emplace();
+            hit = full->full();
         } else if (!failing.empty()) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(failing)) return;
@@ -201,10 +211,12 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
         const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         host::journal::reset();
+        full.reset();
         if (k.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         if (!failing.empty()) {
-            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, failing));
+            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, failing == "SQDA2" ? "DECLARE CURS1" : failing,
+                                                             k.after + 1));
         }
         EXPECT_EQ(ier, k.ier);
         EXPECT_FALSE(open_context().open);
