@@ -334,6 +334,8 @@ TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
         EXPECT_EQ(o.result, 1);
         EXPECT_EQ(o.ier, c.ier);
         EXPECT_EQ(inserted(), std::vector<std::string>{});
+        // The profile's descriptor label goes with the cursor.
+        EXPECT_EQ(pdqrytest::front::drop_label("LAB_DMCPRO"), 840);
         const Outcome again = environment("E2");
         EXPECT_EQ(again.result, 0) << again.ier;
         EXPECT_EQ(inserted(), std::vector<std::string>{"N5"});
