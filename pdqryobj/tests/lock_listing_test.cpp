@@ -8,11 +8,13 @@
 
 #include "host/arena/arena.h"
 #include "host/dbdriver/driver.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
@@ -86,7 +88,8 @@ TEST_P(LockListing, DistinctLocksInTheOrderOfTheNames) {
 TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
     using qdb::drv::Step;
     // The database refuses the select at a step (its nth fetch); the describe meets its
-    // descriptor gone and the close a cursor closed already, as the front end itself answers them.
+    // descriptor gone, the close and the purge a cursor ended already, as the front end itself
+    // answers them; "VLK_SQDA1": the descriptor finds no room in the label table.
     struct Case {
         const char* statement;
         std::optional<Step> refused;
@@ -94,18 +97,25 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
     };
     for (const Case& c : {Case{"DECLARE CURS1", Step::Prepare, 0, 410, 0}, Case{"DESCRIBE CURS1", {}, 0, 840, 0},
                           Case{"OPEN CURS1", Step::Run, 0, 410, 0}, Case{"FETCH CURS1", Step::Fetch, 0, 410, 0},
-                          Case{"FETCH CURS1", Step::Fetch, 2, 410, 2}, Case{"CLOSE CURS1", {}, 0, 948, 3}}) {
+                          Case{"FETCH CURS1", Step::Fetch, 2, 410, 2}, Case{"CLOSE CURS1", {}, 0, 948, 3},
+                          Case{"PURGE CURS1", {}, 0, 944, 3}, Case{"VLK_SQDA1", {}, 0, 855, 0}}) {
         SCOPED_TRACE(std::string(c.statement) + " after " + std::to_string(c.after));
+        const std::string_view st(c.statement);
         bool hit = false;
+        std::optional<pdqrytest::front::FullLabelTable> full;
         if (c.refused) {
             qdb::drv::refuse_statements(
                 {.match = "C_COMPNAME,$COMPREF FROM", .step = *c.refused, .after = c.after, .times = 1});
+        } else if (st == "VLK_SQDA1") {
+            pdqrytest::front::drop_label("VLK_SQDA1");  // when an earlier call left it
+            full.emplace();
+            hit = full->full();
         } else {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
-                if (hit || !s.starts_with(c.statement)) return;
+                if (hit || !s.starts_with(st)) return;
                 hit = true;
-                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
-                                                    : pdqrytest::front::exec("CLOSE CURS1;"),
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
+                                                     : pdqrytest::front::exec(std::string(st) + ";"),
                           0);
             };
         }
@@ -113,11 +123,14 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
         const Listing l = list(10);
         const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
+        full.reset();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
-        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement, c.after + 1));
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE CURS1" : st, c.after + 1));
         EXPECT_EQ(l.result, 1);
         EXPECT_EQ(l.ier, c.ier);
+        // The caller's area keeps the failure: the clean-up runs on the module's own.
+        EXPECT_EQ(pdsql::pair(pair_).detail.dbcod, c.ier);
         EXPECT_EQ(l.n, c.n);
         const Listing again = list(10);
         ASSERT_EQ(again.result, 0) << again.ier;
@@ -138,12 +151,14 @@ TEST_P(LockListing, ANameThatCannotBeConvertedFailsWithTheConversionsCode) {
     pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca*, qdb::Dbca*) {
         if (s.starts_with("FETCH CURS1") && ++fetches == 2) host::journal::fail("CRKCOP", -9);
     };
+    const int abends = host::dmtrace::abends();
     const Listing l = list(10);
     pdtest::clear_taps();
     host::journal::reset();
     EXPECT_EQ(fetches, 2);
     EXPECT_EQ(l.result, 1);
     EXPECT_EQ(l.ier, -9);  // the conversion's code
+    EXPECT_EQ(host::dmtrace::abends(), abends + 1);  // reported as the front end's failure
     EXPECT_EQ(l.entries, std::vector<std::string>{"ALPHA/OBJECT01/REF00001"});
     EXPECT_EQ(list(10).n, 3);
 }
