@@ -158,7 +158,7 @@ TEST_P(LockListing, ANameThatCannotBeConvertedFailsWithTheConversionsCode) {
     EXPECT_EQ(fetches, 2);
     EXPECT_EQ(l.result, 1);
     EXPECT_EQ(l.ier, -9);  // the conversion's code
-    EXPECT_EQ(host::dmtrace::abends(), abends + 1);  // reported as the front end's failure
+    EXPECT_EQ(host::dmtrace::abends(), abends + 1);  // reported as a text routine's failure
     EXPECT_EQ(l.entries, std::vector<std::string>{"ALPHA/OBJECT01/REF00001"});
     EXPECT_EQ(list(10).n, 3);
 }
