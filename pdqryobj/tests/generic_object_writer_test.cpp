@@ -413,6 +413,15 @@ TEST_P(GenericObjectWriter, FailuresGiveTheirCodeAndWriteNothing) {
         guerjo();
         EXPECT_EQ(all(), before);
     }
+    // The database refuses the catalogue query of a table row's write.
+    qdb::drv::refuse_statements({.match = "SELECT * FROM", .step = qdb::drv::Step::Prepare, .times = 1});
+    const Result refused = write(2, {{"$COID", "'PARTCOID'"}, {"$COMPID", "'00000000'"}},
+                                 {{"$COID", "'PARTCOID'"}, {"$COMPID", "'MODELID1'"}, {"C_REVISION", "'ZZZ'"}});
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+    EXPECT_EQ(refused.r, 1);
+    EXPECT_EQ(refused.ier, 410);
+    guerjo();
+    EXPECT_EQ(all(), before);
     // The cursor is not left behind: the next write runs.
     const Result ok = write(3, kPartGenericObjectWriter, {});
     EXPECT_EQ(ok.r, 0) << ok.ier;
@@ -450,8 +459,8 @@ std::function<void(std::string_view)> ended_before(const char* head, int nth, bo
 
 TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
     // Each statement of the searches in turn fails: the database refuses the part's or the
-    // object's select at a step, or the close finds its cursor closed already. The next call is
-    // not hindered.
+    // object's select at a step, or the close finds its cursor closed already (that of an object
+    // found, or of one not found). The next call is not hindered.
     using qdb::drv::Step;
     const std::string part = "S_PART_NUMBER='A-100'", object = "S_TYPE_REP='CATPART'";
     struct Case {
@@ -459,23 +468,51 @@ TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
         std::optional<Step> refused;
         const std::string& match;
         int ier;
+        const char* rep = "'CATPART'";  // the object's: another finds none
+        int nth = 1;
     };
     for (const Case& c : {Case{"DECLARE CURS1 CURSOR FOR SELECT $COID", Step::Prepare, part, 410},
                           Case{"OPEN CURS1", Step::Run, part, 410},
                           Case{"FETCH CURS1 USING DESCRIPTOR :LAB1", Step::Fetch, part, 410},
                           Case{"CLOSE CURS1", {}, part, 948},
                           Case{"DECLARE CURS1 CURSOR FOR SELECT $COMPID", Step::Prepare, object, 410},
-                          Case{"FETCH CURS1 USING DESCRIPTOR :LAB2", Step::Fetch, object, 410}}) {
-        SCOPED_TRACE(c.head);
+                          Case{"OPEN CURS1 USING DESCRIPTOR :DMGGWR_IN", Step::Run, object, 410},
+                          Case{"FETCH CURS1 USING DESCRIPTOR :LAB2", Step::Fetch, object, 410},
+                          Case{"CLOSE CURS1", {}, object, 948, "'NOSUCH'", 2}}) {
+        SCOPED_TRACE(std::string(c.head) + " " + c.rep);
         bool hit = false;
         if (c.refused) qdb::drv::refuse_statements({.match = c.match, .step = *c.refused, .times = 1});
-        else pdtest::tap("dbexec").before = ended_before(c.head, 1, hit);
-        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
+        else pdtest::tap("dbexec").before = ended_before(c.head, c.nth, hit);
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", c.rep}});
         pdtest::clear_taps();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, c.ier);
+        guerjo();
+        const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
+        EXPECT_EQ(again.r, 0) << again.ier;
+    }
+    // A search's descriptor finds no room in the label table: the part's at once, the object's
+    // once the part is found.
+    for (const char* label : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) {
+        SCOPED_TRACE(label);
+        // Registered again, a label an earlier call left would take no slot of its own.
+        for (const char* l : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) pdqrytest::front::drop_label(l);
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (std::string_view(label) == "LAB1_DMGGWR") {
+            full.emplace();
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (!full && s.starts_with("DECLARE CURS1 CURSOR FOR SELECT $COMPID")) full.emplace();
+            };
+        }
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
+        pdtest::clear_taps();
+        ASSERT_TRUE(full && full->full());
+        full.reset();
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, 855);
         guerjo();
         const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(again.r, 0) << again.ier;
