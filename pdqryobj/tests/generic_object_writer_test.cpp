@@ -4,6 +4,7 @@
 // writers queue for it run and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -673,19 +674,27 @@ TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRoll
             SCOPED_TRACE(std::string(c.name) + ", statement " + std::to_string(failing));
             const Result r = write(1, c.master, c.object);
             ASSERT_EQ(r.r, 0) << r.ier;
-            // The queue's statements alone run now, each on a row's identifiers: the database
-            // refuses the one of that number.
+            // The database refuses the queued statement of that number, each on a row's
+            // identifiers. At its preparation: the front end's own catalogue reads between them
+            // name "$COID" too, but are not prepared anew.
             qdb::drv::refuse_statements(
-                {.match = "$COID", .step = qdb::drv::Step::Run, .after = failing - 1, .times = 1});
+                {.match = "$COID", .step = qdb::drv::Step::Prepare, .after = failing - 1, .times = 1});
+            pdtest::tap("dbexec").texts.clear();
             const int ier = complete();
+            const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
+            pdtest::clear_taps();
             const bool refused = qdb::drv::refuse_none() == 1;
             guerjo();
             ASSERT_EQ(exec("ROLLBACK WORK"), 0);
             EXPECT_EQ(all(), before);
             if (!refused) {
-                // Past the last statement: the whole queue ran.
+                // Past the last statement: the whole queue ran, and each of them was refused once.
                 EXPECT_EQ(ier, 0);
-                EXPECT_GE(failing, 3);
+                const auto queued = std::count_if(ran.begin(), ran.end(), [](const std::string& t) {
+                    return t.starts_with("EXECUTE IMMEDIATE");
+                });
+                EXPECT_GE(queued, 2);
+                EXPECT_EQ(queued, failing - 1);
                 break;
             }
             EXPECT_EQ(ier, 410);
