@@ -99,13 +99,14 @@ int dmgglk(const char* environment, const int* maxn, int* n, char* names, char* 
         if (r == 1) return failed();
         if (*n + 1 > room) break;
         const std::size_t i = std::size_t(*n);
-        // The conversion's code is the failure's: true with IER 0 would read as no failure.
-        if (dbc2fv(names + i * kNameLockListing, f.name, ier, kNameLockListing, sizeof f.name) !=
-                0 ||
-            *ier != 0) {
+        // The conversion's code is the failure's: true with IER 0 would read as no failure. A
+        // conversion that fails half way leaves nothing in the caller's entry past N.
+        char name[kNameLockListing];
+        if (dbc2fv(name, f.name, ier, kNameLockListing, sizeof f.name) != 0 || *ier != 0) {
             dberab();
             return cleanup();
         }
+        std::memcpy(names + i * kNameLockListing, name, kNameLockListing);
         std::memcpy(coids + i * kId, f.coid, kId);
         std::memcpy(comprefs + i * kId, f.compref, kId);
         ++*n;

@@ -213,6 +213,7 @@ namespace qdb::drv {
 // front end hands it over, before translation) holds `match`, at the step named, with `err` as
 // the database's failure. The first `after` statements that match pass; then `times` of them are
 // refused (-1: all that follow). Commit and rollback match the words "COMMIT" and "ROLLBACK".
+// The driver's own catalogue cursors match by their texts too, at their open and fetch.
 enum class Step : std::uint8_t { Prepare, Run, Fetch, End };
 struct Refusal {
     std::string match;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -20,6 +22,7 @@ class CatalogueColumns : public qdbtest::Connected {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         QDB_CONNECT(
             "CREATE TABLE &ENV.ALLCAT (K INTEGER, C_MATURITY INTEGER, C_CREATE_USER CHAR(8), X CHAR(2), "
             "C_LASTMOD_USER CHAR(8), C_VERSION CHAR(4), C_RESPONSIBLE CHAR(8), C_CREATE TIMESTAMP, "
@@ -31,6 +34,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         qdbtest::Connected::TearDown();
     }
     int query(const std::string& table) {
@@ -60,35 +64,45 @@ TEST_P(CatalogueColumns, FlagsOfTheColumnsTheViewCarries) {
 }
 
 TEST_P(CatalogueColumns, FailuresLeaveTheFlagsZeroAndNoCursor) {
-    for (const char* statement : {"DECLARE CURS3", "DESCRIBE CURS3", "PURGE CURS3"}) {
-        SCOPED_TRACE(statement);
+    // The database refuses the declaration's select; the description meets its descriptor
+    // gone, the purge a cursor purged already, as the front end itself answers them.
+    struct Case {
+        const char* statement;
+        int ier;
+    };
+    for (const Case& c : {Case{"DECLARE CURS3", 410}, Case{"DESCRIBE CURS3", 840}, Case{"PURGE CURS3", 944}}) {
+        SCOPED_TRACE(c.statement);
         bool hit = false;
-        // The layer does not run the declaration or description that fails; a purge that fails
-        // is one the layer ran and reported failing.
-        const bool runs = std::string_view(statement).starts_with("PURGE");
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
-            return !runs && !hit && s.starts_with(statement);
-        };
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        if (std::string_view(c.statement).starts_with("DECLARE")) {
+            qdb::drv::refuse_statements({.match = "SELECT * FROM", .step = qdb::drv::Step::Prepare, .times = 1});
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(c.statement)) return;
+                hit = true;
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA1")
+                                                    : pdqrytest::front::exec("PURGE CURS3;"),
+                          0);
+            };
+        }
         EXPECT_EQ(query("ALLCAT"), 1);
         pdtest::clear_taps();
+        if (!hit) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
-        EXPECT_EQ(ier, 321);
-        EXPECT_EQ(pair.detail.dbcod, 321);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(pair.detail.dbcod, c.ier);
         EXPECT_EQ(flags, (Flags{}));
         // The cursor is gone: the next call declares it again.
         ASSERT_EQ(query("ALLCAT"), 0) << ier;
     }
-    pdtest::tap("dblabw").outcome = [](std::string_view s, qdb::Dbca* d, qdb::Dbca*) {
-        if (s.starts_with("SQDA1")) d->dbcod = 555;
-    };
-    EXPECT_EQ(query("ALLCAT"), 1);
-    pdtest::clear_taps();
-    EXPECT_EQ(ier, 555);
+    // The descriptor cannot be registered: the label table has no room for it.
+    {
+        ASSERT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
+        const pdqrytest::front::FullLabelTable full;
+        ASSERT_TRUE(full.full());
+        EXPECT_EQ(query("ALLCAT"), 1);
+        EXPECT_EQ(ier, 855);
+        EXPECT_EQ(flags, (Flags{}));
+    }
     ASSERT_EQ(query("ALLCAT"), 0) << ier;
     // A table that does not exist, and a name that would change the statement.
     for (const char* table : {"NOSUCH", "ALLCAT WHERE 1=1", "ALL'CAT"}) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
@@ -35,6 +37,11 @@ protected:
         QDB_CONNECT(
             "CREATE TABLE &ENV.KINDS (S SMALLINT, I INTEGER NOT NULL, F FLOAT, C CHAR(20) NOT NULL, "
             "V VARCHAR(32));\n");
+    }
+    // The refusals leave their error pending for the caller to report: dropped here.
+    void TearDown() override {
+        guerjo();
+        qdbtest::Connected::TearDown();
     }
     // The call as a caller makes it: blank-padded fields of 8 and 18.
     int describe(const std::string& env, const std::string& table, const std::string& column) {
@@ -170,6 +177,9 @@ TEST_P(TableDescription, AColumnNameLongerThanTheListsIsRefused) {
     EXPECT_EQ(dmaddt(q.data(), &ncol, names.data(), types.data(), lengths.data(), &ier, 27, 18), 1);
     EXPECT_EQ(ier, 16410);
     EXPECT_EQ(ncol, 0);
+    // Reported to the host with the name that does not fit.
+    EXPECT_EQ(host::pending_error(), 16410);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 20), "A_NAME_OF_NINETEEN_C");
     // The cursor is gone: the next description declares it again.
     const std::string kinds = fixedColumnDescription(env_ + ".KINDS", 27);
     ASSERT_EQ(dmaddt(kinds.data(), &ncol, names.data(), types.data(), lengths.data(), &ier, 27, 18), 0) << ier;

@@ -4,13 +4,17 @@
 // writers queue for it run and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
@@ -19,6 +23,7 @@
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/error_params.h"
@@ -41,8 +46,11 @@ class GenericObjectWriter : public qdbtest::Connected {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         host::dm::reset();
+        // The model writer keeps the lock word it read last: an earlier test's must not hold here.
+        ::setenv("VLKCSB_DBMS_LOCK", "NO", 1);
         guerjo();
         QDB_CONNECT(
             "CREATE TABLE &ENV.GW_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PART_NUMBER "
@@ -82,6 +90,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         for (const char* table : {"GW_PART", "GW_MODEL", "DOC_GW", "GW_DATA", "VELKA_MODEL"})
             for (const char* m : {"S", "U", "I", "D"})
                 pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
@@ -89,6 +98,7 @@ protected:
         host::dm::reset();
         host::journal::reset();
         guerjo();
+        ::unsetenv("VLKCSB_DBMS_LOCK");
     }
 
     struct Result {
@@ -404,6 +414,15 @@ TEST_P(GenericObjectWriter, FailuresGiveTheirCodeAndWriteNothing) {
         guerjo();
         EXPECT_EQ(all(), before);
     }
+    // The database refuses the catalogue query of a table row's write.
+    qdb::drv::refuse_statements({.match = "SELECT * FROM", .step = qdb::drv::Step::Prepare, .times = 1});
+    const Result refused = write(2, {{"$COID", "'PARTCOID'"}, {"$COMPID", "'00000000'"}},
+                                 {{"$COID", "'PARTCOID'"}, {"$COMPID", "'MODELID1'"}, {"C_REVISION", "'ZZZ'"}});
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+    EXPECT_EQ(refused.r, 1);
+    EXPECT_EQ(refused.ier, 410);
+    guerjo();
+    EXPECT_EQ(all(), before);
     // The cursor is not left behind: the next write runs.
     const Result ok = write(3, kPartGenericObjectWriter, {});
     EXPECT_EQ(ok.r, 0) << ok.ier;
@@ -429,22 +448,72 @@ TEST_P(GenericObjectWriter, TheHostMayRefuseAWriteToAnExistingPart) {
     EXPECT_EQ(r.r, 0) << r.ier;
 }
 
+// The front end meets the cursor of the statement ended already: closed before its close,
+// purged before its purge.
+std::function<void(std::string_view)> ended_before(const char* head, int nth, bool& hit) {
+    return [head, nth, &hit, seen = 0](std::string_view s) mutable {
+        if (hit || !s.starts_with(head) || ++seen != nth) return;
+        hit = true;
+        EXPECT_EQ(pdqrytest::front::exec(std::string(head) + ";"), 0);
+    };
+}
+
 TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
-    // Each statement of the searches in turn fails; the next call is not hindered.
-    for (const char* head : {"DECLARE CURS1 CURSOR FOR SELECT $COID", "OPEN CURS1", "FETCH CURS1 USING DESCRIPTOR :LAB1",
-                             "CLOSE CURS1", "DECLARE CURS1 CURSOR FOR SELECT $COMPID", "FETCH CURS1 USING DESCRIPTOR :LAB2"}) {
-        SCOPED_TRACE(head);
+    // Each statement of the searches in turn fails: the database refuses the part's or the
+    // object's select at a step, or the close finds its cursor closed already (that of an object
+    // found, or of one not found). The next call is not hindered.
+    using qdb::drv::Step;
+    const std::string part = "S_PART_NUMBER='A-100'", object = "S_TYPE_REP='CATPART'";
+    struct Case {
+        const char* head;
+        std::optional<Step> refused;
+        const std::string& match;
+        int ier;
+        const char* rep = "'CATPART'";  // the object's: another finds none
+        int nth = 1;
+    };
+    for (const Case& c : {Case{"DECLARE CURS1 CURSOR FOR SELECT $COID", Step::Prepare, part, 410},
+                          Case{"OPEN CURS1", Step::Run, part, 410},
+                          Case{"FETCH CURS1 USING DESCRIPTOR :LAB1", Step::Fetch, part, 410},
+                          Case{"CLOSE CURS1", {}, part, 948},
+                          Case{"DECLARE CURS1 CURSOR FOR SELECT $COMPID", Step::Prepare, object, 410},
+                          Case{"OPEN CURS1 USING DESCRIPTOR :DMGGWR_IN", Step::Run, object, 410},
+                          Case{"FETCH CURS1 USING DESCRIPTOR :LAB2", Step::Fetch, object, 410},
+                          Case{"CLOSE CURS1", {}, object, 948, "'NOSUCH'", 2}}) {
+        SCOPED_TRACE(std::string(c.head) + " " + c.rep);
         bool hit = false;
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(head)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
-        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
+        if (c.refused) qdb::drv::refuse_statements({.match = c.match, .step = *c.refused, .times = 1});
+        else pdtest::tap("dbexec").before = ended_before(c.head, c.nth, hit);
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", c.rep}});
         pdtest::clear_taps();
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         EXPECT_EQ(r.r, 1);
-        EXPECT_EQ(r.ier, 321);
+        EXPECT_EQ(r.ier, c.ier);
+        guerjo();
+        const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
+        EXPECT_EQ(again.r, 0) << again.ier;
+    }
+    // A search's descriptor finds no room in the label table: the part's at once, the object's
+    // once the part is found.
+    for (const char* label : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) {
+        SCOPED_TRACE(label);
+        // Registered again, a label an earlier call left would take no slot of its own.
+        for (const char* l : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) pdqrytest::front::drop_label(l);
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (std::string_view(label) == "LAB1_DMGGWR") {
+            full.emplace();
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (!full && s.starts_with("DECLARE CURS1 CURSOR FOR SELECT $COMPID")) full.emplace();
+            };
+        }
+        const Result r = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
+        pdtest::clear_taps();
+        ASSERT_TRUE(full && full->full());
+        full.reset();
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, 855);
         guerjo();
         const Result again = write(1, kPartGenericObjectWriter, {{"S_TYPE_REP", "'CATPART'"}});
         EXPECT_EQ(again.r, 0) << again.ier;
@@ -452,8 +521,10 @@ TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
 }
 
 TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRuns) {
-    // The n-th statement of a head fails: the closing statements of a search, the purges around
-    // the object search, and the host's check once the writer has queued its statements.
+    // The n-th statement of a head fails: the closing statements of a search and the purges
+    // around the object search find their cursor ended already, the database refuses the
+    // object's second fetch, and the host refuses the write once the writer has queued its
+    // statements.
     struct Case {
         const char* name;
         const char* head;  // nullptr: the host refuses the write
@@ -467,28 +538,34 @@ TEST_P(GenericObjectWriter, AFailureAfterTheSearchesLeavesNothingTheNextWriteRun
          "CLOSE CURS1",
          1,
          {{"S_PART_NUMBER", "'NEW'"}},
-         321},
-        {"purge before the object search", "PURGE CURS1", 1, kPartGenericObjectWriter, 321},
+         948},
+        {"purge before the object search", "PURGE CURS1", 1, kPartGenericObjectWriter, 944},
         {"second fetch of the object", "FETCH CURS1 USING DESCRIPTOR :LAB2", 2,
-         kPartGenericObjectWriter, 321},
-        {"close of the object search", "CLOSE CURS1", 2, kPartGenericObjectWriter, 321},
-        {"purge at the end", "PURGE CURS1", 2, kPartGenericObjectWriter, 321},
+         kPartGenericObjectWriter, 410},
+        {"close of the object search", "CLOSE CURS1", 2, kPartGenericObjectWriter, 948},
+        {"purge at the end", "PURGE CURS1", 2, kPartGenericObjectWriter, 944},
         {"write refused", nullptr, 0, kPartGenericObjectWriter, 16761},
     };
     const std::vector<Rows> before = all();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int seen = 0;
-        if (c.head)
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (s.starts_with(c.head) && ++seen == c.nth) summary->dbcod = detail->dbcod = 321;
-            };
-        else
+        bool hit = false;
+        const bool fetch = c.head && std::string_view(c.head).starts_with("FETCH");
+        if (fetch) {
+            qdb::drv::refuse_statements(
+                {.match = "S_TYPE_REP='CATPART'", .step = qdb::drv::Step::Fetch, .after = c.nth - 1, .times = 1});
+        } else if (c.head) {
+            pdtest::tap("dbexec").before = ended_before(c.head, c.nth, hit);
+        } else {
             host::dm::refuse_writes("GW_MODEL");
+            hit = true;
+        }
         const Result r = write(1, c.master, model);
         pdtest::clear_taps();
+        if (fetch) hit = qdb::drv::refuse_none() == 1;
         host::dm::reset();
         guerjo();
+        EXPECT_TRUE(hit);
         EXPECT_EQ(r.r, 1);
         EXPECT_EQ(r.ier, c.ier);
         // What the failed write queued does not run with the next one.
@@ -597,22 +674,30 @@ TEST_P(GenericObjectWriter, AQueueFailingHalfWayLeavesTheDatabaseAsItWasOnceRoll
             SCOPED_TRACE(std::string(c.name) + ", statement " + std::to_string(failing));
             const Result r = write(1, c.master, c.object);
             ASSERT_EQ(r.r, 0) << r.ier;
-            int seen = 0;
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (s.starts_with("EXECUTE IMMEDIATE") && ++seen == failing) summary->dbcod = detail->dbcod = 321;
-            };
+            // The database refuses the queued statement of that number, each on a row's
+            // identifiers. At its preparation: the front end's own catalogue reads between them
+            // name "$COID" too, but are not prepared anew.
+            qdb::drv::refuse_statements(
+                {.match = "$COID", .step = qdb::drv::Step::Prepare, .after = failing - 1, .times = 1});
+            pdtest::tap("dbexec").texts.clear();
             const int ier = complete();
+            const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
             pdtest::clear_taps();
+            const bool refused = qdb::drv::refuse_none() == 1;
             guerjo();
             ASSERT_EQ(exec("ROLLBACK WORK"), 0);
             EXPECT_EQ(all(), before);
-            if (seen < failing) {
-                // Past the last statement: the whole queue ran.
+            if (!refused) {
+                // Past the last statement: the whole queue ran, and each of them was refused once.
                 EXPECT_EQ(ier, 0);
-                EXPECT_GE(failing, 3);
+                const auto queued = std::count_if(ran.begin(), ran.end(), [](const std::string& t) {
+                    return t.starts_with("EXECUTE IMMEDIATE");
+                });
+                EXPECT_GE(queued, 2);
+                EXPECT_EQ(queued, failing - 1);
                 break;
             }
-            EXPECT_NE(ier, 0);
+            EXPECT_EQ(ier, 410);
         }
     }
 }

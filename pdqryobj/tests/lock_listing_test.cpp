@@ -2,15 +2,19 @@
 // private server of scripts/pg).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
-#include "host/endian.h"
+#include "host/dbdriver/driver.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
@@ -27,6 +31,9 @@ struct Listing {
 class LockListing : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        host::journal::reset();
         open("");
         if (IsSkipped() || HasFatalFailure()) return;
         for (const char* row : {"'OBJECT03', 'LOCK0001', 'REF00003', 'O''LOCK'", "'OBJECT01', 'LOCK0002', 'REF00001', 'ALPHA'",
@@ -39,6 +46,8 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        host::journal::reset();
         pdqtest::HostSession::TearDown();
     }
 
@@ -77,31 +86,51 @@ TEST_P(LockListing, DistinctLocksInTheOrderOfTheNames) {
 }
 
 TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
+    using qdb::drv::Step;
+    // The database refuses the select at a step (its nth fetch); the describe meets its
+    // descriptor gone, the close and the purge a cursor ended already, as the front end itself
+    // answers them; "VLK_SQDA1": the descriptor finds no room in the label table.
     struct Case {
         const char* statement;
-        int nth, n;
+        std::optional<Step> refused;
+        int after, ier, n;
     };
-    for (const Case& c : {Case{"DECLARE CURS1", 1, 0}, Case{"DESCRIBE CURS1", 1, 0}, Case{"OPEN CURS1", 1, 0},
-                          Case{"FETCH CURS1", 1, 0}, Case{"FETCH CURS1", 3, 2}, Case{"CLOSE CURS1", 1, 3}}) {
-        SCOPED_TRACE(std::string(c.statement) + " " + std::to_string(c.nth));
-        int seen = 0;
+    for (const Case& c : {Case{"DECLARE CURS1", Step::Prepare, 0, 410, 0}, Case{"DESCRIBE CURS1", {}, 0, 840, 0},
+                          Case{"OPEN CURS1", Step::Run, 0, 410, 0}, Case{"FETCH CURS1", Step::Fetch, 0, 410, 0},
+                          Case{"FETCH CURS1", Step::Fetch, 2, 410, 2}, Case{"CLOSE CURS1", {}, 0, 948, 3},
+                          Case{"PURGE CURS1", {}, 0, 944, 3}, Case{"VLK_SQDA1", {}, 0, 855, 0}}) {
+        SCOPED_TRACE(std::string(c.statement) + " after " + std::to_string(c.after));
+        const std::string_view st(c.statement);
         bool hit = false;
-        const auto target = [&](std::string_view s) { return !hit && s.starts_with(c.statement) && ++seen == c.nth; };
-        const bool runs = std::string_view(c.statement).starts_with("CLOSE");
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
-            if (!target(s)) return false;
-            hit = true;
-            return !runs;
-        };
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (!hit || !s.starts_with(c.statement) || summary->dbcod == 321) return;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (c.refused) {
+            qdb::drv::refuse_statements(
+                {.match = "C_COMPNAME,$COMPREF FROM", .step = *c.refused, .after = c.after, .times = 1});
+        } else if (st == "VLK_SQDA1") {
+            pdqrytest::front::drop_label("VLK_SQDA1");  // when an earlier call left it
+            full.emplace();
+            hit = full->full();
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(st)) return;
+                hit = true;
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
+                                                     : pdqrytest::front::exec(std::string(st) + ";"),
+                          0);
+            };
+        }
+        pdtest::tap("dbexec").texts.clear();
         const Listing l = list(10);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
+        full.reset();
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE CURS1" : st, c.after + 1));
         EXPECT_EQ(l.result, 1);
-        EXPECT_EQ(l.ier, 321);
+        EXPECT_EQ(l.ier, c.ier);
+        // The caller's area keeps the failure: the clean-up runs on the module's own.
+        EXPECT_EQ(pdsql::pair(pair_).detail.dbcod, c.ier);
         EXPECT_EQ(l.n, c.n);
         const Listing again = list(10);
         ASSERT_EQ(again.result, 0) << again.ier;
@@ -116,17 +145,20 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
 }
 
 TEST_P(LockListing, ANameThatCannotBeConvertedFailsWithTheConversionsCode) {
-    // The second row's name comes back longer than its field: the conversion refuses it.
+    // The host's copy service fails under the conversion of the second row's name. Armed once
+    // that row is fetched, it hits the conversion and nothing before it.
     int fetches = 0;
     pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca*, qdb::Dbca*) {
-        if (!s.starts_with("FETCH CURS1") || ++fetches != 2) return;
-        const auto* d = reinterpret_cast<const qdb::Sqlda*>(pdqrytest::areas().dmcda2);
-        host::store_be16(host::ptr(d->var[1].sqldata), 40);
+        if (s.starts_with("FETCH CURS1") && ++fetches == 2) host::journal::fail("CRKCOP", -9);
     };
+    const int abends = host::dmtrace::abends();
     const Listing l = list(10);
     pdtest::clear_taps();
+    host::journal::reset();
+    EXPECT_EQ(fetches, 2);
     EXPECT_EQ(l.result, 1);
-    EXPECT_NE(l.ier, 0);  // the conversion's code
+    EXPECT_EQ(l.ier, -9);  // the conversion's code
+    EXPECT_EQ(host::dmtrace::abends(), abends + 1);  // reported as a text routine's failure
     EXPECT_EQ(l.entries, std::vector<std::string>{"ALPHA/OBJECT01/REF00001"});
     EXPECT_EQ(list(10).n, 3);
 }

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -30,6 +34,9 @@ struct Outcome {
 class MacroExpansion : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        host::journal::reset();
         open("CREATE TABLE QLMSYS.MACRO_LIST (MACRO_NAME CHAR(27), MACRO_TEXT VARCHAR(2000));\n"
              "CREATE TABLE &ENV.PROFILE_USER_1 (ENV CHAR(8), MACRO_NAME CHAR(27));\n"
              "CREATE TABLE &ENV.NUMS ($COID CHAR(8), $COMPID CHAR(8), N CHAR(8));\n");
@@ -45,6 +52,8 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        host::journal::reset();
         pdqtest::HostSession::TearDown();
     }
 
@@ -153,49 +162,74 @@ TEST_P(MacroExpansion, TheCommandOfALongNameEndsAtItsTerminator) {
 }
 
 TEST_P(MacroExpansion, FailuresOfTheStreamEndTheMacroAndGiveTheStreamBack) {
+    // Its third command expands another macro, with a select of its own.
+    macro("M2E", insert(1) + insert(2) + "EXPAND 'SELECT MACRO_TEXT FROM QLMSYS.MACRO_LIST WHERE MACRO_NAME = 'MX' ' ;;");
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    using qdb::drv::Step;
+    enum class How { NoRoomForTheLabel, LabelGone, Refused, ClosedAlready, HostRoutine };
     struct Case {
-        const char* routine;  // the layer's routine, or a host routine of the journal
-        int nth;
+        const char* what;
+        const char* macro;
+        How how;
+        std::string match;  // the statement the database refuses, or the host routine that fails
+        Step step;
+        int after;  // the statements refused or the host routine's calls let through first
+        int ier;
         std::vector<std::string> rows;
     };
+    const std::string expansion = "MACRO_LIST WHERE MACRO_NAME";
     const Case cases[] = {
-        {"dblabw", 1, {}},    {"dbxdec", 1, {}},     {"dbxfet", 1, {}}, {"dbxfet", 3, {"N1", "N2"}},
-        {"dbxeye", 2, {"N1"}}, {"dbxclo", 1, {"N1", "N2", "N3"}}, {"CRKSUP", 1, {}}, {"CRKSUP", 2, {}},
-        {"CRKTST", 2, {}},
+        {"no room for the stream's label", "M3", How::NoRoomForTheLabel, "", {}, 0, 855, {}},
+        {"the declaration finds no label", "M3", How::LabelGone, "", {}, 0, 840, {}},
+        {"the first fetch's expansion", "M3", How::Refused, expansion, Step::Fetch, 0, 410, {}},
+        {"the third fetch's expansion", "M2E", How::Refused, expansion, Step::Run, 1, 410, {"N1", "N2"}},
+        {"the second command", "M3", How::Refused, "'ROW00002'", Step::Run, 0, 410, {"N1"}},
+        {"the close finds the stream closed", "M3", How::ClosedAlready, "", {}, 0, 982, {"N1", "N2", "N3"}},
+        {"the name's measure", "M3", How::HostRoutine, "CRKSUP", {}, 0, 16410, {}},
+        {"the owner's measure", "M3", How::HostRoutine, "CRKSUP", {}, 1, 16410, {}},
+        {"the owner's test", "M3", How::HostRoutine, "CRKTST", {}, 1, 16410, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
-        const std::string r = c.routine;
-        const bool host = r == "CRKSUP" || r == "CRKTST";
-        if (host) {
-            host::journal::fail(r, 777, c.nth);
-        }
-        // The layer's routine does not run at its nth call (the close does, then fails).
-        int seen = 0;
-        bool now = false;
-        const auto matches = [&](std::string_view text) {
-            if (r == "dblabw" && !text.starts_with(":INTERNA")) return false;
-            return ++seen == c.nth;
-        };
-        const auto fail = [&](std::string_view text, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (r == "dblabw") now = matches(text);
-            if (!now) return;
-            now = false;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
-        if (!host && r != "dblabw") {
-            pdtest::tap(r).skip_if = [&](std::string_view text) {
-                now = matches(text);
-                return now && r != "dbxclo";
+        SCOPED_TRACE(c.what);
+        bool hit = false;
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        switch (c.how) {
+        case How::NoRoomForTheLabel:
+            pdqrytest::front::drop_label(":INTERNA");  // when an earlier call left it
+            full.emplace();
+            ASSERT_TRUE(full->full());
+            hit = true;
+            break;
+        case How::LabelGone:
+            pdtest::tap("dbxdec").before = [&](std::string_view) {
+                if (!std::exchange(hit, true)) {
+                    EXPECT_EQ(pdqrytest::front::drop_label(":INTERNA"), 0);
+                }
             };
+            break;
+        case How::Refused:
+            qdb::drv::refuse_statements({.match = c.match, .step = c.step, .after = c.after, .times = 1});
+            break;
+        case How::ClosedAlready:
+            pdtest::tap("dbxclo").before = [&](std::string_view name) {
+                if (!std::exchange(hit, true)) {
+                    EXPECT_EQ(pdqrytest::front::close_stream(name), 0);
+                }
+            };
+            break;
+        case How::HostRoutine:
+            host::journal::fail(c.match, 777, c.after + 1);
+            hit = true;
+            break;
         }
-        if (!host) pdtest::tap(r).outcome = fail;
-        const Outcome o = run("M3");
+        const Outcome o = run(c.macro);
         pdtest::clear_taps();
         host::journal::reset();
+        full.reset();
+        if (c.how == How::Refused) hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
         EXPECT_EQ(o.result, 1);
-        EXPECT_EQ(o.ier, host ? 16410 : 321);
+        EXPECT_EQ(o.ier, c.ier);
         EXPECT_EQ(inserted(), c.rows);
         const Outcome again = run("M3");
         EXPECT_EQ(again.result, 0) << again.ier;
@@ -265,24 +299,43 @@ TEST_P(MacroExpansion, AnEnvironmentTheBlankRemovalFailsOnGoesIntoTheProfileRead
 TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
     ASSERT_EQ(exec("INSERT INTO " + env_ + ".PROFILE_USER_1 (ENV, MACRO_NAME) VALUES ('E2', 'MX')"), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    for (const char* statement : {"LAB_DMCPRO", "DECLARE CPROF", "OPEN CPROF", "FETCH CPROF", "CLOSE CPROF",
-                                  "PURGE CPROF"}) {
-        SCOPED_TRACE(statement);
-        const std::string_view st(statement);
+    using qdb::drv::Step;
+    // The database refuses the profile's select at a step; the label has no room, the close and
+    // the purge find the cursor ended already.
+    struct Case {
+        const char* statement;
+        std::optional<Step> refused;
+        int ier;
+    };
+    for (const Case& c : {Case{"LAB_DMCPRO", {}, 855}, Case{"DECLARE CPROF", Step::Prepare, 410},
+                          Case{"OPEN CPROF", Step::Run, 410}, Case{"FETCH CPROF", Step::Fetch, 410},
+                          Case{"CLOSE CPROF", {}, 948}, Case{"PURGE CPROF", {}, 944}}) {
+        SCOPED_TRACE(c.statement);
+        const std::string_view st(c.statement);
         bool hit = false;
-        const auto fail = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(st)) return;
-            hit = true;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
-        pdtest::tap(st.starts_with("LAB") ? "dblabw" : "dbexec").outcome = fail;
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (c.refused) {
+            qdb::drv::refuse_statements({.match = "PROFILE_USER_1 WHERE ENV", .step = *c.refused, .times = 1});
+        } else if (st.starts_with("LAB")) {
+            full.emplace();
+            hit = full->full();
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(st)) return;
+                hit = true;
+                EXPECT_EQ(pdqrytest::front::exec(std::string(st) + " ;"), 0);
+            };
+        }
         const Outcome o = environment("E2");
         pdtest::clear_taps();
+        full.reset();
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         EXPECT_EQ(o.result, 1);
-        EXPECT_EQ(o.ier, 321);
+        EXPECT_EQ(o.ier, c.ier);
         EXPECT_EQ(inserted(), std::vector<std::string>{});
+        // The profile's descriptor label goes with the cursor.
+        EXPECT_EQ(pdqrytest::front::drop_label("LAB_DMCPRO"), 840);
         const Outcome again = environment("E2");
         EXPECT_EQ(again.result, 0) << again.ier;
         EXPECT_EQ(inserted(), std::vector<std::string>{"N5"});
@@ -292,21 +345,17 @@ TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
         const int on = 1, off = 0;
         dmexon(&on);
         const int abends = host::dmtrace::abends();
-        bool hit = false;
-        pdtest::tap("dbexc").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with("FETCH CPROF")) return;
-            hit = true;
-            summary->dbcod = 10;
-            detail->dbcod = 321;
-        };
+        qdb::drv::refuse_statements({.match = "PROFILE_USER_1 WHERE ENV", .step = Step::Fetch, .times = 1});
+        pdtest::tap("dbexc");  // keeps the texts
         const Outcome o = environment("E2");
         const std::vector<std::string> nested = pdtest::tap("dbexc").texts;
         pdtest::clear_taps();
+        const bool hit = qdb::drv::refuse_none() == 1;
         const Outcome again = environment("E2");
         dmexon(&off);
         EXPECT_TRUE(hit);
         EXPECT_EQ(o.result, 1);
-        EXPECT_EQ(o.ier, 321);
+        EXPECT_EQ(o.ier, 410);
         EXPECT_EQ(host::dmtrace::abends(), abends);
         EXPECT_TRUE(std::any_of(nested.begin(), nested.end(),
                                 [](const std::string& s) { return s.starts_with("PURGE CPROF"); }));

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/tests/write_context_support.h"
@@ -30,6 +33,8 @@ using pdqtest::hex;
 class ModelContentUpdate : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.MW_MODEL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TYPE_REP VARCHAR(60), "
              "C_LAST_REPOSITORY VARCHAR(256), C_COMPNAME_DATA VARCHAR(30), C_RESPONSIBLE CHAR(8), "
              "C_LASTMOD TIMESTAMP, C_LASTMOD_USER CHAR(8), C_VERSION INTEGER, C_COMPID_DATA CHAR(8), C_SOFT_VER CHAR(26), "
@@ -51,6 +56,7 @@ protected:
         int e = 0;
         envfre("DATMGT03", &e, 8);
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         for (const char* t : {"MW_MODEL", "MW_DATA"})
             for (const char* m : {"S", "I", "U", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + t);
         HostSession::TearDown();
@@ -151,44 +157,67 @@ TEST_P(ModelContentUpdate, AMissingRowQueuesNothingAndLeavesNoContext) {
 }
 
 TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
+    using qdb::drv::Step;
     struct Case {
         const char* label;
-        const char* statement;  // the statement that fails (321), or
-        const char* routine;    // the host routine that fails
+        // The statement that fails: the database refuses the select at a step, else the front end
+        // meets the describe's descriptor gone or the close's cursor closed already; "SQDA2": the
+        // descriptor finds no room in the label table.
+        const char* statement;
+        std::optional<Step> refused;
+        const char* routine;  // the host routine that fails
         int ier;
         std::string table = "MW_MODEL";
+        int after = 0;  // the refused step's statements let through first
     };
     const std::vector<Case> cases = {
-        {"two rows carry the identifiers", "", "", 16274},
-        {"the declaration", "DECLARE CURS1", "", 321},
-        {"the describe", "DESCRIBE CURS1", "", 321},
-        {"the open", "OPEN CURS1", "", 321},
-        {"the fetch", "FETCH CURS1", "", 321},
-        {"the close", "CLOSE CURS1", "", 321},
-        {"the statement text", "", "DBC2AE", 55},
-        {"the model writer's context", "", "ENVGET", 16263},
-        {"a table that is no name", "", "", 16410, "MW_MODEL;--"},
+        {"two rows carry the identifiers", "", {}, "", 16274},
+        {"the declaration", "DECLARE CURS1", Step::Prepare, "", 410},
+        {"the describe", "DESCRIBE CURS1", {}, "", 840},
+        {"the open", "OPEN CURS1", Step::Run, "", 410},
+        {"the fetch", "FETCH CURS1", Step::Fetch, "", 410},
+        {"the second fetch", "FETCH CURS1", Step::Fetch, "", 410, "MW_MODEL", 1},
+        {"the descriptor's registration", "SQDA2", {}, "", 855},
+        {"the close", "CLOSE CURS1", {}, "", 948},
+        {"the statement text", "", {}, "DBC2AE", 55},
+        {"the model writer's context", "", {}, "ENVGET", 16263},
+        {"a table that is no name", "", {}, "", 16410, "MW_MODEL;--"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
         if (std::string(k.label) == "two rows carry the identifiers") store("MODEL001", "COMP0001", "X", "X", 1, "X");
         const std::string failing = k.statement;
-        bool hit = false, applied = false;
-        if (!failing.empty()) {
-            pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
-                if (hit || !s.starts_with(failing)) return false;
-                return hit = true;
-            };
-            pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-                if (!hit || applied || !s.starts_with(failing)) return;
-                applied = true;
-                summary->dbcod = detail->dbcod = 321;
+        bool hit = failing.empty();
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (k.refused) {
+            qdb::drv::refuse_statements(
+                {.match = "C_RESPONSIBLE FROM", .step = *k.refused, .after = k.after, .times = 1});
+        } else if (failing == "SQDA2") {
+            ASSERT_EQ(pdqrytest::front::drop_label("SQDA2"), 0);
+            full.emplace();
+            hit = full->full();
+        } else if (!failing.empty()) {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(failing)) return;
+                hit = true;
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA2")
+                                                    : pdqrytest::front::exec("CLOSE CURS1;"),
+                          0);
             };
         }
         if (*k.routine) host::journal::fail(k.routine, 55);
+        pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(update(k.table), 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
         host::journal::reset();
+        full.reset();
+        if (k.refused) hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
+        if (!failing.empty()) {
+            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, failing == "SQDA2" ? "DECLARE CURS1" : failing,
+                                                             k.after + 1));
+        }
         EXPECT_EQ(ier, k.ier);
         EXPECT_FALSE(open_context().open);
         guerjo();
@@ -214,18 +243,18 @@ TEST_P(ModelContentUpdate, AStoredDataTableThatIsNoNameNeverBecomesStatementText
 }
 
 TEST_P(ModelContentUpdate, AFailingPurgeLeavesNothingQueued) {
-    // The purge that ends a prepared update fails: the call fails, and its queue goes with it.
+    // The purge that ends a prepared update fails (its cursor is purged already): the call fails,
+    // and its queue goes with it.
     bool hit = false;
-    pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
-        if (hit || !s.starts_with("PURGE CURS1")) return false;
-        return hit = true;
-    };
-    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-        if (hit && s.starts_with("PURGE CURS1")) summary->dbcod = detail->dbcod = 321;
+    pdtest::tap("dbexec").before = [&](std::string_view s) {
+        if (hit || !s.starts_with("PURGE CURS1")) return;
+        hit = true;
+        EXPECT_EQ(pdqrytest::front::exec("PURGE CURS1;"), 0);
     };
     EXPECT_EQ(update(), 1);
     pdtest::clear_taps();
-    EXPECT_EQ(ier, 321);
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(ier, 944);
     EXPECT_FALSE(open_context().open);
 }
 

@@ -2,13 +2,16 @@
 // database (SQLite, and PostgreSQL beside the private server of scripts/pg).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -38,6 +41,7 @@ class RowExistence : public qdbtest::Connected {
 protected:
     void SetUp() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         QDB_CONNECT(
             "CREATE TABLE &ENV.OBJS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, K INTEGER);\n"
@@ -49,6 +53,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         host::journal::reset();
         qdbtest::Connected::TearDown();
     }
@@ -105,20 +110,38 @@ TEST_P(RowExistence, NamesAndLiteralsThatAreNoneAreRefused) {
 
 TEST_P(RowExistence, AFailingStatementLeavesNoCursor) {
     const std::string coid = literal("C0000001"), compid = literal("P0000001");
-    for (const char* statement : {"DECLARE CURS2", "DESCRIBE CURS2", "OPEN CURS2", "FETCH CURS2", "CLOSE CURS2"}) {
-        SCOPED_TRACE(statement);
+    using qdb::drv::Step;
+    // The database refuses the select at a step; the describe meets its descriptor gone and the
+    // close a cursor closed already, which the front end itself refuses.
+    struct Case {
+        const char* statement;
+        std::optional<Step> refused;
+        int ier;
+    };
+    for (const Case& c : {Case{"DECLARE CURS2", Step::Prepare, 410}, Case{"OPEN CURS2", Step::Run, 410},
+                          Case{"FETCH CURS2", Step::Fetch, 410}, Case{"DESCRIBE CURS2", {}, 840},
+                          Case{"CLOSE CURS2", {}, 948}}) {
+        SCOPED_TRACE(c.statement);
         bool hit = false;
-        const bool runs = std::string_view(statement).starts_with("CLOSE");
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !runs && !hit && s.starts_with(statement); };
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        if (c.refused) {
+            qdb::drv::refuse_statements({.match = "$COMPID= " + compid, .step = *c.refused, .times = 1});
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(c.statement)) return;
+                hit = true;
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQLDA2")
+                                                    : pdqrytest::front::exec("CLOSE CURS2;"),
+                          0);
+            };
+        }
+        pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(exists(coid, compid), 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
+        if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
-        EXPECT_EQ(ier, 321);
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement));
+        EXPECT_EQ(ier, c.ier);
         ASSERT_EQ(exists(coid, compid), 0) << ier;
         EXPECT_EQ(found, 1);
     }
@@ -156,19 +179,45 @@ TEST_P(RowExistence, DescriptionFailures) {
         EXPECT_EQ(ier, 777);
         ASSERT_EQ(describe(select), 0) << ier;
     }
-    for (const char* statement : {"DECLARE CURS1", "DESCRIBE CURS1"}) {
-        SCOPED_TRACE(statement);
+    // The database refuses the select; the describe meets its descriptor gone; the descriptor
+    // finds no room in the label table; the purge finds the cursor purged already.
+    struct Case {
+        const char* statement;
+        int ier;
+    };
+    for (const Case& c : {Case{"DECLARE CURS1", 410}, Case{"DESCRIBE CURS1", 840}, Case{"SQDA1", 855},
+                          Case{"PURGE CURS1", 944}}) {
+        SCOPED_TRACE(c.statement);
+        const std::string_view st(c.statement);
         bool hit = false;
-        pdtest::tap("dbexec").skip_if = [&](std::string_view s) { return !hit && s.starts_with(statement); };
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
+        std::optional<pdqrytest::front::FullLabelTable> full;
+        if (st.starts_with("DECLARE")) {
+            qdb::drv::refuse_statements({.match = "SELECT K FROM", .step = qdb::drv::Step::Prepare, .times = 1});
+        } else if (st.starts_with("SQDA1")) {
+            ASSERT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
+            full.emplace();
+            ASSERT_TRUE(full->full());
             hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
+        } else {
+            pdtest::tap("dbexec").before = [&](std::string_view s) {
+                if (hit || !s.starts_with(st)) return;
+                hit = true;
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA1")
+                                                     : pdqrytest::front::exec("PURGE CURS1;"),
+                          0);
+            };
+        }
+        pdtest::tap("dbexec").texts.clear();
         EXPECT_EQ(describe(select), 1);
+        const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
         pdtest::clear_taps();
-        EXPECT_EQ(ier, 321);
-        EXPECT_EQ(pair.detail.dbcod, 321);
+        full.reset();
+        if (!hit) hit = qdb::drv::refuse_none() == 1;
+        EXPECT_TRUE(hit);
+        // After the registration, only the clean-up's purge.
+        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st.starts_with("SQDA1") ? "DECLARE CURS1" : c.statement));
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(pair.detail.dbcod, c.ier);
         ASSERT_EQ(describe(select), 0) << ier;
     }
     // A select that is none.

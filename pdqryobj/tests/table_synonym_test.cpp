@@ -22,6 +22,8 @@ class TableSynonym : public qdbtest::Connected {
 protected:
     void SetUp() override {
         host::journal::reset();
+        // A refusal an earlier call made stays pending until someone drops it.
+        guerjo();
         QDB_CONNECT("CREATE TABLE &ENV.ITEMS (K INTEGER);\n");
     }
     void TearDown() override {

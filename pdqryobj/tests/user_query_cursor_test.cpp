@@ -2,14 +2,17 @@
 // on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -43,6 +46,8 @@ std::vector<std::string> elements(int handle) {
 class UserQueryCursor : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
         open("CREATE TABLE &ENV.QUERY_ROWS (NAME CHAR(8), N INTEGER, NOTE VARCHAR(80));\n");
         if (IsSkipped() || HasFatalFailure()) return;
         for (const std::string v : {"'ALPHA', 1, 'A'", "'O''HARA', 2, NULL", "'%_', 3, 'C'"})
@@ -51,6 +56,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
+        qdb::drv::refuse_none();
         for (int h : made_) {
             int ier = 0;
             gusend(&h, &ier);
@@ -192,22 +198,54 @@ TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
         const Query again = run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0});
         EXPECT_EQ(again.result, 0) << again.ier;
     }
-    for (const char* statement : {"DECLARE DMUQRYC", "DESCRIBE DMUQRYC", "OPEN DMUQRYC", "FETCH DMUQRYC",
-                                  " CLOSE DMUQRYC", " PURGE DMUQRYC"}) {
-        SCOPED_TRACE(statement);
-        bool hit = false;
-        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
-            if (hit || !s.starts_with(statement)) return;
-            hit = true;
-            summary->dbcod = detail->dbcod = 321;
-        };
-        const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", 1);
-        pdtest::clear_taps();
-        EXPECT_TRUE(hit);
-        EXPECT_EQ(q.result, 1);
-        EXPECT_EQ(q.ier, 321);
-        EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
-    }
+    using qdb::drv::Step;
+    // The database refuses the select at a step; the describe meets its descriptor gone, the
+    // close and the purge a cursor ended already, as the front end itself answers them; the
+    // descriptor finds no room in the label table ("VLK_SQDA1"). A row over 80 bytes takes
+    // storage that the failure gives back, with the label.
+    struct Statement {
+        const char* text;
+        std::optional<Step> refused;
+        int ier;
+    };
+    const std::size_t tables = host::host_storage_counts().tables;
+    for (const Statement& c : {Statement{"DECLARE DMUQRYC", Step::Prepare, 410}, Statement{"DESCRIBE DMUQRYC", {}, 840},
+                               Statement{"OPEN DMUQRYC", Step::Run, 410}, Statement{"FETCH DMUQRYC", Step::Fetch, 410},
+                               Statement{" CLOSE DMUQRYC", {}, 948}, Statement{" PURGE DMUQRYC", {}, 944},
+                               Statement{"VLK_SQDA1", {}, 855}})
+        for (const std::vector<int>& lengths : {std::vector<int>{8, 4}, std::vector<int>{90, 4}}) {
+            SCOPED_TRACE(std::string(c.text) + " " + std::to_string(lengths[0]));
+            const std::string_view st(c.text);
+            bool hit = false;
+            std::optional<pdqrytest::front::FullLabelTable> full;
+            if (c.refused) {
+                qdb::drv::refuse_statements({.match = "QUERY_ROWS ORDER BY N", .step = *c.refused, .times = 1});
+            } else if (st == "VLK_SQDA1") {
+                full.emplace();
+                hit = full->full();
+            } else {
+                pdtest::tap("dbexec").before = [&](std::string_view s) {
+                    if (hit || !s.starts_with(st)) return;
+                    hit = true;
+                    EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
+                                                         : pdqrytest::front::exec(std::string(st) + " ;"),
+                              0);
+                };
+            }
+            pdtest::tap("dbexec").texts.clear();
+            const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", 1, {0, 0}, 300, lengths);
+            const std::vector<std::string> ran = pdtest::tap("dbexec").texts;
+            pdtest::clear_taps();
+            full.reset();
+            if (c.refused) hit = qdb::drv::refuse_none() == 1;
+            EXPECT_TRUE(hit);
+            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE DMUQRYC" : c.text));
+            EXPECT_EQ(q.result, 1);
+            EXPECT_EQ(q.ier, c.ier);
+            EXPECT_EQ(host::host_storage_counts().tables, tables);
+            EXPECT_EQ(pdqrytest::front::drop_label("VLK_SQDA1"), 840);
+            EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
+        }
     // A select the layer refuses, and counts out of range.
     EXPECT_EQ(run("SELEC NAME" + from(), 0).result, 1);
     EXPECT_EQ(run("SELECT NAME, N" + from(), 0, {0, 0}, 36, {8, 0}).ier, 16267);
