@@ -87,7 +87,7 @@ class CommandStrings : public pdqtest::HostSession {
     void add_parts(int n) {
         for (int i = 0; i < n; ++i) {
             char coid[9];
-            std::snprintf(coid, sizeof coid, "MORE%04d", i);
+            std::snprintf(coid, sizeof coid, "M%07d", i);
             ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" +
                            coid + "', 'PART0001', 'P')"),
                       0);
@@ -381,6 +381,26 @@ TEST_P(CommandStrings, ExtractionGrowsTheAreaWhileTheFrontEndFindsItTooSmall) {
     EXPECT_EQ(lengths, (std::vector<int>{100, 20100, 40100}));
     EXPECT_EQ(area_length(), list_size(253) + 10);
     EXPECT_EQ(int(significant().size()), list_size(253));
+    pdtest::clear_taps();
+    nothing_left_bound();
+}
+
+// An area of 5,000,000 bytes still grows once; beyond that the call fails: the list of 52,083
+// parts does not fit in 5,000,000 bytes and would in 5,020,000.
+TEST_P(CommandStrings, ExtractionFailsBeyondTheLargestArea) {
+    // What counts is the size of the list, not the database: the 52,000 rows are stored where that
+    // takes a second.
+    if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "the list's size is shown on SQLite";
+    add_parts(52080);
+    ASSERT_GT(list_size(52083), 5000000);
+    result_area(5000000);
+    std::vector<int> lengths;
+    pdtest::tap("dbxexe").before = [&](std::string_view) { lengths.push_back(area_length()); };
+    int ier = -1;
+    EXPECT_EQ(run(csex, select("PART_LIST"), &ier), 1);
+    EXPECT_EQ(ier, pdstream::kStreamTooLarge);
+    EXPECT_EQ(lengths, (std::vector<int>{5000000, 5020000}));
+    EXPECT_EQ(area_length(), 5020000);
     pdtest::clear_taps();
     nothing_left_bound();
 }
