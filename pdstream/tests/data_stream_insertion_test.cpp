@@ -109,12 +109,6 @@ TEST_P(Insertion, TheCodesChooseTheOptionsAndTheTablesOfTheDeletion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.deleting) + " " + std::to_string(c.code));
         host::dmtrace::set_switches({0, 0, 0, c.dump});
-        // The front end would apply the trace directive, for the tests after this one too: the
-        // text is only declared to it.
-        for (const char* r : {"dbxdec", "dbxfet", "dbxclo"}) pdtest::tap(r).skip = c.dump > 0;
-        pdtest::tap("dbxfet").outcome = [&](std::string_view, Dbca* g, Dbca*) {
-            if (c.dump > 0) g->dbcod = 40;
-        };
         int ier = -1;
         text_.clear();
         ASSERT_EQ(c.deleting ? remove(c.code, c.longfields, &ier) : insert(c.code, c.longfields, &ier), 0) << ier;
