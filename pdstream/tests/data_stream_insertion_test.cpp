@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ using qdb::Dbca;
 
 const host::Bound<decltype(::dmdsxi)> dsxi{"PDSTREAM", "DMDSXI"};
 const host::Bound<decltype(::dmdsxd)> dsxd{"PDSTREAM", "DMDSXD"};
+const host::Bound<int()> insertion_dmtkin{"PDSTREAM", "DMTKIN"};
 using pdstest::dblabr;
 
 class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
@@ -32,6 +34,8 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
         open(pdstest::object_dictionary("OBJ1", {{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"NOTES", "CMP3"}}));
         if (IsSkipped() || HasFatalFailure()) return;
         pdstest::dmtkof();
+        // The toolkit started afresh: no table identifiers of earlier tests fill its store.
+        insertion_dmtkin();
         t1_ = pad(env_ + ".PARTS", 27);
         t2_ = pad(env_ + ".MODELS", 27);
         write_stream();
@@ -62,6 +66,26 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
         return dsxd(stream.data(), &forcelist, &longfields, ier, 19);
     }
     std::string line(const std::string& text, std::size_t width) const { return pad(text, width); }
+    // The front end applies a trace directive when it reads a command: a stream of one directive
+    // puts its trace off again, for the tests after this one.
+    static void front_end_trace_off() {
+        const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT",
+                                                                                             "DBLABW"};
+        const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+        const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> dbxdec{"QDBFRONT", "DBXDEC"},
+            dbxclo{"QDBFRONT", "DBXCLO"};
+        const std::string name = pad(":TRACE_OFF", 19), command = "SET TRACE ( 0 ) COMMIT WORK ;;";
+        const host::A32 text = host::arena_alloc(command.size());
+        std::memcpy(host::ptr(text), command.data(), command.size());
+        const int len = int(command.size());
+        Dbca ca{}, g{}, l{};
+        dblabw(name.data(), host::ptr(text), &len, &ca, 19);
+        dbxdec(name.data(), &g, &l, 19);
+        EXPECT_EQ(g.dbcod, 0) << l.dbcod;
+        dbxclo(name.data(), &g, &l, 19);
+        dblabd(name.data(), &ca, 19);
+        host::arena_free(text);
+    }
     std::string text_, label_;
 };
 
@@ -111,7 +135,13 @@ TEST_P(Insertion, TheCodesChooseTheOptionsAndTheTablesOfTheDeletion) {
         host::dmtrace::set_switches({0, 0, 0, c.dump});
         int ier = -1;
         text_.clear();
-        ASSERT_EQ(c.deleting ? remove(c.code, c.longfields, &ier) : insert(c.code, c.longfields, &ier), 0) << ier;
+        const int r = c.deleting ? remove(c.code, c.longfields, &ier) : insert(c.code, c.longfields, &ier);
+        if (c.dump > 0) {
+            const std::string text = text_, label = label_;
+            front_end_trace_off();
+            text_ = text, label_ = label;
+        }
+        ASSERT_EQ(r, 0) << ier;
         for (const std::string& part : c.has) EXPECT_NE(text_.find(part), std::string::npos) << part << "\n" << text_;
         const std::string view = c.deleting ? "' TO \"$VD_" : "' TO \"GLOBAL_$VI_";
         int views = 0;
