@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,9 +85,9 @@ class CommandStrings : public pdqtest::HostSession {
     static int list_size(int parts) { return 42 + 96 * parts + 21; }
     void add_parts(int n) {
         for (int i = 0; i < n; ++i) {
-            char coid[9];
-            std::snprintf(coid, sizeof coid, "M%07d", i);
-            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" +
+            std::string coid = std::to_string(i);
+            coid.insert(0, 7 - coid.size(), '0');
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('M" +
                            coid + "', 'PART0001', 'P')"),
                       0);
         }
@@ -365,7 +364,9 @@ TEST_P(CommandStrings, ExtractionCutsTheMemoryStreamBackToWhatWasWritten) {
         const std::string kept = significant();
         EXPECT_EQ(int(kept.size()), c.written);
         EXPECT_EQ(area_length(), c.written + 10);
-        if (c.written > 0) EXPECT_NE(kept.find("OBJECT03"), std::string::npos);
+        if (c.written > 0) {
+            EXPECT_NE(kept.find("OBJECT03"), std::string::npos);
+        }
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
 }
