@@ -255,22 +255,32 @@ TEST_P(ListSelection, TheDeletionJudgesTheCodeOfItsExecutionAsTheErrorAreaGivesI
     const std::string list = pad(":CFSTR", 18);
     char blank[400];
     std::memset(blank, ' ', sizeof blank);
-    enum Force { kSelected, kBlank, kNone };
+    enum Force { kSelected, kSelectedWithComponents, kBlank, kNone };
     struct Case {
         const char* what;
         Force force;
-        int entry_ier, result, ier;
+        int entry_ier, detail, result, ier;
     };
     // The front end's own code stands in the detail, the summary only says that the step failed:
-    // 90 (nothing selected by the deletion) is no failure; 625 (an area holding no list) and 840
-    // (no force list) are.
-    for (const Case& c : {Case{"listed objects", kSelected, 0, 0, 0}, Case{"listed objects, 110", kSelected, 110, 0, 0},
-                          Case{"blank list", kBlank, 0, 1, 625}, Case{"no force list", kNone, 0, 1, 840}}) {
+    // 90 (nothing selected by the deletion: the structure names no table of all components) is no
+    // failure; 825 (the objects found do not fit in the 250 bytes of the list it writes) is 21135;
+    // 625 (an area holding no list) and 840 (no force list) are the front end's.
+    for (const Case& c : {Case{"listed objects", kSelected, 0, 90, 0, 0},
+                          Case{"listed objects, 110", kSelected, 110, 90, 0, 0},
+                          Case{"listed objects with components", kSelectedWithComponents, 0, 825, 1, 21135},
+                          Case{"blank list", kBlank, 0, 625, 1, 625}, Case{"no force list", kNone, 0, 840, 1, 840}}) {
         SCOPED_TRACE(c.what);
         qdb::Dbca ca{};
         list_dblabd(list.data(), &ca, 18);
         int handle = 0, ier = 0;
-        if (c.force == kSelected) {
+        if (c.force == kSelectedWithComponents) {
+            ASSERT_EQ(exec("INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+                           "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', 'ALLCOMP1', '" +
+                           env_ + "', 'PART_LIST', 'VCO_ALL_COMPONENTS', '" + env_ + ".PART_LIST', 2)"),
+                      0);
+            ASSERT_EQ(exec("COMMIT WORK"), 0);
+        }
+        if (c.force != kBlank && c.force != kNone) {
             char text[100];
             const std::string s = "SELECT * FROM &$VIEWS_PART_LIST ;;";
             std::memset(text, ' ', sizeof text);
@@ -284,8 +294,13 @@ TEST_P(ListSelection, TheDeletionJudgesTheCodeOfItsExecutionAsTheErrorAreaGivesI
             list_dblabw(list.data(), blank, &len, &ca, 18);
             ASSERT_EQ(ca.dbcod, 0);
         }
+        // The code the front end's execution gave (read, not changed).
+        int detail = -1;
+        pdtest::tap("dbxexe").outcome = [&](std::string_view, qdb::Dbca*, qdb::Dbca* l) { detail = l->dbcod; };
         ier = c.entry_ier;
         const int r = bde1(&ier);
+        pdtest::clear_taps();
+        EXPECT_EQ(detail, c.detail);
         list_dblabd(list.data(), &ca, 18);
         int err = 0;
         if (handle != 0) detes(&handle, &err);
