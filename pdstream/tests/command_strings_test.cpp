@@ -83,15 +83,21 @@ class CommandStrings : public pdqtest::HostSession {
     }
     // The parts found are listed in 42 bytes of head, 96 a part and a 21-byte trailer.
     static int list_size(int parts) { return 42 + 96 * parts + 21; }
+    // n parts more, M0000000, M0000001, ..., in one statement straight through the driver: tens of
+    // thousands of rows one by one take minutes on PostgreSQL.
     void add_parts(int n) {
-        for (int i = 0; i < n; ++i) {
-            std::string coid = std::to_string(i);
-            coid.insert(0, 7 - coid.size(), '0');
-            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('M" +
-                           coid + "', 'PART0001', 'P')"),
-                      0);
-        }
+        const bool pg = GetParam() == qdbtest::Dialect::Postgres;
+        const std::string table = pg ? "\"" + env_ + "\".\"PART_LIST\"" : "\"" + env_ + ".PART_LIST\"";
+        const std::string insert =
+            "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < " + std::to_string(n - 1) +
+            ") INSERT INTO " + table +
+            " (\"$COID\", \"$COMPID\", \"S_PART_NUMBER\") SELECT 'M' || SUBSTR(CAST(I + " +
+            std::to_string(10000000 + parts_ - 3) + " AS TEXT), 2), "
+            "'PART0001', 'P' FROM N";
+        qdb::drv::DbError e;
+        ASSERT_EQ(qdb::drv::driver().be->execImmediate(insert, e), qdb::drv::Rc::Ok) << e.message;
         ASSERT_EQ(exec("COMMIT WORK"), 0);
+        parts_ += n;
     }
     // Takes every free slot of the front end's labels.
     void fill_labels() {
@@ -188,6 +194,7 @@ class CommandStrings : public pdqtest::HostSession {
     static constexpr std::size_t kRoom = 4096;
     host::A32 text_ = 0;
     std::vector<std::string> fillers_;
+    int parts_ = 3;  // the rows of PART_LIST
     CsRun* csin = pdstest::routine<CsRun>("dmcsin");
     CsRun* csex = pdstest::routine<CsRun>("dmcsex");
 };
@@ -386,24 +393,34 @@ TEST_P(CommandStrings, ExtractionGrowsTheAreaWhileTheFrontEndFindsItTooSmall) {
     nothing_left_bound();
 }
 
-// An area of 5,000,000 bytes still grows once; beyond that the call fails: the list of 52,083
-// parts does not fit in 5,000,000 bytes and would in 5,020,000.
-TEST_P(CommandStrings, ExtractionFailsBeyondTheLargestArea) {
-    // What counts is the size of the list, not the database: the 52,000 rows are stored where that
-    // takes a second.
-    if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "the list's size is shown on SQLite";
-    add_parts(52080);
-    ASSERT_GT(list_size(52083), 5000000);
-    result_area(5000000);
-    std::vector<int> lengths;
-    pdtest::tap("dbxexe").before = [&](std::string_view) { lengths.push_back(area_length()); };
-    int ier = -1;
-    EXPECT_EQ(run(csex, select("PART_LIST"), &ier), 1);
-    EXPECT_EQ(ier, pdstream::kStreamTooLarge);
-    EXPECT_EQ(lengths, (std::vector<int>{5000000, 5020000}));
-    EXPECT_EQ(area_length(), 5020000);
-    pdtest::clear_taps();
-    nothing_left_bound();
+// The area grows up to 5,000,000 bytes and once beyond: a list that fits in 5,000,000 bytes is
+// written there; the list of 52,083 parts does not fit and would in 5,020,000, and the call fails.
+TEST_P(CommandStrings, ExtractionGrowsToTheLargestAreaAndFailsBeyondIt) {
+    struct Case {
+        int parts, area;
+        std::vector<int> lengths;
+        int result;
+    };
+    for (const Case& c : {Case{52000, 4980000, {4980000, 5000000}, 0}, Case{52083, 5000000, {5000000, 5020000}, 1}}) {
+        SCOPED_TRACE(c.parts);
+        ASSERT_NO_FATAL_FAILURE(add_parts(c.parts - parts_));
+        result_area(c.area);
+        std::vector<int> lengths;
+        pdtest::tap("dbxexe").before = [&](std::string_view) { lengths.push_back(area_length()); };
+        int ier = -1;
+        EXPECT_EQ(run(csex, select("PART_LIST"), &ier), c.result);
+        pdtest::clear_taps();
+        EXPECT_EQ(lengths, c.lengths);
+        if (c.result == 0) {
+            EXPECT_EQ(ier, 0);
+            EXPECT_EQ(int(significant().size()), list_size(c.parts));
+            EXPECT_EQ(area_length(), list_size(c.parts) + 10);
+        } else {
+            EXPECT_EQ(ier, pdstream::kStreamTooLarge);
+            EXPECT_EQ(area_length(), 5020000);
+        }
+        nothing_left_bound();
+    }
 }
 
 TEST_P(CommandStrings, ExtractionWithoutItsResultLabelFails) {
