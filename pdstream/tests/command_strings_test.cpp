@@ -139,6 +139,13 @@ class CommandStrings : public pdqtest::HostSession {
         Dbca g{}, l{};
         real(name.data(), &g, &l, name.size());
     }
+    // The front end's own fetch of the stream's next command: its global number.
+    static int fetch_stream(std::string_view name) {
+        static auto* real = reinterpret_cast<int (*)(const char*, Dbca*, Dbca*, std::size_t)>(pdtest::real("dbxfet"));
+        Dbca g{}, l{};
+        real(name.data(), &g, &l, name.size());
+        return g.dbcod;
+    }
     static void drop_label(std::string_view name) {
         static auto* real = reinterpret_cast<int (*)(const char*, Dbca*, std::size_t)>(pdtest::real("dblabd"));
         Dbca ca{};
@@ -213,7 +220,7 @@ TEST_P(CommandStrings, RunsEveryCommandInOrderAndLeavesNothingBound) {
 }
 
 // The front end reads the first command when it declares the stream: a string without one fails
-// there, and nothing is executed.
+// there, and nothing is executed; a stream read to its end before the run's first fetch succeeds.
 TEST_P(CommandStrings, AStreamWithoutCommandsExecutesNothing) {
     for (const std::string& command : {std::string(), std::string("   ")}) {
         SCOPED_TRACE("'" + command + "'");
@@ -226,6 +233,28 @@ TEST_P(CommandStrings, AStreamWithoutCommandsExecutesNothing) {
         EXPECT_EQ(pdtest::tap("dbxclo").texts.size(), 1u);
         EXPECT_EQ(pdtest::tap("dblabd").texts.size(), 1u);
         pdtest::clear_taps();
+        nothing_left_bound();
+    }
+    // A stream whose one command was read already: the run's first fetch finds its end (40), and
+    // the run closes the stream, drops the label and succeeds without executing anything.
+    for (CsRun* routine : {csin, csex}) {
+        SCOPED_TRACE(routine == csin ? "DMCSIN" : "DMCSEX");
+        result_area(50);
+        pdtest::clear_taps();
+        int fetched = -1;
+        pdtest::tap("dbxfet").before = [&, n = 0](std::string_view name) mutable {
+            if (n++ == 0) fetched = fetch_stream(name);
+        };
+        int ier = -1;
+        EXPECT_EQ(run(routine, insert("C1"), &ier), 0) << ier;
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(fetched, 0);
+        EXPECT_EQ(pdtest::tap("dbxfet").texts.size(), 1u);
+        EXPECT_TRUE(pdtest::tap("dbxexe").texts.empty());
+        EXPECT_EQ(pdtest::tap("dbxclo").texts.size(), 1u);
+        EXPECT_EQ(pdtest::tap("dblabd").texts.size(), 1u);
+        pdtest::clear_taps();
+        EXPECT_TRUE(compids().empty());
         nothing_left_bound();
     }
 }
