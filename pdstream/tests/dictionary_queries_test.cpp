@@ -13,6 +13,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
@@ -190,6 +191,13 @@ TEST_P(DictionaryQueries, AFailingStatementClosesTheCursor) {
         EXPECT_EQ(l.result, 1);
         EXPECT_EQ(l.ier, c.ier);
         EXPECT_EQ(l.count, 0);
+        // Neither the cursor nor the descriptor's label is left behind.
+        EXPECT_NE(exec("CLOSE CURS1"), 0);
+        qdb::Dbca ca{};
+        host::A32 at = 0;
+        int len = 0;
+        pdstest::dblabr(pad("DBDA2", 18).data(), &at, &len, &ca, 18);
+        EXPECT_NE(ca.dbcod, 0);
         l = c.object ? of_object("OBJ1") : of_environment(env_);
         EXPECT_EQ(l.result, 0) << l.ier;
         EXPECT_EQ(l.count, 2);
