@@ -128,7 +128,7 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
         const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
         const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> dbxdec{"QDBFRONT", "DBXDEC"},
             dbxclo{"QDBFRONT", "DBXCLO"};
-        const std::string name = pad(":TRACE_OFF", 19), command = "SET TRACE ( 0 ) COMMIT WORK ;;";
+        const std::string name = pad(":TRACE_OFF", 19), command = "SET TRACE ( 0 ) ; COMMIT WORK ;;";
         const host::A32 text = host::arena_alloc(command.size());
         std::memcpy(host::ptr(text), command.data(), command.size());
         const int len = int(command.size());
