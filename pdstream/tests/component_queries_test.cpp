@@ -18,6 +18,7 @@ using pdqtest::pad;
 const host::Bound<decltype(::dmuqcp)> dmuqcp{"PDSTREAM", "DMUQCP"};
 const host::Bound<decltype(::dmuqat)> dmuqat{"PDSTREAM", "DMUQAT"};
 using pdstest::dmlbre;
+const host::Bound<int()> component_dmtkin{"PDSTREAM", "DMTKIN"};
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
                       std::size_t, std::size_t, std::size_t)>
     dmugid{"PDSQLCOR", "DMUGID"};
@@ -51,6 +52,9 @@ class ComponentQueries : public pdqtest::HostSession {
             ASSERT_EQ(d.be->execImmediate(insert, e), qdb::drv::Rc::Ok) << e.message;
         }
         ASSERT_EQ(exec("COMMIT WORK"), 0);
+        // The toolkit started afresh: the identifiers of earlier tables leave the store room.
+        pdstest::dmtkof();
+        component_dmtkin();
     }
     std::string rowid(const std::string& table, const std::string& coid = kCoid) {
         char id[42];

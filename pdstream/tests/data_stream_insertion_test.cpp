@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
 #include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
+#include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
@@ -22,6 +25,7 @@ using qdb::Dbca;
 
 const host::Bound<decltype(::dmdsxi)> dsxi{"PDSTREAM", "DMDSXI"};
 const host::Bound<decltype(::dmdsxd)> dsxd{"PDSTREAM", "DMDSXD"};
+const host::Bound<int()> insertion_dmtkin{"PDSTREAM", "DMTKIN"};
 using pdstest::dblabr;
 
 class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
@@ -29,12 +33,20 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
     void SetUp() override {
         // The dictionary knows a third component table of the complex object, which the stream
         // holds no row of.
-        open(pdstest::object_dictionary("OBJ1", {{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"NOTES", "CMP3"}}));
+        // The tables are there: the front end runs the commands it is given.
+        std::string schema;
+        for (const char* table : {"PARTS", "MODELS", "NOTES"})
+            schema += std::string("CREATE TABLE &ENV.") + table +
+                      " ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, C0 CHAR(64));\n";
+        open(schema +
+             pdstest::object_dictionary("OBJ1", {{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"NOTES", "CMP3"}}, true));
         if (IsSkipped() || HasFatalFailure()) return;
         pdstest::dmtkof();
+        // The toolkit started afresh: no table identifiers of earlier tests fill its store.
+        insertion_dmtkin();
         t1_ = pad(env_ + ".PARTS", 27);
         t2_ = pad(env_ + ".MODELS", 27);
-        write_stream();
+        write_rows();
         pdtest::clear_taps();
         // The text the front end is given, read back from its label when the stream is declared.
         pdtest::tap("dbxdec").outcome = [this](std::string_view label, Dbca*, Dbca*) {
@@ -45,8 +57,6 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
             label_ = std::string(label);
             text_ = ca.dbcod == 0 ? std::string(static_cast<const char*>(host::ptr(a)), std::size_t(len)) : "?";
         };
-        // The command is the front end's business: here only what it is given is looked at.
-        pdtest::tap("dbxexe").skip = true;
     }
     void TearDown() override {
         pdtest::clear_taps();
@@ -62,6 +72,74 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
         return dsxd(stream.data(), &forcelist, &longfields, ier, 19);
     }
     std::string line(const std::string& text, std::size_t width) const { return pad(text, width); }
+    // One component row of the table, with its identifiers, as the front end inserts it.
+    void insertion_row(const std::string& table, const std::string& compid, const std::string& instance,
+                       const std::string& value) {
+        int ier = 0;
+        pdstest::dmlbde(pdstest::kData.data(), &ier, 19);
+        pdstest::dmlbde(pdstest::kSqlda.data(), &ier, 19);
+        guerjo();
+        const std::string names = pad("$COID", 30) + pad("$COMPID", 30) + pad("C0", 30);
+        std::string values = pad(instance, 64) + pad("COMPROW1", 64) + pad(value, 64);
+        int lengths[3] = {8, 8, int(value.size())}, ind[3] = {0, 0, 0}, types[3] = {452, 452, 452};
+        const int count = 3;
+        ASSERT_EQ(pdstest::dmdati(&count, names.data(), values.data(), lengths, ind, types,
+                                  pdstest::kData.data(), pdstest::kSqlda.data(), &ier, 30, 64, 19, 19),
+                  0)
+            << ier;
+        // The record's length as the data label holds it.
+        const int two = 2, one = 1,
+                  rowlen = int(host::load_be32(label(pdstest::kData).kind.data() + 12));
+        const std::string v(256, ' ');
+        ASSERT_EQ(pdstest::dmwadc(kStream.data(), &two, &ier, "OBJ1    ", instance.data(), "COMPROW1", table.data(),
+                                  compid.data(), "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256),
+                  0);
+        ASSERT_EQ(pdstest::dmwada(kStream.data(), &one, &ier, pdstest::kSqlda.data(), &rowlen, 19, 19), 0) << ier;
+        ASSERT_EQ(pdstest::dmwadd(kStream.data(), &one, &ier, pdstest::kData.data(), 19, 19), 0) << ier;
+    }
+    // Each instance's own row before its component rows: the first with a part and a model, the
+    // second with a part; closed for reading.
+    void write_rows() {
+        int ier = 0, length = 20000;
+        ASSERT_EQ(pdstest::dmlbal(kStream.data(), &length, pdstest::fixed("DSTREAM", 57).data(), &ier, 19, 57), 0)
+            << ier;
+        const int append = 0, write = 2, one = 1;
+        Dbca ca{};
+        pdstest::oopen2(kStream.data(), &append, &write, &ca, 19);
+        ASSERT_EQ(ca.dbcod, 0);
+        const std::string v(256, ' ');
+        ASSERT_EQ(pdstest::dmwadc(kStream.data(), &one, &ier, "OBJ1    ", "INST0001", "", "", "", "", v.data(), 19, 8,
+                                  8, 0, 0, 0, 0, 256),
+                  0);
+        insertion_row(t1_, "CMP1    ", "INST0001", "first part");
+        insertion_row(t2_, "CMP2    ", "INST0001", "the model");
+        ASSERT_EQ(pdstest::dmwadc(kStream.data(), &one, &ier, "OBJ1    ", "INST0002", "", "", "", "", v.data(), 19, 8,
+                                  8, 0, 0, 0, 0, 256),
+                  0);
+        insertion_row(t1_, "CMP1    ", "INST0002", "other part");
+        close();
+        ASSERT_EQ(pdstest::dmlwdi(t1_.data(), "OBJ1    ", "CMP1    ", &ier, 27, 8, 8), 0);
+    }
+    // The front end applies a trace directive when it reads a command: a stream of one directive
+    // puts its trace off again, for the tests after this one.
+    static void front_end_trace_off() {
+        const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT",
+                                                                                             "DBLABW"};
+        const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+        const host::Bound<int(const char*, Dbca*, Dbca*, std::size_t)> dbxdec{"QDBFRONT", "DBXDEC"},
+            dbxclo{"QDBFRONT", "DBXCLO"};
+        const std::string name = pad(":TRACE_OFF", 19), command = "SET TRACE ( 0 ) ; COMMIT WORK ;;";
+        const host::A32 text = host::arena_alloc(command.size());
+        std::memcpy(host::ptr(text), command.data(), command.size());
+        const int len = int(command.size());
+        Dbca ca{}, g{}, l{};
+        dblabw(name.data(), host::ptr(text), &len, &ca, 19);
+        dbxdec(name.data(), &g, &l, 19);
+        EXPECT_EQ(g.dbcod, 0) << l.dbcod;
+        dbxclo(name.data(), &g, &l, 19);
+        dblabd(name.data(), &ca, 19);
+        host::arena_free(text);
+    }
     std::string text_, label_;
 };
 
@@ -78,6 +156,15 @@ TEST_P(Insertion, TheInsertionTextNamesEachTableOfTheStreamOnce) {
     EXPECT_EQ(text_.size(), 1u + 80 + 2 * 88 + 136 + 10);
     EXPECT_EQ(text_, expected);
     EXPECT_EQ(label_, ":INS_DATA_STREAM   ");
+    // The front end inserted the stream's rows.
+    const auto texts = [&](const std::string& table) {
+        std::vector<std::string> out;
+        for (const auto& r : rows(table, {"C0"}, 64)) out.emplace_back(host::rtrim(r[1]));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(texts("PARTS"), (std::vector<std::string>{"first part", "other part"}));
+    EXPECT_EQ(texts("MODELS"), std::vector<std::string>{"the model"});
     // The run's label is gone again.
     Dbca ca{};
     host::A32 a = 0;
@@ -109,15 +196,15 @@ TEST_P(Insertion, TheCodesChooseTheOptionsAndTheTablesOfTheDeletion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.deleting) + " " + std::to_string(c.code));
         host::dmtrace::set_switches({0, 0, 0, c.dump});
-        // The front end would apply the trace directive, for the tests after this one too: the
-        // text is only declared to it.
-        for (const char* r : {"dbxdec", "dbxfet", "dbxclo"}) pdtest::tap(r).skip = c.dump > 0;
-        pdtest::tap("dbxfet").outcome = [&](std::string_view, Dbca* g, Dbca*) {
-            if (c.dump > 0) g->dbcod = 40;
-        };
         int ier = -1;
         text_.clear();
-        ASSERT_EQ(c.deleting ? remove(c.code, c.longfields, &ier) : insert(c.code, c.longfields, &ier), 0) << ier;
+        const int r = c.deleting ? remove(c.code, c.longfields, &ier) : insert(c.code, c.longfields, &ier);
+        if (c.dump > 0) {
+            const std::string text = text_, label = label_;
+            front_end_trace_off();
+            text_ = text, label_ = label;
+        }
+        ASSERT_EQ(r, 0) << ier;
         for (const std::string& part : c.has) EXPECT_NE(text_.find(part), std::string::npos) << part << "\n" << text_;
         const std::string view = c.deleting ? "' TO \"$VD_" : "' TO \"GLOBAL_$VI_";
         int views = 0;

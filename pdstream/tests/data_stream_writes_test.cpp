@@ -9,12 +9,12 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/dbdriver/driver.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
-#include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
 #include "pdstream/tests/written_stream.h"
@@ -41,9 +41,18 @@ struct Record {
     std::string tag, body;
 };
 
+// The database refuses every statement over the object dictionary.
+void refuse_dictionary_data_stream_writes() {
+    qdb::drv::Refusal r;
+    r.match = "$OBJECTS";
+    r.step = qdb::drv::Step::Prepare;
+    qdb::drv::refuse_statements(r);
+}
+
 class DataStreamWrites : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
              "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n"
              "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO, $COR_NAME, "
@@ -55,6 +64,7 @@ protected:
         int written = 0;
         qdb::Dbca ca{};
         oclos(kStreamDataStreamWrites.data(), &written, &ca, 19);
+        qdb::drv::refuse_none();
         dmtkof();
         guerjo();
         pdqtest::HostSession::TearDown();
@@ -161,22 +171,20 @@ TEST_P(DataStreamWrites, ATableInTheWorkAreaIsNotAskedOfTheDictionary) {
     int ier = 0;
     ASSERT_EQ(dmlwdi(table().data(), "WORKCOID", "WORKCMPI", &ier, 27, 8, 8), 0) << ier;
     // The dictionary would fail if it were asked.
-    pdtest::tap("dbexec").skip = true;
-    pdtest::tap("dbexec").outcome = pdtest::leaves(915, 915);
+    refuse_dictionary_data_stream_writes();
     EXPECT_EQ(write(true, 1, 1), 0);
-    pdtest::clear_taps();
+    EXPECT_EQ(qdb::drv::refuse_none(), 0);
     const std::vector<Record> r = records(area());
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[1].body.substr(8, 8), "WORKCOID");
     EXPECT_EQ(r[1].body.substr(59, 8), "WORKCMPI");
-    // Not there, and the dictionary fails: its code.
+    // Not there, and the dictionary fails: its code (410, the database refused).
     dmtkof();
     dmtkin();
     make_row("INST0001", "ROW00001");
-    pdtest::tap("dbexec").skip = true;
-    pdtest::tap("dbexec").outcome = pdtest::leaves(915, 915);
-    EXPECT_EQ(write(true, 1, 1), 915);
-    pdtest::clear_taps();
+    refuse_dictionary_data_stream_writes();
+    EXPECT_EQ(write(true, 1, 1), 410);
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
 }
 
 TEST_P(DataStreamWrites, RefusedCodesAndLabels) {

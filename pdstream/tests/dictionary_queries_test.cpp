@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "host/dbdriver/driver.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
-#include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/own_routines.h"
+#include "pdstream/tests/written_stream.h"
 
 namespace {
 
@@ -24,9 +25,18 @@ auto* const dmksoc = routine<decltype(::dmksoc)>("dmksoc");
 auto* const dmkroo = routine<decltype(::dmkroo)>("dmkroo");
 auto* const dmkccd = routine<decltype(::dmkccd)>("dmkccd");
 
+// The database refuses the statements holding match at that step, from the first one on.
+qdb::drv::Refusal dictionary_refusal(std::string match, qdb::drv::Step step) {
+    qdb::drv::Refusal r;
+    r.match = std::move(match);
+    r.step = step;
+    return r;
+}
+
 class DictionaryQueries : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         std::string schema =
             "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
             "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n";
@@ -48,6 +58,10 @@ protected:
                       r.creator + "', '" + r.obj + "', '" + r.coid + "', '" + r.compid + "', '" + r.obj +
                       "', NULL, 1, '" + r.relation + "', '" + r.flag + "');\n";
         open(schema);
+    }
+    void TearDown() override {
+        qdb::drv::refuse_none();
+        pdqtest::HostSession::TearDown();
     }
     struct List {
         int result = -1, ier = -1, count = -1;
@@ -130,33 +144,64 @@ TEST_P(DictionaryQueries, RootTableAndIdentifiersOfATable) {
     EXPECT_EQ(ier, 16410);
 }
 
+// The declaration refused, the front end's label table full, a fetch refused: the front end's
+// code, and the cursor and the label given back, so that the query runs again.
 TEST_P(DictionaryQueries, AFailingStatementClosesTheCursor) {
-    for (const char* routine : {"dbexec", "dblabw"}) {
-        SCOPED_TRACE(routine);
-        pdtest::clear_taps();
-        pdtest::tap(routine).skip = true;
-        pdtest::tap(routine).outcome = pdtest::leaves(915, 915);
-        List l = of_environment(env_);
-        pdtest::clear_taps();
+    const host::Bound<int(const char*, const void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT",
+                                                                                                 "DBLABW"};
+    const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+    struct Case {
+        const char* what;
+        bool object;
+        int ier;
+    };
+    // 410: the database refused; 855: no free label.
+    for (const Case& c : {Case{"declaration", false, 410}, Case{"label table full", false, 855},
+                          Case{"fetch", true, 410}}) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        std::vector<std::string> fillers;
+        if (what == "declaration") {
+            qdb::drv::refuse_statements(dictionary_refusal("$OBJECTS", qdb::drv::Step::Prepare));
+        } else if (what == "fetch") {
+            qdb::drv::refuse_statements(dictionary_refusal("$OBJECTS", qdb::drv::Step::Fetch));
+        } else {
+            // Every free slot of the front end's labels taken.
+            static const char area[8] = {};
+            const int len = 8;
+            for (int k = 0;; ++k) {
+                const std::string name = pad(":FILL" + std::to_string(k), 18);
+                qdb::Dbca ca{};
+                dblabw(name.data(), area, &len, &ca, 18);
+                if (ca.dbcod != 0) {
+                    ASSERT_EQ(ca.dbcod, 855);
+                    break;
+                }
+                fillers.push_back(name);
+                ASSERT_LT(k, 1000);
+            }
+        }
+        List l = c.object ? of_object("OBJ1") : of_environment(env_);
+        const int refused = qdb::drv::refuse_none();
+        for (const std::string& name : fillers) {
+            qdb::Dbca ca{};
+            dblabd(name.data(), &ca, 18);
+        }
+        EXPECT_EQ(refused, what == "label table full" ? 0 : 1);
         EXPECT_EQ(l.result, 1);
-        EXPECT_EQ(l.ier, 915);
+        EXPECT_EQ(l.ier, c.ier);
         EXPECT_EQ(l.count, 0);
-        // The cursor was given back: the query runs again.
-        l = of_environment(env_);
+        // Neither the cursor nor the descriptor's label is left behind.
+        EXPECT_NE(exec("CLOSE CURS1"), 0);
+        qdb::Dbca ca{};
+        host::A32 at = 0;
+        int len = 0;
+        pdstest::dblabr(pad("DBDA2", 18).data(), &at, &len, &ca, 18);
+        EXPECT_NE(ca.dbcod, 0);
+        l = c.object ? of_object("OBJ1") : of_environment(env_);
         EXPECT_EQ(l.result, 0) << l.ier;
         EXPECT_EQ(l.count, 2);
     }
-    // The fetch fails after the cursor was opened.
-    pdtest::tap("dbexec").skip_if = [](std::string_view s) { return s.starts_with("FETCH"); };
-    pdtest::tap("dbexec").outcome = [](std::string_view s, qdb::Dbca* a, qdb::Dbca* d) {
-        if (s.starts_with("FETCH")) pdtest::leaves(915, 915)(s, a, d);
-    };
-    List l = of_object("OBJ1");
-    pdtest::clear_taps();
-    EXPECT_EQ(l.result, 1);
-    EXPECT_EQ(l.ier, 915);
-    l = of_object("OBJ1");
-    EXPECT_EQ(l.count, 2) << l.ier;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DictionaryQueries,

@@ -23,6 +23,8 @@ protected:
         guerjo();
         tkin();
     }
+    // The tables written go again: later tests find the store with room.
+    void TearDown() override { tkin(); }
     int write(int selector, const std::string& table, const std::string& coid, const std::string& compid) {
         int ier = -1;
         const int r = wge(pad(table, 27).data(), &selector, pad(coid, 8).data(), pad(compid, 8).data(), &ier, 27, 8, 8);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dbdriver/driver.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -24,14 +25,22 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmbsel)> bsel{"PDSTREAM", "DMBSEL"};
 const host::Bound<decltype(dmbde1)> bde1{"PDSTREAM", "DMBDE1"};
+const host::Bound<decltype(dmbse1)> list_bse1{"PDSTREAM", "DMBSE1"};
 using pdsql::dmgcvu;
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                    "DMPARW"};
 using pdstest::dblabr;
+using ListStreamCall = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
+const host::Bound<int(const char*, const void*, const int*, qdb::Dbca*, std::size_t)> list_dblabw{"QDBFRONT",
+                                                                                                  "DBLABW"};
+const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> list_dblabd{"QDBFRONT", "DBLABD"};
+const host::Bound<ListStreamCall> list_dbxdec{"QDBFRONT", "DBXDEC"};
+const host::Bound<ListStreamCall> list_dbxclo{"QDBFRONT", "DBXCLO"};
 
 class ListSelection : public pdqtest::HostSession {
 protected:
     void SetUp() override {
+        qdb::drv::refuse_none();
         open("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES "
              "('&ENV', 'PART_LIST', 'OBJTYPE1', 'COMPPART', 'PART_LIST', NULL, 1);\n"
              "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
@@ -48,13 +57,53 @@ protected:
         const int replace = 0;
         ASSERT_EQ(dmccev(&replace, current.data(), &ier, current.size()), 0) << ier;
     }
+    void TearDown() override {
+        pdtest::clear_taps();
+        qdb::drv::refuse_none();
+        for (const std::string& name : fillers_) {
+            qdb::Dbca ca{};
+            list_dblabd(name.data(), &ca, 18);
+        }
+        pdqtest::HostSession::TearDown();
+    }
+    // Takes every free slot of the front end's labels.
+    void fill_labels() {
+        static const char area[8] = {};
+        const int len = 8;
+        for (int k = 0; k < 1000; ++k) {
+            const std::string name = pad(":FILL" + std::to_string(k), 18);
+            qdb::Dbca ca{};
+            list_dblabw(name.data(), area, &len, &ca, 18);
+            if (ca.dbcod != 0) {
+                ASSERT_EQ(ca.dbcod, 855);
+                return;
+            }
+            fillers_.push_back(name);
+        }
+        FAIL() << "the label table has no end";
+    }
+    void free_labels() {
+        for (const std::string& name : fillers_) {
+            qdb::Dbca ca{};
+            list_dblabd(name.data(), &ca, 18);
+        }
+        fillers_.clear();
+    }
+    // The front end's own close of a command stream (the tap's callers meet the stream closed).
+    static void close_stream(std::string_view name) {
+        static auto* real = reinterpret_cast<ListStreamCall*>(pdtest::real("dbxclo"));
+        qdb::Dbca g{}, l{};
+        real(name.data(), &g, &l, name.size());
+    }
+    std::vector<std::string> fillers_;
     struct Sel {
         int result = -1, ier = -1, count = -1;
         std::vector<std::string> ids;
     };
-    Sel select(const std::string& where, int maximum) {
+    // lead: the commands before the selection.
+    Sel select(const std::string& where, int maximum, const std::string& lead = "") {
         char text[300];
-        const std::string s = "SELECT * FROM &$VIEWS_PART_LIST" + where + " ;;";
+        const std::string s = lead + "SELECT * FROM &$VIEWS_PART_LIST" + where + " ;;";
         std::memset(text, ' ', sizeof text);
         std::memcpy(text, s.data(), s.size());
         int status = 0;
@@ -107,39 +156,77 @@ TEST_P(ListSelection, GivesTheIdentifiersOfTheObjectsFound) {
 }
 
 TEST_P(ListSelection, AListCutAtTheAreasSizeGivesWhatItHolds) {
-    // The front end reports the list area full after it wrote what fits.
-    pdtest::tap("dbxexe").outcome = pdtest::leaves(10, 825);
-    const std::size_t tables = host::host_storage_counts().tables;
-    std::string exit_line;
-    host::dmtrace::set_level(1);
-    auto old = host::dmtrace::set_sink([&](std::string_view l) {
-        if (l.starts_with("DMT <- ")) exit_line = l;
-    });
-    const Sel r = select("", 7);
-    host::dmtrace::set_sink(old);
-    host::dmtrace::set_level(0);
-    pdtest::clear_taps();
-    // A cut list is no failure: the trace closes as a success.
-    EXPECT_TRUE(exit_line.ends_with(" OK")) << exit_line;
-    EXPECT_EQ(r.result, 2) << r.ier;
-    EXPECT_EQ(r.ier, 0);
-    EXPECT_EQ(r.ids, (std::vector<std::string>{"OBJECT01", "OBJECT02", "OBJECT03"}));
-    given_back(tables);
+    // Without a count the front end writes every object found until the list area is full.
+    struct Case {
+        int maximum;
+        std::vector<std::string> ids;
+    };
+    for (const Case& c : {Case{2, {"OBJECT01", "OBJECT02"}}, Case{1, {"OBJECT01"}}}) {
+        SCOPED_TRACE(c.maximum);
+        const std::size_t tables = host::host_storage_counts().tables;
+        std::string exit_line;
+        host::dmtrace::set_level(1);
+        auto old = host::dmtrace::set_sink([&](std::string_view l) {
+            if (l.starts_with("DMT <- ")) exit_line = l;
+        });
+        const Sel r = select("", c.maximum, "ASSIGN '0' TO $NB_RESULT ; ");
+        host::dmtrace::set_sink(old);
+        host::dmtrace::set_level(0);
+        // A cut list is no failure: the trace closes as a success.
+        EXPECT_TRUE(exit_line.ends_with(" OK")) << exit_line;
+        EXPECT_EQ(r.result, 2) << r.ier;
+        EXPECT_EQ(r.ier, 0);
+        EXPECT_EQ(r.ids, c.ids);
+        given_back(tables);
+    }
 }
 
 TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
-    for (const char* routine : {"dblabw", "dbxdec", "dbxfet", "dbxexe", "dbxclo"}) {
-        SCOPED_TRACE(routine);
+    // Each call of the front end failing in turn, for real: 855 no free label, 981 the stream
+    // declared already, 982 the stream no longer declared, 410 the database refused.
+    const std::string internal = pad(":INTERNA", 19);
+    struct Case {
+        const char* routine;
+        int ier;
+    };
+    for (const Case& c : {Case{"dblabw", 855}, Case{"dbxdec", 981}, Case{"dbxfet", 982}, Case{"dbxexe", 410},
+                          Case{"dbxclo", 982}}) {
+        SCOPED_TRACE(c.routine);
+        const std::string routine = c.routine;
         const std::size_t tables = host::host_storage_counts().tables;
         pdtest::clear_taps();
-        pdtest::tap(routine).skip = std::string(routine) != "dbxclo";
-        pdtest::tap(routine).outcome = pdtest::leaves(915, 915);
+        if (routine == "dblabw") fill_labels();
+        if (routine == "dbxdec") {
+            // The front end reads a command stream in host storage.
+            const std::string command = "COMMIT WORK ;;";
+            const host::A32 text = host::arena_alloc(command.size());
+            std::memcpy(host::ptr(text), command.data(), command.size());
+            const int len = int(command.size());
+            qdb::Dbca ca{}, g{}, l{};
+            list_dblabw(internal.data(), host::ptr(text), &len, &ca, 18);
+            list_dbxdec(internal.data(), &g, &l, 19);
+            list_dblabd(internal.data(), &ca, 18);
+            host::arena_free(text);
+            ASSERT_EQ(g.dbcod, 0) << l.dbcod;
+        }
+        if (routine == "dbxfet" || routine == "dbxclo")
+            pdtest::tap(routine).before = [&](std::string_view name) { close_stream(name); };
+        if (routine == "dbxexe") {
+            qdb::drv::Refusal f;
+            f.match = "PART_LIST";
+            f.step = qdb::drv::Step::Run;
+            qdb::drv::refuse_statements(f);
+        }
         const Sel r = select("", 7);
         pdtest::clear_taps();
+        free_labels();
+        EXPECT_EQ(qdb::drv::refuse_none(), routine == "dbxexe" ? 1 : 0);
         EXPECT_EQ(r.result, 1);
-        EXPECT_EQ(r.ier, 915);
+        EXPECT_EQ(r.ier, c.ier);
         EXPECT_EQ(r.count, 0);
         given_back(tables);
+        // The stream of the test's own declaration.
+        if (routine == "dbxdec") close_stream(internal);
     }
     const std::size_t tables = host::host_storage_counts().tables;
     host::journal::fail("ALTES", 9);
@@ -165,19 +252,58 @@ TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
 }
 
 TEST_P(ListSelection, TheDeletionJudgesTheCodeOfItsExecutionAsTheErrorAreaGivesIt) {
+    const std::string list = pad(":CFSTR", 18);
+    char blank[400];
+    std::memset(blank, ' ', sizeof blank);
+    enum Force { kSelected, kSelectedWithComponents, kBlank, kNone };
     struct Case {
-        int detail, entry_ier, result, ier;
+        const char* what;
+        Force force;
+        int entry_ier, detail, result, ier;
     };
-    // The front end's own code stands in the detail, the summary only says that the step failed.
-    for (const Case& c : {Case{90, 0, 0, 0}, Case{715, 0, 1, 21135}, Case{825, 0, 1, 21135}, Case{600, 110, 0, 0},
-                          Case{600, 0, 1, 600}, Case{915, 0, 1, 915}}) {
-        SCOPED_TRACE(c.detail);
-        pdtest::clear_taps();
-        pdtest::tap("dbxexe").skip = true;
-        pdtest::tap("dbxexe").outcome = pdtest::leaves(10, c.detail);
-        int ier = c.entry_ier;
+    // The front end's own code stands in the detail, the summary only says that the step failed:
+    // 90 (nothing selected by the deletion: the structure names no table of all components) is no
+    // failure; 825 (the objects found do not fit in the 250 bytes of the list it writes) is 21135;
+    // 625 (an area holding no list) and 840 (no force list) are the front end's.
+    for (const Case& c : {Case{"listed objects", kSelected, 0, 90, 0, 0},
+                          Case{"listed objects, 110", kSelected, 110, 90, 0, 0},
+                          Case{"listed objects with components", kSelectedWithComponents, 0, 825, 1, 21135},
+                          Case{"blank list", kBlank, 0, 625, 1, 625}, Case{"no force list", kNone, 0, 840, 1, 840}}) {
+        SCOPED_TRACE(c.what);
+        qdb::Dbca ca{};
+        list_dblabd(list.data(), &ca, 18);
+        int handle = 0, ier = 0;
+        if (c.force == kSelectedWithComponents) {
+            ASSERT_EQ(exec("INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+                           "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', 'ALLCOMP1', '" +
+                           env_ + "', 'PART_LIST', 'VCO_ALL_COMPONENTS', '" + env_ + ".PART_LIST', 2)"),
+                      0);
+            ASSERT_EQ(exec("COMMIT WORK"), 0);
+        }
+        if (c.force != kBlank && c.force != kNone) {
+            char text[100];
+            const std::string s = "SELECT * FROM &$VIEWS_PART_LIST ;;";
+            std::memset(text, ' ', sizeof text);
+            std::memcpy(text, s.data(), s.size());
+            int status = 0;
+            dbc2vf(text, text, &status, sizeof text, sizeof text);
+            const int maximum = 3;
+            ASSERT_EQ(list_bse1(text, &maximum, &handle, &ier, sizeof text), 0) << ier;
+        } else if (c.force == kBlank) {
+            const int len = int(sizeof blank);
+            list_dblabw(list.data(), blank, &len, &ca, 18);
+            ASSERT_EQ(ca.dbcod, 0);
+        }
+        // The code the front end's execution gave (read, not changed).
+        int detail = -1;
+        pdtest::tap("dbxexe").outcome = [&](std::string_view, qdb::Dbca*, qdb::Dbca* l) { detail = l->dbcod; };
+        ier = c.entry_ier;
         const int r = bde1(&ier);
         pdtest::clear_taps();
+        EXPECT_EQ(detail, c.detail);
+        list_dblabd(list.data(), &ca, 18);
+        int err = 0;
+        if (handle != 0) detes(&handle, &err);
         EXPECT_EQ(r, c.result);
         EXPECT_EQ(ier, c.ier);
     }

@@ -27,6 +27,7 @@ const host::Bound<decltype(::dmrcmp)> dmrcmp{"PDSTREAM", "DMRCMP"};
 const host::Bound<decltype(::dmrdsc)> dmrdsc{"PDSTREAM", "DMRDSC"};
 const host::Bound<decltype(::dmrdat)> dmrdat{"PDSTREAM", "DMRDAT"};
 const host::Bound<decltype(::dmdsrb)> dmdsrb{"PDSTREAM", "DMDSRB"};
+const host::Bound<int()> readers_dmtkin{"PDSTREAM", "DMTKIN"};
 const std::string kT1 = fixed("OWNER.PARTS", 27), kT2 = fixed("OWNER.MODELS", 27);
 
 class StreamReaders : public ::testing::Test, public StreamWriter {
@@ -35,6 +36,8 @@ class StreamReaders : public ::testing::Test, public StreamWriter {
         host::journal::reset();
         guerjo();
         dmtkof();
+        // The toolkit started afresh: the identifiers of earlier tables leave the store room.
+        readers_dmtkin();
     }
     void TearDown() override {
         close();
