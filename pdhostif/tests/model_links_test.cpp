@@ -354,7 +354,7 @@ TEST_P(ModelLinks, FailingStatementsOfTheStartAndTheEndAreIgnored) {
                 hit = true;
                 EXPECT_EQ(front_exec(std::string(c.what) + " ;"), 0) << c.what;
             };
-            pdtest::tap("dbexc").outcome = [&](std::string_view s, Dbca*, Dbca* detail) {
+            pdtest::tap("dbexc").outcome = [&](std::string_view s, const Dbca*, const Dbca* detail) {
                 if (hit && purged == 0 && s.find(c.what) < 4) purged = detail->dbcod;
             };
         }

@@ -148,7 +148,7 @@ TEST_P(LockListing, ANameThatCannotBeConvertedFailsWithTheConversionsCode) {
     // The host's copy service fails under the conversion of the second row's name. Armed once
     // that row is fetched, it hits the conversion and nothing before it.
     int fetches = 0;
-    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca*, qdb::Dbca*) {
+    pdtest::tap("dbexec").outcome = [&](std::string_view s, const qdb::Dbca*, const qdb::Dbca*) {
         if (s.starts_with("FETCH CURS1") && ++fetches == 2) host::journal::fail("CRKCOP", -9);
     };
     const int abends = host::dmtrace::abends();

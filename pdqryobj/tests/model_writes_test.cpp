@@ -553,7 +553,7 @@ TEST_P(ModelWrites, AWriteThatFailsHalfWayLeavesTheDatabaseAsItWasOnceRolledBack
         for (int nth = 0;; ++nth) {
             SCOPED_TRACE(testing::Message() << "step " << int(step) << " statement " << nth);
             std::string refused;  // the statement the refusal reached
-            pdtest::tap("dbexec").outcome = [&](std::string_view text, qdb::Dbca*, qdb::Dbca* d) {
+            pdtest::tap("dbexec").outcome = [&](std::string_view text, const qdb::Dbca*, const qdb::Dbca* d) {
                 if (refused.empty() && d->dbcod == 410) refused = text;
             };
             qdb::drv::Refusal r;

@@ -161,7 +161,7 @@ TEST_P(UserQueryCursor, AColumnWrittenWiderThanItsLengthStaysInTheRowStorage) {
     // A number given a single byte at the end of an 88-byte row: the layer writes all its width.
     const std::vector<int> lengths{87, 1}, types{452, 480};
     std::vector<unsigned char> past, after;
-    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca*, qdb::Dbca*) {
+    pdtest::tap("dbexec").outcome = [&](std::string_view s, const qdb::Dbca*, const qdb::Dbca*) {
         if (!s.starts_with("OPEN DMUQRYC") && !(s.starts_with("FETCH DMUQRYC") && after.empty())) return;
         const auto* d = reinterpret_cast<const qdb::Sqlda*>(pdqrytest::areas().dmcda1);
         const host::A32 row = d->var[0].sqldata;

@@ -1,8 +1,9 @@
 #pragma once
 // A tap on the SQL layer's routines that this module calls: each call's text is kept, and a test
-// may keep the layer from running or set the outcome the routine leaves in the areas. The taps
-// stand in QDBFRONT's place with the binder before anything binds there, and hand every call on
-// to QDBFRONT's own routine unless told otherwise.
+// may look at the outcome the routine left in the areas, or change the database's state just
+// before the call. The taps take QDBFRONT's place with the binder before anything binds there,
+// and hand every call on to QDBFRONT's own routine: a failure a test needs comes from the database
+// (the driver's refusals on demand) or from a state the session really reaches.
 #include <dlfcn.h>
 
 #include <functional>
@@ -20,11 +21,9 @@ using qdb::Dbca;
 
 struct Tap {
     std::vector<std::string> texts;  // the text (statement, label or stream name) of each call
-    bool skip = false;               // the layer does not run
-    std::function<bool(std::string_view)> skip_if;  // nor for the texts this says
-    // After the call (or in its place): the text, the summary area and the detail area (the detail
-    // area alone, as summary, for the label routines).
-    std::function<void(std::string_view, Dbca*, Dbca*)> outcome;
+    // After the call, to read: the text, the summary area and the detail area (the detail area
+    // alone, as summary, for the label routines).
+    std::function<void(std::string_view, const Dbca*, const Dbca*)> outcome;
     // Before the call: the text (so that a test may change the database's state under it).
     std::function<void(std::string_view)> before;
     void clear() { *this = Tap{}; }
@@ -49,7 +48,7 @@ int tapped_exec(const char* text, Dbca* summary, Dbca* detail, std::size_t n) {
     Tap& t = tap(Name);
     t.texts.emplace_back(text, n);
     if (t.before) t.before(std::string_view(text, n));
-    if (!t.skip && !(t.skip_if && t.skip_if(std::string_view(text, n)))) fn(text, summary, detail, n);
+    fn(text, summary, detail, n);
     if (t.outcome) t.outcome(std::string_view(text, n), summary, detail);
     return 0;
 }
@@ -58,7 +57,7 @@ inline int tapped_dblabw(const char* name, void* area, const int* len, Dbca* dbc
     static auto* fn = reinterpret_cast<int (*)(const char*, void*, const int*, Dbca*, std::size_t)>(real("dblabw"));
     Tap& t = tap("dblabw");
     t.texts.emplace_back(name, n);
-    if (!t.skip) fn(name, area, len, dbca, n);
+    fn(name, area, len, dbca, n);
     if (t.outcome) t.outcome(std::string_view(name, n), dbca, dbca);
     return 0;
 }
@@ -67,7 +66,7 @@ inline int tapped_dblabd(const char* name, Dbca* dbca, std::size_t n) {
     static auto* fn = reinterpret_cast<int (*)(const char*, Dbca*, std::size_t)>(real("dblabd"));
     Tap& t = tap("dblabd");
     t.texts.emplace_back(name, n);
-    if (!t.skip) fn(name, dbca, n);
+    fn(name, dbca, n);
     if (t.outcome) t.outcome(std::string_view(name, n), dbca, dbca);
     return 0;
 }
@@ -91,17 +90,9 @@ inline bool install_taps() {
 // Before main: nothing has bound QDBFRONT's routines yet.
 inline const bool taps_installed = install_taps();
 
-// Clears every tap; the layer runs again.
+// Clears every tap: no text kept, nothing looked at.
 inline void clear_taps() {
     for (auto& [name, t] : taps()) t.clear();
-}
-
-// Sets the error numbers the layer leaves.
-inline std::function<void(std::string_view, Dbca*, Dbca*)> leaves(int summary, int detail) {
-    return [=](std::string_view, Dbca* s, Dbca* d) {
-        s->dbcod = summary;
-        d->dbcod = detail;
-    };
 }
 
 }  // namespace pdtest

@@ -46,7 +46,7 @@ class Extraction : public pdqtest::HostSession {
         open(schema);
         pdtest::clear_taps();
         // The text the front end is given, read back from its label when the stream is declared.
-        pdtest::tap("dbxdec").outcome = [this](std::string_view, Dbca*, Dbca*) {
+        pdtest::tap("dbxdec").outcome = [this](std::string_view, const Dbca*, const Dbca*) {
             Dbca ca{};
             host::A32 a = 0;
             int len = 0;

@@ -49,7 +49,7 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
         write_rows();
         pdtest::clear_taps();
         // The text the front end is given, read back from its label when the stream is declared.
-        pdtest::tap("dbxdec").outcome = [this](std::string_view label, Dbca*, Dbca*) {
+        pdtest::tap("dbxdec").outcome = [this](std::string_view label, const Dbca*, const Dbca*) {
             Dbca ca{};
             host::A32 a = 0;
             int len = 0;

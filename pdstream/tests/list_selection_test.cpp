@@ -296,7 +296,7 @@ TEST_P(ListSelection, TheDeletionJudgesTheCodeOfItsExecutionAsTheErrorAreaGivesI
         }
         // The code the front end's execution gave (read, not changed).
         int detail = -1;
-        pdtest::tap("dbxexe").outcome = [&](std::string_view, qdb::Dbca*, qdb::Dbca* l) { detail = l->dbcod; };
+        pdtest::tap("dbxexe").outcome = [&](std::string_view, const qdb::Dbca*, const qdb::Dbca* l) { detail = l->dbcod; };
         ier = c.entry_ier;
         const int r = bde1(&ier);
         pdtest::clear_taps();
@@ -320,7 +320,7 @@ TEST_P(ListSelection, ASortResultSetRunsTheSortOverTheList) {
     ASSERT_EQ(dmparw(&pool, "0 $SORT_RESULT", v.data(), &ier, 14, v.size()), 0) << ier;
     // The commands as each declaration finds them.
     std::vector<std::string> commands;
-    pdtest::tap("dbxdec").outcome = [&](std::string_view, qdb::Dbca*, qdb::Dbca*) {
+    pdtest::tap("dbxdec").outcome = [&](std::string_view, const qdb::Dbca*, const qdb::Dbca*) {
         host::A32 at = 0;
         int len = 0;
         qdb::Dbca ca{};

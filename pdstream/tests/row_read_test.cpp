@@ -346,7 +346,7 @@ TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
         if (routine == "dblabw") leave_no_slot_for(c.label);
         if (HasFatalFailure()) return;
         std::vector<std::pair<std::string, int>> bound;
-        pdtest::tap("dblabw").outcome = [&](std::string_view name, qdb::Dbca* ca, qdb::Dbca*) {
+        pdtest::tap("dblabw").outcome = [&](std::string_view name, const qdb::Dbca* ca, const qdb::Dbca*) {
             bound.emplace_back(host::rtrim(name), ca->dbcod);
         };
         if (routine == "dbxdec") {

@@ -210,7 +210,7 @@ TEST_P(StreamRoundTrip, ADamagedStreamFailsAndLeavesNothingOnceRolledBack) {
         }
         pdtest::clear_taps();
         int global = -1, local = -1;
-        pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) { global = g->dbcod, local = l->dbcod; };
+        pdtest::tap("dbxexe").outcome = [&](std::string_view, const Dbca* g, const Dbca* l) { global = g->dbcod, local = l->dbcod; };
         EXPECT_EQ(insert(name, 2, &ier), 1);
         EXPECT_EQ(ier, c.ier);
         pdtest::clear_taps();
@@ -240,7 +240,7 @@ TEST_P(StreamRoundTrip, AnInsertionFailingHalfWayLeavesNothingOnceRolledBack) {
     const Stored standing = stored("COI00001");
     int global = -1, local = -1;
     pdtest::clear_taps();
-    pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) { global = g->dbcod, local = l->dbcod; };
+    pdtest::tap("dbxexe").outcome = [&](std::string_view, const Dbca* g, const Dbca* l) { global = g->dbcod, local = l->dbcod; };
     EXPECT_EQ(insert(kFile, 2, &ier), 1);
     pdtest::clear_taps();
     EXPECT_EQ(ier, 10);
@@ -279,7 +279,7 @@ TEST_P(StreamRoundTrip, ACommandFailingAfterItsFirstChangesIsUndoneByTheRollBack
             qdb::drv::refuse_statements(
                 {.match = deleting ? "DELETE" : "INSERT", .step = c.step, .after = c.after, .times = 1});
             int global = -1, local = -1;
-            pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) { global = g->dbcod, local = l->dbcod; };
+            pdtest::tap("dbxexe").outcome = [&](std::string_view, const Dbca* g, const Dbca* l) { global = g->dbcod, local = l->dbcod; };
             EXPECT_EQ(deleting ? remove(kFile, 1, &ier) : insert(kFile, 2, &ier), 1);
             EXPECT_EQ(qdb::drv::refuse_none(), 1);
             EXPECT_EQ(ier, 10);
