@@ -661,6 +661,35 @@ char* fixedRealTrimmed(char* at, double v, int decimals) {
 }
 
 namespace {
+// The shortest text that reads back as v, when v has at most four decimals and lies between 1e-3
+// and 1e11 in magnitude, as drawn coordinates mostly do; null otherwise. There a double's
+// spacing is below 1e-4, so a number of four decimals that reads back as v is the only one, and
+// its trailing zeros dropped give the shortest text, which the general conversion would give in
+// fixed notation too (an exponent is never shorter there). Worked out in integers: the general
+// conversion takes ten times as long.
+char* fewDecimals(char* at, double v) {
+    const double a = std::fabs(v);
+    if (!(a >= 1e-3 && a < 1e11)) return nullptr;
+    constexpr std::uint64_t kScale = 10000;
+    const auto m = static_cast<std::uint64_t>(a * double(kScale) + 0.5);
+    if (double(m) / double(kScale) != a) return nullptr;
+    std::uint64_t part = m % kScale;
+    if (part == 0) return nullptr;  // a whole number, which has its own form
+    if (v < 0) *at++ = '-';
+    at = std::to_chars(at, at + 20, m / kScale).ptr;
+    *at++ = '.';
+    int digits = 4;
+    while (part % 10 == 0) {
+        part /= 10;
+        --digits;
+    }
+    for (int i = digits - 1; i >= 0; --i) {
+        at[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    return at + digits;
+}
+
 // A group code of a text file as written: right-aligned in three columns, then a line end. The
 // common codes are made ahead, with the program.
 struct CodeText {
@@ -768,6 +797,8 @@ void TagWriter::real(int c, double v) {
             end = std::to_chars(value, value + 20, whole).ptr;
             *end++ = '.';
             *end++ = '0';
+        } else if (char* const few = fewDecimals(value, v); few != nullptr) {
+            end = few;
         } else {
             end = std::to_chars(value, value + 32, v).ptr;
             // A whole number beyond 1e15 comes without a point or an exponent: it must read as
