@@ -211,14 +211,14 @@ struct Failure {
     std::string what;
 };
 
-// The words of one line; a double-quoted word may hold blanks ("" for a quote).
-std::vector<std::string> split(std::string_view s) {
-    std::vector<std::string> out;
-    out.reserve(12);  // most statements have fewer words: one allocation a line
+// The words of one line; a double-quoted word may hold blanks ("" for a quote). The words go to
+// `out`, emptied first: read line after line into the same vector, no line allocates its own.
+void split(std::string_view s, std::vector<std::string>& out) {
+    out.clear();
     std::size_t i = 0;
     while (true) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
-        if (i >= s.size() || s[i] == '#') return out;
+        if (i >= s.size() || s[i] == '#') return;
         if (s[i] == '"') {
             std::string w;
             w += '"';
@@ -245,8 +245,38 @@ std::vector<std::string> split(std::string_view s) {
     }
 }
 
+// A plain decimal (digits, a point and digits, an optional minus) whose digits make an integer
+// below 2^53: that integer and the power of ten it is divided by are both exact, so the one
+// division rounds as the full conversion does. False for anything else, which goes to it.
+bool plain_decimal(std::string_view w, double& v) noexcept {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool minus = !w.empty() && w[0] == '-';
+    if (minus) ++i;
+    std::uint64_t digits = 0;
+    std::size_t whole = 0, decimals = 0;
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++whole) {
+        if (digits >= (std::uint64_t{1} << 53) / 10) return false;
+        digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+    }
+    if (whole == 0) return false;
+    if (i < w.size() && w[i] == '.') {
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++decimals) {
+            if (digits >= (std::uint64_t{1} << 53) / 10 || decimals == 22) return false;
+            digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+        }
+        if (decimals == 0) return false;
+    }
+    if (i != w.size()) return false;
+    const double x = static_cast<double>(digits) / kTens[decimals];
+    v = minus ? -x : x;
+    return true;
+}
+
 double real(const std::string& w) {
     double v = 0;
+    if (plain_decimal(w, v)) return v;
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     if (r.ec != std::errc{} || r.ptr != w.data() + w.size() || !std::isfinite(v))
         throw Failure{"\"" + w + "\" is not a number"};
@@ -325,15 +355,16 @@ class Attributes {
         return {items_.emplace(it, std::move(key), std::move(value)), true};
     }
     void erase(iterator it) { items_.erase(it); }
+    void clear() { items_.clear(); }
 
   private:
     const_iterator lower(std::string_view key) const {
         return std::lower_bound(items_.begin(), items_.end(), key,
                                 [](const Entry& e, std::string_view k) { return e.first < k; });
     }
+    // A statement has a few: looked through in turn, most names fail on their length alone.
     const_iterator held(std::string_view key) const {
-        const auto it = lower(key);
-        return it != items_.end() && it->first == key ? it : items_.end();
+        return std::find_if(items_.begin(), items_.end(), [key](const Entry& e) { return e.first == key; });
     }
     std::vector<Entry> items_;
 };
@@ -343,9 +374,10 @@ struct Statement {
     Attributes attrs;
 };
 
-Statement parse(std::vector<std::string> words) {
-    Statement s;
-    s.args.reserve(words.size());
+// Parses into `s`, emptied first, so that the vectors of one statement serve the next.
+void parse(std::vector<std::string>& words, Statement& s) {
+    s.args.clear();
+    s.attrs.clear();
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::size_t eq = words[i].find('=');
         if (eq != std::string::npos && words[i][0] != '"') {
@@ -357,7 +389,6 @@ Statement parse(std::vector<std::string> words) {
             s.args.push_back(std::move(words[i]));
         }
     }
-    return s;
 }
 
 // Reads a statement's values in order, with keywords that open nested items.
@@ -381,6 +412,7 @@ class Cursor {
     // Values up to the next word that is not a number.
     std::vector<double> reals_run() {
         std::vector<double> v;
+        v.reserve(a_.size() - i_);
         while (!done() && is_number(a_[i_])) v.push_back(real(a_[i_++]));
         return v;
     }
@@ -388,6 +420,7 @@ class Cursor {
   private:
     static bool is_number(const std::string& w) {
         double v = 0;
+        if (plain_decimal(w, v)) return true;
         const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
         return r.ec == std::errc{} && r.ptr == w.data() + w.size();
     }
@@ -490,6 +523,7 @@ class Builder {
         }
     }
     int take_attr(Statement& s, const char* key, int dflt, long long lo, long long hi) {
+        if (s.attrs.empty()) return dflt;
         auto it = s.attrs.find(key);
         if (it == s.attrs.end()) return dflt;
         const int v = static_cast<int>(integer(it->second, lo, hi));
@@ -1350,6 +1384,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             (type == kind::kPlane && form == kind::kBplaneForm))
             throw Failure{"type " + s.args[0] + " is made by its own statement"};
         std::vector<Word> b;
+        b.reserve(s.args.size() - 1);
         for (std::size_t i = 1; i < s.args.size(); ++i) b.push_back(data_word(s.args[i]));
         Header h;
         h.type = type;
@@ -1377,6 +1412,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
                 const auto v = reals(s);
                 fixed_geometry(f, v);
                 std::vector<Word> b;
+                b.reserve(v.size());
                 for (double x : v) b.push_back(real_word(x));
                 add(f.type, 1, b, s);
                 return;
@@ -1391,13 +1427,18 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
     Builder b(make_model(100000.0, 1.0, true));
     std::size_t line_no = 0, pos = 0;
     bool first = true;
+    // One statement's words, kept from line to line.
+    std::vector<std::string> words;
+    words.reserve(16);
+    std::string verb;
+    Statement s;
     while (pos <= text.size()) {
         const std::size_t nl = std::min(text.find('\n', pos), text.size());
         const std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++line_no;
         try {
-            auto words = split(line);
+            split(line, words);
             if (words.empty()) {
                 if (nl == text.size()) break;
                 continue;
@@ -1411,8 +1452,8 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
                 if (words.empty()) throw Failure{"label " + label + " labels no statement"};
             }
             b.resolve_labels(words);
-            const std::string verb = words[0];
-            Statement s = parse(std::move(words));
+            verb = words[0];
+            parse(words, s);
             const int before = b.last();
             b.statement(verb, s, first);
             if (!label.empty()) b.bind_label(label, before);
@@ -1433,7 +1474,9 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
 
 std::optional<std::vector<std::string>> description_words(std::string_view line, std::string* why) {
     try {
-        return split(line);
+        std::vector<std::string> words;
+        split(line, words);
+        return words;
     } catch (const Failure& f) {
         if (why) *why = f.what;
         return std::nullopt;
