@@ -458,6 +458,7 @@ class Builder {
     }
 
     void statement(const std::string& verb, Statement& s, bool first);
+    bool quick(std::string_view line);
 
     // Every @NAME outside a quoted text becomes the number of the element labelled NAME.
     void resolve_labels(std::vector<std::string>& words) const {
@@ -617,6 +618,10 @@ class Builder {
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
+    // What quick() reads a line into, kept from line to line.
+    std::vector<std::string_view> quick_words_;
+    std::vector<double> quick_reals_;
+    std::vector<Word> quick_block_;
     std::map<std::string, int, std::less<>> labels_;
     int shape_ = 0;  // the shape the hatching statements add line families to
     std::map<int, objects::Object> objects_;  // by their elements
@@ -857,6 +862,120 @@ void Builder::patches_statement(Statement& s) {
         throw Failure{"patches " + std::to_string(nu) + " " + std::to_string(nv) + " takes " +
                       std::to_string(nu * nv) + " patches, " + std::to_string(patches.size()) + " given"};
     add(kind::kSurface, kernel::kPatchForm, kernel::patch_record(nu, nv, patches), s);
+}
+
+// The word as a number, as real() reads it; false where real() would refuse it.
+bool quick_real(std::string_view w, double& v) noexcept {
+    if (plain_decimal(w, v)) return true;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    return r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(v);
+}
+
+// A statement of numbers alone with element attributes (points, lines, circles, conics and line
+// strings: the bulk of a large description) read straight from its line, with no word copied.
+// Whatever is out of the ordinary (quotes, labels, a value or an attribute the statement would
+// refuse, an element the model refuses) is left to the general reading, and nothing is changed
+// before the element is made: that reading then says what is wrong, as it would have.
+bool Builder::quick(std::string_view line) {
+    // (A loop of its own: find_first_of looks each character up in the set through a call.)
+    for (const char c : line)
+        if (c == '"' || c == '@') return false;
+    auto& w = quick_words_;
+    w.clear();
+    for (std::size_t i = 0;;) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        const std::size_t b = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        w.push_back(line.substr(b, i - b));
+    }
+    if (w.empty()) return false;
+    const std::string_view verb = w[0];
+    const bool draw_line = verb == "dline", space_line = verb == "line", draw_point = verb == "dpoint",
+               space_point = verb == "point", line_string = verb == "linestring";
+    const Fixed* fixed = nullptr;
+    if (!draw_line && !space_line && !draw_point && !space_point && !line_string) {
+        for (const Fixed& f : kFixed)
+            if (verb == f.word) fixed = &f;
+        if (!fixed) return false;
+    }
+    // The values, then the attributes: name=value each, each name once.
+    std::size_t values = 1;
+    while (values < w.size() && w[values].find('=') == std::string_view::npos) ++values;
+    // colour, linetype, layer, thickness, show, pick, start, end
+    static constexpr std::string_view kNames[] = {"colour", "linetype", "layer", "thickness",
+                                                  "show",   "pick",     "start", "end"};
+    static constexpr int kHigh[] = {32767, 32767, 255, 255, 1, 1, 1, 1};
+    std::array<int, std::size(kNames)> given{};
+    std::array<bool, std::size(kNames)> has{};
+    const std::size_t names = draw_line || space_line ? 8 : 6;
+    for (std::size_t k = values; k < w.size(); ++k) {
+        const std::size_t eq = w[k].find('=');
+        if (eq == std::string_view::npos) return false;
+        const std::string_view key = w[k].substr(0, eq), value = w[k].substr(eq + 1);
+        std::size_t a = 0;
+        while (a < names && key != kNames[a]) ++a;
+        if (a == names || has[a]) return false;
+        long long v = 0;
+        const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (r.ec != std::errc{} || r.ptr != value.data() + value.size() || v < 0 || v > kHigh[a]) return false;
+        has[a] = true;
+        given[a] = static_cast<int>(v);
+    }
+    auto& v = quick_reals_;
+    v.clear();
+    for (std::size_t k = 1; k < values; ++k) {
+        double x = 0;
+        if (!quick_real(w[k], x)) return false;
+        v.push_back(x);
+    }
+    Model& m = *m_;
+    int e = 0, code = 0;
+    if (draw_line || space_line) {
+        if (v.size() != (space_line ? 6u : 4u)) return false;
+        const int f1 = has[6] ? given[6] : 1, f2 = has[7] ? given[7] : 1;
+        const std::size_t d = space_line ? 3 : 2;
+        code = space_line ? make_line(m, v.data(), f1, v.data() + d, f2, &e)
+                          : make_draw_line(m, v.data(), f1, v.data() + d, f2, &e);
+    } else if (draw_point || space_point) {
+        if (v.size() != (space_point ? 3u : 2u)) return false;
+        code = space_point ? make_point(m, v.data(), &e) : make_draw_point(m, v.data(), &e);
+    } else {
+        auto& b = quick_block_;
+        b.clear();
+        if (line_string) {
+            const std::size_t n = v.size() / 2;
+            if (v.size() % 2 != 0 || n > 32767) return false;
+            const double dim = m.gr(ges::kDimension);
+            b.resize(1);
+            set16(b[0], 0, static_cast<std::int16_t>(n));
+            for (double x : v) {
+                if (std::fabs(x) > dim) return false;
+                b.push_back(real_word(x));
+            }
+        } else {
+            if (v.size() != fixed->reals) return false;
+            try {
+                fixed_geometry(*fixed, v);
+            } catch (const Failure&) {
+                return false;
+            }
+            for (double x : v) b.push_back(real_word(x));
+        }
+        code = add_element(m, line_string ? kind::kLineString : fixed->type, 1, b, &e);
+    }
+    if (code) return false;
+    // The element attributes, as done() applies them.
+    Word* r = record(m, e);
+    Header h = header(r);
+    if (has[0]) h.colour = given[0];
+    if (has[1]) h.line_type = given[1];
+    if (has[2]) h.layer = given[2];
+    if (has[3]) h.thickness = given[3];
+    h.state = (!has[4] || given[4] ? kShow : 0u) | (!has[5] || given[5] ? kPick : 0u);
+    set_attributes(r, h);
+    last_ = e;
+    return true;
 }
 
 void Builder::statement(const std::string& word, Statement& s, bool first) {
@@ -1438,6 +1557,11 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
         pos = nl + 1;
         ++line_no;
         try {
+            if (b.quick(line)) {
+                first = false;
+                if (nl == text.size()) break;
+                continue;
+            }
             split(line, words);
             if (words.empty()) {
                 if (nl == text.size()) break;
