@@ -871,6 +871,40 @@ bool quick_real(std::string_view w, double& v) noexcept {
     return r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(v);
 }
 
+// A whole number within [lo, hi], as integer() reads it; false where integer() would refuse it.
+bool quick_integer(std::string_view w, long long lo, long long hi, long long& v) noexcept {
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    return r.ec == std::errc{} && r.ptr == w.data() + w.size() && v >= lo && v <= hi;
+}
+
+// A data word, as data_word() reads it; false where data_word() would refuse it.
+bool quick_data_word(std::string_view w, Word& out) noexcept {
+    out = Word{};
+    const auto integers = [&w, &out](std::size_t n, long long lo, long long hi, auto put) {
+        std::string_view rest = w.substr(2);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t comma = rest.find(',');
+            if ((comma == std::string_view::npos) != (i + 1 == n)) return false;
+            long long v = 0;
+            if (!quick_integer(rest.substr(0, comma), lo, hi, v)) return false;
+            put(out, i, v);
+            if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
+        }
+        return true;
+    };
+    if (w.starts_with("s:"))
+        return integers(4, -32768, 32767,
+                        [](Word& o, std::size_t i, long long v) { set16(o, 2 * i, static_cast<std::int16_t>(v)); });
+    if (w.starts_with("i:"))
+        return integers(2, INT32_MIN, INT32_MAX,
+                        [](Word& o, std::size_t i, long long v) { set32(o, 4 * i, static_cast<std::int32_t>(v)); });
+    if (w.starts_with("x:")) return false;
+    double v = 0;
+    if (!quick_real(w, v)) return false;
+    set_real(out, v);
+    return true;
+}
+
 // A statement of numbers alone with element attributes (points, lines, circles, conics and line
 // strings: the bulk of a large description) read straight from its line, with no word copied.
 // Whatever is out of the ordinary (quotes, labels, a value or an attribute the statement would
@@ -892,16 +926,18 @@ bool Builder::quick(std::string_view line) {
     if (w.empty()) return false;
     const std::string_view verb = w[0];
     const bool draw_line = verb == "dline", space_line = verb == "line", draw_point = verb == "dpoint",
-               space_point = verb == "point", line_string = verb == "linestring";
+               space_point = verb == "point", line_string = verb == "linestring", words = verb == "element";
     const Fixed* fixed = nullptr;
-    if (!draw_line && !space_line && !draw_point && !space_point && !line_string) {
+    if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words) {
         for (const Fixed& f : kFixed)
             if (verb == f.word) fixed = &f;
         if (!fixed) return false;
     }
     // The values, then the attributes: name=value each, each name once.
+    // (std::find, not find(): a word is short, and find() calls out for each.)
+    const auto equals = [](std::string_view x) { return static_cast<std::size_t>(std::find(x.begin(), x.end(), '=') - x.begin()); };
     std::size_t values = 1;
-    while (values < w.size() && w[values].find('=') == std::string_view::npos) ++values;
+    while (values < w.size() && equals(w[values]) == w[values].size()) ++values;
     // colour, linetype, layer, thickness, show, pick, start, end
     static constexpr std::string_view kNames[] = {"colour", "linetype", "layer", "thickness",
                                                   "show",   "pick",     "start", "end"};
@@ -910,28 +946,57 @@ bool Builder::quick(std::string_view line) {
     std::array<bool, std::size(kNames)> has{};
     const std::size_t names = draw_line || space_line ? 8 : 6;
     for (std::size_t k = values; k < w.size(); ++k) {
-        const std::size_t eq = w[k].find('=');
-        if (eq == std::string_view::npos) return false;
+        const std::size_t eq = equals(w[k]);
+        if (eq == w[k].size()) return false;
         const std::string_view key = w[k].substr(0, eq), value = w[k].substr(eq + 1);
         std::size_t a = 0;
         while (a < names && key != kNames[a]) ++a;
         if (a == names || has[a]) return false;
+        // Digits alone, as the values are: a sign or more digits go to the general reading.
         long long v = 0;
-        const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (r.ec != std::errc{} || r.ptr != value.data() + value.size() || v < 0 || v > kHigh[a]) return false;
+        if (value.empty() || value.size() > 6) return false;
+        for (const char c : value) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        if (v > kHigh[a]) return false;
         has[a] = true;
         given[a] = static_cast<int>(v);
     }
     auto& v = quick_reals_;
     v.clear();
-    for (std::size_t k = 1; k < values; ++k) {
+    for (std::size_t k = 1; k < values && !words; ++k) {
         double x = 0;
         if (!quick_real(w[k], x)) return false;
         v.push_back(x);
     }
     Model& m = *m_;
     int e = 0, code = 0;
-    if (draw_line || space_line) {
+    if (words) {
+        // TYPE:FORM and its data words.
+        if (values < 2) return false;
+        const std::string_view tf = w[1];
+        const std::size_t colon = tf.find(':');
+        long long type = 0, form = 0;
+        if (colon == std::string_view::npos || tf.find(':', colon + 1) != std::string_view::npos ||
+            !quick_integer(tf.substr(0, colon), 1, 32767, type) || !quick_integer(tf.substr(colon + 1), 0, 32767, form))
+            return false;
+        if (type == kind::kWorkspace || type == kind::kDraft || type == kind::kSet || type == kind::kView ||
+            type == kind::kParameter || (type == kind::kPlane && form == kind::kBplaneForm))
+            return false;
+        auto& b = quick_block_;
+        b.clear();
+        for (std::size_t k = 2; k < values; ++k) {
+            Word x{};
+            if (!quick_data_word(w[k], x)) return false;
+            b.push_back(x);
+        }
+        Header h;
+        h.type = static_cast<int>(type);
+        h.form = static_cast<int>(form);
+        if (!block_fault(h, b).empty()) return false;
+        code = add_element(m, h.type, h.form, b, &e);
+    } else if (draw_line || space_line) {
         if (v.size() != (space_line ? 6u : 4u)) return false;
         const int f1 = has[6] ? given[6] : 1, f2 = has[7] ? given[7] : 1;
         const std::size_t d = space_line ? 3 : 2;
@@ -1575,7 +1640,7 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
                 words.erase(words.begin());
                 if (words.empty()) throw Failure{"label " + label + " labels no statement"};
             }
-            b.resolve_labels(words);
+            if (std::find(line.begin(), line.end(), '@') != line.end()) b.resolve_labels(words);
             verb = words[0];
             parse(words, s);
             const int before = b.last();

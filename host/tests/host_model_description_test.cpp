@@ -696,6 +696,13 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         "dcircle 0 0 1 0 360 start=0", "dcircle 0 0 0 0 360", "dcircle 0 0 1 0", "point 1 2 3 end=1",
         "linestring 0 0 1", "linestring 0 0 1 2e5", "circle 0 1 1 0 0 0 0 0 0 5 5 5 2 0 360",
         "dline 0 0 1 1 colour=+1", "dline 0 0 1 1 colour=1.0", "dline -0 -0 -0 -0",
+        // elements by their data words
+        "element 64:1 1 -2.5 3e1", "element 64:1 s:1,-2,3,-32768 i:-1,2147483647 layer=3 show=0",
+        "element 90:1 i:2,0 1 1 0.9659258262890683 0.25881904510284 -0.2588 0.96 5 5 colour=3",
+        "element 64:1 x:00000000000000ff", "element 64:1 owner=2", "element 64:1 i:1", "element 64:1 s:1,2,3,4,5",
+        "element 64:1 i:1,2147483648", "element 64:1 s:,1,2,3", "element 64:1 i:1,2,", "element 90:1 i:2,0",
+        "element 30:1 1", "element 1:1 1", "element 4:24 0 0 0 1 0 0 0 1 0 i:1,0", "element 24:1 i:0", "element 0:1 1", "element 64:1:1 1",
+        "element 64:1 nan", "element", "element 64 1", "element 64:1 1 start=0",
     };
     for (const char* statement : statements) {
         std::string why_quick, why_general;
