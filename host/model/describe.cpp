@@ -1342,6 +1342,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             const std::size_t dim = space ? 3 : 2;
             if (v.empty() || v.size() % dim != 0) throw Failure{"an arc needs points of " + std::to_string(dim) + " coordinates"};
             if (v.size() / dim > kMaxCount) throw Failure{"more than 32767 points in an arc"};
+            a.x.reserve(v.size() / dim);
+            a.y.reserve(v.size() / dim);
+            if (space) a.z.reserve(v.size() / dim);
             for (std::size_t i = 0; i < v.size(); i += dim) {
                 inside_dimension(v[i], v[i + 1], space ? v[i + 2] : 0.0);
                 a.x.push_back(v[i]);
