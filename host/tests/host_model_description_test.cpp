@@ -673,9 +673,6 @@ TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
 }
 
 
-// Each check of a description holds at its limit: the first and last code letters of a roughness
-// symbol, a text of 4096 characters, one HAS link however many variants a representation has, and
-// connection point number 0 unless given.
 // A statement of numbers alone is read straight from its line; with a label before it, the same
 // statement goes through the general reading. Both must make the same model, or fail with the
 // same message, whatever the statement holds.
@@ -755,6 +752,9 @@ TEST(ModelDescription, DecimalsAreReadAsTheFullConversionReadsThem) {
     }
 }
 
+// Each check of a description holds at its limit: the first and last code letters of a roughness
+// symbol, a text of 4096 characters, one HAS link however many variants a representation has, and
+// connection point number 0 unless given.
 TEST(ModelDescription, WhatEachCheckLetThroughAtItsLimitIsMade) {
     namespace ob = host::objects;
     ob::clear();

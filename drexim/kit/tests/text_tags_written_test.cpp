@@ -149,7 +149,6 @@ TEST(TextTagsWritten, ShortestRealsReadBackAsTheSameDouble) {
         }
 }
 
-// A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
 // Values of a few decimals, as coordinates mostly are, come out as the library's shortest form
 // (with ".0" after a whole number), byte for byte: around the edges of the short form's range
 // and of its four decimals, and numbers of up to seven decimals at every scale from 1e-5 to 1e12.
@@ -179,6 +178,7 @@ TEST(TextTagsWritten, FewDecimalsWrittenAsTheLibrarysShortestForm) {
         }
 }
 
+// A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
 TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
     const std::pair<double, std::string_view> cases[] = {
         {-0.0, "-0.0"}, {-1e-7, "-0.0"}, {0.0, "0.0"}, {-2.5, "-2.5"}};
