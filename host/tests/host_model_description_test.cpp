@@ -43,6 +43,13 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"draft A\nview 1 0 0 0 -1 1 -1 1", "line 2: no current background plane"},
         {"draft ABCDEFGHIJKLMNOPQ", "line 1: name longer than 16 characters"},
         {"linestring 0 0 1", "line 1: linestring takes pairs of coordinates"},
+        // One point past what the count word holds: refused, not stored with its count wrapped.
+        {"linestring" + [] {
+             std::string points;
+             for (int i = 0; i < 32768; ++i) points += " 1 2";
+             return points;
+         }(),
+         "line 1: more than 32767 points"},
         {"text 0 0 \"A\"", "line 1: text takes 4 values, 3 given"},
         {"dline 0 0 1 @w", "line 1: label w is not given before"},
         {"w: dline 0 0 1 1\nw: dline 0 0 2 2", "line 2: label w given twice"},
