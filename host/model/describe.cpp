@@ -905,8 +905,9 @@ bool quick_data_word(std::string_view w, Word& out) noexcept {
     return true;
 }
 
-// A statement of numbers alone with element attributes (points, lines, circles, conics and line
-// strings: the bulk of a large description) read straight from its line, with no word copied.
+// A statement of numbers alone with element attributes (points, lines, circles, conics, line
+// strings and elements by their data words: the bulk of a large description) read straight from
+// its line, with no word copied.
 // Whatever is out of the ordinary (quotes, labels, a value or an attribute the statement would
 // refuse, an element the model refuses) is left to the general reading, and nothing is changed
 // before the element is made: that reading then says what is wrong, as it would have.
@@ -938,7 +939,6 @@ bool Builder::quick(std::string_view line) {
     const auto equals = [](std::string_view x) { return static_cast<std::size_t>(std::find(x.begin(), x.end(), '=') - x.begin()); };
     std::size_t values = 1;
     while (values < w.size() && equals(w[values]) == w[values].size()) ++values;
-    // colour, linetype, layer, thickness, show, pick, start, end
     static constexpr std::string_view kNames[] = {"colour", "linetype", "layer", "thickness",
                                                   "show",   "pick",     "start", "end"};
     static constexpr int kHigh[] = {32767, 32767, 255, 255, 1, 1, 1, 1};
