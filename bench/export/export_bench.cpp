@@ -41,9 +41,25 @@ double GridX(int k) { return (k % kColumns - kColumns / 2) * 10.0; }
 double GridY(int k) { return (k / kColumns % kColumns - kColumns / 2) * 10.0; }
 
 // Numbers appended in their shortest exact form: the description is made inside the timer, and
-// printf's formatting of a million lines would outweigh much of what it times.
+// printf's formatting of a million lines would outweigh much of what it times. The grid's
+// coordinates are whole or half numbers below 1e5, whose shortest form is their integer digits
+// and a ".5" (an exponent is never shorter there): written from the integer, which the library's
+// shortest conversion of a double takes several times as long over.
 void Put(std::string& text, double v) {
     char buf[32];
+    const double halves = v * 2;
+    if (v != 0 && v > -1e5 && v < 1e5 && halves == std::trunc(halves)) {
+        const auto h = static_cast<long>(std::fabs(halves));
+        char* at = buf;
+        if (v < 0) *at++ = '-';
+        at = std::to_chars(at, buf + sizeof buf, h / 2).ptr;
+        if (h % 2 != 0) {
+            *at++ = '.';
+            *at++ = '5';
+        }
+        text.append(buf, at);
+        return;
+    }
     text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 void Put(std::string& text, int v) {

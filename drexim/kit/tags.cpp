@@ -124,6 +124,28 @@ const char* findLineEnd(const char* p, const char* end) {
     while (p < end && *p != '\n' && !(cr && *p == '\r')) ++p;
     return p;
 }
+// findLineEnd<true> for a text value, which ends at its first NUL byte: whether one comes before
+// the line's end is seen in the same pass, so that the usual text is looked at once.
+const char* findTextEnd(const char* p, const char* end, bool& nul) {
+    std::uint64_t zeros = 0;
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t hits = bytesEqual(w, '\n') | bytesEqual(w, '\r');
+        // A false mark of a zero lies above a true one, so a mark below the line's end is one.
+        const std::uint64_t z = bytesEqual(w, '\0');
+        if (hits != 0) {
+            const int at = __builtin_ctzll(hits);
+            nul = (zeros | (z & ((std::uint64_t(1) << at) - 1))) != 0;
+            return p + (at >> 3);
+        }
+        zeros |= z;
+        p += 8;
+    }
+    for (; p < end && *p != '\n' && *p != '\r'; ++p) zeros |= *p == '\0';
+    nul = zeros != 0;
+    return p;
+}
 // Past the line end at p (CR, LF, CR LF or LF CR), as line() takes it.
 const char* pastLineEnd(const char* p, const char* end) {
     if (p < end) {
@@ -345,6 +367,28 @@ bool quickNumber(Tag& t, VType type, const char*& p, const char* const end) {
     p = pastLineEnd(q, end);
     return true;
 }
+
+// A number that quickNumber left, read as nextText would read it; false leaves it to nextText,
+// as it does hex bytes. Out of line: the usual tag needs none of it.
+[[gnu::noinline]] bool otherNumber(Tag& t, VType type, std::string_view value) {
+    switch (type) {
+        case VType::Real:
+            // A value with nothing around its digits needs no trimming.
+            if (value.empty() || blank(value.front()) || blank(value.back()) ||
+                value.front() == '+' || !shortDecimal(value, t.r)) {
+                // nextText reads it again, and takes an unreadable one.
+                if (!toReal(value, t.r)) return false;
+            }
+            return true;
+        case VType::Int16:
+        case VType::Int32:
+        case VType::Int64:
+        case VType::Bool:
+            return toInt(value, t.i);
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 bool TagReader::quickText(Tag& t) {
@@ -383,31 +427,16 @@ bool TagReader::quickText(Tag& t) {
         pos_ = std::size_t(p - data_.data());
         return true;
     }
-    p = findLineEnd<true>(p, end);
-    const std::string_view value(v, std::size_t(p - v));
-    switch (type) {
-        case VType::Real:
-            // A value with nothing around its digits needs no trimming.
-            if (value.empty() || blank(value.front()) || blank(value.back()) ||
-                value.front() == '+' || !shortDecimal(value, t.r)) {
-                // nextText reads it again, and takes an unreadable one.
-                if (!toReal(value, t.r)) return false;
-            }
-            break;
-        case VType::Int16:
-        case VType::Int32:
-        case VType::Int64:
-        case VType::Bool:
-            if (!toInt(value, t.i)) return false;
-            break;
-        case VType::Bytes:
-            return false;
-        case VType::Handle:
-        case VType::Text: {
-            const void* nul = std::memchr(value.data(), 0, value.size());
-            t.s = nul ? value.substr(0, std::size_t(static_cast<const char*>(nul) - v)) : value;
-            break;
-        }
+    if (type == VType::Text || type == VType::Handle) {
+        bool nul = false;
+        p = findTextEnd(p, end, nul);
+        const std::string_view value(v, std::size_t(p - v));
+        t.s = nul ? value.substr(0, std::size_t(static_cast<const char*>(
+                                                    std::memchr(v, 0, value.size())) - v))
+                  : value;
+    } else {
+        p = findLineEnd<true>(p, end);
+        if (!otherNumber(t, type, std::string_view(v, std::size_t(p - v)))) return false;
     }
     t.code = code;
     t.type = type;
@@ -632,6 +661,35 @@ char* fixedRealTrimmed(char* at, double v, int decimals) {
 }
 
 namespace {
+// The shortest text that reads back as v, when v has at most four decimals and lies between 1e-3
+// and 1e11 in magnitude, as drawn coordinates mostly do; null otherwise. There a double's
+// spacing is below 1e-4, so a number of four decimals that reads back as v is the only one, and
+// its trailing zeros dropped give the shortest text, which the general conversion would give in
+// fixed notation too (an exponent is never shorter there). Worked out in integers: the general
+// conversion takes ten times as long.
+char* fewDecimals(char* at, double v) {
+    const double a = std::fabs(v);
+    if (!(a >= 1e-3 && a < 1e11)) return nullptr;
+    constexpr std::uint64_t kScale = 10000;
+    const auto m = static_cast<std::uint64_t>(a * double(kScale) + 0.5);
+    if (double(m) / double(kScale) != a) return nullptr;
+    std::uint64_t part = m % kScale;
+    if (part == 0) return nullptr;  // a whole number, which has its own form
+    if (v < 0) *at++ = '-';
+    at = std::to_chars(at, at + 20, m / kScale).ptr;
+    *at++ = '.';
+    int digits = 4;
+    while (part % 10 == 0) {
+        part /= 10;
+        --digits;
+    }
+    for (int i = digits - 1; i >= 0; --i) {
+        at[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    return at + digits;
+}
+
 // A group code of a text file as written: right-aligned in three columns, then a line end. The
 // common codes are made ahead, with the program.
 struct CodeText {
@@ -739,6 +797,8 @@ void TagWriter::real(int c, double v) {
             end = std::to_chars(value, value + 20, whole).ptr;
             *end++ = '.';
             *end++ = '0';
+        } else if (char* const few = fewDecimals(value, v); few != nullptr) {
+            end = few;
         } else {
             end = std::to_chars(value, value + 32, v).ptr;
             // A whole number beyond 1e15 comes without a point or an exponent: it must read as

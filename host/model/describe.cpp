@@ -211,14 +211,14 @@ struct Failure {
     std::string what;
 };
 
-// The words of one line; a double-quoted word may hold blanks ("" for a quote).
-std::vector<std::string> split(std::string_view s) {
-    std::vector<std::string> out;
-    out.reserve(12);  // most statements have fewer words: one allocation a line
+// The words of one line; a double-quoted word may hold blanks ("" for a quote). The words go to
+// `out`, emptied first: read line after line into the same vector, no line allocates its own.
+void split(std::string_view s, std::vector<std::string>& out) {
+    out.clear();
     std::size_t i = 0;
     while (true) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
-        if (i >= s.size() || s[i] == '#') return out;
+        if (i >= s.size() || s[i] == '#') return;
         if (s[i] == '"') {
             std::string w;
             w += '"';
@@ -245,8 +245,38 @@ std::vector<std::string> split(std::string_view s) {
     }
 }
 
+// A plain decimal (digits, a point and digits, an optional minus) whose digits make an integer
+// below 2^53: that integer and the power of ten it is divided by are both exact, so the one
+// division rounds as the full conversion does. False for anything else, which goes to it.
+bool plain_decimal(std::string_view w, double& v) noexcept {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool minus = !w.empty() && w[0] == '-';
+    if (minus) ++i;
+    std::uint64_t digits = 0;
+    std::size_t whole = 0, decimals = 0;
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++whole) {
+        if (digits >= (std::uint64_t{1} << 53) / 10) return false;
+        digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+    }
+    if (whole == 0) return false;
+    if (i < w.size() && w[i] == '.') {
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++decimals) {
+            if (digits >= (std::uint64_t{1} << 53) / 10 || decimals == 22) return false;
+            digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+        }
+        if (decimals == 0) return false;
+    }
+    if (i != w.size()) return false;
+    const double x = static_cast<double>(digits) / kTens[decimals];
+    v = minus ? -x : x;
+    return true;
+}
+
 double real(const std::string& w) {
     double v = 0;
+    if (plain_decimal(w, v)) return v;
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     if (r.ec != std::errc{} || r.ptr != w.data() + w.size() || !std::isfinite(v))
         throw Failure{"\"" + w + "\" is not a number"};
@@ -325,15 +355,16 @@ class Attributes {
         return {items_.emplace(it, std::move(key), std::move(value)), true};
     }
     void erase(iterator it) { items_.erase(it); }
+    void clear() { items_.clear(); }
 
   private:
     const_iterator lower(std::string_view key) const {
         return std::lower_bound(items_.begin(), items_.end(), key,
                                 [](const Entry& e, std::string_view k) { return e.first < k; });
     }
+    // A statement has a few: looked through in turn, most names fail on their length alone.
     const_iterator held(std::string_view key) const {
-        const auto it = lower(key);
-        return it != items_.end() && it->first == key ? it : items_.end();
+        return std::find_if(items_.begin(), items_.end(), [key](const Entry& e) { return e.first == key; });
     }
     std::vector<Entry> items_;
 };
@@ -343,9 +374,10 @@ struct Statement {
     Attributes attrs;
 };
 
-Statement parse(std::vector<std::string> words) {
-    Statement s;
-    s.args.reserve(words.size());
+// Parses into `s`, emptied first, so that the vectors of one statement serve the next.
+void parse(std::vector<std::string>& words, Statement& s) {
+    s.args.clear();
+    s.attrs.clear();
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::size_t eq = words[i].find('=');
         if (eq != std::string::npos && words[i][0] != '"') {
@@ -357,7 +389,6 @@ Statement parse(std::vector<std::string> words) {
             s.args.push_back(std::move(words[i]));
         }
     }
-    return s;
 }
 
 // Reads a statement's values in order, with keywords that open nested items.
@@ -381,6 +412,7 @@ class Cursor {
     // Values up to the next word that is not a number.
     std::vector<double> reals_run() {
         std::vector<double> v;
+        v.reserve(a_.size() - i_);
         while (!done() && is_number(a_[i_])) v.push_back(real(a_[i_++]));
         return v;
     }
@@ -388,6 +420,7 @@ class Cursor {
   private:
     static bool is_number(const std::string& w) {
         double v = 0;
+        if (plain_decimal(w, v)) return true;
         const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
         return r.ec == std::errc{} && r.ptr == w.data() + w.size();
     }
@@ -425,6 +458,7 @@ class Builder {
     }
 
     void statement(const std::string& verb, Statement& s, bool first);
+    bool quick(std::string_view line);
 
     // Every @NAME outside a quoted text becomes the number of the element labelled NAME.
     void resolve_labels(std::vector<std::string>& words) const {
@@ -490,6 +524,7 @@ class Builder {
         }
     }
     int take_attr(Statement& s, const char* key, int dflt, long long lo, long long hi) {
+        if (s.attrs.empty()) return dflt;
         auto it = s.attrs.find(key);
         if (it == s.attrs.end()) return dflt;
         const int v = static_cast<int>(integer(it->second, lo, hi));
@@ -583,6 +618,10 @@ class Builder {
 
     std::unique_ptr<Model> m_;
     int last_ = 0;
+    // What quick() reads a line into, kept from line to line.
+    std::vector<std::string_view> quick_words_;
+    std::vector<double> quick_reals_;
+    std::vector<Word> quick_block_;
     std::map<std::string, int, std::less<>> labels_;
     int shape_ = 0;  // the shape the hatching statements add line families to
     std::map<int, objects::Object> objects_;  // by their elements
@@ -823,6 +862,185 @@ void Builder::patches_statement(Statement& s) {
         throw Failure{"patches " + std::to_string(nu) + " " + std::to_string(nv) + " takes " +
                       std::to_string(nu * nv) + " patches, " + std::to_string(patches.size()) + " given"};
     add(kind::kSurface, kernel::kPatchForm, kernel::patch_record(nu, nv, patches), s);
+}
+
+// The word as a number, as real() reads it; false where real() would refuse it.
+bool quick_real(std::string_view w, double& v) noexcept {
+    if (plain_decimal(w, v)) return true;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    return r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(v);
+}
+
+// A whole number within [lo, hi], as integer() reads it; false where integer() would refuse it.
+bool quick_integer(std::string_view w, long long lo, long long hi, long long& v) noexcept {
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    return r.ec == std::errc{} && r.ptr == w.data() + w.size() && v >= lo && v <= hi;
+}
+
+// A data word, as data_word() reads it; false where data_word() would refuse it.
+bool quick_data_word(std::string_view w, Word& out) noexcept {
+    out = Word{};
+    const auto integers = [&w, &out](std::size_t n, long long lo, long long hi, auto put) {
+        std::string_view rest = w.substr(2);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t comma = rest.find(',');
+            if ((comma == std::string_view::npos) != (i + 1 == n)) return false;
+            long long v = 0;
+            if (!quick_integer(rest.substr(0, comma), lo, hi, v)) return false;
+            put(out, i, v);
+            if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
+        }
+        return true;
+    };
+    if (w.starts_with("s:"))
+        return integers(4, -32768, 32767,
+                        [](Word& o, std::size_t i, long long v) { set16(o, 2 * i, static_cast<std::int16_t>(v)); });
+    if (w.starts_with("i:"))
+        return integers(2, INT32_MIN, INT32_MAX,
+                        [](Word& o, std::size_t i, long long v) { set32(o, 4 * i, static_cast<std::int32_t>(v)); });
+    if (w.starts_with("x:")) return false;
+    double v = 0;
+    if (!quick_real(w, v)) return false;
+    set_real(out, v);
+    return true;
+}
+
+// A statement of numbers alone with element attributes (points, lines, circles, conics, line
+// strings and elements by their data words: the bulk of a large description) read straight from
+// its line, with no word copied.
+// Whatever is out of the ordinary (quotes, labels, a value or an attribute the statement would
+// refuse, an element the model refuses) is left to the general reading, and nothing is changed
+// before the element is made: that reading then says what is wrong, as it would have.
+bool Builder::quick(std::string_view line) {
+    // (A loop of its own: find_first_of looks each character up in the set through a call.)
+    for (const char c : line)
+        if (c == '"' || c == '@') return false;
+    auto& w = quick_words_;
+    w.clear();
+    for (std::size_t i = 0;;) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        const std::size_t b = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        w.push_back(line.substr(b, i - b));
+    }
+    if (w.empty()) return false;
+    const std::string_view verb = w[0];
+    const bool draw_line = verb == "dline", space_line = verb == "line", draw_point = verb == "dpoint",
+               space_point = verb == "point", line_string = verb == "linestring", words = verb == "element";
+    const Fixed* fixed = nullptr;
+    if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words) {
+        for (const Fixed& f : kFixed)
+            if (verb == f.word) fixed = &f;
+        if (!fixed) return false;
+    }
+    // The values, then the attributes: name=value each, each name once.
+    // (std::find, not find(): a word is short, and find() calls out for each.)
+    const auto equals = [](std::string_view x) { return static_cast<std::size_t>(std::find(x.begin(), x.end(), '=') - x.begin()); };
+    std::size_t values = 1;
+    while (values < w.size() && equals(w[values]) == w[values].size()) ++values;
+    static constexpr std::string_view kNames[] = {"colour", "linetype", "layer", "thickness",
+                                                  "show",   "pick",     "start", "end"};
+    static constexpr int kHigh[] = {32767, 32767, 255, 255, 1, 1, 1, 1};
+    std::array<int, std::size(kNames)> given{};
+    std::array<bool, std::size(kNames)> has{};
+    const std::size_t names = draw_line || space_line ? 8 : 6;
+    for (std::size_t k = values; k < w.size(); ++k) {
+        const std::size_t eq = equals(w[k]);
+        if (eq == w[k].size()) return false;
+        const std::string_view key = w[k].substr(0, eq), value = w[k].substr(eq + 1);
+        std::size_t a = 0;
+        while (a < names && key != kNames[a]) ++a;
+        if (a == names || has[a]) return false;
+        // Digits alone, as the values are: a sign or more digits go to the general reading.
+        long long v = 0;
+        if (value.empty() || value.size() > 6) return false;
+        for (const char c : value) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        if (v > kHigh[a]) return false;
+        has[a] = true;
+        given[a] = static_cast<int>(v);
+    }
+    auto& v = quick_reals_;
+    v.clear();
+    for (std::size_t k = 1; k < values && !words; ++k) {
+        double x = 0;
+        if (!quick_real(w[k], x)) return false;
+        v.push_back(x);
+    }
+    Model& m = *m_;
+    int e = 0, code = 0;
+    if (words) {
+        // TYPE:FORM and its data words.
+        if (values < 2) return false;
+        const std::string_view tf = w[1];
+        const std::size_t colon = tf.find(':');
+        long long type = 0, form = 0;
+        if (colon == std::string_view::npos || tf.find(':', colon + 1) != std::string_view::npos ||
+            !quick_integer(tf.substr(0, colon), 1, 32767, type) || !quick_integer(tf.substr(colon + 1), 0, 32767, form))
+            return false;
+        if (type == kind::kWorkspace || type == kind::kDraft || type == kind::kSet || type == kind::kView ||
+            type == kind::kParameter || (type == kind::kPlane && form == kind::kBplaneForm))
+            return false;
+        auto& b = quick_block_;
+        b.clear();
+        for (std::size_t k = 2; k < values; ++k) {
+            Word x{};
+            if (!quick_data_word(w[k], x)) return false;
+            b.push_back(x);
+        }
+        Header h;
+        h.type = static_cast<int>(type);
+        h.form = static_cast<int>(form);
+        if (!block_fault(h, b).empty()) return false;
+        code = add_element(m, h.type, h.form, b, &e);
+    } else if (draw_line || space_line) {
+        if (v.size() != (space_line ? 6u : 4u)) return false;
+        const int f1 = has[6] ? given[6] : 1, f2 = has[7] ? given[7] : 1;
+        const std::size_t d = space_line ? 3 : 2;
+        code = space_line ? make_line(m, v.data(), f1, v.data() + d, f2, &e)
+                          : make_draw_line(m, v.data(), f1, v.data() + d, f2, &e);
+    } else if (draw_point || space_point) {
+        if (v.size() != (space_point ? 3u : 2u)) return false;
+        code = space_point ? make_point(m, v.data(), &e) : make_draw_point(m, v.data(), &e);
+    } else {
+        auto& b = quick_block_;
+        b.clear();
+        if (line_string) {
+            const std::size_t n = v.size() / 2;
+            if (v.size() % 2 != 0 || n > 32767) return false;
+            const double dim = m.gr(ges::kDimension);
+            b.resize(1);
+            set16(b[0], 0, static_cast<std::int16_t>(n));
+            for (double x : v) {
+                if (std::fabs(x) > dim) return false;
+                b.push_back(real_word(x));
+            }
+        } else {
+            if (v.size() != fixed->reals) return false;
+            try {
+                fixed_geometry(*fixed, v);
+            } catch (const Failure&) {
+                return false;
+            }
+            for (double x : v) b.push_back(real_word(x));
+        }
+        code = add_element(m, line_string ? kind::kLineString : fixed->type, 1, b, &e);
+    }
+    if (code) return false;
+    // The element attributes, as done() applies them.
+    Word* r = record(m, e);
+    Header h = header(r);
+    if (has[0]) h.colour = given[0];
+    if (has[1]) h.line_type = given[1];
+    if (has[2]) h.layer = given[2];
+    if (has[3]) h.thickness = given[3];
+    h.state = (!has[4] || given[4] ? kShow : 0u) | (!has[5] || given[5] ? kPick : 0u);
+    set_attributes(r, h);
+    last_ = e;
+    return true;
 }
 
 void Builder::statement(const std::string& word, Statement& s, bool first) {
@@ -1124,6 +1342,9 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             const std::size_t dim = space ? 3 : 2;
             if (v.empty() || v.size() % dim != 0) throw Failure{"an arc needs points of " + std::to_string(dim) + " coordinates"};
             if (v.size() / dim > kMaxCount) throw Failure{"more than 32767 points in an arc"};
+            a.x.reserve(v.size() / dim);
+            a.y.reserve(v.size() / dim);
+            if (space) a.z.reserve(v.size() / dim);
             for (std::size_t i = 0; i < v.size(); i += dim) {
                 inside_dimension(v[i], v[i + 1], space ? v[i + 2] : 0.0);
                 a.x.push_back(v[i]);
@@ -1350,6 +1571,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             (type == kind::kPlane && form == kind::kBplaneForm))
             throw Failure{"type " + s.args[0] + " is made by its own statement"};
         std::vector<Word> b;
+        b.reserve(s.args.size() - 1);
         for (std::size_t i = 1; i < s.args.size(); ++i) b.push_back(data_word(s.args[i]));
         Header h;
         h.type = type;
@@ -1377,6 +1599,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
                 const auto v = reals(s);
                 fixed_geometry(f, v);
                 std::vector<Word> b;
+                b.reserve(v.size());
                 for (double x : v) b.push_back(real_word(x));
                 add(f.type, 1, b, s);
                 return;
@@ -1391,13 +1614,23 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
     Builder b(make_model(100000.0, 1.0, true));
     std::size_t line_no = 0, pos = 0;
     bool first = true;
+    // One statement's words, kept from line to line.
+    std::vector<std::string> words;
+    words.reserve(16);
+    std::string verb;
+    Statement s;
     while (pos <= text.size()) {
         const std::size_t nl = std::min(text.find('\n', pos), text.size());
         const std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++line_no;
         try {
-            auto words = split(line);
+            if (b.quick(line)) {
+                first = false;
+                if (nl == text.size()) break;
+                continue;
+            }
+            split(line, words);
             if (words.empty()) {
                 if (nl == text.size()) break;
                 continue;
@@ -1410,9 +1643,9 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
                 words.erase(words.begin());
                 if (words.empty()) throw Failure{"label " + label + " labels no statement"};
             }
-            b.resolve_labels(words);
-            const std::string verb = words[0];
-            Statement s = parse(std::move(words));
+            if (std::find(line.begin(), line.end(), '@') != line.end()) b.resolve_labels(words);
+            verb = words[0];
+            parse(words, s);
             const int before = b.last();
             b.statement(verb, s, first);
             if (!label.empty()) b.bind_label(label, before);
@@ -1433,7 +1666,9 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why) {
 
 std::optional<std::vector<std::string>> description_words(std::string_view line, std::string* why) {
     try {
-        return split(line);
+        std::vector<std::string> words;
+        split(line, words);
+        return words;
     } catch (const Failure& f) {
         if (why) *why = f.what;
         return std::nullopt;

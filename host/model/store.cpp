@@ -331,7 +331,9 @@ std::string check(const Model& m) {
         if (a > 0) live_records.push_back({at, at + kHeaderWords + len, e});
     }
     // A record inside another would change with it: its length could grow past the data area.
-    std::sort(live_records.begin(), live_records.end());
+    // Records are mostly laid down in element order, so the sort is mostly passed over.
+    if (!std::is_sorted(live_records.begin(), live_records.end()))
+        std::sort(live_records.begin(), live_records.end());
     for (std::size_t i = 1; i < live_records.size(); ++i)
         if (live_records[i].start < live_records[i - 1].end)
             return "element " + std::to_string(live_records[i].elem) + ": record overlaps another";

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <functional>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,13 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"draft A\nview 1 0 0 0 -1 1 -1 1", "line 2: no current background plane"},
         {"draft ABCDEFGHIJKLMNOPQ", "line 1: name longer than 16 characters"},
         {"linestring 0 0 1", "line 1: linestring takes pairs of coordinates"},
+        // One point past what the count word holds: refused, not stored with its count wrapped.
+        {"linestring" + [] {
+             std::string points;
+             for (int i = 0; i < 32768; ++i) points += " 1 2";
+             return points;
+         }(),
+         "line 1: more than 32767 points"},
         {"text 0 0 \"A\"", "line 1: text takes 4 values, 3 given"},
         {"dline 0 0 1 @w", "line 1: label w is not given before"},
         {"w: dline 0 0 1 1\nw: dline 0 0 2 2", "line 2: label w given twice"},
@@ -669,6 +679,85 @@ TEST(ModelDescription, ObjectsWithTheirValuesAndLinksGoWithTheModel) {
     ob::clear();
 }
 
+
+// A statement of numbers alone is read straight from its line; with a label before it, the same
+// statement goes through the general reading. Both must make the same model, or fail with the
+// same message, whatever the statement holds.
+TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
+    const char* const statements[] = {
+        "dline 0 0 7.5 2.5", "dline -5000 -4995 -4992.5 -4997.5 colour=3 linetype=8 layer=19",
+        "dline 0 0 1 1 start=0", "dline 0 0 1 1 end=0 start=1 show=0 pick=0 thickness=255",
+        "line 1 2 3 4 5 6 end=0", "point 1 2 3 colour=0", "dpoint -0 0.25 pick=1",
+        "dcircle 4 4 3 20 160 colour=2", "dellipse 0 0 3 2 30 0 360", "dparabola 1 1 2 45 -1 1",
+        "dhyperbola 0 0 2 1 0 -1 1", "circle 0 1 0 0 0 1 0 0 0 5 5 5 2 0 360",
+        "linestring 0 0 6 0 6 4 0 6 layer=7", "linestring", "dline 0 0 1 1 # a comment",
+        "dline\t0 0\r1 1", "dline 1e2 0 0x1 1", "dline 1.5e-3 0 1 1", "dline 1. 0 .5 1",
+        // faults: each is named by the general reading
+        "dline 0 0 1", "dline 0 0 1 1 2", "dline 0 0 1 x", "dline 1 1 1 1", "dline 0 0 1e300 1",
+        "dline 0 0 1 nan", "dline 0 0 1 1e-400", "dline 0 0 1 1 colour=32768", "dline 0 0 1 1 layer=-1", "dline 0 0 1 1 layer=256",
+        "dline 0 0 1 1 layer=", "dline 0 0 1 1 =3", "dline 0 0 1 1 colour=1 colour=2",
+        "dline 0 0 1 1 show=0 4", "dline 0 0 1 1 start=2", "dline 0 0 1 1 weight=1",
+        "dcircle 0 0 1 0 360 start=0", "dcircle 0 0 0 0 360", "dcircle 0 0 1 0", "point 1 2 3 end=1",
+        "linestring 0 0 1", "linestring 0 0 1 2e5", "circle 0 1 1 0 0 0 0 0 0 5 5 5 2 0 360",
+        "dline 0 0 1 1 colour=+1", "dline 0 0 1 1 colour=1.0", "dline -0 -0 -0 -0",
+        // elements by their data words
+        "element 64:1 1 -2.5 3e1", "element 64:1 s:1,-2,3,-32768 i:-1,2147483647 layer=3 show=0",
+        "element 90:1 i:2,0 1 1 0.9659258262890683 0.25881904510284 -0.2588 0.96 5 5 colour=3",
+        "element 64:1 x:00000000000000ff", "element 64:1 owner=2", "element 64:1 i:1", "element 64:1 s:1,2,3,4,5",
+        "element 64:1 i:1,2147483648", "element 64:1 s:,1,2,3", "element 64:1 i:1,2,", "element 90:1 i:2,0",
+        "element 30:1 1", "element 1:1 1", "element 4:24 0 0 0 1 0 0 0 1 0 i:1,0", "element 24:1 i:0", "element 0:1 1", "element 64:1:1 1",
+        "element 64:1 nan", "element", "element 64 1", "element 64:1 1 start=0",
+    };
+    for (const char* statement : statements) {
+        std::string why_quick, why_general;
+        const std::string head = "draft A\nbplane 0 0 0 1 0 0 0 1 0\n";
+        const auto quick = build(head + statement + "\n", &why_quick);
+        const auto general = build(head + "it: " + statement + "\n", &why_general);
+        ASSERT_EQ(quick == nullptr, general == nullptr) << statement << ": " << why_quick << why_general;
+        if (!quick) {
+            EXPECT_EQ(why_quick, why_general) << statement;
+            continue;
+        }
+        EXPECT_EQ(quick->ges, general->ges) << statement;
+        EXPECT_EQ(quick->indexe, general->indexe) << statement;
+        EXPECT_EQ(quick->data, general->data) << statement;
+    }
+}
+
+// A plain decimal is read from its digits: bit for bit what the full conversion gives, at the
+// edges of the digits an exact integer holds and of the powers of ten, and for decimals drawn at
+// random with up to 17 digits.
+TEST(ModelDescription, DecimalsAreReadAsTheFullConversionReadsThem) {
+    std::vector<std::string> numbers = {"0.1", "0.3", "-0", "-0.0", "1", "00012", "9007199254740991",
+                                        "9007199254740992", "9007199254740993", "900719925474099.1",
+                                        "90071992547409.93", "0.1234567890123456789", "4.9406564584124654",
+                                        "99999.99999999999", "0.0000000000000000000001", "0.00000000000000000000001",
+                                        "1.7976931348623157", "2.2250738585072014", "123456789012345.6"};
+    std::mt19937_64 random(20270101);
+    for (int k = 0; k < 3000; ++k) {
+        const int digits = 1 + static_cast<int>(random() % 17), point = static_cast<int>(random() % (digits + 1));
+        std::string n = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) n += '.';
+            n += static_cast<char>('0' + random() % 10);
+        }
+        numbers.push_back(n);
+    }
+    std::string text, why;
+    // As a data word: no bound of the model's dimension on it.
+    for (const std::string& n : numbers) text += "element 64:1 " + n + "\n";
+    const auto m = build(text, &why);
+    ASSERT_TRUE(m) << why;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        double want = 0;
+        std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), want);
+        const auto* r = host::model::record(*m, static_cast<int>(i) + 2);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(host::model::get_real(host::model::block(r)[0])),
+                  std::bit_cast<std::uint64_t>(want))
+            << numbers[i];
+    }
+}
 
 // Each check of a description holds at its limit: the first and last code letters of a roughness
 // symbol, a text of 4096 characters, one HAS link however many variants a representation has, and

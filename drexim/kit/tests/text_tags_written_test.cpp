@@ -149,6 +149,35 @@ TEST(TextTagsWritten, ShortestRealsReadBackAsTheSameDouble) {
         }
 }
 
+// Values of a few decimals, as coordinates mostly are, come out as the library's shortest form
+// (with ".0" after a whole number), byte for byte: around the edges of the short form's range
+// and of its four decimals, and numbers of up to seven decimals at every scale from 1e-5 to 1e12.
+TEST(TextTagsWritten, FewDecimalsWrittenAsTheLibrarysShortestForm) {
+    std::vector<double> values = {1e-3, 0.0015, 0.0001, 0.00015, std::nextafter(1e-3, 0.0), 0.005,
+                                  0.1, 0.3, 0.1 + 0.2, 2.675, 7.5, -4992.5, 1.0001, 1.00005,
+                                  12345.6789, std::nextafter(7.5, 8.0), 1e11 - 0.5, 1e11 + 0.5,
+                                  99999999999.9999, 99999999999.99995, 1e11 - 0.0001, 0.9999, 9.99995};
+    std::mt19937_64 random(20270101);
+    for (int i = 0; i < 40000; ++i) {
+        const int decimals = std::uniform_int_distribution<int>(0, 7)(random);
+        const int scale = std::uniform_int_distribution<int>(-5, 12)(random);
+        const double digits = std::floor(std::uniform_real_distribution<double>(0, 1)(random) *
+                                         std::pow(10.0, scale + decimals));
+        values.push_back(digits / std::pow(10.0, decimals));
+    }
+    kit::TagWriter w(false, false, 0);
+    for (const double value : values)
+        for (const double v : {value, -value}) {
+            if (v == 0) continue;
+            char buf[64];
+            std::string want(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+            if (want.find_first_of(".e") == std::string::npos) want += ".0";
+            const std::size_t from = w.out().size();
+            w.real(10, v);
+            ASSERT_EQ(w.out().substr(from), " 10\n" + want + "\n") << v;
+        }
+}
+
 // A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
 TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
     const std::pair<double, std::string_view> cases[] = {

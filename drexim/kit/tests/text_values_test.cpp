@@ -391,6 +391,32 @@ TEST(TextValues, TagsAndTheirLinesInEveryLineEndForm) {
     }
 }
 
+// A text ends at its first NUL byte wherever that falls against the eight bytes the line's end
+// is sought in, and a NUL just past the line's end (here the next text's) is not this text's.
+TEST(TextValues, TextsEndAtTheirFirstNulWhereverItFalls) {
+    using namespace std::string_literals;
+    for (const std::string end : {"\n", "\r\n"}) {
+        for (std::size_t length = 0; length <= 19; ++length) {
+            for (std::size_t nul = 0; nul <= length; ++nul) {
+                std::string text(length, 'a');
+                for (std::size_t k = 0; k < length; ++k) text[k] = char('a' + k);
+                if (nul < length) text[nul] = '\0';
+                const std::string data = "  1" + end + text + end + "  1" + end + "\0Z"s + end;
+                SCOPED_TRACE(testing::PrintToString(data));
+                kit::TagReader in(data, false);
+                kit::Tag t;
+                ASSERT_TRUE(in.next(t));
+                EXPECT_EQ(t.s, text.substr(0, nul));
+                ASSERT_TRUE(in.next(t));
+                EXPECT_EQ(t.s, "");
+                EXPECT_EQ(t.line, 3u);
+                EXPECT_FALSE(in.next(t));
+                EXPECT_FALSE(in.failed());
+            }
+        }
+    }
+}
+
 // Handles are read as the full conversion of their trimmed text reads them.
 TEST(TextValues, HandlesAreReadAsTheFullConversionReadsThem) {
     for (const char* text : {"1F", "1f", "aBc", "  1F\t", "", " ", "0", "00000000000000001",
