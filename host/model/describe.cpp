@@ -349,24 +349,38 @@ class Attributes {
         if (it == items_.end()) throw std::out_of_range("attribute");
         return it->second;
     }
-    std::pair<iterator, bool> emplace(std::string key, std::string value) {
-        const auto it = items_.begin() + (lower(key) - items_.cbegin());
-        if (it != items_.end() && it->first == key) return {it, false};
-        return {items_.emplace(it, std::move(key), std::move(value)), true};
+    // Taken in the line's order and put in name order once, by settle(): a line of many attributes
+    // costs n log n, not n squared.
+    void add(std::string key, std::string value) { items_.emplace_back(std::move(key), std::move(value)); }
+    // Puts the attributes in name order. A name given twice is left in place and returned: the
+    // first one (in the line's order) whose name came before it.
+    std::optional<std::string> settle() {
+        order_.resize(items_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [this](std::size_t a, std::size_t b) { return items_[a].first < items_[b].first; });
+        std::size_t twice = items_.size();
+        for (std::size_t i = 1; i < order_.size(); ++i)
+            if (items_[order_[i]].first == items_[order_[i - 1]].first && order_[i] > order_[i - 1])
+                twice = std::min(twice, order_[i]);
+        if (twice < items_.size()) return items_[twice].first;
+        sorted_.clear();
+        sorted_.reserve(items_.size());
+        for (const std::size_t i : order_) sorted_.push_back(std::move(items_[i]));
+        items_.swap(sorted_);
+        return std::nullopt;
     }
     void erase(iterator it) { items_.erase(it); }
     void clear() { items_.clear(); }
 
   private:
-    const_iterator lower(std::string_view key) const {
-        return std::lower_bound(items_.begin(), items_.end(), key,
-                                [](const Entry& e, std::string_view k) { return e.first < k; });
-    }
     // A statement has a few: looked through in turn, most names fail on their length alone.
     const_iterator held(std::string_view key) const {
         return std::find_if(items_.begin(), items_.end(), [key](const Entry& e) { return e.first == key; });
     }
     std::vector<Entry> items_;
+    std::vector<std::size_t> order_;  // kept from statement to statement, as the items are
+    std::vector<Entry> sorted_;
 };
 
 struct Statement {
@@ -381,14 +395,17 @@ void parse(std::vector<std::string>& words, Statement& s) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::size_t eq = words[i].find('=');
         if (eq != std::string::npos && words[i][0] != '"') {
-            const std::string key = words[i].substr(0, eq);
-            if (!s.attrs.emplace(key, words[i].substr(eq + 1)).second)
-                throw Failure{"attribute " + key + " given twice"};
+            s.attrs.add(words[i].substr(0, eq), words[i].substr(eq + 1));
         } else {
-            if (!s.attrs.empty()) throw Failure{"\"" + words[i] + "\" after the attributes"};
+            if (!s.attrs.empty()) {
+                // A name given twice before this word is the first fault of the line.
+                if (auto key = s.attrs.settle()) throw Failure{"attribute " + *key + " given twice"};
+                throw Failure{"\"" + words[i] + "\" after the attributes"};
+            }
             s.args.push_back(std::move(words[i]));
         }
     }
+    if (auto key = s.attrs.settle()) throw Failure{"attribute " + *key + " given twice"};
 }
 
 // Reads a statement's values in order, with keywords that open nested items.

@@ -36,6 +36,10 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"point 1 2 3 weight=2 alpha=1", "line 1: unknown attribute alpha"},
         {"point 1 2 3 colour=2 colour=3", "line 1: attribute colour given twice"},
         {"point 1 2 3 show=0 4", "line 1: \"4\" after the attributes"},
+        // The first name given again, in the line's order; a repeat before a stray value comes first.
+        {"point 1 2 3 b=1 a=1 b=2 a=2", "line 1: attribute b given twice"},
+        {"point 1 2 3 a=1 a=2 4", "line 1: attribute a given twice"},
+        {"point 1 2 3 a=1 b=2 4 a=3", "line 1: \"4\" after the attributes"},
         {"point 1e300 0 0", "line 1: a coordinate lies outside the model dimension"},
         {"dline 1 1 1 1", "line 1: the two points are equal"},
         {"point 0 0 0\nmodel 10 1", "line 2: model must be the first statement"},
@@ -200,6 +204,19 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         std::string why;
         EXPECT_EQ(build(c.text, &why), nullptr);
         EXPECT_EQ(why, c.why);
+    }
+}
+
+// A line of very many attributes is read in n log n: at 200,000 names, taking each into its
+// place in turn would move some 10^10 entries.
+TEST(ModelDescription, ALineOfManyAttributesIsReadWhole) {
+    for (const bool repeated : {false, true}) {
+        std::string text = "point 1 2 3";
+        for (int k = 200000; k > 0; --k) text += " a" + std::to_string(k) + "=1";
+        if (repeated) text += " a7=2";
+        std::string why;
+        EXPECT_EQ(build(text, &why), nullptr);
+        EXPECT_EQ(why, repeated ? "line 1: attribute a7 given twice" : "line 1: unknown attribute a1");
     }
 }
 
