@@ -7,7 +7,9 @@ namespace {
 template <class Record, std::size_t Count>
 KXX_CODE ReadDoubles(int element, void* entity, const char* reader) {
     static_assert(sizeof(Record) == sizeof(MDA_ENTITY_HEADER) + Count * sizeof(double));
-    AOPR_DATA data;
+    // Every element of these kinds takes a few words: one block serves them all, instead of
+    // one taken and given back per element.
+    thread_local AOPR_DATA data;
     if (KXX_CODE code = aopr__Fetch(element, reader, &data); code != 0) return code;
     auto* record = static_cast<Record*>(entity);
     aopr__Doubles(data, 0, reinterpret_cast<double*>(&record->h + 1), Count);
