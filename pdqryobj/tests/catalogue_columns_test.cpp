@@ -7,7 +7,7 @@
 
 #include "host/binder/binder.h"
 #include "host/dbdriver/driver.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
@@ -79,8 +79,8 @@ TEST_P(CatalogueColumns, FailuresLeaveTheFlagsZeroAndNoCursor) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(c.statement)) return;
                 hit = true;
-                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA1")
-                                                    : pdqrytest::front::exec("PURGE CURS3;"),
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdtest::front::drop_label("SQDA1")
+                                                    : pdtest::front::exec("PURGE CURS3;"),
                           0);
             };
         }
@@ -96,8 +96,8 @@ TEST_P(CatalogueColumns, FailuresLeaveTheFlagsZeroAndNoCursor) {
     }
     // The descriptor cannot be registered: the label table has no room for it.
     {
-        ASSERT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
-        const pdqrytest::front::FullLabelTable full;
+        ASSERT_EQ(pdtest::front::drop_label("SQDA1"), 0);
+        const pdtest::front::FullLabelTable full;
         ASSERT_TRUE(full.full());
         EXPECT_EQ(query("ALLCAT"), 1);
         EXPECT_EQ(ier, 855);

@@ -23,7 +23,7 @@
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/error_params.h"
@@ -454,7 +454,7 @@ std::function<void(std::string_view)> ended_before(const char* head, int nth, bo
     return [head, nth, &hit, seen = 0](std::string_view s) mutable {
         if (hit || !s.starts_with(head) || ++seen != nth) return;
         hit = true;
-        EXPECT_EQ(pdqrytest::front::exec(std::string(head) + ";"), 0);
+        EXPECT_EQ(pdtest::front::exec(std::string(head) + ";"), 0);
     };
 }
 
@@ -499,8 +499,8 @@ TEST_P(GenericObjectWriter, AFailingSearchStatementEndsTheCall) {
     for (const char* label : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) {
         SCOPED_TRACE(label);
         // Registered again, a label an earlier call left would take no slot of its own.
-        for (const char* l : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) pdqrytest::front::drop_label(l);
-        std::optional<pdqrytest::front::FullLabelTable> full;
+        for (const char* l : {"LAB1_DMGGWR", "LAB2_DMGGWR"}) pdtest::front::drop_label(l);
+        std::optional<pdtest::front::FullLabelTable> full;
         if (std::string_view(label) == "LAB1_DMGGWR") {
             full.emplace();
         } else {

@@ -11,7 +11,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/areas.h"
@@ -102,20 +102,20 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
         SCOPED_TRACE(std::string(c.statement) + " after " + std::to_string(c.after));
         const std::string_view st(c.statement);
         bool hit = false;
-        std::optional<pdqrytest::front::FullLabelTable> full;
+        std::optional<pdtest::front::FullLabelTable> full;
         if (c.refused) {
             qdb::drv::refuse_statements(
                 {.match = "C_COMPNAME,$COMPREF FROM", .step = *c.refused, .after = c.after, .times = 1});
         } else if (st == "VLK_SQDA1") {
-            pdqrytest::front::drop_label("VLK_SQDA1");  // when an earlier call left it
+            pdtest::front::drop_label("VLK_SQDA1");  // when an earlier call left it
             full.emplace();
             hit = full->full();
         } else {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(st)) return;
                 hit = true;
-                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
-                                                     : pdqrytest::front::exec(std::string(st) + ";"),
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdtest::front::drop_label("VLK_SQDA1")
+                                                     : pdtest::front::exec(std::string(st) + ";"),
                           0);
             };
         }
@@ -126,7 +126,7 @@ TEST_P(LockListing, FailuresKeepTheEntriesWritten) {
         full.reset();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
-        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE CURS1" : st, c.after + 1));
+        EXPECT_TRUE(pdtest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE CURS1" : st, c.after + 1));
         EXPECT_EQ(l.result, 1);
         EXPECT_EQ(l.ier, c.ier);
         // The caller's area keeps the failure: the clean-up runs on the module's own.

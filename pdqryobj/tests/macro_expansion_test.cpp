@@ -14,7 +14,7 @@
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/bound_routines.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -192,10 +192,10 @@ TEST_P(MacroExpansion, FailuresOfTheStreamEndTheMacroAndGiveTheStreamBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool hit = false;
-        std::optional<pdqrytest::front::FullLabelTable> full;
+        std::optional<pdtest::front::FullLabelTable> full;
         switch (c.how) {
         case How::NoRoomForTheLabel:
-            pdqrytest::front::drop_label(":INTERNA");  // when an earlier call left it
+            pdtest::front::drop_label(":INTERNA");  // when an earlier call left it
             full.emplace();
             ASSERT_TRUE(full->full());
             hit = true;
@@ -203,7 +203,7 @@ TEST_P(MacroExpansion, FailuresOfTheStreamEndTheMacroAndGiveTheStreamBack) {
         case How::LabelGone:
             pdtest::tap("dbxdec").before = [&](std::string_view) {
                 if (!std::exchange(hit, true)) {
-                    EXPECT_EQ(pdqrytest::front::drop_label(":INTERNA"), 0);
+                    EXPECT_EQ(pdtest::front::drop_label(":INTERNA"), 0);
                 }
             };
             break;
@@ -213,7 +213,7 @@ TEST_P(MacroExpansion, FailuresOfTheStreamEndTheMacroAndGiveTheStreamBack) {
         case How::ClosedAlready:
             pdtest::tap("dbxclo").before = [&](std::string_view name) {
                 if (!std::exchange(hit, true)) {
-                    EXPECT_EQ(pdqrytest::front::close_stream(name), 0);
+                    EXPECT_EQ(pdtest::front::close_stream(name), 0);
                 }
             };
             break;
@@ -313,7 +313,7 @@ TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
         SCOPED_TRACE(c.statement);
         const std::string_view st(c.statement);
         bool hit = false;
-        std::optional<pdqrytest::front::FullLabelTable> full;
+        std::optional<pdtest::front::FullLabelTable> full;
         if (c.refused) {
             qdb::drv::refuse_statements({.match = "PROFILE_USER_1 WHERE ENV", .step = *c.refused, .times = 1});
         } else if (st.starts_with("LAB")) {
@@ -323,7 +323,7 @@ TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(st)) return;
                 hit = true;
-                EXPECT_EQ(pdqrytest::front::exec(std::string(st) + " ;"), 0);
+                EXPECT_EQ(pdtest::front::exec(std::string(st) + " ;"), 0);
             };
         }
         const Outcome o = environment("E2");
@@ -335,7 +335,7 @@ TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
         EXPECT_EQ(o.ier, c.ier);
         EXPECT_EQ(inserted(), std::vector<std::string>{});
         // The profile's descriptor label goes with the cursor.
-        EXPECT_EQ(pdqrytest::front::drop_label("LAB_DMCPRO"), 840);
+        EXPECT_EQ(pdtest::front::drop_label("LAB_DMCPRO"), 840);
         const Outcome again = environment("E2");
         EXPECT_EQ(again.result, 0) << again.ier;
         EXPECT_EQ(inserted(), std::vector<std::string>{"N5"});

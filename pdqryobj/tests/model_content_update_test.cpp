@@ -14,7 +14,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdqryobj/tests/write_context_support.h"
@@ -188,20 +188,20 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
         if (std::string(k.label) == "two rows carry the identifiers") store("MODEL001", "COMP0001", "X", "X", 1, "X");
         const std::string failing = k.statement;
         bool hit = failing.empty();
-        std::optional<pdqrytest::front::FullLabelTable> full;
+        std::optional<pdtest::front::FullLabelTable> full;
         if (k.refused) {
             qdb::drv::refuse_statements(
                 {.match = "C_RESPONSIBLE FROM", .step = *k.refused, .after = k.after, .times = 1});
         } else if (failing == "SQDA2") {
-            ASSERT_EQ(pdqrytest::front::drop_label("SQDA2"), 0);
+            ASSERT_EQ(pdtest::front::drop_label("SQDA2"), 0);
             full.emplace();
             hit = full->full();
         } else if (!failing.empty()) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(failing)) return;
                 hit = true;
-                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA2")
-                                                    : pdqrytest::front::exec("CLOSE CURS1;"),
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdtest::front::drop_label("SQDA2")
+                                                    : pdtest::front::exec("CLOSE CURS1;"),
                           0);
             };
         }
@@ -215,7 +215,7 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
         if (k.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         if (!failing.empty()) {
-            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, failing == "SQDA2" ? "DECLARE CURS1" : failing,
+            EXPECT_TRUE(pdtest::front::only_cleanup_after(ran, failing == "SQDA2" ? "DECLARE CURS1" : failing,
                                                              k.after + 1));
         }
         EXPECT_EQ(ier, k.ier);
@@ -249,7 +249,7 @@ TEST_P(ModelContentUpdate, AFailingPurgeLeavesNothingQueued) {
     pdtest::tap("dbexec").before = [&](std::string_view s) {
         if (hit || !s.starts_with("PURGE CURS1")) return;
         hit = true;
-        EXPECT_EQ(pdqrytest::front::exec("PURGE CURS1;"), 0);
+        EXPECT_EQ(pdtest::front::exec("PURGE CURS1;"), 0);
     };
     EXPECT_EQ(update(), 1);
     pdtest::clear_taps();

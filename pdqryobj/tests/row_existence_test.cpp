@@ -11,7 +11,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -129,8 +129,8 @@ TEST_P(RowExistence, AFailingStatementLeavesNoCursor) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(c.statement)) return;
                 hit = true;
-                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQLDA2")
-                                                    : pdqrytest::front::exec("CLOSE CURS2;"),
+                EXPECT_EQ(s.starts_with("DESCRIBE") ? pdtest::front::drop_label("SQLDA2")
+                                                    : pdtest::front::exec("CLOSE CURS2;"),
                           0);
             };
         }
@@ -140,7 +140,7 @@ TEST_P(RowExistence, AFailingStatementLeavesNoCursor) {
         pdtest::clear_taps();
         if (c.refused) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
-        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, c.statement));
+        EXPECT_TRUE(pdtest::front::only_cleanup_after(ran, c.statement));
         EXPECT_EQ(ier, c.ier);
         ASSERT_EQ(exists(coid, compid), 0) << ier;
         EXPECT_EQ(found, 1);
@@ -190,11 +190,11 @@ TEST_P(RowExistence, DescriptionFailures) {
         SCOPED_TRACE(c.statement);
         const std::string_view st(c.statement);
         bool hit = false;
-        std::optional<pdqrytest::front::FullLabelTable> full;
+        std::optional<pdtest::front::FullLabelTable> full;
         if (st.starts_with("DECLARE")) {
             qdb::drv::refuse_statements({.match = "SELECT K FROM", .step = qdb::drv::Step::Prepare, .times = 1});
         } else if (st.starts_with("SQDA1")) {
-            ASSERT_EQ(pdqrytest::front::drop_label("SQDA1"), 0);
+            ASSERT_EQ(pdtest::front::drop_label("SQDA1"), 0);
             full.emplace();
             ASSERT_TRUE(full->full());
             hit = true;
@@ -202,8 +202,8 @@ TEST_P(RowExistence, DescriptionFailures) {
             pdtest::tap("dbexec").before = [&](std::string_view s) {
                 if (hit || !s.starts_with(st)) return;
                 hit = true;
-                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("SQDA1")
-                                                     : pdqrytest::front::exec("PURGE CURS1;"),
+                EXPECT_EQ(st.starts_with("DESCRIBE") ? pdtest::front::drop_label("SQDA1")
+                                                     : pdtest::front::exec("PURGE CURS1;"),
                           0);
             };
         }
@@ -215,7 +215,7 @@ TEST_P(RowExistence, DescriptionFailures) {
         if (!hit) hit = qdb::drv::refuse_none() == 1;
         EXPECT_TRUE(hit);
         // After the registration, only the clean-up's purge.
-        EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st.starts_with("SQDA1") ? "DECLARE CURS1" : c.statement));
+        EXPECT_TRUE(pdtest::front::only_cleanup_after(ran, st.starts_with("SQDA1") ? "DECLARE CURS1" : c.statement));
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(pair.detail.dbcod, c.ier);
         ASSERT_EQ(describe(select), 0) << ier;

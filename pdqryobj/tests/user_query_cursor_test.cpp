@@ -12,7 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdqryobj/tests/front_end_state.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
@@ -217,7 +217,7 @@ TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
             SCOPED_TRACE(std::string(c.text) + " " + std::to_string(lengths[0]));
             const std::string_view st(c.text);
             bool hit = false;
-            std::optional<pdqrytest::front::FullLabelTable> full;
+            std::optional<pdtest::front::FullLabelTable> full;
             if (c.refused) {
                 qdb::drv::refuse_statements({.match = "QUERY_ROWS ORDER BY N", .step = *c.refused, .times = 1});
             } else if (st == "VLK_SQDA1") {
@@ -227,8 +227,8 @@ TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
                 pdtest::tap("dbexec").before = [&](std::string_view s) {
                     if (hit || !s.starts_with(st)) return;
                     hit = true;
-                    EXPECT_EQ(st.starts_with("DESCRIBE") ? pdqrytest::front::drop_label("VLK_SQDA1")
-                                                         : pdqrytest::front::exec(std::string(st) + " ;"),
+                    EXPECT_EQ(st.starts_with("DESCRIBE") ? pdtest::front::drop_label("VLK_SQDA1")
+                                                         : pdtest::front::exec(std::string(st) + " ;"),
                               0);
                 };
             }
@@ -239,11 +239,11 @@ TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
             full.reset();
             if (c.refused) hit = qdb::drv::refuse_none() == 1;
             EXPECT_TRUE(hit);
-            EXPECT_TRUE(pdqrytest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE DMUQRYC" : c.text));
+            EXPECT_TRUE(pdtest::front::only_cleanup_after(ran, st == "VLK_SQDA1" ? "DECLARE DMUQRYC" : c.text));
             EXPECT_EQ(q.result, 1);
             EXPECT_EQ(q.ier, c.ier);
             EXPECT_EQ(host::host_storage_counts().tables, tables);
-            EXPECT_EQ(pdqrytest::front::drop_label("VLK_SQDA1"), 840);
+            EXPECT_EQ(pdtest::front::drop_label("VLK_SQDA1"), 840);
             EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
         }
     // A select the layer refuses, and counts out of range.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/bindings.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "host/dbdriver/driver.h"
 #include "pdstream/command_strings.h"
@@ -27,7 +29,6 @@ using CsRun = decltype(dmcsin);
 using pdstest::dblabr;
 using CsStreamCall = int(const char*, Dbca*, Dbca*, std::size_t);
 const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> cs_dblabw{"QDBFRONT", "DBLABW"};
-const host::Bound<int(const char*, Dbca*, std::size_t)> cs_dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<CsStreamCall> cs_dbxdec{"QDBFRONT", "DBXDEC"};
 
 const std::string kLabel = pad(":CMDSTR", 19), kArea = pad(":EXTRACT", 19),
@@ -99,29 +100,12 @@ class CommandStrings : public pdqtest::HostSession {
         ASSERT_EQ(exec("COMMIT WORK"), 0);
         parts_ += n;
     }
-    // Takes every free slot of the front end's labels.
+    // Takes every free slot of the front end's labels, until free_labels.
     void fill_labels() {
-        static const char area[8] = {};
-        const int len = 8;
-        for (int k = 0; k < 1000; ++k) {
-            const std::string name = pad(":FILL" + std::to_string(k), 18);
-            Dbca ca{};
-            cs_dblabw(name.data(), area, &len, &ca, 18);
-            if (ca.dbcod != 0) {
-                ASSERT_EQ(ca.dbcod, 855);
-                return;
-            }
-            fillers_.push_back(name);
-        }
-        FAIL() << "the label table has no end";
+        full_.emplace();
+        ASSERT_TRUE(full_->full()) << "the label table has no end";
     }
-    void free_labels() {
-        for (const std::string& name : fillers_) {
-            Dbca ca{};
-            cs_dblabd(name.data(), &ca, 18);
-        }
-        fillers_.clear();
-    }
+    void free_labels() { full_.reset(); }
     // The run's stream declared already, over a command of its own.
     void declare_stream() {
         const std::string command = "COMMIT WORK ;;";
@@ -133,12 +117,7 @@ class CommandStrings : public pdqtest::HostSession {
         cs_dbxdec(kLabel.data(), &g, &l, 19);
         ASSERT_EQ(g.dbcod, 0) << l.dbcod;
     }
-    // The front end's own close and label drop, beside the taps (their callers meet the result).
-    static void close_stream(std::string_view name) {
-        static auto* real = reinterpret_cast<int (*)(const char*, Dbca*, Dbca*, std::size_t)>(pdtest::real("dbxclo"));
-        Dbca g{}, l{};
-        real(name.data(), &g, &l, name.size());
-    }
+    // The front end's own label drop, beside the taps (their callers meet the result).
     // The front end's own fetch of the stream's next command: its global number.
     static int fetch_stream(std::string_view name) {
         static auto* real = reinterpret_cast<int (*)(const char*, Dbca*, Dbca*, std::size_t)>(pdtest::real("dbxfet"));
@@ -200,7 +179,7 @@ class CommandStrings : public pdqtest::HostSession {
     }
     static constexpr std::size_t kRoom = 4096;
     host::A32 text_ = 0;
-    std::vector<std::string> fillers_;
+    std::optional<pdtest::front::FullLabelTable> full_;
     int parts_ = 3;  // the rows of PART_LIST
     CsRun* csin = pdstest::routine<CsRun>("dmcsin");
     CsRun* csex = pdstest::routine<CsRun>("dmcsex");
@@ -344,7 +323,7 @@ TEST_P(CommandStrings, AFrontEndFailureAtEachCallIsReported) {
         if (r == "dblabw") fill_labels();
         if (r == "dbxdec") declare_stream();
         if (r == "dbxfet" || r == "dbxclo")
-            pdtest::tap(r).before = [](std::string_view name) { close_stream(name); };
+            pdtest::tap(r).before = [](std::string_view name) { pdtest::front::close_stream(name); };
         // The label goes while the stream is closed, before the run drops it.
         if (r == "dblabd")
             pdtest::tap("dbxclo").before = [n = 0](std::string_view name) mutable {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/bindings.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tests/written_stream.h"
@@ -35,7 +37,6 @@ const host::Bound<int(const char*, const void*, const int*, qdb::Dbca*, std::siz
                                                                                                   "DBLABW"};
 const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> list_dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<ListStreamCall> list_dbxdec{"QDBFRONT", "DBXDEC"};
-const host::Bound<ListStreamCall> list_dbxclo{"QDBFRONT", "DBXCLO"};
 
 class ListSelection : public pdqtest::HostSession {
 protected:
@@ -60,42 +61,16 @@ protected:
     void TearDown() override {
         pdtest::clear_taps();
         qdb::drv::refuse_none();
-        for (const std::string& name : fillers_) {
-            qdb::Dbca ca{};
-            list_dblabd(name.data(), &ca, 18);
-        }
+        free_labels();
         pdqtest::HostSession::TearDown();
     }
-    // Takes every free slot of the front end's labels.
+    // Takes every free slot of the front end's labels, until free_labels.
     void fill_labels() {
-        static const char area[8] = {};
-        const int len = 8;
-        for (int k = 0; k < 1000; ++k) {
-            const std::string name = pad(":FILL" + std::to_string(k), 18);
-            qdb::Dbca ca{};
-            list_dblabw(name.data(), area, &len, &ca, 18);
-            if (ca.dbcod != 0) {
-                ASSERT_EQ(ca.dbcod, 855);
-                return;
-            }
-            fillers_.push_back(name);
-        }
-        FAIL() << "the label table has no end";
+        full_.emplace();
+        ASSERT_TRUE(full_->full()) << "the label table has no end";
     }
-    void free_labels() {
-        for (const std::string& name : fillers_) {
-            qdb::Dbca ca{};
-            list_dblabd(name.data(), &ca, 18);
-        }
-        fillers_.clear();
-    }
-    // The front end's own close of a command stream (the tap's callers meet the stream closed).
-    static void close_stream(std::string_view name) {
-        static auto* real = reinterpret_cast<ListStreamCall*>(pdtest::real("dbxclo"));
-        qdb::Dbca g{}, l{};
-        real(name.data(), &g, &l, name.size());
-    }
-    std::vector<std::string> fillers_;
+    void free_labels() { full_.reset(); }
+    std::optional<pdtest::front::FullLabelTable> full_;
     struct Sel {
         int result = -1, ier = -1, count = -1;
         std::vector<std::string> ids;
@@ -210,7 +185,7 @@ TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
             ASSERT_EQ(g.dbcod, 0) << l.dbcod;
         }
         if (routine == "dbxfet" || routine == "dbxclo")
-            pdtest::tap(routine).before = [&](std::string_view name) { close_stream(name); };
+            pdtest::tap(routine).before = [&](std::string_view name) { pdtest::front::close_stream(name); };
         if (routine == "dbxexe") {
             qdb::drv::Refusal f;
             f.match = "PART_LIST";
@@ -226,7 +201,7 @@ TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
         EXPECT_EQ(r.count, 0);
         given_back(tables);
         // The stream of the test's own declaration.
-        if (routine == "dbxdec") close_stream(internal);
+        if (routine == "dbxdec") pdtest::front::close_stream(internal);
     }
     const std::size_t tables = host::host_storage_counts().tables;
     host::journal::fail("ALTES", 9);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "host/strings/trim.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/bindings.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 
@@ -29,7 +31,6 @@ const host::Bound<decltype(dmbida)> bida{"PDSTREAM", "DMBIDA"};
 const host::Bound<decltype(dmbse1)> bse1{"PDSTREAM", "DMBSE1"};
 using pdsql::dmgcvu;
 
-using StreamCall = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
 const host::Bound<int(const char*, const void*, const int*, qdb::Dbca*, std::size_t)> layer_dblabw{"QDBFRONT",
                                                                                                    "DBLABW"};
 const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> layer_dblabd{"QDBFRONT", "DBLABD"};
@@ -77,41 +78,18 @@ protected:
         if (base_) host::arena_free(base_);
         HostSession::TearDown();
     }
-    // Takes every free slot of the front end's labels.
+    // Takes every free slot of the front end's labels, until free_labels.
     void fill_labels() {
-        static const char area[8] = {};
-        const int len = 8;
-        for (int k = 0; k < 1000; ++k) {
-            const std::string name = pad(":FILL" + std::to_string(k), 18);
-            qdb::Dbca ca{};
-            layer_dblabw(name.data(), area, &len, &ca, 18);
-            if (ca.dbcod != 0) {
-                ASSERT_EQ(ca.dbcod, 855);
-                return;
-            }
-            fillers_.push_back(name);
-        }
-        FAIL() << "the label table has no end";
+        full_.emplace();
+        ASSERT_TRUE(full_->full()) << "the label table has no end";
     }
     void free_labels() {
-        for (const std::string& name : fillers_) {
+        full_.reset();
+        for (const std::string& name : bound_) {
             qdb::Dbca ca{};
             layer_dblabd(name.data(), &ca, 18);
         }
-        fillers_.clear();
-    }
-    // The front end's own declaration and close of a command stream: the detail's error number.
-    static int declare(std::string_view name) {
-        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxdec"));
-        qdb::Dbca g{}, l{};
-        real(name.data(), &g, &l, name.size());
-        return l.dbcod;
-    }
-    static int close(std::string_view name) {
-        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxclo"));
-        qdb::Dbca g{}, l{};
-        real(name.data(), &g, &l, name.size());
-        return l.dbcod;
+        bound_.clear();
     }
     // The labels of a read but the one named bound already, so that only that one needs a free
     // slot; then every free slot taken.
@@ -127,7 +105,7 @@ protected:
             }
             layer_dblabw(n.data(), area, &len, &ca, 18);
             ASSERT_TRUE(ca.dbcod == 0 || ca.dbcod == 845) << name << " " << ca.dbcod;
-            fillers_.push_back(n);
+            bound_.push_back(n);
         }
         fill_labels();
     }
@@ -145,7 +123,8 @@ protected:
         if (handle != 0) detes(&handle, &err);
         return ier;
     }
-    std::vector<std::string> fillers_;
+    std::optional<pdtest::front::FullLabelTable> full_;
+    std::vector<std::string> bound_;  // the read's own labels, bound by leave_no_slot_for
     struct Read {
         int result = -1, ier = -1, handle = 0, start = 0, length = 0;
     };
@@ -350,11 +329,11 @@ TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
             bound.emplace_back(host::rtrim(name), ca->dbcod);
         };
         if (routine == "dbxdec") {
-            ASSERT_EQ(declare(internal), 0);
+            ASSERT_EQ(pdtest::front::declare_stream(internal), 0);
         }
         // The stream is gone under the call: its fetch, or its close, finds none of its name.
         if (routine == "dbxfet" || routine == "dbxclo")
-            pdtest::tap(routine).before = [](std::string_view name) { EXPECT_EQ(close(name), 0); };
+            pdtest::tap(routine).before = [](std::string_view name) { EXPECT_EQ(pdtest::front::close_stream(name), 0); };
         if (routine == "dbxexe") {
             qdb::drv::Refusal f;
             f.match = "VELKA_MODEL";
@@ -381,7 +360,7 @@ TEST_P(RowRead, AFailingCommandGivesTheAreaBack) {
         }
         EXPECT_EQ(closes, routine == "dblabw" || routine == "dbxdec" ? 0u : 1u);
         // The stream of the test's own declaration is still there; no other is left.
-        EXPECT_EQ(close(internal), routine == "dbxdec" ? 0 : 982);
+        EXPECT_EQ(pdtest::front::close_stream(internal), routine == "dbxdec" ? 0 : 982);
         // Nor are the read's input values: a selection of the master row runs without them.
         EXPECT_EQ(select_master(), 0);
         // The next read is not hindered.

@@ -7,6 +7,7 @@
 #include "host/arena/arena.h"
 #include "host/dbdriver/driver.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/front_end_state.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
 
@@ -16,7 +17,6 @@ using pdqtest::pad;
 
 const host::Bound<decltype(dmpin)> pin{"PDSTREAM", "DMPIN"};
 
-using StreamCall = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
 
 class StatementRun : public pdqtest::HostSession {
 protected:
@@ -39,19 +39,6 @@ protected:
         ASSERT_EQ(pdqtest::dmlabw("DESCRIPTOR", ":PINCMD", host::ptr(text_), &len, pair_, 10, 7, command.size()), 0);
     }
     int run(int* ier) { return pin(pad(":PINCMD", 8).data(), ier, 8); }
-    // The front end's own declaration and close of a command stream: the detail's error number.
-    static int declare(std::string_view name) {
-        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxdec"));
-        qdb::Dbca g{}, l{};
-        real(name.data(), &g, &l, name.size());
-        return l.dbcod;
-    }
-    static int close(std::string_view name) {
-        static auto* real = reinterpret_cast<StreamCall*>(pdtest::real("dbxclo"));
-        qdb::Dbca g{}, l{};
-        real(name.data(), &g, &l, name.size());
-        return l.dbcod;
-    }
     static constexpr std::size_t kRoom = 512;
     host::A32 text_ = 0;
 };
@@ -91,14 +78,14 @@ TEST_P(StatementRun, AFailingStepGivesTheFrontEndsCodeAndClosesTheStatement) {
         bind(c.command);
         pdtest::clear_taps();
         if (routine == "dbxdec") {
-            ASSERT_EQ(declare(name), 0);
+            ASSERT_EQ(pdtest::front::declare_stream(name), 0);
         } else if (routine == "dbxexe") {
             qdb::drv::Refusal f;
             f.match = "INSERT INTO";
             f.step = qdb::drv::Step::Run;
             qdb::drv::refuse_statements(f);
         } else if (routine == "dbxclo") {
-            pdtest::tap("dbxclo").before = [&](std::string_view n) { EXPECT_EQ(close(n), 0); };
+            pdtest::tap("dbxclo").before = [&](std::string_view n) { EXPECT_EQ(pdtest::front::close_stream(n), 0); };
         }
         int ier = -1;
         EXPECT_EQ(run(&ier), 1);
@@ -109,7 +96,7 @@ TEST_P(StatementRun, AFailingStepGivesTheFrontEndsCodeAndClosesTheStatement) {
         // A stream it declared is closed again, also after its fetch or execution failed; the one
         // declared before it stays.
         EXPECT_EQ(closes, routine == "dbxdec" ? 0u : 1u);
-        EXPECT_EQ(close(name), routine == "dbxdec" ? 0 : 982);
+        EXPECT_EQ(pdtest::front::close_stream(name), routine == "dbxdec" ? 0 : 982);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         EXPECT_TRUE(rows("NOTES", {"S_TEXT"}, 27).empty());
     }

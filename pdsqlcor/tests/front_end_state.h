@@ -11,7 +11,7 @@
 #include "host/dbdriver/dbca.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
-namespace pdqrytest::front {
+namespace pdtest::front {
 
 inline std::string fixed18(std::string_view name) { return (std::string(name) + std::string(18, ' ')).substr(0, 18); }
 
@@ -41,14 +41,17 @@ inline int write_label(std::string_view name, void* area, int len) {
     return d.dbcod;
 }
 
-// Closes a command stream.
-inline int close_stream(std::string_view name) {
+// A command stream's routine (dbxdec, dbxclo) on the stream of that name; the detail area's number.
+template <const char* Routine>
+int stream_call(std::string_view name) {
     static auto* fn =
-        reinterpret_cast<int (*)(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)>(pdtest::real("dbxclo"));
+        reinterpret_cast<int (*)(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t)>(pdtest::real(Routine));
     qdb::Dbca summary{}, detail{};
     fn(name.data(), &summary, &detail, name.size());
     return detail.dbcod;
 }
+inline int declare_stream(std::string_view name) { return stream_call<kDbxdec>(name); }
+inline int close_stream(std::string_view name) { return stream_call<kDbxclo>(name); }
 
 // Whether, in the statements a tap kept, only the clean-up's close or purge ran after the nth
 // that starts with head: a module that failed goes on with nothing else.
@@ -93,4 +96,4 @@ private:
     alignas(8) unsigned char area_[64]{};
 };
 
-}  // namespace pdqrytest::front
+}  // namespace pdtest::front
