@@ -51,7 +51,10 @@ KXX_CODE DuplicateEntity2Body(int model, void* source, void** copy) {
     }
     if (count > 0) fresh.back()->link = nullptr;
     for (MDA_MBLOCK* nb : fresh) {
-        if (nb->type == MDA_MBLOCK_ARRAY) mda__RelocateArray(nb);
+        if (nb->type == MDA_MBLOCK_ARRAY && !mda__RelocateArray(nb)) {
+            for (MDA_MBLOCK* f : fresh) std::free(f);
+            return mpm__SetError(0, MDA_INTERNAL_ERR, kMdaSeverity, "mda_DuplicateEntity2");
+        }
     }
     auto* header = reinterpret_cast<MDA_ENTITY_HEADER*>(mda__Data(fresh[0]));
     header->db_ptr = mda_MakePtr(model, 0);

@@ -82,6 +82,10 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
         if (length != 0) std::memcpy(&head, image + at, kMBlockHdr);
         if (length == 0 || std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0)
             return mda__BadImage(blocks, offset);
+        // The kind decides where the block's address points: an array's must lie in it.
+        if (head.type != MDA_MBLOCK_PLAIN &&
+            (head.type != MDA_MBLOCK_ARRAY || head.size < kMBlockHdr + kArrayHdr))
+            return mda__BadImage(blocks, offset);
         MDA_MBLOCK* block = mda__TakeBlock(head.size);
         if (block == nullptr) {
             mda__FreeBlocks(blocks);
@@ -124,12 +128,8 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
             b->link = reinterpret_cast<void**>(location);
         }
         b->spare = 0;
-        if (b->type == MDA_MBLOCK_ARRAY) {
-            if (b->size < kMBlockHdr + kArrayHdr ||
-                (b->size - kMBlockHdr - kArrayHdr) / sizeof(void*) < mda__ArrayHdr(b)->nptr)
-                return mda__BadImage(blocks, entry->Dloc);
-            mda__RelocateArray(b);
-        }
+        if (b->type == MDA_MBLOCK_ARRAY && !mda__RelocateArray(b))
+            return mda__BadImage(blocks, entry->Dloc);
     }
     entry->Mloc = mda__Data(blocks[0]);
     mda__TakeCacheSlot(model, entry, mda_PtrNumber(ptr));

@@ -484,8 +484,9 @@ inline KXX_CODE mda__ClearAppRecords(int options, MDA_PTR ptr,
     }
     return 0;
 }
-// Moves an array block's index tables along with the block.
-void mda__RelocateArray(MDA_MBLOCK* block);
+// Moves an array block's index tables along with the block. False when its array header or an
+// index pointer does not describe an array within the block; the block is then to be discarded.
+[[nodiscard]] bool mda__RelocateArray(MDA_MBLOCK* block);
 
 // Paged images. A block is written as its header, a bit per 8-byte word of its data (set for a
 // word that is not zero), those words, and the data's last size % 8 bytes as they are.
