@@ -108,16 +108,31 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
     }
     mda__TrimImageBuffer();
     const std::size_t count = blocks.size();
+    // An entity is a plain block; arrays are checked and moved before the links are followed,
+    // so that a link can be told from the array tables it must not lie in.
+    if (blocks[0]->type != MDA_MBLOCK_PLAIN) return mda__BadImage(blocks, entry->Dloc);
     for (std::size_t i = 0; i < count; ++i) {
         MDA_MBLOCK* b = blocks[i];
         b->next = i + 1 < count ? blocks[i + 1] : nullptr;
-        if (b->spare == UINT32_MAX || i + 1 == count) {
+        if (b->type == MDA_MBLOCK_ARRAY && !mda__RelocateArray(b))
+            return mda__BadImage(blocks, entry->Dloc);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        MDA_MBLOCK* b = blocks[i];
+        if (i + 1 == count) {
             b->link = nullptr;
         } else {
+            // Every block but the last is reached through a slot: one of the image's words,
+            // aligned, inside its holder and past an array's header and tables.
             const std::uint32_t holder = b->spare;
+            if (holder >= count) return mda__BadImage(blocks, entry->Dloc);
+            const MDA_MBLOCK* h = blocks[holder];
+            const std::uintptr_t first =
+                kMBlockHdr + (h->type == MDA_MBLOCK_ARRAY ? mda__ArrayHdr(blocks[holder])->dataoff
+                                                          : 0);
             const auto within = reinterpret_cast<std::uintptr_t>(b->link);
-            if (holder >= count || within < kMBlockHdr ||
-                within + sizeof(void*) > blocks[holder]->size)
+            if (within < first || within > h->size - sizeof(void*) ||
+                within % alignof(void*) != 0)
                 return mda__BadImage(blocks, entry->Dloc);
             auto* location = reinterpret_cast<unsigned char*>(blocks[holder]) + within;
             std::uintptr_t k = 0;
@@ -128,8 +143,6 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
             b->link = reinterpret_cast<void**>(location);
         }
         b->spare = 0;
-        if (b->type == MDA_MBLOCK_ARRAY && !mda__RelocateArray(b))
-            return mda__BadImage(blocks, entry->Dloc);
     }
     entry->Mloc = mda__Data(blocks[0]);
     mda__TakeCacheSlot(model, entry, mda_PtrNumber(ptr));

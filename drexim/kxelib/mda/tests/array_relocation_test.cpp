@@ -76,6 +76,9 @@ MDA_PTR PagedCurve(int model) {
         for (int k = 0; k < 4; ++k) c->grid[r][k] = 1.0 + r + k / 8.0;
     for (int i = 0; i < 12; ++i) c->coefs[i] = 0.5 + i;
     EXPECT_EQ(mda_Strdup(0, c, "grid", &c->name), 0);
+    // The flags word then reads, one byte into it, as the number the name block's slot holds
+    // in the image: a slot offset off its alignment finds what it looks for.
+    c->flags = 0x100;
     EXPECT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
     return p;
 }
@@ -231,88 +234,102 @@ TEST_F(ArrayRelocation, DamagedArraysAreRefused) {
     }
 }
 
-// Damage to the grid's block in the paging file: the entity is refused as a bad block and stays
-// paged out; repaired, it reads back whole.
-TEST_F(ArrayRelocation, DamagedArrayImagesAreRefusedAndTheEntityStaysPagedOut) {
-    const int model = NewModel();
-    const MDA_PTR p = PagedCurve(model);
-    DOF_HANDLE* file = mda__Model[model].paging;
-    std::vector<std::int64_t> places = BlockPlaces(file, Entry(p)->Dloc);
-    // The chain: the curve, its name, then the blocks of its fields, the grid among them.
-    std::int64_t grid = -1, name = -1;
-    for (std::int64_t place : places) {
-        MDA_MBLOCK head{};
-        ASSERT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kMBlockHdr), place, &head), 0);
-        if (head.type == MDA_MBLOCK_ARRAY) grid = place;
-        if (head.size == kMBlockHdr + 8) name = place;
-    }
-    ASSERT_NE(grid, -1);
-    ASSERT_NE(name, -1);
-
+// Damage to an entity's image in the paging file, each on an entity of its own: the entity is
+// refused as a bad block and stays paged out; repaired, it reads back whole.
+TEST_F(ArrayRelocation, DamagedImagesAreRefusedAndTheEntityStaysPagedOut) {
+    enum Block { kEntity, kName, kGrid };
     constexpr std::size_t kHdr = kMBlockHdr;
     constexpr std::size_t kPtrs = kHdr + kArrayHdr;
+    constexpr std::size_t kNameSlot = kHdr + offsetof(tst::Curve, name);
     struct Case {
         const char* what;
-        std::int64_t* block;
+        Block block;
         std::size_t within;  // byte of the block
         int width;
         std::uint64_t (*value)(std::uint64_t old);
     };
     const Case cases[] = {
-        {"a block type that is neither kind", &grid, offsetof(MDA_MBLOCK, type), 1,
+        {"a block type that is neither kind", kGrid, offsetof(MDA_MBLOCK, type), 1,
          [](std::uint64_t) -> std::uint64_t { return 3; }},
-        {"the entity read as an array", &places[0], offsetof(MDA_MBLOCK, type), 1,
+        {"the entity read as an array", kEntity, offsetof(MDA_MBLOCK, type), 1,
          [](std::uint64_t) -> std::uint64_t { return MDA_MBLOCK_ARRAY; }},
-        {"a block too small for an array header", &name, offsetof(MDA_MBLOCK, type), 1,
+        {"a block too small for an array header", kName, offsetof(MDA_MBLOCK, type), 1,
          [](std::uint64_t) -> std::uint64_t { return MDA_MBLOCK_ARRAY; }},
-        {"one dimension", &grid, kHdr + offsetof(MDA_ARRAY_HDR, ndims), 4,
+        {"one dimension", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, ndims), 4,
          [](std::uint64_t) -> std::uint64_t { return 1; }},
-        {"five dimensions", &grid, kHdr + offsetof(MDA_ARRAY_HDR, ndims), 4,
+        {"five dimensions", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, ndims), 4,
          [](std::uint64_t) -> std::uint64_t { return 5; }},
-        {"a dimension past the block", &grid, kHdr + offsetof(MDA_ARRAY_HDR, dims), 4,
+        {"a dimension past the block", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, dims), 4,
          [](std::uint64_t) -> std::uint64_t { return 0x7fffffff; }},
-        {"a zero dimension", &grid, kHdr + offsetof(MDA_ARRAY_HDR, dims) + 4, 4,
+        {"a zero dimension", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, dims) + 4, 4,
          [](std::uint64_t) -> std::uint64_t { return 0; }},
-        {"elements past the block", &grid, kHdr + offsetof(MDA_ARRAY_HDR, esize), 4,
+        {"elements past the block", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, esize), 4,
          [](std::uint64_t) -> std::uint64_t { return 0x10000000; }},
-        {"one pointer too few", &grid, kHdr + offsetof(MDA_ARRAY_HDR, nptr), 4,
+        {"one pointer too few", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, nptr), 4,
          [](std::uint64_t) -> std::uint64_t { return 2; }},
-        {"pointers past the block", &grid, kHdr + offsetof(MDA_ARRAY_HDR, nptr), 4,
+        {"pointers past the block", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, nptr), 4,
          [](std::uint64_t) -> std::uint64_t { return 0x40000000; }},
-        {"elements offset past the block", &grid, kHdr + offsetof(MDA_ARRAY_HDR, dataoff), 4,
+        {"elements offset past the block", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, dataoff), 4,
          [](std::uint64_t) -> std::uint64_t { return 0xfffffff8; }},
-        {"old address one byte off", &grid, kHdr + offsetof(MDA_ARRAY_HDR, self), 8,
+        {"old address one byte off", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, self), 8,
          [](std::uint64_t old) { return old + 1; }},
-        {"old address at the top of memory", &grid, kHdr + offsetof(MDA_ARRAY_HDR, self), 8,
+        {"old address at the top of memory", kGrid, kHdr + offsetof(MDA_ARRAY_HDR, self), 8,
          [](std::uint64_t) { return ~std::uint64_t{0}; }},
-        {"a row pointer inside a row", &grid, kPtrs + 8, 8,
+        {"a row pointer inside a row", kGrid, kPtrs + 8, 8,
          [](std::uint64_t old) { return old + 8; }},
-        {"a row pointer past the block", &grid, kPtrs + 16, 8,
+        {"a row pointer past the block", kGrid, kPtrs + 16, 8,
          [](std::uint64_t old) { return old + 4096; }},
-        {"a row pointer into the tables", &grid, kPtrs, 8,
+        {"a row pointer into the tables", kGrid, kPtrs, 8,
          [](std::uint64_t old) { return old - 32; }},
+        // The slot that keeps the name block's address.
+        {"a block before the last without a slot", kEntity, offsetof(MDA_MBLOCK, spare), 4,
+         [](std::uint64_t) -> std::uint64_t { return UINT32_MAX; }},
+        {"a slot offset that wraps", kEntity, offsetof(MDA_MBLOCK, link), 8,
+         [](std::uint64_t) { return ~std::uint64_t{7}; }},
+        {"a slot off its alignment", kEntity, offsetof(MDA_MBLOCK, link), 8,
+         [](std::uint64_t) -> std::uint64_t { return kHdr + offsetof(tst::Curve, flags) + 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const int model = NewModel();
+        const MDA_PTR p = PagedCurve(model);
+        DOF_HANDLE* file = mda__Model[model].paging;
+        // The chain: the curve, its name, then the blocks of its fields, the grid among them.
+        std::int64_t place[3] = {-1, -1, -1};
+        for (std::int64_t at : BlockPlaces(file, Entry(p)->Dloc)) {
+            MDA_MBLOCK head{};
+            ASSERT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kHdr), at, &head), 0);
+            if (place[kEntity] == -1) {
+                place[kEntity] = at;
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(head.link), kNameSlot);
+            } else if (head.type == MDA_MBLOCK_ARRAY) {
+                place[kGrid] = at;
+            } else if (head.size == kHdr + 8) {
+                place[kName] = at;
+            }
+        }
+        ASSERT_NE(place[kGrid], -1);
+        ASSERT_NE(place[kName], -1);
         // The header lies in the file as it is; the data's words are found in the image.
-        const std::int64_t place =
-            c.within < kHdr ? *c.block + static_cast<std::int64_t>(c.within)
-                            : ImagePlace(file, *c.block, c.within);
+        const std::int64_t at = c.within < kHdr ? place[c.block] + static_cast<std::int64_t>(c.within)
+                                                : ImagePlace(file, place[c.block], c.within);
         std::uint64_t saved = 0;
-        ASSERT_EQ(dof_ReadWrite(0, file, c.width, place, &saved), 0);
+        ASSERT_EQ(dof_ReadWrite(0, file, c.width, at, &saved), 0);
         std::uint64_t bad = c.value(saved);
-        ASSERT_EQ(dof_ReadWrite(1, file, c.width, place, &bad), 0);
+        ASSERT_EQ(dof_ReadWrite(1, file, c.width, at, &bad), 0);
         void* e = nullptr;
         EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK);
         EXPECT_EQ(e, nullptr);
         EXPECT_EQ(Locks(p), 0u);
         EXPECT_EQ(Entry(p)->Mloc, nullptr);
-        ASSERT_EQ(dof_ReadWrite(1, file, c.width, place, &saved), 0);
+        if (Entry(p)->Mloc == nullptr) {
+            ASSERT_EQ(dof_ReadWrite(1, file, c.width, at, &saved), 0);
+            ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+            ExpectGrid(static_cast<tst::Curve*>(e));
+        }
+        ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+        ASSERT_EQ(mda_FreeModel(0, model), 0);
     }
-    void* e = nullptr;
-    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
-    ExpectGrid(static_cast<tst::Curve*>(e));
-    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 
 // A duplicate of an entity whose array header no longer matches its block is refused: the
