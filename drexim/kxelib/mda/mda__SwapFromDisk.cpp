@@ -128,11 +128,10 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
             if (holder >= count) return mda__BadImage(blocks, entry->Dloc);
             const MDA_MBLOCK* h = blocks[holder];
             const std::uintptr_t first =
-                kMBlockHdr + (h->type == MDA_MBLOCK_ARRAY ? mda__ArrayHdr(blocks[holder])->dataoff
-                                                          : 0);
+                kMBlockHdr +
+                (h->type == MDA_MBLOCK_ARRAY ? mda__ArrayHdr(blocks[holder])->dataoff : 0);
             const auto within = reinterpret_cast<std::uintptr_t>(b->link);
-            if (within < first || within > h->size - sizeof(void*) ||
-                within % alignof(void*) != 0)
+            if (within < first || within > h->size - sizeof(void*) || within % alignof(void*) != 0)
                 return mda__BadImage(blocks, entry->Dloc);
             auto* location = reinterpret_cast<unsigned char*>(blocks[holder]) + within;
             std::uintptr_t k = 0;

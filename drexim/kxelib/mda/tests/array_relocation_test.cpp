@@ -19,9 +19,9 @@ struct MovedArray {
     std::vector<std::uint64_t> copy;
 
     MovedArray(std::size_t esize, std::vector<std::uint32_t> dims) {
-        EXPECT_EQ(mda__MallocArray(0, nullptr, esize, static_cast<int>(dims.size()), dims.data(),
-                                   &data),
-                  0);
+        EXPECT_EQ(
+            mda__MallocArray(0, nullptr, esize, static_cast<int>(dims.size()), dims.data(), &data),
+            0);
     }
     ~MovedArray() { mda_Free(MDA_FREE_ARRAY, nullptr, data); }
     MDA_MBLOCK* Original() const { return mda__BlockOf(data, true); }
@@ -112,9 +112,8 @@ TEST_F(ArrayRelocation, MovedArraysKeepTheirBytesWithPointersCarriedOver) {
         bool swap_rows;
     };
     const Case cases[] = {
-        {8, {2, 3}, false},    {4, {2, 3, 4}, false}, {3, {2, 1, 3, 2}, false},
-        {1, {1, 1}, false},    {4, {2, 3, 4}, true},  {8, {5, 2, 1, 7}, true},
-        {16, {1, 9, 2}, false},
+        {8, {2, 3}, false},   {4, {2, 3, 4}, false},   {3, {2, 1, 3, 2}, false}, {1, {1, 1}, false},
+        {4, {2, 3, 4}, true}, {8, {5, 2, 1, 7}, true}, {16, {1, 9, 2}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dims.size() << " dims, element " << c.esize);
@@ -171,7 +170,8 @@ TEST_F(ArrayRelocation, DamagedArraysAreRefused) {
         {"block too small for its elements", [](MDA_MBLOCK* b) { b->size -= 4; }},
         {"one dimension", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->ndims = 1; }},
         {"five dimensions", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->ndims = 5; }},
-        {"stray bits in the dimension count", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->ndims |= 0x100; }},
+        {"stray bits in the dimension count",
+         [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->ndims |= 0x100; }},
         {"a zero leading dimension", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->dims[0] = 0; }},
         {"a zero last dimension", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->dims[2] = 0; }},
         {"a dimension past the block", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->dims[1] = ~0u; }},
@@ -196,7 +196,9 @@ TEST_F(ArrayRelocation, DamagedArraysAreRefused) {
          }},
         {"null old address", [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->self = nullptr; }},
         {"old address at the top of memory",
-         [](MDA_MBLOCK* b) { mda__ArrayHdr(b)->self = reinterpret_cast<void*>(~std::uintptr_t{0}); }},
+         [](MDA_MBLOCK* b) {
+             mda__ArrayHdr(b)->self = reinterpret_cast<void*>(~std::uintptr_t{0});
+         }},
         {"a first-level pointer at a row",
          [](MDA_MBLOCK* b) {
              MovedArray::SetPointer(b, 1, Address(mda__ArrayHdr(b)->self) + 104);
@@ -311,8 +313,9 @@ TEST_F(ArrayRelocation, DamagedImagesAreRefusedAndTheEntityStaysPagedOut) {
         ASSERT_NE(place[kGrid], -1);
         ASSERT_NE(place[kName], -1);
         // The header lies in the file as it is; the data's words are found in the image.
-        const std::int64_t at = c.within < kHdr ? place[c.block] + static_cast<std::int64_t>(c.within)
-                                                : ImagePlace(file, place[c.block], c.within);
+        const std::int64_t at = c.within < kHdr
+                                    ? place[c.block] + static_cast<std::int64_t>(c.within)
+                                    : ImagePlace(file, place[c.block], c.within);
         std::uint64_t saved = 0;
         ASSERT_EQ(dof_ReadWrite(0, file, c.width, at, &saved), 0);
         std::uint64_t bad = c.value(saved);
@@ -330,6 +333,72 @@ TEST_F(ArrayRelocation, DamagedImagesAreRefusedAndTheEntityStaysPagedOut) {
         ASSERT_EQ(mda_UnlockEntity(0, p), 0);
         ASSERT_EQ(mda_FreeModel(0, model), 0);
     }
+}
+
+// A block whose address is kept in an element of an array of pointers: paged out and in, the
+// element holds the block's new address.
+TEST_F(ArrayRelocation, ABlockKeptInAnArrayElementReadsBack) {
+    const int model = NewModel();
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(MDA_DEFAULTS | MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
+    auto* c = static_cast<tst::Curve*>(e);
+    const std::uint32_t dims[] = {2, 2};
+    ASSERT_EQ(mda__MallocArray(0, c, sizeof(void*), 2, dims, &c->coefs), 0);
+    auto rows = [](void* entity) {
+        return reinterpret_cast<void***>(static_cast<tst::Curve*>(entity)->coefs);
+    };
+    ASSERT_EQ(mda_Malloc(0, c, sizeof(std::int64_t), &rows(c)[1][1]), 0);
+    *static_cast<std::int64_t*>(rows(c)[1][1]) = 77;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    ASSERT_EQ(Entry(p)->Mloc, nullptr);
+
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    void* kept = rows(e)[1][1];
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept, mda__Data(mda__Block(e)->next));
+    EXPECT_EQ(*static_cast<std::int64_t*>(kept), 77);
+    EXPECT_EQ(rows(e)[0][0], nullptr);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
+
+// A slot may lie among an array's elements but not in its header: a slot offset naming an
+// unused dimension word that happens to hold the number looked for is refused.
+TEST_F(ArrayRelocation, ASlotInAnArrayHeaderIsRefused) {
+    const int model = NewModel();
+    const MDA_PTR p = PagedCurve(model);
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
+    // The grid has two dimensions: the third dimension word is not read, and now holds 1, the
+    // number of the name block, which the entity's slot keeps in the image.
+    mda__ArrayHdr(mda__BlockOf(static_cast<tst::Curve*>(e)->grid, true))->dims[2] = 1;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    ASSERT_EQ(Entry(p)->Mloc, nullptr);
+
+    DOF_HANDLE* file = mda__Model[model].paging;
+    const std::vector<std::int64_t> places = BlockPlaces(file, Entry(p)->Dloc);
+    std::uint32_t grid = 0;
+    for (std::uint32_t i = 0; i < places.size(); ++i) {
+        MDA_MBLOCK head{};
+        ASSERT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kMBlockHdr), places[i], &head),
+                  0);
+        if (head.type == MDA_MBLOCK_ARRAY) grid = i;
+    }
+    ASSERT_NE(grid, 0u);
+    MDA_MBLOCK saved{};
+    ASSERT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kMBlockHdr), places[0], &saved), 0);
+    MDA_MBLOCK bad = saved;
+    bad.spare = grid;
+    bad.link = reinterpret_cast<void**>(kMBlockHdr + offsetof(MDA_ARRAY_HDR, dims) + 8);
+    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(kMBlockHdr), places[0], &bad), 0);
+    EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK);
+    EXPECT_EQ(e, nullptr);
+    ASSERT_EQ(Entry(p)->Mloc, nullptr);
+
+    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(kMBlockHdr), places[0], &saved), 0);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectGrid(static_cast<tst::Curve*>(e));
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 
 // A duplicate of an entity whose array header no longer matches its block is refused: the
