@@ -362,21 +362,15 @@ TEST_F(ArrayRelocation, ABlockKeptInAnArrayElementReadsBack) {
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 
-// A slot may lie among an array's elements but not in its header: a slot offset naming an
-// unused dimension word that happens to hold the number looked for is refused.
+// A slot may lie among an array's elements but not in its header: a slot offset naming the
+// grid's header word of its second and third dimensions (4 and 0) is refused, though the word
+// reads as the number 4 that the slot of the chain's fourth block holds in the image.
 TEST_F(ArrayRelocation, ASlotInAnArrayHeaderIsRefused) {
     const int model = NewModel();
     const MDA_PTR p = PagedCurve(model);
-    void* e = nullptr;
-    ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
-    // The grid has two dimensions: the third dimension word is not read, and now holds 1, the
-    // number of the name block, which the entity's slot keeps in the image.
-    mda__ArrayHdr(mda__BlockOf(static_cast<tst::Curve*>(e)->grid, true))->dims[2] = 1;
-    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
-    ASSERT_EQ(Entry(p)->Mloc, nullptr);
-
     DOF_HANDLE* file = mda__Model[model].paging;
     const std::vector<std::int64_t> places = BlockPlaces(file, Entry(p)->Dloc);
+    ASSERT_EQ(places.size(), 5u);  // the curve, its name, grid, references and coefficients
     std::uint32_t grid = 0;
     for (std::uint32_t i = 0; i < places.size(); ++i) {
         MDA_MBLOCK head{};
@@ -385,17 +379,24 @@ TEST_F(ArrayRelocation, ASlotInAnArrayHeaderIsRefused) {
         if (head.type == MDA_MBLOCK_ARRAY) grid = i;
     }
     ASSERT_NE(grid, 0u);
+    constexpr std::size_t kWord = kMBlockHdr + offsetof(MDA_ARRAY_HDR, dims) + 4;
+    static_assert(kWord % sizeof(void*) == 0);
+    std::uint64_t word = 0;
+    ASSERT_EQ(dof_ReadWrite(0, file, 8, ImagePlace(file, places[grid], kWord), &word), 0);
+    ASSERT_EQ(word, 4u);
+
     MDA_MBLOCK saved{};
-    ASSERT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kMBlockHdr), places[0], &saved), 0);
+    ASSERT_EQ(dof_ReadWrite(0, file, static_cast<std::int32_t>(kMBlockHdr), places[3], &saved), 0);
     MDA_MBLOCK bad = saved;
     bad.spare = grid;
-    bad.link = reinterpret_cast<void**>(kMBlockHdr + offsetof(MDA_ARRAY_HDR, dims) + 8);
-    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(kMBlockHdr), places[0], &bad), 0);
+    bad.link = reinterpret_cast<void**>(kWord);
+    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(kMBlockHdr), places[3], &bad), 0);
+    void* e = nullptr;
     EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK);
     EXPECT_EQ(e, nullptr);
     ASSERT_EQ(Entry(p)->Mloc, nullptr);
 
-    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(kMBlockHdr), places[0], &saved), 0);
+    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(kMBlockHdr), places[3], &saved), 0);
     ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
     ExpectGrid(static_cast<tst::Curve*>(e));
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
