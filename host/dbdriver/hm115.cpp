@@ -140,6 +140,9 @@ int sys_open(int c, std::initializer_list<std::string_view> values, Dbca* dbca) 
     }
     leave(c, s);
     if (s.open) s.stmt->close();
+    // Until the new question runs, the cursor is closed: a failed open leaves it so, and a fetch
+    // then says so rather than stepping the old question again.
+    s.open = false;
     // Refused where the database would fail it: the earlier question is closed by then.
     if (refused_on_demand(Step::Run, kCursorText[c], err)) return refuse(dbca, err);
     Reading& r = reading[c];

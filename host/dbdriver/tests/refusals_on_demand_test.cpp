@@ -152,6 +152,37 @@ TEST_P(RefusalsOnDemand, ExpansionsAndTheDescribeServiceAreRefusedToo) {
     EXPECT_EQ(qdb::drv::refuse_none(), 4);
 }
 
+// A describe cursor whose new open fails is closed: its fetch says so and gives none of the rows
+// of the question it held before.
+TEST_P(RefusalsOnDemand, ADescribeCursorWhoseOpenFailsIsClosed) {
+    ASSERT_EQ(exec("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" +
+                   env_ + "', 'PARTS', 'CO000001', 'CM000001', 'A', 'P', 1)"),
+              0)
+        << sqlerrm();
+    std::string own = env_, tab = "PARTS";
+    own.resize(8, ' ');
+    tab.resize(18, ' ');
+    char n1[8], n2[8], obj[18], param[256];
+    dbdsc3(&ca);
+    ASSERT_EQ(ca.dbcod, 0);
+    dbosc3(own.data(), tab.data(), &ca, own.size(), tab.size());
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    qdb::drv::refuse_statements(refusal("QLMSYS.$OBJECTS", qdb::drv::Step::Run, 0, 1));
+    dbosc3(own.data(), tab.data(), &ca, own.size(), tab.size());
+    EXPECT_EQ(ca.dbcod, 410);
+    dbfsc3(n1, n2, obj, param, &ca, 8, 8, 18, 256);
+    EXPECT_EQ(ca.dbcod, 410);
+    EXPECT_EQ(ca.sqlca.sqlcode, -501) << sqlerrm();
+    // Opened again, it gives its row.
+    dbosc3(own.data(), tab.data(), &ca, own.size(), tab.size());
+    ASSERT_EQ(ca.dbcod, 0) << sqlerrm();
+    dbfsc3(n1, n2, obj, param, &ca, 8, 8, 18, 256);
+    EXPECT_EQ(ca.dbcod, 0) << sqlerrm();
+    EXPECT_EQ(obj[0], 'A');
+    dbcsc3(&ca);
+    EXPECT_EQ(qdb::drv::refuse_none(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RefusalsOnDemand, ::testing::Values(Dialect::Sqlite, Dialect::Postgres),
                          dialect_name);
 
