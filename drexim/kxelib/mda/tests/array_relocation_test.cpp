@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -234,6 +235,97 @@ TEST_F(ArrayRelocation, DamagedArraysAreRefused) {
         c.damage(moved);
         EXPECT_FALSE(mda__RelocateArray(moved));
     }
+}
+
+// Array headers the store never makes, laid out by hand so that every other figure agrees: only
+// the one named is wrong. Nothing past the block is touched.
+TEST_F(ArrayRelocation, ImpossibleHeadersAreRefusedEvenWhereTheirFiguresAgree) {
+    constexpr std::uintptr_t kOld = 0x100000;  // where the header was
+    struct Case {
+        const char* what;
+        std::uint32_t ndims;
+        std::uint32_t dims[4];
+        std::uint32_t esize;
+        std::uint32_t nptr;
+        std::uint32_t dataoff;
+        std::uint32_t size;                  // of the block, header included
+        std::vector<std::uint64_t> pointers;  // from the old header
+        std::size_t past = 0;                 // bytes beyond the block, as the pointers continue
+        bool sound = false;
+    };
+    const Case cases[] = {
+        {"two dimensions as the store lays them out, for contrast", 2, {2, 3}, 8, 2, 56,
+         kMBlockHdr + 56 + 48, {56, 80}, 0, true},
+        {"one dimension", 1, {3}, 8, 0, 40, kMBlockHdr + 40 + 24, {}},
+        {"a zero leading dimension", 2, {0, 3}, 8, 0, 40, kMBlockHdr + 64, {}},
+        {"a zero last dimension", 2, {2, 0}, 8, 2, 56, kMBlockHdr + 56, {56, 56}},
+        {"elements of no size, the second row not at the first", 2, {2, 3}, 0, 2, 56,
+         kMBlockHdr + 64, {56, 64}},
+        // The element size is the word after the fourth dimension: it reads as a fifth.
+        {"five dimensions", 5, {1, 1, 1, 1}, 2, 4, 72, kMBlockHdr + 76, {48, 56, 64, 72}},
+        // 65536 + 65536 (2^24 - 1) + 65536 (2^24 - 1) 2^24 pointers are 2^64: none, by 64 bits.
+        {"leading dimensions whose pointer count wraps to none", 4, {65536, 16777215, 16777216, 1},
+         0, 0, 40, kMBlockHdr + 40, {}, 8 * 65536 + 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint64_t> words((c.size + c.past + 7) / 8, 0);
+        auto* b = reinterpret_cast<MDA_MBLOCK*>(words.data());
+        b->size = c.size;
+        std::memcpy(b->magic, kMdaMagic, sizeof b->magic);
+        b->type = MDA_MBLOCK_ARRAY;
+        MDA_ARRAY_HDR* h = mda__ArrayHdr(b);
+        h->self = reinterpret_cast<void*>(kOld);
+        h->ndims = c.ndims;
+        std::memcpy(h->dims, c.dims, sizeof h->dims);
+        h->esize = c.esize;
+        h->nptr = c.nptr;
+        h->dataoff = c.dataoff;
+        for (std::size_t i = 0; i < c.pointers.size(); ++i)
+            MovedArray::SetPointer(b, i, kOld + c.pointers[i]);
+        if (c.past != 0) {
+            // Past the block: first-level pointers that each start a run of the next level,
+            // then a second-level one that starts none.
+            const std::size_t first = (c.past - 8) / 8;
+            for (std::size_t j = 0; j < first; ++j)
+                MovedArray::SetPointer(b, j, kOld + kArrayHdr + 8 * first);
+            MovedArray::SetPointer(b, first, 1);
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(words.data());
+        const std::vector<unsigned char> past(bytes + c.size, bytes + c.size + c.past);
+        EXPECT_EQ(mda__RelocateArray(b), c.sound);
+        EXPECT_TRUE(std::equal(past.begin(), past.end(), bytes + c.size));
+    }
+}
+
+// An image whose first block, the entity's own, is an array is refused, even one that holds
+// together as an array.
+TEST_F(ArrayRelocation, AnImageWhoseEntityIsAnArrayIsRefused) {
+    const int model = NewModel();
+    const MDA_PTR p = PagedCurve(model);
+    DOF_HANDLE* file = mda__Model[model].paging;
+    MovedArray a(sizeof(double), {2, 3});
+    MDA_MBLOCK* b = a.Copy();
+    b->spare = UINT32_MAX;
+    b->link = nullptr;
+    b->next = reinterpret_cast<MDA_MBLOCK*>(std::intptr_t{-1});
+    std::vector<unsigned char> image(2 * b->size + 64);
+    const auto length = static_cast<std::int32_t>(mda__PackBlock(b, image.data()) - image.data());
+    std::int64_t place = 0;
+    ASSERT_EQ(dof_AllocateBlock(file, length, &place), 0);
+    ASSERT_EQ(dof_ReadWrite(1, file, length, place, image.data()), 0);
+    const std::int64_t sound = Entry(p)->Dloc;
+    Entry(p)->Dloc = place;
+    void* e = nullptr;
+    ASSERT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(Entry(p)->Mloc, nullptr);
+    EXPECT_EQ(Locks(p), 0u);
+
+    Entry(p)->Dloc = sound;
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    ExpectGrid(static_cast<tst::Curve*>(e));
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 
 // Damage to an entity's image in the paging file, each on an entity of its own: the entity is
