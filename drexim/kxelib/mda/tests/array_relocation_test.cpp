@@ -427,9 +427,10 @@ TEST_F(ArrayRelocation, DamagedImagesAreRefusedAndTheEntityStaysPagedOut) {
     }
 }
 
-// A block whose address is kept in an element of an array of pointers: paged out and in, the
-// element holds the block's new address.
-TEST_F(ArrayRelocation, ABlockKeptInAnArrayElementReadsBack) {
+// A block whose address is kept in an element of an array of pointers, and an array kept so
+// that holds a block in one of its own elements: paged out and in, each element holds its
+// block's new address.
+TEST_F(ArrayRelocation, BlocksAndArraysKeptInArrayElementsReadBack) {
     const int model = NewModel();
     void* e = nullptr;
     MDA_PTR p = 0;
@@ -440,17 +441,36 @@ TEST_F(ArrayRelocation, ABlockKeptInAnArrayElementReadsBack) {
     auto rows = [](void* entity) {
         return reinterpret_cast<void***>(static_cast<tst::Curve*>(entity)->coefs);
     };
+    const std::uint32_t inner_dims[] = {1, 3};
+    ASSERT_EQ(mda__MallocArray(0, c, sizeof(void*), 2, inner_dims, &rows(c)[0][1]), 0);
+    auto inner = [&rows](void* entity) { return reinterpret_cast<void***>(rows(entity)[0][1]); };
+    ASSERT_EQ(mda_Malloc(0, c, sizeof(std::int64_t), &inner(c)[0][2]), 0);
+    *static_cast<std::int64_t*>(inner(c)[0][2]) = 88;
     ASSERT_EQ(mda_Malloc(0, c, sizeof(std::int64_t), &rows(c)[1][1]), 0);
     *static_cast<std::int64_t*>(rows(c)[1][1]) = 77;
     ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
     ASSERT_EQ(Entry(p)->Mloc, nullptr);
 
     ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    // The caller addresses of the blocks read in, in chain order after the entity's own.
+    std::vector<void*> read_in;
+    for (MDA_MBLOCK* b = mda__Block(e)->next; b != nullptr; b = b->next)
+        read_in.push_back(mda__CallerAddress(b));
+    ASSERT_EQ(read_in.size(), 4u);
+    auto in_chain = [&read_in](const void* a) {
+        return std::find(read_in.begin(), read_in.end(), a) != read_in.end();
+    };
+    EXPECT_TRUE(in_chain(rows(e)));
     void* kept = rows(e)[1][1];
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept, mda__Data(mda__Block(e)->next));
+    ASSERT_TRUE(in_chain(kept));
     EXPECT_EQ(*static_cast<std::int64_t*>(kept), 77);
     EXPECT_EQ(rows(e)[0][0], nullptr);
+    EXPECT_EQ(rows(e)[1][0], nullptr);
+    ASSERT_TRUE(in_chain(inner(e)));
+    void* deeper = inner(e)[0][2];
+    ASSERT_TRUE(in_chain(deeper));
+    EXPECT_EQ(*static_cast<std::int64_t*>(deeper), 88);
+    EXPECT_EQ(inner(e)[0][0], nullptr);
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 
