@@ -443,6 +443,10 @@ TEST_F(Handles_, ADuplicateBesideALongRunOfHandlesIsFound) {
         {"one of the run before it", with({0x13F, 0x50}, {}), true},
         {"two of one handle after the run", with({}, {0x90, 0x50, 0x90}), true},
         {"the run reaching the top", with({}, {0xFFFFFFFF00000005u}), true},
+        // Handles spread far wider than their count are checked another way.
+        {"none shared, spread wide", with({0x50}, {0x7FFFFFFF0u}), false},
+        {"two of one handle, spread wide", with({0x90}, {0x7FFFFFFF0u, 0x90}), true},
+        {"the last of the run again, spread wide", with({}, {0x7FFFFFFF0u, 0x13F}), true},
     };
     for (const auto& c : cases) {
         // The layer of a handle above them all, so that what the reading enters takes no
