@@ -205,7 +205,6 @@ TEST_F(Handles_, RoutinesRefuseAHandleThatLeavesNoneFree) {
     expectSound(handlesOf(slurp(path("out.dxf"))), "routines");
 }
 
-
 // An entry that shares its handle with another table item keeps every item that names it: lines
 // stay on their layers and line types, extended data under their applications.
 TEST_F(Handles_, ItemsNamingAnEntryOfASharedHandleKeepIt) {
@@ -467,7 +466,9 @@ TEST_F(Handles_, ADuplicateBesideALongRunOfHandlesIsFound) {
         std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
         ASSERT_NE(d, nullptr) << c.what;
         // A drawing of nothing to renumber keeps the lines packed as the reading held them.
-        if (!c.renumbered) EXPECT_GE(d->modelSpace()->packedCount(), c.handles.size()) << c.what;
+        if (!c.renumbered) {
+            EXPECT_GE(d->modelSpace()->packedCount(), c.handles.size()) << c.what;
+        }
         std::vector<std::uint64_t> lines;
         d->modelSpace()->unpack();
         for (const kit::EntItem& it : d->modelSpace()->items)
@@ -531,4 +532,30 @@ TEST_F(Handles_, ADrawingWhoseHandlesReachTheTopTakesNewItems) {
         before = now;
     }
 }
+
+// An item that lost its handle after loading takes a new one when the handles are checked again;
+// the others keep theirs.
+TEST_F(Handles_, AnItemWithoutAHandleIsGivenOneWhenTheHandlesAreChecked) {
+    std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const char* h : {"30", "31", "32"})
+        text += std::string("0\nLINE\n5\n") + h +
+                "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+    ASSERT_NE(d, nullptr);
+    kit::EntityList& l = *d->modelSpace();
+    l.unpack();
+    ASSERT_EQ(l.items.size(), 3u);
+    l.items[1].hdr.handle = AdHandle{};
+    ASSERT_TRUE(d->uniqueHandles());
+    EXPECT_EQ(l.items[0].hdr.handle.value(), 0x30u);
+    EXPECT_EQ(l.items[2].hdr.handle.value(), 0x32u);
+    const std::uint64_t fresh = l.items[1].hdr.handle.value();
+    EXPECT_TRUE(fresh != 0 && (fresh < 0x30 || fresh > 0x32) &&
+                kit::Drawing::usable(l.items[1].hdr.handle))
+        << std::hex << fresh;
+}
+
 }  // namespace
+
