@@ -898,6 +898,30 @@ bool acceptEntity(const Drawing& d, const AdEntHdr& hdr, const AdEnt& ent) {
     return true;
 }
 
+namespace {
+// Whether a handle is null, unusable or given twice. Handles are mostly dense from 1 up: a bit
+// for each value in their range says so in one pass, where that range is not much wider than
+// their count; a sort otherwise.
+bool anyTwice(std::vector<std::uint64_t>& all) {
+    if (all.empty()) return false;
+    const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+    if (*lo == 0 || *hi >= Drawing::kHandleLimit) return true;
+    const std::uint64_t first = *lo, span = *hi - *lo;
+    if (span / 64 <= all.size()) {
+        std::vector<std::uint64_t> seen(std::size_t(span / 64) + 1);
+        for (const std::uint64_t h : all) {
+            const std::uint64_t at = h - first, bit = std::uint64_t(1) << (at % 64);
+            std::uint64_t& word = seen[std::size_t(at / 64)];
+            if (word & bit) return true;
+            word |= bit;
+        }
+        return false;
+    }
+    std::sort(all.begin(), all.end());
+    return std::adjacent_find(all.begin(), all.end()) != all.end();
+}
+}  // namespace
+
 bool Drawing::uniqueHandles() {
     {
         // Most drawings have none to change: a sorted copy of the handles says so quickly, the
@@ -913,10 +937,7 @@ bool Drawing::uniqueHandles() {
         }
         for (const auto& l : lists) l->forEachHandle([&](std::uint64_t h) { all.push_back(h); });
         for (const auto& o : objects) all.push_back(o.hdr.handle.value());
-        std::sort(all.begin(), all.end());
-        if ((all.empty() || (all.front() != 0 && all.back() < kHandleLimit)) &&
-            std::adjacent_find(all.begin(), all.end()) == all.end())
-            return false;
+        if (!anyTwice(all)) return false;
     }
     unpackAll();
     std::unordered_set<std::uint64_t> seen;

@@ -205,7 +205,6 @@ TEST_F(Handles_, RoutinesRefuseAHandleThatLeavesNoneFree) {
     expectSound(handlesOf(slurp(path("out.dxf"))), "routines");
 }
 
-
 // An entry that shares its handle with another table item keeps every item that names it: lines
 // stay on their layers and line types, extended data under their applications.
 TEST_F(Handles_, ItemsNamingAnEntryOfASharedHandleKeepIt) {
@@ -443,22 +442,35 @@ TEST_F(Handles_, ADuplicateBesideALongRunOfHandlesIsFound) {
         {"one of the run before it", with({0x13F, 0x50}, {}), true},
         {"two of one handle after the run", with({}, {0x90, 0x50, 0x90}), true},
         {"the run reaching the top", with({}, {0xFFFFFFFF00000005u}), true},
+        {"one at the first handle out of use", with({}, {0xFFFFFFFF00000000u}), true},
+        {"one at the last handle in use", with({}, {0xFFFFFFFEFFFFFFFFu}), false},
+        // Handles spread far wider than their count are checked another way.
+        {"none shared, spread wide", with({0x50}, {0xFFFFFFFE00000000u}), false},
+        {"two of one handle, spread wide", with({0x90}, {0xFFFFFFFE00000000u, 0x90}), true},
+        {"the last of the run again, spread wide", with({}, {0xFFFFFFFE00000000u, 0x13F}), true},
     };
     for (const auto& c : cases) {
-        // The layer of a handle above them all, so that what the reading enters takes no
-        // handle of theirs.
+        // The layer of the handle just above the others in use, so that what the reading enters
+        // takes no handle of theirs and the range stays as dense as the lines make it.
+        std::uint64_t layer = 0;
+        for (std::uint64_t h : c.handles)
+            if (h < kit::Drawing::kHandleLimit - 1) layer = std::max(layer, h + 1);
         std::string text =
             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
-            "0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n9000\n2\n0\n70\n0\n0\nENDTAB\n0\nENDSEC\n"
-            "0\nSECTION\n2\nENTITIES\n";
+            "0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n" + kit::handleText(layer) +
+            "\n2\n0\n70\n0\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
         for (std::uint64_t h : c.handles)
             text += "0\nLINE\n5\n" + kit::handleText(h) +
                     "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
         text += "0\nENDSEC\n0\nEOF\n";
         std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
         ASSERT_NE(d, nullptr) << c.what;
+        // A drawing of nothing to renumber keeps the lines packed as the reading held them.
+        if (!c.renumbered) {
+            EXPECT_GE(d->modelSpace()->packedCount(), c.handles.size()) << c.what;
+        }
         std::vector<std::uint64_t> lines;
-        d->modelSpace()->unpack();  // the reading holds them packed
+        d->modelSpace()->unpack();
         for (const kit::EntItem& it : d->modelSpace()->items)
             if (it.hdr.enttype == kEntLine) lines.push_back(it.hdr.handle.value());
         ASSERT_EQ(lines.size(), c.handles.size()) << c.what;
@@ -520,4 +532,30 @@ TEST_F(Handles_, ADrawingWhoseHandlesReachTheTopTakesNewItems) {
         before = now;
     }
 }
+
+// An item that lost its handle after loading takes a new one when the handles are checked again;
+// the others keep theirs.
+TEST_F(Handles_, AnItemWithoutAHandleIsGivenOneWhenTheHandlesAreChecked) {
+    std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const char* h : {"30", "31", "32"})
+        text += std::string("0\nLINE\n5\n") + h +
+                "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+    ASSERT_NE(d, nullptr);
+    kit::EntityList& l = *d->modelSpace();
+    l.unpack();
+    ASSERT_EQ(l.items.size(), 3u);
+    l.items[1].hdr.handle = AdHandle{};
+    ASSERT_TRUE(d->uniqueHandles());
+    EXPECT_EQ(l.items[0].hdr.handle.value(), 0x30u);
+    EXPECT_EQ(l.items[2].hdr.handle.value(), 0x32u);
+    const std::uint64_t fresh = l.items[1].hdr.handle.value();
+    EXPECT_TRUE(fresh != 0 && (fresh < 0x30 || fresh > 0x32) &&
+                kit::Drawing::usable(l.items[1].hdr.handle))
+        << std::hex << fresh;
+}
+
 }  // namespace
+
