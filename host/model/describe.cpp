@@ -881,6 +881,33 @@ void Builder::patches_statement(Statement& s) {
     add(kind::kSurface, kernel::kPatchForm, kernel::patch_record(nu, nv, patches), s);
 }
 
+// What a character is to the quick reading of a line: a blank between words, an "=" of an
+// attribute, a quote or label it leaves to the general reading, or any other.
+enum : unsigned char { kPlain, kBlank, kEquals, kRefused };
+constexpr std::array<unsigned char, 256> kQuickKinds = [] {
+    std::array<unsigned char, 256> t{};
+    t[' '] = t['\t'] = t['\r'] = kBlank;
+    t['='] = kEquals;
+    t['"'] = t['@'] = kRefused;
+    return t;
+}();
+inline unsigned quick_kind(char c) { return kQuickKinds[static_cast<unsigned char>(c)]; }
+
+// The element attributes the quick reading takes, by their place in its table (colour, linetype,
+// layer, thickness, show, pick, start, end); 8 for any other name.
+inline std::size_t quick_attribute(std::string_view k) {
+    const auto is = [k]<std::size_t N>(const char (&word)[N]) { return std::memcmp(k.data(), word, N - 1) == 0; };
+    switch (k.size()) {
+        case 6: return is("colour") ? 0 : 8;
+        case 8: return is("linetype") ? 1 : 8;
+        case 5: return is("layer") ? 2 : is("start") ? 6 : 8;
+        case 9: return is("thickness") ? 3 : 8;
+        case 4: return is("show") ? 4 : is("pick") ? 5 : 8;
+        case 3: return is("end") ? 7 : 8;
+        default: return 8;
+    }
+}
+
 // The word as a number, as real() reads it; false where real() would refuse it.
 bool quick_real(std::string_view w, double& v) noexcept {
     if (plain_decimal(w, v)) return true;
@@ -929,47 +956,64 @@ bool quick_data_word(std::string_view w, Word& out) noexcept {
 // refuse, an element the model refuses) is left to the general reading, and nothing is changed
 // before the element is made: that reading then says what is wrong, as it would have.
 bool Builder::quick(std::string_view line) {
-    // (A loop of its own: find_first_of looks each character up in the set through a call.)
-    for (const char c : line)
-        if (c == '"' || c == '@') return false;
+    // One pass over the line: its words, and where its attributes start. A quote or a label in
+    // a word goes to the general reading (in a comment it is nobody's).
     auto& w = quick_words_;
     w.clear();
-    for (std::size_t i = 0;;) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= line.size() || line[i] == '#') break;
-        const std::size_t b = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        w.push_back(line.substr(b, i - b));
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t values = kNone;  // the words before the first with an "="
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (true) {
+        while (p != end && quick_kind(*p) == kBlank) ++p;
+        if (p == end || *p == '#') break;
+        const char* const b = p;
+        bool equals = false;
+        for (; p != end; ++p) {
+            const unsigned k = quick_kind(*p);
+            if (k == kPlain) continue;
+            if (k == kBlank) break;
+            if (k == kRefused) return false;
+            equals = true;
+        }
+        if (equals && values == kNone) {
+            if (w.empty()) return false;  // no verb holds one
+            values = w.size();
+        }
+        // Once the attributes start, each word is one.
+        if (!equals && values != kNone) return false;
+        w.emplace_back(b, static_cast<std::size_t>(p - b));
     }
     if (w.empty()) return false;
+    if (values == kNone) values = w.size();
     const std::string_view verb = w[0];
-    const bool draw_line = verb == "dline", space_line = verb == "line", draw_point = verb == "dpoint",
-               space_point = verb == "point", line_string = verb == "linestring", words = verb == "element";
+    // The verb by its length first: one comparison of a literal's bytes, no call.
+    const auto is = [verb]<std::size_t N>(const char (&word)[N]) {
+        return verb.size() == N - 1 && std::memcmp(verb.data(), word, N - 1) == 0;
+    };
+    const bool draw_line = is("dline"), space_line = !draw_line && is("line"),
+               draw_point = is("dpoint"), space_point = is("point"), line_string = is("linestring"),
+               words = is("element");
     const Fixed* fixed = nullptr;
     if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words) {
         for (const Fixed& f : kFixed)
-            if (verb == f.word) fixed = &f;
+            if (verb.size() == std::char_traits<char>::length(f.word) &&
+                std::memcmp(verb.data(), f.word, verb.size()) == 0)
+                fixed = &f;
         if (!fixed) return false;
     }
-    // The values, then the attributes: name=value each, each name once.
-    // (std::find, not find(): a word is short, and find() calls out for each.)
-    const auto equals = [](std::string_view x) { return static_cast<std::size_t>(std::find(x.begin(), x.end(), '=') - x.begin()); };
-    std::size_t values = 1;
-    while (values < w.size() && equals(w[values]) == w[values].size()) ++values;
-    static constexpr std::string_view kNames[] = {"colour", "linetype", "layer", "thickness",
-                                                  "show",   "pick",     "start", "end"};
+    // The attributes: name=value each, each name once.
     static constexpr int kHigh[] = {32767, 32767, 255, 255, 1, 1, 1, 1};
-    std::array<int, std::size(kNames)> given{};
-    std::array<bool, std::size(kNames)> has{};
+    std::array<int, std::size(kHigh)> given{};
+    std::array<bool, std::size(kHigh)> has{};
     const std::size_t names = draw_line || space_line ? 8 : 6;
     for (std::size_t k = values; k < w.size(); ++k) {
-        const std::size_t eq = equals(w[k]);
-        if (eq == w[k].size()) return false;
-        const std::string_view key = w[k].substr(0, eq), value = w[k].substr(eq + 1);
-        std::size_t a = 0;
-        while (a < names && key != kNames[a]) ++a;
-        if (a == names || has[a]) return false;
+        const std::string_view word = w[k];
+        const std::size_t eq = static_cast<std::size_t>(std::find(word.begin(), word.end(), '=') - word.begin());
+        const std::size_t a = quick_attribute(word.substr(0, eq));
+        if (a >= names || has[a]) return false;
         // Digits alone, as the values are: a sign or more digits go to the general reading.
+        const std::string_view value = word.substr(eq + 1);
         long long v = 0;
         if (value.empty() || value.size() > 6) return false;
         for (const char c : value) {

@@ -724,6 +724,12 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         "element 64:1 i:1,2147483648", "element 64:1 s:,1,2,3", "element 64:1 i:1,2,", "element 90:1 i:2,0",
         "element 30:1 1", "element 1:1 1", "element 4:24 0 0 0 1 0 0 0 1 0 i:1,0", "element 24:1 i:0", "element 0:1 1", "element 64:1:1 1",
         "element 64:1 nan", "element", "element 64 1", "element 64:1 1 start=0",
+        // words told apart by length and bytes; quotes and labels in a comment are nobody's
+        "dline=1 0 0 1 1", "lines 0 0 0 1 1 1", "dcircles 0 0 1 0 360", "dcirc 0 0 1 0 360", "dlinf 0 0 1 1",
+        "dline 0 0 1 1 color=1", "dline 0 0 1 1 layers=1", "dline 0 0 1 1 stop=0", "dline 0 0 1 1 ends=0",
+        "dline 0 0 1 1 picks=0", "dline 0 0 1 1 thicknesz=1", "dline 0 0 1 1 Layer=1", "dline 0 0 1 1 colour==1",
+        "dline 0 0 1 1 colour=2 # a \"note\" @x", "dline 0 0 1 1 colour=2 3", "dline 0 0 1 1 colour=1#x",
+        "dline 0 0 1 1#x", "dline 0 0 1 1 la\"yer=1", "dline 0 0 1 @x", "  \t dline 0 0 1 1 layer=2\r",
     };
     for (const char* statement : statements) {
         std::string why_quick, why_general;
