@@ -248,27 +248,34 @@ void split(std::string_view s, std::vector<std::string>& out) {
 // A plain decimal (digits, a point and digits, an optional minus) whose digits make an integer
 // below 2^53: that integer and the power of ten it is divided by are both exact, so the one
 // division rounds as the full conversion does. False for anything else, which goes to it.
-bool plain_decimal(std::string_view w, double& v) noexcept {
+inline bool plain_decimal(std::string_view w, double& v) noexcept {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const bool minus = !w.empty() && w[0] == '-';
-    if (minus) ++i;
+    constexpr std::uint64_t kLimit = (std::uint64_t{1} << 53) / 10;
+    // (Pointers, not indexes: a number is read for each value of a large description.)
+    const char* p = w.data();
+    const char* const end = p + w.size();
+    const bool minus = p != end && *p == '-';
+    if (minus) ++p;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
     std::uint64_t digits = 0;
-    std::size_t whole = 0, decimals = 0;
-    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++whole) {
-        if (digits >= (std::uint64_t{1} << 53) / 10) return false;
-        digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+    const char* const whole = p;
+    for (; p != end && digit(*p) < 10; ++p) {
+        if (digits >= kLimit) return false;
+        digits = digits * 10 + digit(*p);
     }
-    if (whole == 0) return false;
-    if (i < w.size() && w[i] == '.') {
-        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++decimals) {
-            if (digits >= (std::uint64_t{1} << 53) / 10 || decimals == 22) return false;
-            digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+    if (p == whole) return false;
+    std::size_t decimals = 0;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        for (; p != end && digit(*p) < 10; ++p) {
+            if (digits >= kLimit || p - point == 22) return false;
+            digits = digits * 10 + digit(*p);
         }
+        decimals = static_cast<std::size_t>(p - point);
         if (decimals == 0) return false;
     }
-    if (i != w.size()) return false;
+    if (p != end) return false;
     const double x = static_cast<double>(digits) / kTens[decimals];
     v = minus ? -x : x;
     return true;
@@ -909,7 +916,7 @@ inline std::size_t quick_attribute(std::string_view k) {
 }
 
 // The word as a number, as real() reads it; false where real() would refuse it.
-bool quick_real(std::string_view w, double& v) noexcept {
+inline bool quick_real(std::string_view w, double& v) noexcept {
     if (plain_decimal(w, v)) return true;
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     return r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(v);
@@ -1010,10 +1017,10 @@ bool Builder::quick(std::string_view line) {
     for (std::size_t k = values; k < w.size(); ++k) {
         const std::string_view word = w[k];
         const std::size_t eq = static_cast<std::size_t>(std::find(word.begin(), word.end(), '=') - word.begin());
-        const std::size_t a = quick_attribute(word.substr(0, eq));
+        const std::size_t a = quick_attribute(std::string_view(word.data(), eq));
         if (a >= names || has[a]) return false;
         // Digits alone, as the values are: a sign or more digits go to the general reading.
-        const std::string_view value = word.substr(eq + 1);
+        const std::string_view value(word.data() + eq + 1, word.size() - eq - 1);
         long long v = 0;
         if (value.empty() || value.size() > 6) return false;
         for (const char c : value) {
@@ -1025,12 +1032,10 @@ bool Builder::quick(std::string_view line) {
         given[a] = static_cast<int>(v);
     }
     auto& v = quick_reals_;
-    v.clear();
-    for (std::size_t k = 1; k < values && !words; ++k) {
-        double x = 0;
-        if (!quick_real(w[k], x)) return false;
-        v.push_back(x);
-    }
+    // Sized once: an append for each value costs a call.
+    v.resize(words ? 0 : values - 1);
+    for (std::size_t k = 1; k < values && !words; ++k)
+        if (!quick_real(w[k], v[k - 1])) return false;
     Model& m = *m_;
     int e = 0, code = 0;
     if (words) {
