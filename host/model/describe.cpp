@@ -364,8 +364,14 @@ class Attributes {
     std::optional<std::string> settle() {
         order_.resize(items_.size());
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::stable_sort(order_.begin(), order_.end(),
-                         [this](std::size_t a, std::size_t b) { return items_[a].first < items_[b].first; });
+        const auto before = [this](std::size_t a, std::size_t b) { return items_[a].first < items_[b].first; };
+        // A few sorted in place, as stable as the merge sort is and with no buffer of its own.
+        if (order_.size() <= 16) {
+            for (std::size_t i = 1; i < order_.size(); ++i)
+                for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+        } else {
+            std::stable_sort(order_.begin(), order_.end(), before);
+        }
         std::size_t twice = items_.size();
         for (std::size_t i = 1; i < order_.size(); ++i)
             if (items_[order_[i]].first == items_[order_[i - 1]].first && order_[i] > order_[i - 1])
@@ -437,7 +443,15 @@ class Cursor {
     std::vector<double> reals_run() {
         std::vector<double> v;
         v.reserve(a_.size() - i_);
-        while (!done() && is_number(a_[i_])) v.push_back(real(a_[i_++]));
+        // A plain decimal read once, not checked and then read again.
+        for (double x = 0; !done(); ++i_) {
+            if (plain_decimal(a_[i_], x)) {
+                v.push_back(x);
+                continue;
+            }
+            if (!is_number(a_[i_])) break;
+            v.push_back(real(a_[i_]));
+        }
         return v;
     }
 
@@ -943,13 +957,15 @@ bool quick_data_word(std::string_view w, Word& out) noexcept {
         }
         return true;
     };
-    if (w.starts_with("s:"))
+    // The prefix by its two characters: starts_with() calls out for each word.
+    const auto prefix = [&w](char c) { return w.size() >= 2 && w[0] == c && w[1] == ':'; };
+    if (prefix('s'))
         return integers(4, -32768, 32767,
                         [](Word& o, std::size_t i, long long v) { set16(o, 2 * i, static_cast<std::int16_t>(v)); });
-    if (w.starts_with("i:"))
+    if (prefix('i'))
         return integers(2, INT32_MIN, INT32_MAX,
                         [](Word& o, std::size_t i, long long v) { set32(o, 4 * i, static_cast<std::int32_t>(v)); });
-    if (w.starts_with("x:")) return false;
+    if (prefix('x')) return false;
     double v = 0;
     if (!quick_real(w, v)) return false;
     set_real(out, v);
