@@ -497,6 +497,7 @@ class Builder {
 
     void statement(const std::string& verb, Statement& s, bool first);
     bool quick(std::string_view line);
+    bool quick_curve(std::span<const std::string_view> a, bool space);
 
     // Every @NAME outside a quoted text becomes the number of the element labelled NAME.
     void resolve_labels(std::vector<std::string>& words) const {
@@ -660,6 +661,7 @@ class Builder {
     std::vector<std::string_view> quick_words_;
     std::vector<double> quick_reals_;
     std::vector<Word> quick_block_;
+    Curve quick_curve_;  // its arcs' vectors serve the next curve
     std::map<std::string, int, std::less<>> labels_;
     int shape_ = 0;  // the shape the hatching statements add line families to
     std::map<int, objects::Object> objects_;  // by their elements
@@ -973,8 +975,8 @@ bool quick_data_word(std::string_view w, Word& out) noexcept {
 }
 
 // A statement of numbers alone with element attributes (points, lines, circles, conics, line
-// strings and elements by their data words: the bulk of a large description) read straight from
-// its line, with no word copied.
+// strings, curves and elements by their data words: the bulk of a large description) read
+// straight from its line, with no word copied.
 // Whatever is out of the ordinary (quotes, labels, a value or an attribute the statement would
 // refuse, an element the model refuses) is left to the general reading, and nothing is changed
 // before the element is made: that reading then says what is wrong, as it would have.
@@ -1016,9 +1018,10 @@ bool Builder::quick(std::string_view line) {
     };
     const bool draw_line = is("dline"), space_line = !draw_line && is("line"),
                draw_point = is("dpoint"), space_point = is("point"), line_string = is("linestring"),
-               words = is("element");
+               words = is("element"), draw_curve = is("dcurve"), space_curve = is("curve");
+    const bool curve = draw_curve || space_curve;
     const Fixed* fixed = nullptr;
-    if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words) {
+    if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words && !curve) {
         for (const Fixed& f : kFixed)
             if (verb.size() == std::char_traits<char>::length(f.word) &&
                 std::memcmp(verb.data(), f.word, verb.size()) == 0)
@@ -1049,8 +1052,9 @@ bool Builder::quick(std::string_view line) {
     }
     auto& v = quick_reals_;
     // Sized once: an append for each value costs a call.
-    v.resize(words ? 0 : values - 1);
-    for (std::size_t k = 1; k < values && !words; ++k)
+    const bool reals = !words && !curve;
+    v.resize(reals ? values - 1 : 0);
+    for (std::size_t k = 1; k < values && reals; ++k)
         if (!quick_real(w[k], v[k - 1])) return false;
     Model& m = *m_;
     int e = 0, code = 0;
@@ -1078,6 +1082,10 @@ bool Builder::quick(std::string_view line) {
         h.form = static_cast<int>(form);
         if (!block_fault(h, b).empty()) return false;
         code = add_element(m, h.type, h.form, b, &e);
+    } else if (curve) {
+        if (!quick_curve(std::span(w).subspan(1, values - 1), space_curve)) return false;
+        const auto b = curve_block(quick_curve_, space_curve);
+        code = add_element(m, space_curve ? kind::kCurve : kind::kDrawCurve, 1, b, &e);
     } else if (draw_line || space_line) {
         if (v.size() != (space_line ? 6u : 4u)) return false;
         const int f1 = has[6] ? given[6] : 1, f2 = has[7] ? given[7] : 1;
@@ -1122,6 +1130,62 @@ bool Builder::quick(std::string_view line) {
     h.state = (!has[4] || given[4] ? kShow : 0u) | (!has[5] || given[5] ? kPick : 0u);
     set_attributes(r, h);
     last_ = e;
+    return true;
+}
+
+// A curve's values as the general reading takes them (IARC1 IARC2 W1 W2, then for each arc "arc"
+// NTAB NP, its points and "vol" with its values) into quick_curve_; false wherever that reading
+// would refuse them.
+bool Builder::quick_curve(std::span<const std::string_view> a, bool space) {
+    std::size_t i = 0;
+    const auto whole = [&a, &i](long long lo, long long hi, auto& out) {
+        long long v = 0;
+        if (i == a.size() || !quick_integer(a[i++], lo, hi, v)) return false;
+        out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+        return true;
+    };
+    const auto real = [&a, &i](double& out) { return i < a.size() && quick_real(a[i++], out); };
+    const auto keyword = [&a, &i](const char(&k)[4]) {
+        return i < a.size() && a[i].size() == 3 && std::memcmp(a[i++].data(), k, 3) == 0;
+    };
+    Curve& cv = quick_curve_;
+    if (!whole(-kMaxCount, kMaxCount, cv.iarc1) || !whole(-kMaxCount, kMaxCount, cv.iarc2) || !real(cv.w1) ||
+        !real(cv.w2) || i == a.size())
+        return false;
+    const std::size_t dim = space ? 3 : 2;
+    const double d = m_->gr(ges::kDimension);
+    std::size_t n = 0;
+    while (i < a.size()) {
+        if (!keyword("arc")) return false;
+        if (n == cv.arcs.size()) cv.arcs.emplace_back();
+        CurveArc& arc = cv.arcs[n++];
+        if (n > static_cast<std::size_t>(kMaxCount) || !whole(-kMaxCount, kMaxCount, arc.ntab) ||
+            !whole(-kMaxCount, kMaxCount, arc.np))
+            return false;
+        arc.x.clear(), arc.y.clear(), arc.z.clear();
+        // The points: the numbers up to the next other word.
+        std::size_t count = 0;
+        for (double p[3]; i < a.size() && quick_real(a[i], p[count % dim]); ++i)
+            if (++count % dim == 0) {
+                if (std::fabs(p[0]) > d || std::fabs(p[1]) > d || (space && std::fabs(p[2]) > d)) return false;
+                arc.x.push_back(p[0]);
+                arc.y.push_back(p[1]);
+                if (space) arc.z.push_back(p[2]);
+            }
+        if (count == 0 || count % dim != 0 || count / dim > static_cast<std::size_t>(kMaxCount) || !keyword("vol"))
+            return false;
+        if (space) {
+            for (auto& x : arc.vol3)
+                if (!whole(INT32_MIN, INT32_MAX, x)) return false;
+        } else {
+            for (auto& x : arc.vol2) {
+                double r = 0;
+                if (!real(r)) return false;
+                x = static_cast<float>(r);
+            }
+        }
+    }
+    cv.arcs.resize(n);
     return true;
 }
 

@@ -730,6 +730,23 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         "dline 0 0 1 1 picks=0", "dline 0 0 1 1 thicknesz=1", "dline 0 0 1 1 Layer=1", "dline 0 0 1 1 colour==1",
         "dline 0 0 1 1 colour=2 # a \"note\" @x", "dline 0 0 1 1 colour=2 3", "dline 0 0 1 1 colour=1#x",
         "dline 0 0 1 1#x", "dline 0 0 1 1 la\"yer=1", "dline 0 0 1 @x", "  \t dline 0 0 1 1 layer=2\r",
+        // curves: arcs of points, their vol values, then the attributes
+        "dcurve 1 2 0 1 arc 0 0 -4960 -5000 4 6 0 -3 vol 0 0 0 0 arc 0 0 -4956 -4997 4 -2 0 1 vol 0 0 0 0 colour=5",
+        "dcurve 1 2 0 1 arc 3 4 0 0 1 1 2 0 vol 0.5 1 -1 2", "dcurve -1 32767 0.25 1e0 arc -32767 2 0 0 vol 1 2 3 4",
+        "curve 0 1 0.25 0.75 arc 3 4 0 0 0 1 1 1 vol 1 2 3 4 5 -6 layer=3 show=0",
+        "curve 1 2 0 1 arc 3 4 0 0 5 10 10 5 vol 0 0 0 0 0 2147483647 arc 1 1 1 1 1 vol -2147483648 0 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 1e39 0 0 0",
+        // curve faults
+        "dcurve", "dcurve 1 2 0 1", "dcurve 1 2 0 1 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 vol 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 0 1 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 arc",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 x", "dcurve 1 2 0 1 arc 0 0 1 2e5 vol 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 0 1 inf vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 Vol 0 0 0 0",
+        "dcurve 1 2 0 1 arcs 0 0 1 2 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0.5 0 1 2 vol 0 0 0 0",
+        "dcurve 32768 2 0 1 arc 0 0 1 2 vol 0 0 0 0", "dcurve 1 2 0 nan arc 0 0 1 2 vol 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 -32768 1 2 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 start=0",
+        "curve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 0 0", "curve 1 2 0 1 arc 0 0 1 2 3 vol 0 0 0 0 0 0.5",
+        "curve 1 2 0 1 arc 0 0 1 2 3 vol 0 0 0 0 0 2147483648", "curve 1 2 0 1 arc 0 0 1 2 2e5 vol 0 0 0 0 0 0",
     };
     for (const char* statement : statements) {
         std::string why_quick, why_general;
