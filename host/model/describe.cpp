@@ -1163,6 +1163,7 @@ bool Builder::quick_curve(std::span<const std::string_view> a, bool space) {
             !whole(-kMaxCount, kMaxCount, arc.np))
             return false;
         arc.x.clear(), arc.y.clear(), arc.z.clear();
+        arc.vol2 = {}, arc.vol3 = {};
         // The points: the numbers up to the next other word.
         std::size_t count = 0;
         for (double p[3]; i < a.size() && quick_real(a[i], p[count % dim]); ++i)

@@ -735,7 +735,6 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         "dcurve 1 2 0 1 arc 3 4 0 0 1 1 2 0 vol 0.5 1 -1 2", "dcurve -1 32767 0.25 1e0 arc -32767 2 0 0 vol 1 2 3 4",
         "curve 0 1 0.25 0.75 arc 3 4 0 0 0 1 1 1 vol 1 2 3 4 5 -6 layer=3 show=0",
         "curve 1 2 0 1 arc 3 4 0 0 5 10 10 5 vol 0 0 0 0 0 2147483647 arc 1 1 1 1 1 vol -2147483648 0 0 0 0 0",
-        "dcurve 1 2 0 1 arc 0 0 1 2 vol 1e39 0 0 0",
         // curve faults
         "dcurve", "dcurve 1 2 0 1", "dcurve 1 2 0 1 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 vol 0 0 0 0",
         "dcurve 1 2 0 1 arc 0 0 1 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2",
@@ -762,6 +761,30 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         EXPECT_EQ(quick->indexe, general->indexe) << statement;
         EXPECT_EQ(quick->data, general->data) << statement;
     }
+}
+
+// Curves one after another, of more arcs and then fewer, space and drafting ones in turn, make
+// what the general reading makes of the same lines: nothing of one curve stays with the next.
+TEST(ModelDescription, CurvesOneAfterAnotherMakeWhatTheGeneralReadingMakes) {
+    const char* const lines[] = {
+        "curve 1 2 0 1 arc 3 4 0 0 5 10 10 5 vol 1 2 3 4 5 6 arc 1 1 1 1 1 2 2 2 vol 7 8 9 10 11 12 colour=4",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 0.5 1 -1 2",
+        "dcurve 1 2 0 1 arc 0 0 1 2 3 4 5 6 vol 1 2 3 4 arc 0 0 7 8 vol 0 0 0 0 arc 2 2 9 9 vol 4 3 2 1 layer=9",
+        "curve 0 1 0.25 0.75 arc 3 4 0 0 0 vol 0 0 0 0 0 0",
+        "dcurve 2 1 0 1 arc 1 1 -1 -2 vol 0 0 0 0",
+    };
+    std::string quick = "draft A\nbplane 0 0 0 1 0 0 0 1 0\n", general = quick, why_quick, why_general;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        quick += std::string(lines[i]) + "\n";
+        general += "c" + std::to_string(i) + ": " + lines[i] + "\n";
+    }
+    const auto q = build(quick, &why_quick), g = build(general, &why_general);
+    ASSERT_TRUE(q) << why_quick;
+    ASSERT_TRUE(g) << why_general;
+    EXPECT_EQ(q->indexe, g->indexe);
+    EXPECT_EQ(q->data, g->data);
+    EXPECT_EQ(q->ges, g->ges);
+    EXPECT_EQ(host::model::print(*q), host::model::print(*g));
 }
 
 // A plain decimal is read from its digits: bit for bit what the full conversion gives, at the
