@@ -248,27 +248,34 @@ void split(std::string_view s, std::vector<std::string>& out) {
 // A plain decimal (digits, a point and digits, an optional minus) whose digits make an integer
 // below 2^53: that integer and the power of ten it is divided by are both exact, so the one
 // division rounds as the full conversion does. False for anything else, which goes to it.
-bool plain_decimal(std::string_view w, double& v) noexcept {
+inline bool plain_decimal(std::string_view w, double& v) noexcept {
     static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const bool minus = !w.empty() && w[0] == '-';
-    if (minus) ++i;
+    constexpr std::uint64_t kLimit = (std::uint64_t{1} << 53) / 10;
+    // (Pointers, not indexes: a number is read for each value of a large description.)
+    const char* p = w.data();
+    const char* const end = p + w.size();
+    const bool minus = p != end && *p == '-';
+    if (minus) ++p;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
     std::uint64_t digits = 0;
-    std::size_t whole = 0, decimals = 0;
-    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++whole) {
-        if (digits >= (std::uint64_t{1} << 53) / 10) return false;
-        digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+    const char* const whole = p;
+    for (; p != end && digit(*p) < 10; ++p) {
+        if (digits >= kLimit) return false;
+        digits = digits * 10 + digit(*p);
     }
-    if (whole == 0) return false;
-    if (i < w.size() && w[i] == '.') {
-        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i, ++decimals) {
-            if (digits >= (std::uint64_t{1} << 53) / 10 || decimals == 22) return false;
-            digits = digits * 10 + static_cast<unsigned>(w[i] - '0');
+    if (p == whole) return false;
+    std::size_t decimals = 0;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        for (; p != end && digit(*p) < 10; ++p) {
+            if (digits >= kLimit || p - point == 22) return false;
+            digits = digits * 10 + digit(*p);
         }
+        decimals = static_cast<std::size_t>(p - point);
         if (decimals == 0) return false;
     }
-    if (i != w.size()) return false;
+    if (p != end) return false;
     const double x = static_cast<double>(digits) / kTens[decimals];
     v = minus ? -x : x;
     return true;
@@ -357,8 +364,14 @@ class Attributes {
     std::optional<std::string> settle() {
         order_.resize(items_.size());
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::stable_sort(order_.begin(), order_.end(),
-                         [this](std::size_t a, std::size_t b) { return items_[a].first < items_[b].first; });
+        const auto before = [this](std::size_t a, std::size_t b) { return items_[a].first < items_[b].first; };
+        // A few sorted in place, as stable as the merge sort is and with no buffer of its own.
+        if (order_.size() <= 16) {
+            for (std::size_t i = 1; i < order_.size(); ++i)
+                for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+        } else {
+            std::stable_sort(order_.begin(), order_.end(), before);
+        }
         std::size_t twice = items_.size();
         for (std::size_t i = 1; i < order_.size(); ++i)
             if (items_[order_[i]].first == items_[order_[i - 1]].first && order_[i] > order_[i - 1])
@@ -430,7 +443,15 @@ class Cursor {
     std::vector<double> reals_run() {
         std::vector<double> v;
         v.reserve(a_.size() - i_);
-        while (!done() && is_number(a_[i_])) v.push_back(real(a_[i_++]));
+        // A plain decimal read once, not checked and then read again.
+        for (double x = 0; !done(); ++i_) {
+            if (plain_decimal(a_[i_], x)) {
+                v.push_back(x);
+                continue;
+            }
+            if (!is_number(a_[i_])) break;
+            v.push_back(real(a_[i_]));
+        }
         return v;
     }
 
@@ -476,6 +497,7 @@ class Builder {
 
     void statement(const std::string& verb, Statement& s, bool first);
     bool quick(std::string_view line);
+    bool quick_curve(std::span<const std::string_view> a, bool space);
 
     // Every @NAME outside a quoted text becomes the number of the element labelled NAME.
     void resolve_labels(std::vector<std::string>& words) const {
@@ -639,6 +661,7 @@ class Builder {
     std::vector<std::string_view> quick_words_;
     std::vector<double> quick_reals_;
     std::vector<Word> quick_block_;
+    Curve quick_curve_;  // its arcs' vectors serve the next curve
     std::map<std::string, int, std::less<>> labels_;
     int shape_ = 0;  // the shape the hatching statements add line families to
     std::map<int, objects::Object> objects_;  // by their elements
@@ -881,8 +904,35 @@ void Builder::patches_statement(Statement& s) {
     add(kind::kSurface, kernel::kPatchForm, kernel::patch_record(nu, nv, patches), s);
 }
 
+// What a character is to the quick reading of a line: a blank between words, an "=" of an
+// attribute, a quote or label it leaves to the general reading, or any other.
+enum : unsigned char { kPlain, kBlank, kEquals, kRefused };
+constexpr std::array<unsigned char, 256> kQuickKinds = [] {
+    std::array<unsigned char, 256> t{};
+    t[' '] = t['\t'] = t['\r'] = kBlank;
+    t['='] = kEquals;
+    t['"'] = t['@'] = kRefused;
+    return t;
+}();
+inline unsigned quick_kind(char c) { return kQuickKinds[static_cast<unsigned char>(c)]; }
+
+// The element attributes the quick reading takes, by their place in its table (colour, linetype,
+// layer, thickness, show, pick, start, end); 8 for any other name.
+inline std::size_t quick_attribute(std::string_view k) {
+    const auto is = [k]<std::size_t N>(const char (&word)[N]) { return std::memcmp(k.data(), word, N - 1) == 0; };
+    switch (k.size()) {
+        case 6: return is("colour") ? 0 : 8;
+        case 8: return is("linetype") ? 1 : 8;
+        case 5: return is("layer") ? 2 : is("start") ? 6 : 8;
+        case 9: return is("thickness") ? 3 : 8;
+        case 4: return is("show") ? 4 : is("pick") ? 5 : 8;
+        case 3: return is("end") ? 7 : 8;
+        default: return 8;
+    }
+}
+
 // The word as a number, as real() reads it; false where real() would refuse it.
-bool quick_real(std::string_view w, double& v) noexcept {
+inline bool quick_real(std::string_view w, double& v) noexcept {
     if (plain_decimal(w, v)) return true;
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     return r.ec == std::errc{} && r.ptr == w.data() + w.size() && std::isfinite(v);
@@ -909,13 +959,15 @@ bool quick_data_word(std::string_view w, Word& out) noexcept {
         }
         return true;
     };
-    if (w.starts_with("s:"))
+    // The prefix by its two characters: starts_with() calls out for each word.
+    const auto prefix = [&w](char c) { return w.size() >= 2 && w[0] == c && w[1] == ':'; };
+    if (prefix('s'))
         return integers(4, -32768, 32767,
                         [](Word& o, std::size_t i, long long v) { set16(o, 2 * i, static_cast<std::int16_t>(v)); });
-    if (w.starts_with("i:"))
+    if (prefix('i'))
         return integers(2, INT32_MIN, INT32_MAX,
                         [](Word& o, std::size_t i, long long v) { set32(o, 4 * i, static_cast<std::int32_t>(v)); });
-    if (w.starts_with("x:")) return false;
+    if (prefix('x')) return false;
     double v = 0;
     if (!quick_real(w, v)) return false;
     set_real(out, v);
@@ -923,53 +975,71 @@ bool quick_data_word(std::string_view w, Word& out) noexcept {
 }
 
 // A statement of numbers alone with element attributes (points, lines, circles, conics, line
-// strings and elements by their data words: the bulk of a large description) read straight from
-// its line, with no word copied.
+// strings, curves and elements by their data words: the bulk of a large description) read
+// straight from its line, with no word copied.
 // Whatever is out of the ordinary (quotes, labels, a value or an attribute the statement would
 // refuse, an element the model refuses) is left to the general reading, and nothing is changed
 // before the element is made: that reading then says what is wrong, as it would have.
 bool Builder::quick(std::string_view line) {
-    // (A loop of its own: find_first_of looks each character up in the set through a call.)
-    for (const char c : line)
-        if (c == '"' || c == '@') return false;
+    // One pass over the line: its words, and where its attributes start. A quote or a label in
+    // a word goes to the general reading (in a comment it is nobody's).
     auto& w = quick_words_;
     w.clear();
-    for (std::size_t i = 0;;) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= line.size() || line[i] == '#') break;
-        const std::size_t b = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        w.push_back(line.substr(b, i - b));
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t values = kNone;  // the words before the first with an "="
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (true) {
+        while (p != end && quick_kind(*p) == kBlank) ++p;
+        if (p == end || *p == '#') break;
+        const char* const b = p;
+        bool equals = false;
+        for (; p != end; ++p) {
+            const unsigned k = quick_kind(*p);
+            if (k == kPlain) continue;
+            if (k == kBlank) break;
+            if (k == kRefused) return false;
+            equals = true;
+        }
+        if (equals && values == kNone) {
+            if (w.empty()) return false;  // no verb holds one
+            values = w.size();
+        }
+        // Once the attributes start, each word is one.
+        if (!equals && values != kNone) return false;
+        w.emplace_back(b, static_cast<std::size_t>(p - b));
     }
     if (w.empty()) return false;
+    if (values == kNone) values = w.size();
     const std::string_view verb = w[0];
-    const bool draw_line = verb == "dline", space_line = verb == "line", draw_point = verb == "dpoint",
-               space_point = verb == "point", line_string = verb == "linestring", words = verb == "element";
+    // The verb by its length first: one comparison of a literal's bytes, no call.
+    const auto is = [verb]<std::size_t N>(const char (&word)[N]) {
+        return verb.size() == N - 1 && std::memcmp(verb.data(), word, N - 1) == 0;
+    };
+    const bool draw_line = is("dline"), space_line = !draw_line && is("line"),
+               draw_point = is("dpoint"), space_point = is("point"), line_string = is("linestring"),
+               words = is("element"), draw_curve = is("dcurve"), space_curve = is("curve");
+    const bool curve = draw_curve || space_curve;
     const Fixed* fixed = nullptr;
-    if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words) {
+    if (!draw_line && !space_line && !draw_point && !space_point && !line_string && !words && !curve) {
         for (const Fixed& f : kFixed)
-            if (verb == f.word) fixed = &f;
+            if (verb.size() == std::char_traits<char>::length(f.word) &&
+                std::memcmp(verb.data(), f.word, verb.size()) == 0)
+                fixed = &f;
         if (!fixed) return false;
     }
-    // The values, then the attributes: name=value each, each name once.
-    // (std::find, not find(): a word is short, and find() calls out for each.)
-    const auto equals = [](std::string_view x) { return static_cast<std::size_t>(std::find(x.begin(), x.end(), '=') - x.begin()); };
-    std::size_t values = 1;
-    while (values < w.size() && equals(w[values]) == w[values].size()) ++values;
-    static constexpr std::string_view kNames[] = {"colour", "linetype", "layer", "thickness",
-                                                  "show",   "pick",     "start", "end"};
+    // The attributes: name=value each, each name once.
     static constexpr int kHigh[] = {32767, 32767, 255, 255, 1, 1, 1, 1};
-    std::array<int, std::size(kNames)> given{};
-    std::array<bool, std::size(kNames)> has{};
+    std::array<int, std::size(kHigh)> given{};
+    std::array<bool, std::size(kHigh)> has{};
     const std::size_t names = draw_line || space_line ? 8 : 6;
     for (std::size_t k = values; k < w.size(); ++k) {
-        const std::size_t eq = equals(w[k]);
-        if (eq == w[k].size()) return false;
-        const std::string_view key = w[k].substr(0, eq), value = w[k].substr(eq + 1);
-        std::size_t a = 0;
-        while (a < names && key != kNames[a]) ++a;
-        if (a == names || has[a]) return false;
+        const std::string_view word = w[k];
+        const std::size_t eq = static_cast<std::size_t>(std::find(word.begin(), word.end(), '=') - word.begin());
+        const std::size_t a = quick_attribute(std::string_view(word.data(), eq));
+        if (a >= names || has[a]) return false;
         // Digits alone, as the values are: a sign or more digits go to the general reading.
+        const std::string_view value(word.data() + eq + 1, word.size() - eq - 1);
         long long v = 0;
         if (value.empty() || value.size() > 6) return false;
         for (const char c : value) {
@@ -981,12 +1051,11 @@ bool Builder::quick(std::string_view line) {
         given[a] = static_cast<int>(v);
     }
     auto& v = quick_reals_;
-    v.clear();
-    for (std::size_t k = 1; k < values && !words; ++k) {
-        double x = 0;
-        if (!quick_real(w[k], x)) return false;
-        v.push_back(x);
-    }
+    // Sized once: an append for each value costs a call.
+    const bool reals = !words && !curve;
+    v.resize(reals ? values - 1 : 0);
+    for (std::size_t k = 1; k < values && reals; ++k)
+        if (!quick_real(w[k], v[k - 1])) return false;
     Model& m = *m_;
     int e = 0, code = 0;
     if (words) {
@@ -1013,6 +1082,10 @@ bool Builder::quick(std::string_view line) {
         h.form = static_cast<int>(form);
         if (!block_fault(h, b).empty()) return false;
         code = add_element(m, h.type, h.form, b, &e);
+    } else if (curve) {
+        if (!quick_curve(std::span(w).subspan(1, values - 1), space_curve)) return false;
+        const auto b = curve_block(quick_curve_, space_curve);
+        code = add_element(m, space_curve ? kind::kCurve : kind::kDrawCurve, 1, b, &e);
     } else if (draw_line || space_line) {
         if (v.size() != (space_line ? 6u : 4u)) return false;
         const int f1 = has[6] ? given[6] : 1, f2 = has[7] ? given[7] : 1;
@@ -1057,6 +1130,63 @@ bool Builder::quick(std::string_view line) {
     h.state = (!has[4] || given[4] ? kShow : 0u) | (!has[5] || given[5] ? kPick : 0u);
     set_attributes(r, h);
     last_ = e;
+    return true;
+}
+
+// A curve's values as the general reading takes them (IARC1 IARC2 W1 W2, then for each arc "arc"
+// NTAB NP, its points and "vol" with its values) into quick_curve_; false wherever that reading
+// would refuse them.
+bool Builder::quick_curve(std::span<const std::string_view> a, bool space) {
+    std::size_t i = 0;
+    const auto whole = [&a, &i](long long lo, long long hi, auto& out) {
+        long long v = 0;
+        if (i == a.size() || !quick_integer(a[i++], lo, hi, v)) return false;
+        out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+        return true;
+    };
+    const auto real = [&a, &i](double& out) { return i < a.size() && quick_real(a[i++], out); };
+    const auto keyword = [&a, &i](const char(&k)[4]) {
+        return i < a.size() && a[i].size() == 3 && std::memcmp(a[i++].data(), k, 3) == 0;
+    };
+    Curve& cv = quick_curve_;
+    if (!whole(-kMaxCount, kMaxCount, cv.iarc1) || !whole(-kMaxCount, kMaxCount, cv.iarc2) || !real(cv.w1) ||
+        !real(cv.w2) || i == a.size())
+        return false;
+    const std::size_t dim = space ? 3 : 2;
+    const double d = m_->gr(ges::kDimension);
+    std::size_t n = 0;
+    while (i < a.size()) {
+        if (!keyword("arc")) return false;
+        if (n == cv.arcs.size()) cv.arcs.emplace_back();
+        CurveArc& arc = cv.arcs[n++];
+        if (n > static_cast<std::size_t>(kMaxCount) || !whole(-kMaxCount, kMaxCount, arc.ntab) ||
+            !whole(-kMaxCount, kMaxCount, arc.np))
+            return false;
+        arc.x.clear(), arc.y.clear(), arc.z.clear();
+        arc.vol2 = {}, arc.vol3 = {};
+        // The points: the numbers up to the next other word.
+        std::size_t count = 0;
+        for (double p[3]; i < a.size() && quick_real(a[i], p[count % dim]); ++i)
+            if (++count % dim == 0) {
+                if (std::fabs(p[0]) > d || std::fabs(p[1]) > d || (space && std::fabs(p[2]) > d)) return false;
+                arc.x.push_back(p[0]);
+                arc.y.push_back(p[1]);
+                if (space) arc.z.push_back(p[2]);
+            }
+        if (count == 0 || count % dim != 0 || count / dim > static_cast<std::size_t>(kMaxCount) || !keyword("vol"))
+            return false;
+        if (space) {
+            for (auto& x : arc.vol3)
+                if (!whole(INT32_MIN, INT32_MAX, x)) return false;
+        } else {
+            for (auto& x : arc.vol2) {
+                double r = 0;
+                if (!real(r)) return false;
+                x = static_cast<float>(r);
+            }
+        }
+    }
+    cv.arcs.resize(n);
     return true;
 }
 

@@ -724,6 +724,28 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         "element 64:1 i:1,2147483648", "element 64:1 s:,1,2,3", "element 64:1 i:1,2,", "element 90:1 i:2,0",
         "element 30:1 1", "element 1:1 1", "element 4:24 0 0 0 1 0 0 0 1 0 i:1,0", "element 24:1 i:0", "element 0:1 1", "element 64:1:1 1",
         "element 64:1 nan", "element", "element 64 1", "element 64:1 1 start=0",
+        // words told apart by length and bytes; quotes and labels in a comment are nobody's
+        "dline=1 0 0 1 1", "lines 0 0 0 1 1 1", "dcircles 0 0 1 0 360", "dcirc 0 0 1 0 360", "dlinf 0 0 1 1",
+        "dline 0 0 1 1 color=1", "dline 0 0 1 1 layers=1", "dline 0 0 1 1 stop=0", "dline 0 0 1 1 ends=0",
+        "dline 0 0 1 1 picks=0", "dline 0 0 1 1 thicknesz=1", "dline 0 0 1 1 Layer=1", "dline 0 0 1 1 colour==1",
+        "dline 0 0 1 1 colour=2 # a \"note\" @x", "dline 0 0 1 1 colour=2 3", "dline 0 0 1 1 colour=1#x",
+        "dline 0 0 1 1#x", "dline 0 0 1 1 la\"yer=1", "dline 0 0 1 @x", "  \t dline 0 0 1 1 layer=2\r",
+        // curves: arcs of points, their vol values, then the attributes
+        "dcurve 1 2 0 1 arc 0 0 -4960 -5000 4 6 0 -3 vol 0 0 0 0 arc 0 0 -4956 -4997 4 -2 0 1 vol 0 0 0 0 colour=5",
+        "dcurve 1 2 0 1 arc 3 4 0 0 1 1 2 0 vol 0.5 1 -1 2", "dcurve -1 32767 0.25 1e0 arc -32767 2 0 0 vol 1 2 3 4",
+        "curve 0 1 0.25 0.75 arc 3 4 0 0 0 1 1 1 vol 1 2 3 4 5 -6 layer=3 show=0",
+        "curve 1 2 0 1 arc 3 4 0 0 5 10 10 5 vol 0 0 0 0 0 2147483647 arc 1 1 1 1 1 vol -2147483648 0 0 0 0 0",
+        // curve faults
+        "dcurve", "dcurve 1 2 0 1", "dcurve 1 2 0 1 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 vol 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 0 1 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 arc",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 x", "dcurve 1 2 0 1 arc 0 0 1 2e5 vol 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 0 1 inf vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 Vol 0 0 0 0",
+        "dcurve 1 2 0 1 arcs 0 0 1 2 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0.5 0 1 2 vol 0 0 0 0",
+        "dcurve 32768 2 0 1 arc 0 0 1 2 vol 0 0 0 0", "dcurve 1 2 0 nan arc 0 0 1 2 vol 0 0 0 0",
+        "dcurve 1 2 0 1 arc 0 -32768 1 2 vol 0 0 0 0", "dcurve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 start=0",
+        "curve 1 2 0 1 arc 0 0 1 2 vol 0 0 0 0 0 0", "curve 1 2 0 1 arc 0 0 1 2 3 vol 0 0 0 0 0 0.5",
+        "curve 1 2 0 1 arc 0 0 1 2 3 vol 0 0 0 0 0 2147483648", "curve 1 2 0 1 arc 0 0 1 2 2e5 vol 0 0 0 0 0 0",
     };
     for (const char* statement : statements) {
         std::string why_quick, why_general;
@@ -739,6 +761,30 @@ TEST(ModelDescription, AStatementOfNumbersMakesWhatTheGeneralReadingMakes) {
         EXPECT_EQ(quick->indexe, general->indexe) << statement;
         EXPECT_EQ(quick->data, general->data) << statement;
     }
+}
+
+// Curves one after another, of more arcs and then fewer, space and drafting ones in turn, make
+// what the general reading makes of the same lines: nothing of one curve stays with the next.
+TEST(ModelDescription, CurvesOneAfterAnotherMakeWhatTheGeneralReadingMakes) {
+    const char* const lines[] = {
+        "curve 1 2 0 1 arc 3 4 0 0 5 10 10 5 vol 1 2 3 4 5 6 arc 1 1 1 1 1 2 2 2 vol 7 8 9 10 11 12 colour=4",
+        "dcurve 1 2 0 1 arc 0 0 1 2 vol 0.5 1 -1 2",
+        "dcurve 1 2 0 1 arc 0 0 1 2 3 4 5 6 vol 1 2 3 4 arc 0 0 7 8 vol 0 0 0 0 arc 2 2 9 9 vol 4 3 2 1 layer=9",
+        "curve 0 1 0.25 0.75 arc 3 4 0 0 0 vol 0 0 0 0 0 0",
+        "dcurve 2 1 0 1 arc 1 1 -1 -2 vol 0 0 0 0",
+    };
+    std::string quick = "draft A\nbplane 0 0 0 1 0 0 0 1 0\n", general = quick, why_quick, why_general;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        quick += std::string(lines[i]) + "\n";
+        general += "c" + std::to_string(i) + ": " + lines[i] + "\n";
+    }
+    const auto q = build(quick, &why_quick), g = build(general, &why_general);
+    ASSERT_TRUE(q) << why_quick;
+    ASSERT_TRUE(g) << why_general;
+    EXPECT_EQ(q->indexe, g->indexe);
+    EXPECT_EQ(q->data, g->data);
+    EXPECT_EQ(q->ges, g->ges);
+    EXPECT_EQ(host::model::print(*q), host::model::print(*g));
 }
 
 // A plain decimal is read from its digits: bit for bit what the full conversion gives, at the
