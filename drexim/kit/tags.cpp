@@ -582,6 +582,15 @@ namespace {
 constexpr std::array<std::uint64_t, 10> kTens = {1,         10,         100,         1000,
                                                  10000,     100000,     1000000,     10000000,
                                                  100000000, 1000000000};
+constexpr std::array<std::uint64_t, 20> kTens19 = [] {
+    std::array<std::uint64_t, 20> t{};
+    std::uint64_t p = 1;
+    for (auto& x : t) {
+        x = p;
+        p *= 10;
+    }
+    return t;
+}();
 }  // namespace
 
 // The value is m * 2^e exactly; m * 10^decimals stays below 2^83, and the scaled value below 1e24,
@@ -688,6 +697,68 @@ char* fewDecimals(char* at, double v) {
         part /= 10;
     }
     return at + digits;
+}
+
+// The shortest text that reads back as v, for a v of magnitude from 1e-3 to 1e11 of more than
+// four decimals, as values with round-off are (-4579.999999999999); null outside that range.
+// There the fixed form is always the shorter, so its digits are the fewest decimals k at which an
+// integer lies between the bounds of the values read as v, times 10^k, the nearest such, ties to
+// even: the general conversion's choice. With v = m / 2^t (t from 16 to 64), the bounds are taken at 17
+// significant digits, which always read back, and digits are dropped while an integer stays
+// between them. A bound is never an integer there (that takes 10^k divisible by 2^(t+1), and k
+// stays below t), so which way a bound itself would read does not matter.
+char* shortestFixed(char* at, double v) {
+    const double a = std::fabs(v);
+    if (!(a >= 1e-3 && a < 1e11)) return nullptr;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t m = fraction | (std::uint64_t(1) << 52);
+    const int t = 1075 - int(bits >> 52);
+    int k = 19;
+    if (a >= 1) {
+        const auto whole = std::uint64_t(a);
+        int digits = 1;
+        while (digits < 11 && whole >= kTens19[std::size_t(digits)]) ++digits;
+        k = 17 - digits;
+    } else if (a >= 0.1) {
+        k = 17;
+    } else if (a >= 0.01) {
+        k = 18;
+    }
+    using u128 = unsigned __int128;
+    // The bounds in units of 2^-(t + 2); the lower one is nearer at a power of two.
+    const std::uint64_t lo4 = 4 * m - (fraction == 0 ? 1 : 2), hi4 = 4 * m + 2;
+    const int s = t + 2;
+    auto low = std::uint64_t((u128(lo4) * kTens19[std::size_t(k)]) >> s) + 1;
+    auto high = std::uint64_t((u128(hi4) * kTens19[std::size_t(k)]) >> s);
+    if (low > high) return nullptr;
+    while (k > 1 && high / 10 >= (low + 9) / 10) {
+        high /= 10;
+        low = (low + 9) / 10;
+        --k;
+    }
+    const std::uint64_t ten = kTens19[std::size_t(k)];
+    const u128 n = u128(m) * ten;
+    auto d = std::uint64_t(n >> t);
+    const u128 rest = n - (u128(d) << t), half = u128(1) << (t - 1);
+    if (rest > half || (rest == half && (d & 1) != 0)) ++d;
+    d = std::clamp(d, low, high);
+    if (v < 0) *at++ = '-';
+    at = std::to_chars(at, at + 20, d / ten).ptr;
+    *at++ = '.';
+    std::uint64_t part = d % ten;
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int i = k;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(at + i - 2, kPairs + 2 * (part % 100), 2);
+        part /= 100;
+    }
+    if (i == 1) at[0] = char('0' + part);
+    return at + k;
 }
 
 // A group code of a text file as written: right-aligned in three columns, then a line end. The
@@ -799,6 +870,8 @@ void TagWriter::real(int c, double v) {
             *end++ = '0';
         } else if (char* const few = fewDecimals(value, v); few != nullptr) {
             end = few;
+        } else if (char* const fixed = shortestFixed(value, v); fixed != nullptr) {
+            end = fixed;
         } else {
             end = std::to_chars(value, value + 32, v).ptr;
             // A whole number beyond 1e15 comes without a point or an exponent: it must read as

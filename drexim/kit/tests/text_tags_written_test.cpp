@@ -178,6 +178,60 @@ TEST(TextTagsWritten, FewDecimalsWrittenAsTheLibrarysShortestForm) {
         }
 }
 
+// Values of many digits, as round-off leaves them (-4579.999999999999), come out as the library's
+// shortest form too, byte for byte: a few places either side of short decimals, sums and products
+// of them, values beside powers of two (where the lower neighbour is nearer) and of ten, the
+// range's edges, and doubles of random bits throughout it and beyond.
+TEST(TextTagsWritten, ManyDigitsWrittenAsTheLibrarysShortestForm) {
+    std::vector<double> values = {-4579.999999999999, 0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e-3, 1e11,
+                                  0.01, 0.1, 1e10, 123456.789012345, 5e-324, 1e300, 1e15 + 0.3,
+                                  std::numeric_limits<double>::max()};
+    for (int p = -11; p <= 37; ++p) values.push_back(std::ldexp(1.0, p));
+    for (int p = -4; p <= 11; ++p) values.push_back(std::pow(10.0, p));
+    std::mt19937_64 random(20270102);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = std::uniform_int_distribution<int>(0, 6)(random);
+        const int scale = std::uniform_int_distribution<int>(-3, 11)(random);
+        const double digits = std::floor(std::uniform_real_distribution<double>(0, 1)(random) *
+                                         std::pow(10.0, scale + decimals));
+        const double a = digits / std::pow(10.0, decimals);
+        values.push_back(a + 7.5 - 7.5);
+        values.push_back(a * 1.1);
+        values.push_back(a / 3);
+    }
+    // Every value so far, and its neighbours up to three places away.
+    const std::size_t plain = values.size();
+    for (std::size_t i = 0; i < plain; ++i) {
+        double up = values[i], down = values[i];
+        for (int n = 0; n < 3; ++n) {
+            up = std::nextafter(up, INFINITY);
+            down = std::nextafter(down, 0.0);
+            values.push_back(up);
+            values.push_back(down);
+        }
+    }
+    for (int i = 0; i < 200000; ++i) {
+        // Exponents from about 1e-4 to 1e12, the mantissa's bits at random.
+        const std::uint64_t exponent = std::uniform_int_distribution<std::uint64_t>(1010, 1063)(random);
+        const std::uint64_t bits = (exponent << 52) | (random() >> 12);
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+    }
+    kit::TagWriter w(false, false, 0);
+    for (const double value : values)
+        for (const double v : {value, -value}) {
+            // Whole numbers to 1e15 have a form of their own, digits and ".0".
+            if (!std::isfinite(v) || (std::trunc(v) == v && std::fabs(v) <= 1e15)) continue;
+            char buf[400];
+            std::string want(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+            if (want.find_first_of(".e") == std::string::npos) want += ".0";
+            w.out().clear();
+            w.real(10, v);
+            ASSERT_EQ(w.out(), " 10\n" + want + "\n") << v;
+        }
+}
+
 // A negative zero keeps its sign when it is asked for, whatever rounded it to zero.
 TEST(TextTagsWritten, NegativeZeroKeptWhenAskedFor) {
     const std::pair<double, std::string_view> cases[] = {
