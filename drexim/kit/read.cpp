@@ -32,6 +32,18 @@ bool isDwg(std::string_view head) {
            head.substr(0, 6) == "AC2.10" || (head.size() >= 6 && head.substr(0, 4) == "AC10");
 }
 
+// The property type of a group code, looked up for every tag an item has: every valid code's is
+// held, made at first use from propType.
+AdProp::Type propTypeOf(int code) {
+    static const std::array<AdProp::Type, 1077> types = [] {
+        std::array<AdProp::Type, 1077> t{};
+        for (int c = -5; c <= 1071; ++c) t[std::size_t(c + 5)] = propType(c);
+        return t;
+    }();
+    const unsigned at = unsigned(code + 5);
+    return at < types.size() ? types[at] : propType(code);
+}
+
 // Common data of an item that are not its own properties.
 struct Common {
     AdHandle handle, owner, xdict;
@@ -92,7 +104,7 @@ class Reader {
 
     // A property from a tag; the y and z of a point are taken from the tags that follow.
     void takeProp(AdProps& props, const Tag& t) {
-        AdProp& p = props.add(t.code, propType(t.code));
+        AdProp& p = props.add(t.code, propTypeOf(t.code));
         switch (p.type) {
             case AdProp::Point: {
                 p.p.x = t.r;
