@@ -32,6 +32,18 @@ bool isDwg(std::string_view head) {
            head.substr(0, 6) == "AC2.10" || (head.size() >= 6 && head.substr(0, 4) == "AC10");
 }
 
+// The property type of a group code, looked up for every tag an item has: every valid code's is
+// held, made at first use from propType.
+AdProp::Type propTypeOf(int code) {
+    static const std::array<AdProp::Type, 1077> types = [] {
+        std::array<AdProp::Type, 1077> t{};
+        for (int c = -5; c <= 1071; ++c) t[std::size_t(c + 5)] = propType(c);
+        return t;
+    }();
+    const unsigned at = unsigned(code + 5);
+    return at < types.size() ? types[at] : propType(code);
+}
+
 // Common data of an item that are not its own properties.
 struct Common {
     AdHandle handle, owner, xdict;
@@ -92,7 +104,7 @@ class Reader {
 
     // A property from a tag; the y and z of a point are taken from the tags that follow.
     void takeProp(AdProps& props, const Tag& t) {
-        AdProp& p = props.add(t.code, propType(t.code));
+        AdProp& p = props.add(t.code, propTypeOf(t.code));
         switch (p.type) {
             case AdProp::Point: {
                 p.p.x = t.r;
@@ -616,10 +628,9 @@ class Reader {
             const bool ok = item(c, read, raw, &it.hdr, &layer, &ltype, &layerBuf, &ltypeBuf);
             keptAsRead_ = false;
             if (!ok) return false;
-            // Taken over at their number: read grows in steps, and keeps its room for the next.
-            it.ent.props.items.reserve(read.items.size());
-            std::move(read.items.begin(), read.items.end(), std::back_inserter(it.ent.props.items));
-            read.clear();
+            // Lent to the entity whole: one that packs gives them back below, their room kept for
+            // the next; one kept as an item takes them at their number.
+            it.ent.props.items.swap(read.items);
             if (kind == kEntViewport) mviewIn(c.xdata, it.ent.props);
             takeCommon(it.hdr, c);
             it.hdr.layer = layers.of(*this, kTblLayer, layer);
@@ -653,6 +664,7 @@ class Reader {
                 // A later definition of the block replaces the earlier one, handles and all.
                 curBlock_->items.clear();
                 curBlock_->index.clear();
+                it.ent.props.items.shrink_to_fit();
                 curBlock_->add(std::move(it));
                 curDefinition_ = &(definition_[curBlock_] = 1);
                 continue;
@@ -667,12 +679,16 @@ class Reader {
             const bool part = kind == kEntAttrib || kind == kEntVertex || kind == kEntSeqend;
             EntityList* list = part && !inBlocks && partOwner ? partOwner
                                                               : listFor(c, it.hdr, inBlocks, lastOwner);
-            if (!list) continue;  // outside any block: dropped
+            if (!list) {  // outside any block: dropped
+                giveBack(read, it);
+                continue;
+            }
             if (!part) partOwner = kind == kEntInsert || kind == kEntPolyline ? list : nullptr;
             if (part && list == paper_) it.hdr.flags |= kEntPaperSpace;
             if (part && list == model_) it.hdr.flags = std::uint8_t(it.hdr.flags & ~kEntPaperSpace);
             if (it.hdr.owner.null()) it.hdr.owner = list->block;
-            put(*list, std::move(it), inBlocks);
+            put(*list, it, inBlocks);
+            giveBack(read, it);
             if (inBlocks && kind != kEntEndblk) ++*curDefinition_;
             if (inBlocks && kind == kEntEndblk) curBlock_ = nullptr;
         }
@@ -683,19 +699,29 @@ class Reader {
     // takes little more than its file. A list's closing ENDBLK is held aside meanwhile, so that
     // the entities can pack after the others, and goes back before the list is looked at again.
     // The blocks' own definitions are held as records.
-    void put(EntityList& list, EntItem&& it, bool inBlocks) {
+    // An item kept as one is moved into the list; one packed is left as it was.
+    void put(EntityList& list, EntItem& it, bool inBlocks) {
         const int kind = it.hdr.enttype;
         if (!inBlocks && kind != kEntBlock && kind != kEntEndblk && !aside_.contains(&list)) {
             if (list.packedCount() == 0 && list.endsWithEndblk() && !holdEnd(list)) {
-                list.add(std::move(it));
+                keep(list, it);
                 return;
             }
             if (list.pack(it.hdr, it.ent)) return;
-            list.add(std::move(it));
+            keep(list, it);
             return;
         }
         restoreEnd(list);
+        keep(list, it);
+    }
+    static void keep(EntityList& list, EntItem& it) {
+        it.ent.props.items.shrink_to_fit();
         list.add(std::move(it));
+    }
+    // The properties lent to an entity come back empty, with what room they still have.
+    static void giveBack(AdProps& read, EntItem& it) {
+        read.items.swap(it.ent.props.items);
+        read.clear();
     }
 
     bool holdEnd(EntityList& list) {
