@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/drawing.h"
+#include "kit/kinds.h"
 #include "kit_test_util.h"
 
 namespace {
@@ -86,6 +87,25 @@ TEST_F(EntityPropertiesRead, EachEntityKeepsItsOwnProperties) {
     EXPECT_EQ(inB[1], circle + "10=1.000000,2.000000,0.000000;40=3.000000;");
     EXPECT_EQ(inB[2], txt + "10=4.000000,5.000000,0.000000;40=0.500000;1=In B;");
     EXPECT_EQ(inB[3], std::to_string(kEntEndblk) + ":");
+}
+
+// A tag's property takes the type its code has, at both ends of the valid codes as well as between.
+TEST_F(EntityPropertiesRead, EachCodeTakesTheTypeOfItsCode) {
+    const std::vector<int> codes = {-5, -4, -3, -2, -1, 1, 5, 38, 40, 62, 70, 90, 102, 105, 290,
+                                    310, 330, 370, 999, 1000, 1004, 1040, 1070, 1071};
+    std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n";
+    for (const int c : codes) text += "  9\n$C" + std::to_string(c + 5) + "\n" + std::to_string(c) + "\n12\n";
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<kit::Drawing> d = kit::loadBytes(text);
+    ASSERT_NE(d, nullptr) << adErrorStr(adError());
+    for (const int c : codes) {
+        SCOPED_TRACE(c);
+        const AdProps* v = d->header.var("$C" + std::to_string(c + 5));
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->items.size(), 1u);
+        EXPECT_EQ(v->items[0].code, c);
+        EXPECT_EQ(v->items[0].type, kit::propType(c));
+    }
 }
 
 }  // namespace
