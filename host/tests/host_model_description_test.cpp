@@ -787,6 +787,29 @@ TEST(ModelDescription, CurvesOneAfterAnotherMakeWhatTheGeneralReadingMakes) {
     EXPECT_EQ(host::model::print(*q), host::model::print(*g));
 }
 
+// A curve of more than 32767 arcs, or an arc of more than 32767 points, is refused by the quick
+// reading too: the general reading then names the fault.
+TEST(ModelDescription, ACurveBeyondItsArcOrPointLimitIsRefusedAsTheGeneralReadingRefusesIt) {
+    const auto repeated = [](const char* s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const int n = 32768;
+    const std::string statements[] = {
+        "dcurve 1 2 0 1 " + repeated("arc 0 0 1 2 vol 0 0 0 0 ", n),
+        "dcurve 1 2 0 1 arc 0 0 " + repeated("1 2 ", n) + "vol 0 0 0 0",
+        "curve 1 2 0 1 arc 0 0 " + repeated("1 2 3 ", n) + "vol 0 0 0 0 0 0",
+    };
+    const std::string head = "draft A\nbplane 0 0 0 1 0 0 0 1 0\n";
+    for (const std::string& statement : statements) {
+        std::string why_quick, why_general;
+        EXPECT_FALSE(build(head + statement + "\n", &why_quick)) << statement.substr(0, 24);
+        EXPECT_FALSE(build(head + "it: " + statement + "\n", &why_general)) << statement.substr(0, 24);
+        EXPECT_EQ(why_quick, why_general) << statement.substr(0, 24);
+    }
+}
+
 // A plain decimal is read from its digits: bit for bit what the full conversion gives, at the
 // edges of the digits an exact integer holds and of the powers of ten, and for decimals drawn at
 // random with up to 17 digits.
