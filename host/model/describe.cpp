@@ -290,6 +290,15 @@ double real(const std::string& w) {
     return v;
 }
 
+// A drafting curve keeps its vol values in single precision: a value past that range has no
+// such value to become.
+float single(const std::string& w) {
+    const double v = real(w);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw Failure{"\"" + w + "\" is outside the range of a drafting value"};
+    return static_cast<float>(v);
+}
+
 long long integer(const std::string& w, long long lo, long long hi) {
     long long v = 0;
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
@@ -434,6 +443,10 @@ class Cursor {
     double real_value() {
         if (done()) throw Failure{"value missing at the end"};
         return real(a_[i_++]);
+    }
+    float single_value() {
+        if (done()) throw Failure{"value missing at the end"};
+        return single(a_[i_++]);
     }
     long long int_value(long long lo, long long hi) {
         if (done()) throw Failure{"value missing at the end"};
@@ -1181,7 +1194,7 @@ bool Builder::quick_curve(std::span<const std::string_view> a, bool space) {
         } else {
             for (auto& x : arc.vol2) {
                 double r = 0;
-                if (!real(r)) return false;
+                if (!real(r) || std::fabs(r) > std::numeric_limits<float>::max()) return false;
                 x = static_cast<float>(r);
             }
         }
@@ -1502,7 +1515,7 @@ void Builder::statement(const std::string& word, Statement& s, bool first) {
             if (space)
                 for (auto& w : a.vol3) w = static_cast<std::int32_t>(c.int_value(INT32_MIN, INT32_MAX));
             else
-                for (auto& w : a.vol2) w = static_cast<float>(c.real_value());
+                for (auto& w : a.vol2) w = c.single_value();
             cv.arcs.push_back(std::move(a));
             if (cv.arcs.size() > kMaxCount) throw Failure{"more than 32767 arcs"};
         }
