@@ -41,8 +41,7 @@ KXX_CODE gdx__ApproxPolyline(int /*options*/, const gdx_polyline* pl) {
         }
     } else if (ws->method == GDX_APPROX_PER_SEG && ws->tolerance == 0.0) {
         const int S = ws->settings->pnts_per_seg;
-        if (const KXX_CODE rc =
-                gdx__ApproxReserve(ws, static_cast<long long>(n - 1) * (S - 1) + 1))
+        if (const KXX_CODE rc = gdx__ApproxReserve(ws, static_cast<long long>(n - 1) * (S - 1) + 1))
             return rc;
         if (const KXX_CODE rc = put(P, 0.0, n - 1)) return rc;
         for (int i = 0; i + 1 < n; ++i)
@@ -52,15 +51,15 @@ KXX_CODE gdx__ApproxPolyline(int /*options*/, const gdx_polyline* pl) {
                 for (int c = 0; c < 3; ++c)
                     q[c] = j == S - 1 ? P[3 * (i + 1) + c]
                                       : P[3 * i + c] + w * (P[3 * (i + 1) + c] - P[3 * i + c]);
-                if (const KXX_CODE rc =
-                        gdx__AddApproxPointCurvParm(q, ws->tolerance, i + w, 0.0, n - 1))
-                    return rc;
+                // The point adder and the parameter of gdx__AddApproxPointCurvParm, taken
+                // inline: the room for every point is reserved above.
+                if (const KXX_CODE rc = gdx__AddPointIfNotColinIn(ws, q, ws->tolerance)) return rc;
+                if (const KXX_CODE rc = gdx__PutCurveParm(ws, i + w, 0.0, n - 1)) return rc;
             }
     } else {
         if (const KXX_CODE rc = gdx__ApproxReserve(ws, n)) return rc;
         for (int i = 0; i < n; ++i)
-            if (const KXX_CODE rc = put(P + 3 * i, n > 1 ? i : 0.0, n > 1 ? n - 1 : 0.0))
-                return rc;
+            if (const KXX_CODE rc = put(P + 3 * i, n > 1 ? i : 0.0, n > 1 ? n - 1 : 0.0)) return rc;
     }
     if (facets) {
         // A closed planar outline is one polygon: one edge from its first to its last point.

@@ -1,6 +1,7 @@
 #pragma once
 // Private helpers of the tessellation engine.
 #include <algorithm>
+#include <cmath>
 
 #include "kxelib/gdx/gdx_int.h"
 
@@ -81,6 +82,50 @@ class GdxApproxPointTol {
 inline double gdx__Dist2(const double* a, const double* b) {
     const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return dx * dx + dy * dy + dz * dz;
+}
+
+// The merging point adder on the workspace ws, here for the inner loops of the tessellators to
+// take inline: a point that continues the last chord almost straight replaces the last point;
+// one that coincides with it is merged into it.
+inline KXX_CODE gdx__AddPointIfNotColinIn(gdx_approx_data* ws, const double* q, double tol) {
+    const int k = ws->num_of_pnts - ws->run_start;
+    const double zero = gdx_Tol(ZERO_TOL);
+    if (k >= 2 && !(tol == 0.0 && ws->method == GDX_APPROX_PER_SEG)) {
+        const double* p0 = ws->point(ws->num_of_pnts - 2);
+        double* p1 = ws->point(ws->num_of_pnts - 1);
+        double d1d2 = 0.0;
+        for (int c = 0; c < 3; ++c) d1d2 += (p0[c] - p1[c]) * (p1[c] - q[c]);
+        if (d1d2 > kGdxEpsilon) {
+            double foot[3], parameter = 0.0;
+            const double dist = mth_PointToLineDistProjParm(0, 3, p1, p0, q, foot, &parameter);
+            double m[3];
+            for (int c = 0; c < 3; ++c) m[c] = 0.5 * (p0[c] + q[c]);
+            const double a = std::sqrt(gdx__Dist2(m, q));
+            const double b = std::sqrt(gdx__Dist2(foot, m));
+            if (a - b <= zero) return 0;
+            // Half the tolerance: the chords the merge joins may stray by up to the tolerance
+            // themselves, and the joined chord must still hold to it.
+            if (a / (a - b) * dist < 0.5 * tol) {
+                for (int c = 0; c < 3; ++c) p1[c] = q[c];
+                return 0;
+            }
+        }
+    }
+    if (k >= 1 && ws->settings->drop_coincident != 0) {
+        double* p1 = ws->point(ws->num_of_pnts - 1);
+        if (std::sqrt(gdx__Dist2(q, p1)) <= zero) {
+            if (k > 1)
+                for (int c = 0; c < 3; ++c) p1[c] = q[c];
+            return 0;
+        }
+        if (k == 2 && std::sqrt(gdx__Dist2(p1, ws->point(ws->num_of_pnts - 2))) <= zero)
+            --ws->num_of_pnts;
+    }
+    if (ws->num_of_pnts >= ws->capacity)
+        if (const KXX_CODE rc = gdx__ResizeApprox()) return rc;
+    double* dst = ws->point(ws->num_of_pnts++);
+    for (int c = 0; c < 3; ++c) dst[c] = q[c];
+    return 0;
 }
 
 // Squared distance of q from the segment a-b.
