@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <list>
 
@@ -91,7 +92,13 @@ KXX_CODE DecompCurveToSimpleSegsBody(int /*options*/, MDA_PTR curve, double tol,
             }
         }
         double length = 0.0;
-        for (int i = 0; i < 8; ++i) length += mth_GetDistance(3, pts + 3 * i, pts + 3 * i + 3);
+        // The eight chords, each as mth_GetDistance measures it, without a call a chord.
+        for (int i = 0; i < 8; ++i) {
+            const double* a = pts + 3 * i;
+            const double* b = a + 3;
+            const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+            length += std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
         if (!(length > tol))
             seg.kind = 3;
         else if (mth_PointsCollinear(pts, 9, 3, 0.0, gdx_Tol(ANGLE_TOL)))

@@ -25,10 +25,13 @@ KXX_CODE gdx__EvalPolylineDerivs(int options, const gdx_polyline* polyline, doub
     } else if (!(options & GDX_EVAL_NORMALISED)) {
         u = t;
     }
-    for (int c = 0; c < 3; ++c) {
-        der[c] = (1.0 - u) * P[3 * i + c] + u * P[3 * j + c];
-        if (nder >= 1) der[3 + c] = P[3 * j + c] - P[3 * i + c];
-    }
+    // The point and the chord's direction, component by component as a loop would give them.
+    const double* a = P + 3 * i;
+    const double* b = P + 3 * j;
+    const double ax = a[0], ay = a[1], az = a[2], bx = b[0], by = b[1], bz = b[2];
+    const double v = 1.0 - u;
+    der[0] = v * ax + u * bx, der[1] = v * ay + u * by, der[2] = v * az + u * bz;
+    if (nder >= 1) der[3] = bx - ax, der[4] = by - ay, der[5] = bz - az;
     for (int k = 2; k <= nder; ++k) der[3 * k] = der[3 * k + 1] = der[3 * k + 2] = 0.0;
     return 0;
 }
