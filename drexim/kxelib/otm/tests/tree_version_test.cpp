@@ -32,10 +32,25 @@ TEST_F(MessageTest, EveryAdditionAndRemovalRenewsATreesVersionAndNothingElseDoes
         {"a look-up that finds", [&] { otm_GetObject(OTM_QUIET, tree, &five); }, false},
         {"a look-up that misses", [&] { otm_GetObject(OTM_QUIET, tree, &four); }, false},
         {"an addition of a stored key", [&] { otm_AddObject(0, tree, &five); }, false},
-        {"a cycle", [&] { while (otm_CycleTree(0, tree) != nullptr) {} }, false},
-        {"an array", [&] { int n = 0; std::free(otm_GetArray(0, tree, &n)); }, false},
+        {"a cycle",
+         [&] {
+             while (otm_CycleTree(0, tree) != nullptr) {
+             }
+         },
+         false},
+        {"an array",
+         [&] {
+             int n = 0;
+             std::free(otm_GetArray(0, tree, &n));
+         },
+         false},
         {"a copy made of it", [&] { otm_DeleteTree(0, otm_CopyTree(0, tree)); }, false},
-        {"an addition after a miss", [&] { otm_GetObject(OTM_QUIET, tree, &four); otm_AddObject(0, tree, &four); }, true},
+        {"an addition after a miss",
+         [&] {
+             otm_GetObject(OTM_QUIET, tree, &four);
+             otm_AddObject(0, tree, &four);
+         },
+         true},
         {"an addition", [&] { otm_AddObject(0, tree, &nine); }, true},
         {"a removal", [&] { otm_RemoveObject(0, tree, &five); }, true},
     };
