@@ -1,6 +1,7 @@
 #pragma once
 // Stable interface: balanced (AVL) trees of fixed-size objects stored by copy, with one cursor.
 #include <cstddef>
+#include <cstdint>
 
 #include "kxelib/kxx/kxx.h"
 
@@ -41,6 +42,9 @@ struct OTM_TREE {
     int cursor;  // 1-based step of the cycle under way; 0 = none
     void* user;  // kept for the creator, never read
     OTM_POOL* nodes;  // made with the first node, freed with the tree
+    // Renumbered at the tree's making and at every addition or removal, from one count for all
+    // trees: a tree at the version a reader saw holds the same objects at the same addresses.
+    std::uint64_t version;
 };
 
 KXX_CODE otm_Initialize();

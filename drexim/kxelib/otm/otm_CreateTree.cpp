@@ -2,6 +2,8 @@
 
 #include "kxelib/otm/otm_int.h"
 
+std::uint64_t otm__LastVersion = 0;
+
 OTM_TREE* otm_CreateTree(int /*options*/, std::size_t object_size, OTM_COMPARE compare,
                          void* user) {
     if (object_size == 0) {
@@ -20,5 +22,6 @@ OTM_TREE* otm_CreateTree(int /*options*/, std::size_t object_size, OTM_COMPARE c
     tree->object_size = object_size;
     tree->compare = compare;
     tree->user = user;
+    tree->version = ++otm__LastVersion;
     return tree;
 }

@@ -99,4 +99,5 @@ void otm__FreeNodes(OTM_TREE* tree) noexcept {
     }
     tree->nodes = nullptr;
     tree->root = nullptr;
+    tree->version = ++otm__LastVersion;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Object tree internals.
 #include <cstddef>
+#include <cstdint>
 
 #include "kxelib/mpm/mpm.h"
 #include "kxelib/otm/otm.h"
@@ -30,7 +31,11 @@ struct OTM_POOL {
     int miss_dirs[kOtmMaxDepth];  // -1 left, +1 right
 };
 
+// The last version given to any tree.
+extern std::uint64_t otm__LastVersion;
+
 inline void otm__Changed(OTM_TREE* tree) noexcept {
+    tree->version = ++otm__LastVersion;
     if (tree->nodes) tree->nodes->miss_depth = -1;
 }
 

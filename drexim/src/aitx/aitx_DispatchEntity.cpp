@@ -41,16 +41,37 @@ KXX_CODE Unsupported(MDA_TF tf) {
 // The messages of a severity issued so far.
 int Issued(KXX_CODE severity) { return mpm__ErrorLevelCount[severity - MPM_INFO]; }
 
-// The times a message was issued so far.
-long Issued(const std::initializer_list<KXX_CODE> codes) {
+// A code's count record as the last search of the message tree found it, or that there was none:
+// kept while the tree stays at the version it had then, which any addition or removal renews.
+// The search leaves a record found as the tree's current one; the kept record is left so too.
+struct KeptCount {
+    const OTM_TREE* tree = nullptr;
+    std::uint64_t version = 0;
+    const MPM_ERROR_COUNT* record = nullptr;
+    OTM_NODE* node = nullptr;
+};
+
+const MPM_ERROR_COUNT* CountOf(KXX_CODE code, KeptCount& kept) {
+    OTM_TREE* tree = mpm__ErrorTree;
+    if (kept.tree == tree && kept.version == tree->version) {
+        if (kept.record != nullptr) tree->current = kept.node;
+        return kept.record;
+    }
+    MPM_ERROR_COUNT probe{code, 0, 0, 0};
+    kept.record = static_cast<const MPM_ERROR_COUNT*>(otm_GetObject(OTM_QUIET, tree, &probe));
+    kept.node = kept.record != nullptr ? tree->current : nullptr;
+    kept.tree = tree;
+    kept.version = tree->version;
+    return kept.record;
+}
+
+// The times a message of the codes was issued so far; `kept` is the codes' own.
+template <std::size_t N>
+long Issued(const KXX_CODE (&codes)[N], KeptCount (&kept)[N]) {
     long n = 0;
-    for (const KXX_CODE code : codes) {
-        MPM_ERROR_COUNT probe{code, 0, 0, 0};
+    for (std::size_t i = 0; i < N; ++i) {
         if (mpm__ErrorTree == nullptr) return n;
-        if (const auto* c = static_cast<const MPM_ERROR_COUNT*>(
-                otm_GetObject(OTM_QUIET, mpm__ErrorTree, &probe))) {
-            n += c->total;
-        }
+        if (const MPM_ERROR_COUNT* c = CountOf(codes[i], kept[i])) n += c->total;
     }
     return n;
 }
@@ -58,11 +79,14 @@ long Issued(const std::initializer_list<KXX_CODE> codes) {
 // What tells an entity lost for want of room from one the import does not take: a fatal
 // message, an array of more copies than the model holds, or the host refusing an element for a
 // full model or a point beyond its dimension.
+constexpr KXX_CODE kCopies[] = {AIMP_ARRAY_TOO_LARGE};
+constexpr KXX_CODE kRefusals[] = {AICR_VLKGEO_GENERIC_ERROR, AIMP_VLKGEO_GENERIC_ERROR,
+                                  AITX_VLKGEO_GENERIC_ERROR};
+KeptCount g_kept_copies[std::size(kCopies)], g_kept_refusals[std::size(kRefusals)];
+
 struct LossSigns {
     LossSigns()
-        : copies(Issued({AIMP_ARRAY_TOO_LARGE})),
-          refusals(Issued({AICR_VLKGEO_GENERIC_ERROR, AIMP_VLKGEO_GENERIC_ERROR,
-                           AITX_VLKGEO_GENERIC_ERROR})) {}
+        : copies(Issued(kCopies, g_kept_copies)), refusals(Issued(kRefusals, g_kept_refusals)) {}
     // The counts of an earlier look that nothing has issued since: each is a search of the
     // message tree, and a list's entities are looked at before and after each.
     explicit LossSigns(const LossSigns& earlier, bool)
