@@ -60,6 +60,7 @@ struct DNFF_STATE {
     int version;            // the model's file version
     MDA_PTR header_ptr;     // the model's header entity, 0 when it has none
     AdHandle bylayer, byblock;  // the drawing's line types of these names
+    short lwpline_kind;         // the drawing's kind number of LWPOLYLINE, 0 until it is had
 };
 extern DNFF_STATE dnff_g;
 
