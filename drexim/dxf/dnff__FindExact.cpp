@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,10 +18,35 @@ struct Found {
     MDA_PTR ptr;
     MDA_PTR next;
 };
-// Names are looked up as they stand in the entities, without a string made for each.
+// Names are looked up as they stand in the entities, without a string made for each: a name
+// asked for is measured and hashed in one pass over it. The hash only places names in the
+// index; what is found is decided by comparing the names.
+constexpr std::uint64_t kFnvBasis = 14695981039346656037ull, kFnvPrime = 1099511628211ull;
+struct Probe {
+    std::string_view name;
+    std::size_t hash;
+    explicit Probe(const char* text) {
+        std::uint64_t h = kFnvBasis;
+        std::size_t n = 0;
+        for (; text[n] != '\0'; ++n) h = (h ^ static_cast<unsigned char>(text[n])) * kFnvPrime;
+        name = std::string_view(text, n);
+        hash = static_cast<std::size_t>(h);
+    }
+};
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const noexcept {
+        std::uint64_t h = kFnvBasis;
+        for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+        return static_cast<std::size_t>(h);
+    }
+    std::size_t operator()(const Probe& p) const noexcept { return p.hash; }
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+    bool operator()(const Probe& p, std::string_view b) const noexcept { return p.name == b; }
+    bool operator()(std::string_view a, const Probe& p) const noexcept { return a == p.name; }
 };
 struct NameIndex {
     MDA_ENTITY_LIST* lists = nullptr;
@@ -29,7 +55,7 @@ struct NameIndex {
     std::size_t offset = 0;
     MDA_PTR head = 0, tail = 0;
     std::int32_t count = -1;
-    std::unordered_map<std::string, Found, NameHash, std::equal_to<>> names;
+    std::unordered_map<std::string, Found, NameHash, NameEqual> names;
 };
 std::array<NameIndex, 4> g_indexes;
 std::size_t g_next_index = 0;
@@ -100,7 +126,7 @@ KXX_CODE dnff__FindExact(int tfi, std::size_t offset, const char* name, MDA_PTR*
     KXX_CODE rc = 0;
     const NameIndex* x = IndexOf(lists, tfi, offset, rc);
     if (x == nullptr) return rc;
-    const auto it = x->names.find(std::string_view(name));
+    const auto it = x->names.find(Probe(name));
     lists->cursors[tfi] = it != x->names.end() ? it->second.next : MDA_NULL_PTR;
     if (it != x->names.end()) *found = it->second.ptr;
     return 0;

@@ -1,5 +1,9 @@
 // The entity dispatch: the writer of the entity's kind, unless the model's release cannot hold
 // it.
+#include <array>
+#include <cstdint>
+#include <iterator>
+
 #include "dxf/dnff.h"
 #include "kxelib/mpm/mpm.h"
 
@@ -33,21 +37,56 @@ constexpr Row kRows[] = {
     {335, dnff__FormatHatch, false},   {700, dnff__FormatViewPort, false},
 };
 // Kinds written only in their plain form.
-bool PlainOnly(int type) {
+constexpr bool PlainOnly(int type) {
     return type == 334 || type == 336 || type == 337;
 }
 // Kinds of the release condition that have no writer here.
 bool R13Only(int type) {
     return (type >= 313 && type <= 316) || (type >= 318 && type <= 324);
 }
+
+// Each entity's writer is found by its type's place in a table made when compiled, rather than
+// by a walk of every row: each type has one row, so the row found is the one the walk found.
+constexpr int kFirstType = 300, kLastType = 700;
+constexpr auto kRowOf = [] {
+    std::array<std::int8_t, kLastType - kFirstType + 1> at{};
+    at.fill(-1);
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const int type = kRows[i].type;
+        if (type < kFirstType || type > kLastType || at[type - kFirstType] != -1)
+            throw "each row's type lies in the table and has no other row";
+        at[type - kFirstType] = static_cast<std::int8_t>(i);
+    }
+    return at;
+}();
+constexpr bool Takes(int type, int form) {
+    return form == 0 || (form == 1 && !PlainOnly(type));
+}
+constexpr Writer WriterOf(int type, int form) {
+    if (type < kFirstType || type > kLastType) return nullptr;
+    const int row = kRowOf[type - kFirstType];
+    return row >= 0 && Takes(type, form) ? kRows[row].write : nullptr;
+}
+// The walk over every row that the table replaces, kept for the check below.
+constexpr Writer WalkedWriterOf(int type, int form) {
+    Writer write = nullptr;
+    for (const Row& r : kRows)
+        if (r.type == type && Takes(type, form)) write = r.write;
+    return write;
+}
+constexpr bool SameAsTheWalk() {
+    for (int type = -2; type <= 1100; ++type)
+        for (int form = -2; form <= 3; ++form)
+            if (WriterOf(type, form) != WalkedWriterOf(type, form)) return false;
+    return true;
+}
+static_assert(SameAsTheWalk());
 }  // namespace
 
 KXX_CODE dnff__FormatEntityData(MDA_PTR ptr) {
     int type = 0, form = 0;
     mda_ReadTypeForm(ptr, &type, &form);
-    Writer write = nullptr;
-    for (const Row& r : kRows)
-        if (r.type == type && (form == 0 || (form == 1 && !PlainOnly(type)))) write = r.write;
+    const Writer write = WriterOf(type, form);
     if ((write != nullptr || R13Only(type)) && R13Only(type) && dnff_g.version < 13) {
         mpm__SetError(0, DNFF_VERSION_13_ENTITY_FOUND, MPM_ERROR, long(ptr), long(type), long(form));
         return 0;

@@ -48,6 +48,9 @@ KXX_CODE FillLWPolyline(const void* entity) {
 }  // namespace
 
 KXX_CODE dnff__FormatLWPolyline(MDA_PTR ptr) {
-    const int kind = adLwplineEnttype(dnff_g.dwg);
+    // The drawing's kind number, once had, stays that kind's for the rest of the write: it is
+    // asked for once, not for every polyline.
+    if (dnff_g.lwpline_kind == 0) dnff_g.lwpline_kind = adLwplineEnttype(dnff_g.dwg);
+    const int kind = dnff_g.lwpline_kind;
     return dnff__FormatEntityFrame(ptr, kind, FillLWPolyline);
 }

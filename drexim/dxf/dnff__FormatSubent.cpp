@@ -32,6 +32,12 @@ AdHandle DrawingLinetype(const char* name, AdHandle& kept) {
     return kept;
 }
 
+// The line type's name against "BYLAYER" or "BYBLOCK", ignoring case, asked for every entity:
+// a name that does not start with a B cannot be either, and is told without the library's compare.
+bool Named(const char* line_type, const char* word) {
+    return (line_type[0] == 'B' || line_type[0] == 'b') && ::strcasecmp(line_type, word) == 0;
+}
+
 }  // namespace
 
 KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr) {
@@ -61,10 +67,10 @@ KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr) {
         }
     }
 
-    if (::strcasecmp(hdr->line_type, "BYLAYER") == 0) {
+    if (Named(hdr->line_type, "BYLAYER")) {
         const AdHandle h = DrawingLinetype("BYLAYER", dnff_g.bylayer);
         if (!h.null()) k.ltype = h;
-    } else if (::strcasecmp(hdr->line_type, "BYBLOCK") == 0) {
+    } else if (Named(hdr->line_type, "BYBLOCK")) {
         const AdHandle h = DrawingLinetype("BYBLOCK", dnff_g.byblock);
         if (!h.null()) k.ltype = h;
     } else if (hdr->entltypeobjhandle != 0) {

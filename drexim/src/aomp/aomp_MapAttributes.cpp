@@ -17,6 +17,13 @@ namespace {
 constexpr MDA_TF kHatch = ddf_MakeTF(335, 0);
 constexpr MDA_TF kColourKind = AXTX_TF_COLOR;
 
+// The record's line type against "BYLAYER", ignoring case. Nearly every record holds it as
+// written, which its bytes tell; a name not starting with a B cannot be it in any case.
+bool ByLayer(const char* line_type) {
+    if (std::memcmp(line_type, "BYLAYER", sizeof "BYLAYER") == 0) return true;
+    return (line_type[0] == 'B' || line_type[0] == 'b') && ::strcasecmp(line_type, "BYLAYER") == 0;
+}
+
 std::int32_t MappedColour(std::int32_t colour) {
     const void* v = axtx__GetAttribute(0, axtx_ColorTable, kColourKind, &colour);
     return v != nullptr ? *static_cast<const std::int32_t*>(v) : 256;
@@ -91,7 +98,7 @@ KXX_CODE aomp_MapAttributes(int /*options*/, int model, int element, MDA_PTR ent
     } else if (e->dxfhdr.color == 256) {
         e->dxfhdr.color = MappedColour(colour);
     }
-    if (::strcasecmp(e->dxfhdr.line_type, "BYLAYER") == 0) {
+    if (ByLayer(e->dxfhdr.line_type)) {
         const std::int32_t lt = line_type;
         if (const auto* name = static_cast<const char*>(
                 axtx__GetAttribute(0, axtx_LineTypeTable, AXTX_TF_LINE_TYPE, &lt))) {

@@ -39,8 +39,9 @@ int ReadView(int model, int view, View* v, int* ier) {
                   &v->mirror, &v->angle, v->origin, v->window, &v->flag, ier);
 }
 
+// Asked for every element: a first byte that differs settles it without the library's compare.
 bool IsWord(const char* value, const char* word) {
-    return value != nullptr && std::strcmp(value, word) == 0;
+    return value != nullptr && value[0] == word[0] && std::strcmp(value, word) == 0;
 }
 
 // The cached layer filter of the last view asked about.

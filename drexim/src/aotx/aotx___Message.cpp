@@ -48,8 +48,9 @@ OTM_TREE* aotx__GetLayerMap() { return aotx_LayerMap; }
 OTM_TREE* aotx__GetLayerTable() { return aotx_LayerTable; }
 
 namespace {
+// Asked for every element: a first byte that differs settles it without the library's compare.
 bool Is(const char* value, const char* word) {
-    return value != nullptr && std::strcmp(value, word) == 0;
+    return value != nullptr && value[0] == word[0] && std::strcmp(value, word) == 0;
 }
 const VLKCFG_EXPORT* Export() { return axtx_CfgOutput; }
 }  // namespace
