@@ -36,6 +36,22 @@ Layout mda__Layout(std::uint32_t size) {
 }
 }  // namespace
 
+namespace {
+inline std::uint64_t mda__Word(const unsigned char* at) {
+    std::uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// Stores a word where the image has got to, and moves on past it unless it is zero.
+inline unsigned char* mda__PutWord(unsigned char* at, std::uint64_t v, unsigned j, unsigned& bits) {
+    std::memcpy(at, &v, kWord);
+    const unsigned kept = v != 0;
+    bits |= kept << j;
+    return at + kept * kWord;
+}
+}  // namespace
+
 unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out) {
     const Layout l = mda__Layout(block->size);
     const unsigned char* data = reinterpret_cast<const unsigned char*>(block) + kMBlockHdr;
@@ -43,27 +59,31 @@ unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out) {
     unsigned char* map = out + kMBlockHdr;
     unsigned char* at = map + l.map;
     // Every word is stored and a zero one overwritten by the next: no branch on the data.
-    for (std::size_t first = 0; first < l.words; first += 8) {
-        const std::size_t n = l.words - first < 8 ? l.words - first : 8;
-        if (n == 8) {
-            // Most runs of eight words are zero whole.
-            std::uint64_t w[8];
-            std::memcpy(w, data + first * kWord, sizeof w);
-            if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) == 0) {
-                map[first / 8] = 0;
-                continue;
-            }
-        }
+    // A run of eight words is read once into registers; most runs are zero whole.
+    const std::size_t runs = l.words / 8;
+    const unsigned char* from = data;
+    for (std::size_t r = 0; r < runs; ++r, from += 8 * kWord) {
+        const std::uint64_t w0 = mda__Word(from), w1 = mda__Word(from + 8),
+                            w2 = mda__Word(from + 16), w3 = mda__Word(from + 24),
+                            w4 = mda__Word(from + 32), w5 = mda__Word(from + 40),
+                            w6 = mda__Word(from + 48), w7 = mda__Word(from + 56);
         unsigned bits = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            std::uint64_t v;
-            std::memcpy(&v, data + (first + j) * kWord, kWord);
-            std::memcpy(at, &v, kWord);
-            const unsigned kept = v != 0;
-            bits |= kept << j;
-            at += kept * kWord;
+        if ((w0 | w1 | w2 | w3 | w4 | w5 | w6 | w7) != 0) {
+            at = mda__PutWord(at, w0, 0, bits);
+            at = mda__PutWord(at, w1, 1, bits);
+            at = mda__PutWord(at, w2, 2, bits);
+            at = mda__PutWord(at, w3, 3, bits);
+            at = mda__PutWord(at, w4, 4, bits);
+            at = mda__PutWord(at, w5, 5, bits);
+            at = mda__PutWord(at, w6, 6, bits);
+            at = mda__PutWord(at, w7, 7, bits);
         }
-        map[first / 8] = static_cast<unsigned char>(bits);
+        map[r] = static_cast<unsigned char>(bits);
+    }
+    if (const std::size_t n = l.words % 8; n != 0) {
+        unsigned bits = 0;
+        for (unsigned j = 0; j < n; ++j) at = mda__PutWord(at, mda__Word(from + j * kWord), j, bits);
+        map[runs] = static_cast<unsigned char>(bits);
     }
     std::memcpy(at, data + l.words * kWord, l.tail);
     return at + l.tail;
@@ -87,7 +107,17 @@ std::size_t mda__PackedLength(const unsigned char* image, std::size_t available)
     if (available - kMBlockHdr < l.map) return 0;
     const unsigned char* map = image + kMBlockHdr;
     std::size_t kept = 0;
-    for (std::size_t b = 0; b < l.map; ++b) kept += kBitsOf[map[b]];
+    std::size_t b = 0;
+    // Eight map bytes at a time, their bits summed within the word.
+    for (; b + 8 <= l.map; b += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, map + b, sizeof x);
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        kept += static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+    }
+    for (; b < l.map; ++b) kept += kBitsOf[map[b]];
     // Bits past the last word would stand for words the block does not have.
     if (l.words % 8 != 0 && (map[l.map - 1] >> (l.words % 8)) != 0) return 0;
     const std::size_t rest = available - kMBlockHdr - l.map;
