@@ -6,6 +6,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kxelib/mda/mda_int.h"
 
 // The zero words of a paged block are left out of its image: the exchange's records are mostly
@@ -34,9 +38,37 @@ Layout mda__Layout(std::uint32_t size) {
     const std::size_t data = size - kMBlockHdr;
     return {data / kWord, data % kWord, (data / kWord + 7) / 8};
 }
-}  // namespace
 
-namespace {
+// Set bits of each byte value: the processors the build aims at may lack a population count.
+constexpr auto kBitsOf = [] {
+    std::array<unsigned char, 256> bits{};
+    for (unsigned v = 0; v < 256; ++v) bits[v] = static_cast<unsigned char>(std::popcount(v));
+    return bits;
+}();
+
+// For each map byte, the place of each of its eight words among the words kept: a zero word's
+// place is the next kept word's, which overwrites it.
+constexpr auto kPlaceOf = [] {
+    std::array<std::array<unsigned char, 8>, 256> places{};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned kept = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            places[v][j] = static_cast<unsigned char>(kept);
+            kept += (v >> j) & 1u;
+        }
+    }
+    return places;
+}();
+
+#if defined(__SSE2__)
+// Bits 0 and 1 set for the zero words of the two in `x`.
+inline unsigned mda__ZeroPair(__m128i x) {
+    const __m128i halves = _mm_cmpeq_epi32(x, _mm_setzero_si128());
+    const __m128i whole = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(whole)));
+}
+#endif
+
 inline std::uint64_t mda__Word(const unsigned char* at) {
     std::uint64_t v;
     std::memcpy(&v, at, sizeof v);
@@ -58,26 +90,38 @@ unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out) {
     std::memcpy(out, block, kMBlockHdr);
     unsigned char* map = out + kMBlockHdr;
     unsigned char* at = map + l.map;
-    // Every word is stored and a zero one overwritten by the next: no branch on the data.
-    // A run of eight words is read once into registers; most runs are zero whole.
+    // Every word is stored and a zero one overwritten by the next: no branch on the data but
+    // whether a run of eight words is zero whole, as most are.
     const std::size_t runs = l.words / 8;
     const unsigned char* from = data;
     for (std::size_t r = 0; r < runs; ++r, from += 8 * kWord) {
-        const std::uint64_t w0 = mda__Word(from), w1 = mda__Word(from + 8),
-                            w2 = mda__Word(from + 16), w3 = mda__Word(from + 24),
-                            w4 = mda__Word(from + 32), w5 = mda__Word(from + 40),
-                            w6 = mda__Word(from + 48), w7 = mda__Word(from + 56);
-        unsigned bits = 0;
-        if ((w0 | w1 | w2 | w3 | w4 | w5 | w6 | w7) != 0) {
-            at = mda__PutWord(at, w0, 0, bits);
-            at = mda__PutWord(at, w1, 1, bits);
-            at = mda__PutWord(at, w2, 2, bits);
-            at = mda__PutWord(at, w3, 3, bits);
-            at = mda__PutWord(at, w4, 4, bits);
-            at = mda__PutWord(at, w5, 5, bits);
-            at = mda__PutWord(at, w6, 6, bits);
-            at = mda__PutWord(at, w7, 7, bits);
+#if defined(__SSE2__)
+        const auto* run = reinterpret_cast<const __m128i*>(from);
+        const __m128i a = _mm_loadu_si128(run), b = _mm_loadu_si128(run + 1),
+                      c = _mm_loadu_si128(run + 2), d = _mm_loadu_si128(run + 3);
+        const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff) {
+            map[r] = 0;
+            continue;
         }
+        const unsigned zeros = mda__ZeroPair(a) | mda__ZeroPair(b) << 2 | mda__ZeroPair(c) << 4 |
+                               mda__ZeroPair(d) << 6;
+        const unsigned bits = ~zeros & 0xffu;
+#else
+        unsigned bits = 0;
+        for (unsigned j = 0; j < 8; ++j) bits |= unsigned{mda__Word(from + j * kWord) != 0} << j;
+        if (bits == 0) {
+            map[r] = 0;
+            continue;
+        }
+#endif
+        // Each word goes to its place, in order, so that a kept word overwrites the zero ones
+        // before it.
+        const unsigned char* place = kPlaceOf[bits].data();
+#pragma GCC unroll 8
+        for (unsigned j = 0; j < 8; ++j)
+            std::memcpy(at + place[j] * kWord, from + j * kWord, kWord);
+        at += kBitsOf[bits] * kWord;
         map[r] = static_cast<unsigned char>(bits);
     }
     if (const std::size_t n = l.words % 8; n != 0) {
@@ -88,15 +132,6 @@ unsigned char* mda__PackBlock(const MDA_MBLOCK* block, unsigned char* out) {
     std::memcpy(at, data + l.words * kWord, l.tail);
     return at + l.tail;
 }
-
-namespace {
-// Set bits of each byte value: the processors the build aims at may lack a population count.
-constexpr auto kBitsOf = [] {
-    std::array<unsigned char, 256> bits{};
-    for (unsigned v = 0; v < 256; ++v) bits[v] = static_cast<unsigned char>(std::popcount(v));
-    return bits;
-}();
-}  // namespace
 
 std::size_t mda__PackedLength(const unsigned char* image, std::size_t available) {
     if (available < kMBlockHdr) return 0;
