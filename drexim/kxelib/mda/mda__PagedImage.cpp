@@ -168,7 +168,19 @@ void mda__UnpackBlock(const unsigned char* image, MDA_MBLOCK* block) {
     const unsigned char* from = map + l.map;
     // The data is cleared whole and the kept words put in place: most words are zero.
     std::memset(data, 0, l.words * kWord);
-    for (std::size_t b = 0; b < l.map; ++b) {
+    std::size_t b = 0;
+    // Eight map bytes at a time, bit k of the word standing for word k: a long block's map is
+    // mostly zero bytes.
+    for (; std::endian::native == std::endian::little && b + 8 <= l.map; b += 8) {
+        std::uint64_t bits;
+        std::memcpy(&bits, map + b, sizeof bits);
+        for (; bits != 0; bits &= bits - 1) {
+            std::memcpy(data + (8 * b + static_cast<unsigned>(std::countr_zero(bits))) * kWord,
+                        from, kWord);
+            from += kWord;
+        }
+    }
+    for (; b < l.map; ++b) {
         for (unsigned bits = map[b]; bits != 0; bits &= bits - 1) {
             std::memcpy(data + (8 * b + static_cast<unsigned>(std::countr_zero(bits))) * kWord,
                         from, kWord);
