@@ -124,3 +124,56 @@ TEST_F(LoneBlockWrite, ARewriteStaysInPlaceAndAFailedWriteLeavesTheBlockAsItWas)
     EXPECT_EQ(StoredImage(failed), expected);
     ASSERT_EQ(mda_FreeModel(0, model), 0);
 }
+
+// A lone block's image damaged in its header, in each way the chain's reading refuses: the
+// entity is refused, stays paged out and unlocked, and reads back once the image is sound.
+TEST_F(LoneBlockWrite, ADamagedLoneImageIsRefusedAsAChainsIs) {
+    const int model = NewModel();
+    void* e = nullptr;
+    MDA_PTR p = 0;
+    ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_NOCACHE, model, tst::kPoint, &e, &p), 0);
+    static_cast<tst::Point*>(e)->tag = 77;
+    ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
+    DOF_HANDLE* file = mda__Model[model].paging;
+    const std::int64_t at = Entry(p)->Dloc;
+    const std::vector<unsigned char> sound = StoredImage(p);
+    MDA_MBLOCK head{};
+    std::memcpy(&head, sound.data(), kMBlockHdr);
+
+    const std::size_t words = (head.size - kMBlockHdr) / 8;
+    ASSERT_NE(words % 8, 0u) << "the last map byte has no unused bits";
+    struct Damage {
+        const char* what;
+        std::size_t where;
+        std::size_t bytes;
+        std::uint32_t value;
+    };
+    const Damage cases[] = {
+        {"magic", offsetof(MDA_MBLOCK, magic), 4, 0x4B4C4278},
+        {"an array", offsetof(MDA_MBLOCK, type), 1, MDA_MBLOCK_ARRAY},
+        {"an unknown kind", offsetof(MDA_MBLOCK, type), 1, 7},
+        {"a size below the header", offsetof(MDA_MBLOCK, size), 4, 31},
+        {"a size past the image", offsetof(MDA_MBLOCK, size), 4, head.size + 64 * 8},
+        {"a map bit past the last word", kMBlockHdr + words / 8, 1, 0xff},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
+        std::vector<unsigned char> bad = sound;
+        std::memcpy(bad.data() + d.where, &d.value, d.bytes);
+        ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(bad.size()), at, bad.data()), 0);
+        EXPECT_EQ(mda_LockEntity(0, p, &e), MDA_BAD_MBLOCK);
+        EXPECT_EQ(e, nullptr);
+        EXPECT_EQ(Locks(p), 0u);
+        EXPECT_EQ(Entry(p)->Mloc, nullptr);
+    }
+    ASSERT_EQ(dof_ReadWrite(1, file, static_cast<std::int32_t>(sound.size()), at,
+                            const_cast<unsigned char*>(sound.data())),
+              0);
+    ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
+    EXPECT_EQ(static_cast<tst::Point*>(e)->tag, 77);
+    const MDA_MBLOCK* block = mda__Block(e);
+    EXPECT_EQ(block->next, nullptr);
+    EXPECT_EQ(block->link, nullptr);
+    EXPECT_EQ(block->spare, 0u);
+    ASSERT_EQ(mda_UnlockEntity(0, p), 0);
+}
