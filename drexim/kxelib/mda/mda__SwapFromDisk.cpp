@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,36 @@ void* mda__SwapFromFile(int model, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_PTR p
         return nullptr;
     }
     if (dof_ReadWrite(0, m.paging, have, entry->Dloc, image) != 0) return nullptr;
+    if (std::intptr_t next = 0;
+        std::memcpy(&next, image + offsetof(MDA_MBLOCK, next), sizeof next), next == -1) {
+        // An image of one block, as most are: the chain's checks, with no table of blocks and
+        // no slot to follow.
+        const std::size_t length = mda__PackedLength(image, static_cast<std::size_t>(have));
+        MDA_MBLOCK head{};
+        if (length != 0) std::memcpy(&head, image, kMBlockHdr);
+        if (length == 0 || std::memcmp(head.magic, kMdaMagic, sizeof head.magic) != 0)
+            return mda__BadImage(blocks, entry->Dloc);
+        if (head.type != MDA_MBLOCK_PLAIN &&
+            (head.type != MDA_MBLOCK_ARRAY || head.size < kMBlockHdr + kArrayHdr))
+            return mda__BadImage(blocks, entry->Dloc);
+        MDA_MBLOCK* block = mda__TakeBlock(head.size);
+        if (block == nullptr) {
+            mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity);
+            return nullptr;
+        }
+        mda__UnpackBlock(image, block);
+        mda__TrimImageBuffer();
+        if (block->type != MDA_MBLOCK_PLAIN) {
+            std::free(block);
+            return mda__BadImage(blocks, entry->Dloc);
+        }
+        block->next = nullptr;
+        block->link = nullptr;
+        block->spare = 0;
+        entry->Mloc = mda__Data(block);
+        mda__TakeCacheSlot(model, entry, mda_PtrNumber(ptr));
+        return entry->Mloc;
+    }
     std::size_t at = 0;
     for (;;) {
         const std::intptr_t offset = entry->Dloc + static_cast<std::intptr_t>(at);

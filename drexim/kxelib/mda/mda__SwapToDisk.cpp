@@ -33,9 +33,72 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
     return rc;
 }
 
+// The write of an entity of one block, as most are: the chain's steps with no slot to number
+// and no table of blocks; only the block's spare word changes, and is put back.
+KXX_CODE mda__SwapLoneBlock(bool keep, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_MBLOCK* block) {
+    const std::int64_t total = block->size;
+    if (total > INT32_MAX - 2 * kDofBlockHdr)
+        return mda__NotWritten(entry, mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
+    block->spare = UINT32_MAX;
+    auto failed = [&](KXX_CODE rc) {
+        block->spare = 0;
+        mda__TrimImageBuffer();
+        return mda__NotWritten(entry, rc);
+    };
+    const auto most = static_cast<std::size_t>(total) + static_cast<std::size_t>(total) / 64 + 1;
+    unsigned char* image = mda__ImageBuffer(most);
+    if (image == nullptr) return failed(mpm__SetError(0, MDA_MALLOC_ERR, kMdaSeverity));
+    unsigned char* end = mda__PackBlock(block, image);
+    const std::int64_t packed = end - image;
+    if (packed > INT32_MAX - 2 * kDofBlockHdr)
+        return failed(mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
+
+    std::int64_t offset = 0;
+    std::int32_t have = 0;
+    if (entry->Dloc != kMdaNotWritten) {
+        offset = entry->Dloc;
+        if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0) return failed(rc);
+    }
+    const bool fresh = have < packed;
+    if (fresh) {
+        if (entry->Dloc != kMdaNotWritten) {
+            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0) return failed(rc);
+            entry->Dloc = kMdaNotWritten;
+        }
+        if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(packed), &offset);
+            rc != 0)
+            return failed(rc);
+    }
+
+    const std::uint32_t saved = entry->status;
+    entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
+    const std::intptr_t last = -1;
+    std::memcpy(image + offsetof(MDA_MBLOCK, next), &last, sizeof last);
+    block->spare = 0;
+    const KXX_CODE written =
+        dof_ReadWrite(1, m.paging, static_cast<std::int32_t>(packed), offset, image);
+    mda__TrimImageBuffer();
+    if (written != 0) {
+        entry->status = saved;
+        if (fresh) dof_FreeBlock(m.paging, offset);
+        return mda__NotWritten(entry, written);
+    }
+    entry->Dloc = offset;
+    if (keep) {
+        entry->status = saved & ~MDA_MODIFIED;
+    } else {
+        mda__DropBlock(block);
+        entry->Mloc = nullptr;
+        entry->status = saved & ~(MDA_MODIFIED | MDA_INCACHE);
+    }
+    return 0;
+}
+
 // Kept out of line so that a memory-only model's unlock does not pay for this frame.
 [[gnu::noinline]] KXX_CODE mda__SwapToFile(int options, MDA_MODEL& m, MDA_DIR_ENTRY* entry) {
     const bool keep = (options & 1) != 0;
+    if (MDA_MBLOCK* first = mda__Block(entry->Mloc); first->next == nullptr)
+        return mda__SwapLoneBlock(keep, m, entry, first);
 
     MdaBlockTable<MDA_SWAPREC> table;
     std::int64_t total = 0;
