@@ -826,16 +826,23 @@ void TagWriter::code(int c) {
     }
 }
 
+namespace {
+// The lines of a text tag of a text file, for a code of the table and a value of at most 120
+// bytes, made at `line` (room for 8 + 120 + 1); gives their end.
+char* textLines(char* line, int c, std::string_view v) {
+    const CodeText& t = codeTexts()[std::size_t(c)];
+    std::memcpy(line, t.s, sizeof t.s);
+    char* at = line + t.n;
+    for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
+    *at++ = '\n';
+    return at;
+}
+}  // namespace
+
 void TagWriter::text(int c, std::string_view v) {
     if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
         // The common case: the code's line and the value's made in place and added at once.
-        const CodeText& t = codeTexts()[std::size_t(c)];
-        char* const line = room(8 + 120 + 1);
-        std::memcpy(line, t.s, sizeof t.s);
-        char* at = line + t.n;
-        for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
-        *at++ = '\n';
-        taken(at);
+        taken(textLines(room(8 + 120 + 1), c, v));
         return;
     }
     code(c);
@@ -850,6 +857,19 @@ void TagWriter::text(int c, std::string_view v) {
         for (std::size_t i = 0; i < v.size(); ++i)
             if (v[i] == '\n' || v[i] == '\r') out[from + i] = ' ';
         out.push_back('\n');
+    }
+}
+
+void TagWriter::sameText(int c, std::string_view v, std::string& made) {
+    if (!made.empty()) {
+        put(made.data(), made.size());
+        return;
+    }
+    text(c, v);
+    // Kept where text() makes the lines in place; any other tag is written afresh each time.
+    if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
+        char lines[8 + 120 + 1];
+        made.assign(lines, textLines(lines, c, v));
     }
 }
 
