@@ -142,7 +142,7 @@ constexpr std::int16_t kPkRecordKind = 0;
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-bool zeroBits(const AdPoint& p) {
+[[gnu::always_inline]] inline bool zeroBits(const AdPoint& p) {
     return sameBits(p.x, 0) && sameBits(p.y, 0) && sameBits(p.z, 0);
 }
 
