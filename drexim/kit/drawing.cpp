@@ -142,7 +142,7 @@ constexpr std::int16_t kPkRecordKind = 0;
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-bool zeroBits(const AdPoint& p) {
+[[gnu::always_inline]] inline bool zeroBits(const AdPoint& p) {
     return sameBits(p.x, 0) && sameBits(p.y, 0) && sameBits(p.z, 0);
 }
 
@@ -310,13 +310,12 @@ bool EntityList::packRecord(EntItem&& item) {
     return true;
 }
 
-std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned& mask) const {
-    if (h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype <= 0 || h.xdata || h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF)
-        return 0;
-    bool streams = e.kitflags != 0 || e.count != 0;
-    for (AdBlob b : e.blob) streams = streams || b != nullptr;
+namespace {
+// The header fields an entity of the list holds apart from their defaults.
+[[gnu::always_inline]] inline unsigned headerMask(const AdEntHdr& h, const AdHandle& block,
+                                                  bool streams) {
     const AdEntHdr fresh;
-    mask = 0;
+    unsigned mask = 0;
     if (!(h.owner == block)) mask |= kPkOwner;
     if (!h.xdict.null()) mask |= kPkXdict;
     if (!sameBits(h.thickness, fresh.thickness)) mask |= kPkThickness;
@@ -327,34 +326,28 @@ std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned&
         mask |= kPkExtrusion;
     if (h.color != fresh.color) mask |= kPkColor;
     if (streams) mask |= kPkStreams;
-    std::size_t bytes = 2 + 1 + 1 + 2 + handleBytes(h.handle) + handleBytes(h.layer) +
-                        handleBytes(h.ltype) + 2 + (streams ? streamBytes(streamForm(e)) : 0);
-    bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
-             (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
-             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
-    for (const AdProp& p : e.props.items) {
-        const std::size_t n = packedSize(p);
-        if (n == 0) return 0;
-        bytes += n;
-    }
-    return bytes > kChunk / 4 ? 0 : bytes;
+    return mask;
 }
 
-bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
-    if (endsWithEndblk()) return false;
-    unsigned mask = 0;
-    const std::size_t bytes = entityBytes(h, e, mask);
-    if (bytes == 0) return false;
-    unsigned char* at = claim(bytes, h.handle.value());
-    if (!at) return false;
-    writePacked(at, mask, h, e);
-    packedEnd_ = h.enttype == kEntEndblk;
-    return true;
+// Kinds and headers that are never packed; the properties are looked at one by one.
+bool packable(const AdEntHdr& h, const AdEnt& e) {
+    return !(h.enttype == kEntBlock || h.enttype == kEntViewport || h.enttype <= 0 || h.xdata ||
+             h.reactors || h.numreactors != 0 || e.props.items.size() > 0xFFFF);
 }
 
-void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h,
-                              const AdEnt& e) const {
-    PackOut out{at};
+bool hasStreams(const AdEnt& e) {
+    bool streams = e.kitflags != 0 || e.count != 0;
+    for (AdBlob b : e.blob) streams = streams || b != nullptr;
+    return streams;
+}
+
+// The most a packed header takes: kind, mask, flags, handle lengths, three handles, every
+// optional field, the streams with 64-bit flags and count and all four, and the property count.
+constexpr std::size_t kMostHeadBytes =
+    2 + 1 + 1 + 2 + 3 * 8 + 8 + 8 + 8 + 8 + 2 + 24 + 2 + 1 + 2 * 8 + 4 * sizeof(AdBlob) + 2;
+
+[[gnu::always_inline]] inline void writeHead(PackOut& out, unsigned mask, const AdEntHdr& h,
+                                             const AdEnt& e) {
     out.put(h.enttype);
     out.put(static_cast<std::uint8_t>(mask));
     out.put(h.flags);
@@ -384,31 +377,158 @@ void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h
             if (b) out.put(b);
     }
     out.put(static_cast<std::uint16_t>(e.props.items.size()));
+}
+
+void writeProp(PackOut& out, const AdProp& p) {
+    out.put(p.code);
+    const unsigned form = formByte(p);
+    const bool brief = form & kPkShort;
+    out.put(static_cast<std::uint8_t>(form));
+    if (!(form & (kPkDims2 | kPkDims3))) out.put(p.dims);
+    switch (p.type) {
+        case AdProp::Real:
+            out.put(p.p.x);
+            break;
+        case AdProp::Point:
+            out.raw(&p.p, brief ? 16 : 24);
+            break;
+        case AdProp::Int:
+        case AdProp::Handle:
+            brief ? out.put(static_cast<std::int32_t>(p.i)) : out.put(p.i);
+            break;
+        case AdProp::Text:
+        case AdProp::Bytes:
+            brief ? out.put(static_cast<std::uint8_t>(p.s.size()))
+                  : out.put(static_cast<std::uint32_t>(p.s.size()));
+            out.raw(p.s.data(), p.s.size());
+            break;
+    }
+}
+}  // namespace
+
+std::size_t EntityList::entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned& mask) const {
+    if (!packable(h, e)) return 0;
+    const bool streams = hasStreams(e);
+    mask = headerMask(h, block, streams);
+    std::size_t bytes = 2 + 1 + 1 + 2 + handleBytes(h.handle) + handleBytes(h.layer) +
+                        handleBytes(h.ltype) + 2 + (streams ? streamBytes(streamForm(e)) : 0);
+    bytes += (mask & kPkOwner ? 8 : 0) + (mask & kPkXdict ? 8 : 0) + (mask & kPkThickness ? 8 : 0) +
+             (mask & kPkLtscale ? 8 : 0) + (mask & kPkLineweight ? 2 : 0) +
+             (mask & kPkExtrusion ? 24 : 0) + (mask & kPkColor ? 2 : 0);
     for (const AdProp& p : e.props.items) {
-        out.put(p.code);
-        const unsigned form = formByte(p);
-        const bool brief = form & kPkShort;
-        out.put(static_cast<std::uint8_t>(form));
-        if (!(form & (kPkDims2 | kPkDims3))) out.put(p.dims);
-        switch (p.type) {
-            case AdProp::Real:
-                out.put(p.p.x);
-                break;
-            case AdProp::Point:
-                out.raw(&p.p, brief ? 16 : 24);
-                break;
-            case AdProp::Int:
-            case AdProp::Handle:
-                brief ? out.put(static_cast<std::int32_t>(p.i)) : out.put(p.i);
-                break;
-            case AdProp::Text:
-            case AdProp::Bytes:
-                brief ? out.put(static_cast<std::uint8_t>(p.s.size()))
-                      : out.put(static_cast<std::uint32_t>(p.s.size()));
-                out.raw(p.s.data(), p.s.size());
-                break;
+        const std::size_t n = packedSize(p);
+        if (n == 0) return 0;
+        bytes += n;
+    }
+    return bytes > kChunk / 4 ? 0 : bytes;
+}
+
+namespace {
+enum class Packing { Done, Refused, Short };
+// A property packed as packedSize measures it and writeProp writes it, its type looked at once;
+// Short when it may not fit before limit (nothing then counts of what was written).
+Packing packProp(PackOut& out, const AdProp& p, const unsigned char* limit) {
+    const bool text = p.type == AdProp::Text || p.type == AdProp::Bytes;
+    if ((text ? 3 + 1 + 4 + p.s.size() : 3 + 1 + 24) > std::size_t(limit - out.at))
+        return Packing::Short;
+    const unsigned dims = p.dims == 2 ? unsigned(kPkDims2) : p.dims == 3 ? unsigned(kPkDims3) : 0u;
+    auto form = [&](bool brief) {
+        return static_cast<std::uint8_t>(unsigned(p.type) | dims | (brief ? unsigned(kPkShort) : 0u));
+    };
+    out.put(p.code);
+    switch (p.type) {
+        case AdProp::Real:
+            if (!(sameBits(p.p.y, 0) && sameBits(p.p.z, 0) && p.i == 0 && p.s.empty()))
+                return Packing::Refused;
+            out.put(form(false));
+            if (dims == 0) out.put(p.dims);
+            out.put(p.p.x);
+            return Packing::Done;
+        case AdProp::Point: {
+            if (!(p.i == 0 && p.s.empty())) return Packing::Refused;
+            const bool brief = sameBits(p.p.z, 0);
+            out.put(form(brief));
+            if (dims == 0) out.put(p.dims);
+            out.raw(&p.p, brief ? 16 : 24);
+            return Packing::Done;
+        }
+        case AdProp::Int:
+        case AdProp::Handle: {
+            if (!(zeroBits(p.p) && p.s.empty())) return Packing::Refused;
+            const bool brief = p.i == std::int64_t(std::int32_t(p.i));
+            out.put(form(brief));
+            if (dims == 0) out.put(p.dims);
+            brief ? out.put(static_cast<std::int32_t>(p.i)) : out.put(p.i);
+            return Packing::Done;
+        }
+        case AdProp::Text:
+        case AdProp::Bytes: {
+            if (!(zeroBits(p.p) && p.i == 0)) return Packing::Refused;
+            const bool brief = p.s.size() < 256;
+            out.put(form(brief));
+            if (dims == 0) out.put(p.dims);
+            brief ? out.put(static_cast<std::uint8_t>(p.s.size()))
+                  : out.put(static_cast<std::uint32_t>(p.s.size()));
+            out.raw(p.s.data(), p.s.size());
+            return Packing::Done;
         }
     }
+    return Packing::Refused;
+}
+}  // namespace
+
+std::size_t EntityList::packedOnce(unsigned char* at, std::size_t room, const AdEntHdr& h,
+                                   const AdEnt& e, bool& roomShort) const {
+    roomShort = false;
+    if (!packable(h, e)) return 0;
+    if (room < kMostHeadBytes) {
+        roomShort = true;
+        return 0;
+    }
+    const unsigned char* const limit = at + room;
+    PackOut out{at};
+    writeHead(out, headerMask(h, block, hasStreams(e)), h, e);
+    for (const AdProp& p : e.props.items) {
+        const Packing done = packProp(out, p, limit);
+        if (done == Packing::Done) continue;
+        roomShort = done == Packing::Short;
+        return 0;
+    }
+    const std::size_t bytes = std::size_t(out.at - at);
+    return bytes > kChunk / 4 ? 0 : bytes;
+}
+
+bool EntityList::pack(const AdEntHdr& h, const AdEnt& e) {
+    if (endsWithEndblk()) return false;
+    // Written once, straight into the room left in the last chunk; measured first only where
+    // that room may be too short, at the end of a chunk.
+    if (!chunks_.empty()) {
+        unsigned char* const free = chunks_.back().get() + chunkUsed_;
+        bool roomShort = false;
+        const std::size_t bytes = packedOnce(free, chunkRoom_ - chunkUsed_, h, e, roomShort);
+        if (!roomShort) {
+            if (bytes == 0) return false;
+            // The chunk has the room, so the place claimed is where the entity stands.
+            if (!claim(bytes, h.handle.value())) return false;
+            packedEnd_ = h.enttype == kEntEndblk;
+            return true;
+        }
+    }
+    unsigned mask = 0;
+    const std::size_t bytes = entityBytes(h, e, mask);
+    if (bytes == 0) return false;
+    unsigned char* at = claim(bytes, h.handle.value());
+    if (!at) return false;
+    writePacked(at, mask, h, e);
+    packedEnd_ = h.enttype == kEntEndblk;
+    return true;
+}
+
+void EntityList::writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h,
+                              const AdEnt& e) const {
+    PackOut out{at};
+    writeHead(out, mask, h, e);
+    for (const AdProp& p : e.props.items) writeProp(out, p);
 }
 
 void EntityList::unpacked(std::size_t k, AdEntHdr& h, AdEnt& e) const {

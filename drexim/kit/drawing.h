@@ -275,6 +275,11 @@ struct EntityList {
     // The bytes of the entity packed, with the mask of its header fields; 0 when it does not pack.
     std::size_t entityBytes(const AdEntHdr& h, const AdEnt& e, unsigned& mask) const;
     void writePacked(unsigned char* at, unsigned mask, const AdEntHdr& h, const AdEnt& e) const;
+    // The entity packed at `at` in one pass, as entityBytes measures and writePacked writes it,
+    // within `room` bytes: its bytes, or 0 when it does not pack or, with roomShort, when the
+    // room may not hold it.
+    std::size_t packedOnce(unsigned char* at, std::size_t room, const AdEntHdr& h, const AdEnt& e,
+                           bool& roomShort) const;
     static std::size_t entryBytes(const unsigned char* at);
     EntItem* recordAt(std::size_t k);  // the record behind packed entry k; null when packed
     bool packRecord(EntItem&& item);  // false, and the item left, when it is not taken

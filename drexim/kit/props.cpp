@@ -47,13 +47,6 @@ AdHandle AdProps::handle(int code) const noexcept {
     return {};
 }
 
-AdProp& AdProps::add(int code, AdProp::Type type) {
-    AdProp& p = items.emplace_back();
-    p.code = std::int16_t(code);
-    p.type = type;
-    return p;
-}
-
 AdProp& AdProps::slot(int code, AdProp::Type type) {
     AdProp* p = nullptr;
     for (auto& q : items)

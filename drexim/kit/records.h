@@ -83,7 +83,13 @@ class AdProps {
     void clear() noexcept { items.clear(); }
     bool empty() const noexcept { return items.empty(); }
 
-    AdProp& add(int code, AdProp::Type type);  // always appends (repeated codes)
+    // Always appends (repeated codes). In line: the reader adds one for nearly every tag.
+    AdProp& add(int code, AdProp::Type type) {
+        AdProp& p = items.emplace_back();
+        p.code = std::int16_t(code);
+        p.type = type;
+        return p;
+    }
 
     std::vector<AdProp> items;
 

@@ -396,26 +396,40 @@ bool TagReader::quickText(Tag& t) {
     const char* p = data_.data() + pos_;
     auto digit = [](char ch) { return unsigned(ch - '0') < 10; };
     int code = 0;
-    if (end - p >= 4 && lineEnd(p[3]) && digit(p[2]) &&
-        (digit(p[1]) ? digit(p[0]) || blank(p[0]) : blank(p[1]) && blank(p[0]))) {
-        // The code right-aligned in three columns, as writers put it.
-        code = (digit(p[0]) ? (p[0] - '0') * 100 : 0) + (digit(p[1]) ? (p[1] - '0') * 10 : 0) +
-               (p[2] - '0');
-        p += 3;
-    } else {
-        while (p < end && blank(*p)) ++p;
-        int digits = 0;
-        for (; p < end && digit(*p); ++p) {
-            if (++digits > 4) return false;
-            code = code * 10 + (*p - '0');
+    bool laidOut = false;
+    if (end - p >= 8 && p[3] == '\n' && p[4] != '\r') {
+        // The code right-aligned in three columns by spaces and a line ended by LF alone, as
+        // most writers put it: the value's line starts right after, before the data's end.
+        const unsigned d0 = unsigned(p[0] - '0'), d1 = unsigned(p[1] - '0'),
+                       d2 = unsigned(p[2] - '0');
+        if (d2 < 10 && (d1 < 10 ? d0 < 10 || p[0] == ' ' : p[1] == ' ' && p[0] == ' ')) {
+            code = int((d0 < 10 ? d0 * 100 : 0) + (d1 < 10 ? d1 * 10 : 0) + d2);
+            p += 4;
+            laidOut = true;
         }
-        if (digits == 0) return false;
-        while (p < end && blank(*p)) ++p;
-        if (p >= end || !lineEnd(*p)) return false;
     }
-    if (code >= int(kCodeTypes.size())) return false;
-    p = pastLineEnd(p, end);
-    if (p >= end) return false;
+    if (!laidOut) {
+        if (end - p >= 4 && lineEnd(p[3]) && digit(p[2]) &&
+            (digit(p[1]) ? digit(p[0]) || blank(p[0]) : blank(p[1]) && blank(p[0]))) {
+            // The code right-aligned in three columns, as writers put it.
+            code = (digit(p[0]) ? (p[0] - '0') * 100 : 0) +
+                   (digit(p[1]) ? (p[1] - '0') * 10 : 0) + (p[2] - '0');
+            p += 3;
+        } else {
+            while (p < end && blank(*p)) ++p;
+            int digits = 0;
+            for (; p < end && digit(*p); ++p) {
+                if (++digits > 4) return false;
+                code = code * 10 + (*p - '0');
+            }
+            if (digits == 0) return false;
+            while (p < end && blank(*p)) ++p;
+            if (p >= end || !lineEnd(*p)) return false;
+        }
+        if (code >= int(kCodeTypes.size())) return false;
+        p = pastLineEnd(p, end);
+        if (p >= end) return false;
+    }
     const char* const v = p;
     const VType type = kCodeTypes[std::size_t(code)];
     if (type != VType::Text && type != VType::Handle && type != VType::Bytes &&
@@ -812,16 +826,23 @@ void TagWriter::code(int c) {
     }
 }
 
+namespace {
+// The lines of a text tag of a text file, for a code of the table and a value of at most 120
+// bytes, made at `line` (room for 8 + 120 + 1); gives their end.
+char* textLines(char* line, int c, std::string_view v) {
+    const CodeText& t = codeTexts()[std::size_t(c)];
+    std::memcpy(line, t.s, sizeof t.s);
+    char* at = line + t.n;
+    for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
+    *at++ = '\n';
+    return at;
+}
+}  // namespace
+
 void TagWriter::text(int c, std::string_view v) {
     if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
         // The common case: the code's line and the value's made in place and added at once.
-        const CodeText& t = codeTexts()[std::size_t(c)];
-        char* const line = room(8 + 120 + 1);
-        std::memcpy(line, t.s, sizeof t.s);
-        char* at = line + t.n;
-        for (char ch : v) *at++ = ch == '\n' || ch == '\r' ? ' ' : ch;
-        *at++ = '\n';
-        taken(at);
+        taken(textLines(room(8 + 120 + 1), c, v));
         return;
     }
     code(c);
@@ -836,6 +857,19 @@ void TagWriter::text(int c, std::string_view v) {
         for (std::size_t i = 0; i < v.size(); ++i)
             if (v[i] == '\n' || v[i] == '\r') out[from + i] = ' ';
         out.push_back('\n');
+    }
+}
+
+void TagWriter::sameText(int c, std::string_view v, std::string& made) {
+    if (!made.empty()) {
+        put(made.data(), made.size());
+        return;
+    }
+    text(c, v);
+    // Kept where text() makes the lines in place; any other tag is written afresh each time.
+    if (!binary_ && c >= 0 && c < kCodeTexts && v.size() <= 120) {
+        char lines[8 + 120 + 1];
+        made.assign(lines, textLines(lines, c, v));
     }
 }
 

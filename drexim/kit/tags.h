@@ -113,6 +113,9 @@ class TagWriter {
     TagWriter(bool binary, bool twoByteCodes, int decimals, bool zeroz = true,
               bool negzero = false);
     void text(int code, std::string_view v);
+    // text(code, v) for a tag written alike for every item: in a text file its lines are kept in
+    // `made` at the first call and copied whole at the next.
+    void sameText(int code, std::string_view v, std::string& made);
     void real(int code, double v);
     void point(int code, const AdPoint& p, bool withZ = true);
     void integer(int code, std::int64_t v);

@@ -490,7 +490,7 @@ class Writer {
             w_.handle(5, h.handle.value());
             groups(h.reactors, h.xdict);
             w_.handle(330, (h.owner.null() ? l.block : h.owner).value());
-            w_.text(100, "AcDbEntity");
+            w_.sameText(100, "AcDbEntity", entityMarker_);
         }
         if (h.flags & kEntPaperSpace) w_.integer(67, 1);
         std::string_view layer = layerName(h.layer.value());
@@ -923,6 +923,7 @@ class Writer {
 
     Drawing& d_;
     TagWriter w_;
+    std::string entityMarker_;  // an entity's common subclass marker, its lines as written
     std::string nonFiniteIn_;  // the section being written when no real was refused yet
     int v_;
     bool r13_;
