@@ -252,8 +252,8 @@ TEST_F(LoneBlockWrite, AFailedWriteLeavesTheEntityAsAChainsWriteLeavesIt) {
             MDA_PTR p = 0;
             ASSERT_EQ(mda_AllocateEntity2(options, model, s.tf, &e, &p), 0);
             Change(e, s, 3);
-            ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
             ASSERT_EQ(ChainBytes(e).size(), s.blocks);
+            ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
             const std::int64_t place = Entry(p)->Dloc;
 
             // Read in and changed; then the file block's header is made unreadable, so that
