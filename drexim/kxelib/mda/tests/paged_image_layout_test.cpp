@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -77,6 +78,55 @@ TEST(PagedImageLayout, EachImageIsTheBlockLaidOutWordByWord) {
                 std::vector<unsigned char> back(size, 0xcc);
                 mda__UnpackBlock(image.data(), reinterpret_cast<MDA_MBLOCK*>(back.data()));
                 EXPECT_EQ(back, block);
+            }
+        }
+    }
+}
+
+// Every count of words up to eighteen map bytes, each with and without bytes after the words,
+// and words that are zero in one half only: packed into a buffer of exactly the room the store
+// gives an image (its block, a map byte per 64 bytes and one, and 8 bytes of slack) and read
+// back into a block of exactly its size, so that a sanitizer build sees any access past either.
+// A map bit past the last word is refused.
+TEST(PagedImageLayout, EveryMapLengthPacksWithinTheStoresRoom) {
+    std::mt19937_64 random(20270102);
+    const std::uint64_t halves[] = {0x00000000ffffffffu, 0xffffffff00000000u,
+                                    0x8000000000000000u, 0x0000000100000000u, 1u};
+    for (std::size_t words = 0; words <= 8 * 18; ++words) {
+        for (const std::size_t tail : {0, 1, 7}) {
+            const auto size = static_cast<std::uint32_t>(kMBlockHdr + 8 * words + tail);
+            for (int pattern = 0; pattern < 3; ++pattern) {
+                SCOPED_TRACE(testing::Message() << words << " words, " << tail << " after them, "
+                                                << "pattern " << pattern);
+                std::vector<unsigned char> block = RandomBlock(size, pattern == 0 ? 1.0 : 0.5,
+                                                               random);
+                if (pattern == 2) {
+                    for (std::size_t i = 0; i < words; ++i) {
+                        const std::uint64_t v = i % 3 == 0 ? 0 : halves[random() % 5];
+                        std::memcpy(block.data() + kMBlockHdr + 8 * i, &v, 8);
+                    }
+                }
+                const std::vector<unsigned char> expected = ImageOf(block);
+                const std::size_t room = size + size / 64 + 1 + 8;
+                auto image = std::make_unique<unsigned char[]>(room);
+                const auto length = static_cast<std::size_t>(
+                    mda__PackBlock(reinterpret_cast<const MDA_MBLOCK*>(block.data()),
+                                   image.get()) -
+                    image.get());
+                ASSERT_EQ(length, expected.size());
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.get()));
+
+                auto exact = std::make_unique<unsigned char[]>(length);
+                std::memcpy(exact.get(), image.get(), length);
+                ASSERT_EQ(mda__PackedLength(exact.get(), length), length);
+                auto back = std::make_unique<unsigned char[]>(size);
+                mda__UnpackBlock(exact.get(), reinterpret_cast<MDA_MBLOCK*>(back.get()));
+                EXPECT_TRUE(std::equal(block.begin(), block.end(), back.get()));
+
+                if (words % 8 != 0) {
+                    exact[kMBlockHdr + words / 8] |= static_cast<unsigned char>(1u << (words % 8));
+                    EXPECT_EQ(mda__PackedLength(exact.get(), length), 0u);
+                }
             }
         }
     }
