@@ -103,8 +103,6 @@ KXX_CODE dnff__FormatSubent(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtrusions(const DXF_HDR* hdr);
 KXX_CODE dnff__FormatExtEntData(const DXF_XED* xed, AdBlob* stream);
 KXX_CODE dnff_FormatEntity(MDA_PTR ptr);
-// The same, for an entity its caller holds locked at `held`: it is not locked again.
-KXX_CODE dnff__FormatHeldEntity(MDA_PTR ptr, void* held);
 // The frame of a per-kind writer: kind `kind` set and (with `reset`) the records reset, entity
 // locked, skipped when it belongs to a block outside the block pass, common data and `fill`,
 // completion, then `after` (the items that follow it), unlock.

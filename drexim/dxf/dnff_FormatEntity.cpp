@@ -3,9 +3,7 @@
 #include "dxf/dnff.h"
 #include "kxelib/mpm/mpm.h"
 
-KXX_CODE dnff_FormatEntity(MDA_PTR ptr) { return dnff__FormatHeldEntity(ptr, nullptr); }
-
-KXX_CODE dnff__FormatHeldEntity(MDA_PTR ptr, void* held) {
+KXX_CODE dnff_FormatEntity(MDA_PTR ptr) {
     AdEntHdr& k = *dnff_g.enthdr;
     // A handle made for this entity just now is held by no entity of the drawing: nothing to
     // seek for replacement.
@@ -15,9 +13,8 @@ KXX_CODE dnff__FormatHeldEntity(MDA_PTR ptr, void* held) {
         if (KXX_CODE rc = mda_ReadAppData(dnff_g.written, ptr, &marker); rc != 0) return rc;
         if (marker == 1) return 0;
         if (KXX_CODE rc = dnff__GetObjhandleFromPtr(ptr, &k.handle, &fresh); rc != 0) return rc;
-        void* e = held;
-        if (held == nullptr)
-            if (KXX_CODE rc = mda_LockEntity(0, ptr, &e); rc != 0) return rc;
+        void* e = nullptr;
+        if (KXX_CODE rc = mda_LockEntity(0, ptr, &e); rc != 0) return rc;
         const MDA_TF tf = dxfi__Header(e)->TF;
         // The registered handle of a block belongs to its block header.
         if (tf == DXF_BLOCK_TF) {
@@ -27,7 +24,7 @@ KXX_CODE dnff__FormatHeldEntity(MDA_PTR ptr, void* held) {
         }
         KXX_CODE rc = 0;
         if (tf != DXF_VIEW_PORT_TF) rc = dnff__FormatExtEntData(&dxfi__Entity(e)->dxfxed, &k.xdata);
-        const KXX_CODE unlock = held == nullptr ? mda_UnlockEntity(0, ptr) : 0;
+        const KXX_CODE unlock = mda_UnlockEntity(0, ptr);
         if (rc != 0) return rc;
         if (unlock != 0) return unlock;
         dnff__RemoveEntry(DNFF_DRAWABLE, ptr);

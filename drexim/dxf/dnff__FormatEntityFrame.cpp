@@ -16,7 +16,7 @@ KXX_CODE dnff__FormatEntityFrame(MDA_PTR ptr, int kind, DNFF_FILL fill, DNFF_FIL
         rc = dnff__FormatSubent(&hdr);
         if (rc == 0) rc = dnff__FormatExtrusions(&hdr);
         if (rc == 0) rc = fill(e);
-        if (rc == 0) rc = dnff__FormatHeldEntity(ptr, e);
+        if (rc == 0) rc = dnff_FormatEntity(ptr);
         if (rc == 0 && after != nullptr) rc = after(e);
     }
     if (mda_UnlockEntity(0, ptr) != 0)
