@@ -27,6 +27,10 @@ TEST_F(PointAccumulationTest, StraightAndCoincidentPointsMerge) {
         {"repeat kept", 2, 0.001, 0, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}, 4},
         {"no tolerance, per segment", 3, 0.0, 1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 3},
         {"no tolerance, chord", 2, 0.0, 1, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 3},
+        // A chord that starts within ZERO_TOL of its end loses its next point to the straight
+        // test, which points per segment without a tolerance skip.
+        {"degenerate chord, chord", 2, 0.0, 0, {{0, 0, 0}, {1e-14, 0, 0}, {1, 0, 0}}, 2},
+        {"degenerate chord, per segment", 3, 0.0, 0, {{0, 0, 0}, {1e-14, 0, 0}, {1, 0, 0}}, 3},
         {"slight bend kept", 2, 1e-6, 1, {{0, 0, 0}, {1, 1e-3, 0}, {2, 0, 0}}, 3},
         {"slight bend merged", 2, 1e-2, 1, {{0, 0, 0}, {1, 1e-3, 0}, {2, 0, 0}}, 2},
     };

@@ -106,6 +106,32 @@ TEST(MthThreeComponents, UnitVectorIsTheLoopsResult) {
     }
 }
 
+// Other lengths keep to their own n components: the slot past them is neither read nor written.
+TEST(MthThreeComponents, OtherLengthsTouchOnlyTheirComponents) {
+    constexpr double kPast = 99.0, kUnwritten = -77.0;
+    const struct {
+        int n;
+        std::vector<double> v, want;
+        KXX_CODE code;
+    } cases[] = {
+        {1, {-5.0}, {-1.0}, 0},
+        {1, {1e-14}, {1e-14}, MTH_ZERO_VECTOR},
+        {2, {3.0, 4.0}, {3.0 / 5.0, 4.0 / 5.0}, 0},
+        {2, {1e-14, -2.0}, {0.0, -1.0}, 0},
+        {2, {0.0, 0.0}, {0.0, 0.0}, MTH_ZERO_VECTOR},
+        {4, {1.0, 2.0, 2.0, 4.0}, {0.2, 0.4, 0.4, 0.8}, 0},
+        {4, {1e-14, 0.0, 0.0, -3.0}, {0.0, 0.0, 0.0, -1.0}, 0},
+        {5, {0.0, 0.0, 6.0, 0.0, 8.0}, {0.0, 0.0, 0.6, 0.0, 0.8}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> v = c.v, out(c.v.size() + 1, kUnwritten);
+        v.push_back(kPast);
+        ASSERT_EQ(mth_UnitizeVector(c.n, v.data(), out.data()), c.code) << c.n << " " << c.v[0];
+        for (int i = 0; i < c.n; ++i) EXPECT_EQ(out[i], c.want[i]) << c.n << " " << c.v[0] << " @" << i;
+        EXPECT_EQ(out[c.n], kUnwritten) << c.n << " " << c.v[0];
+    }
+}
+
 TEST(MthThreeComponents, DirectionTestIsTheLoopsAnswer) {
     const std::vector<V3> vectors = Vectors();
     const double tolerances[] = {0.0, 1e-7, 1e-3,
