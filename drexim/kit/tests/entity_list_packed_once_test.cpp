@@ -211,4 +211,113 @@ TEST(PackedOnce, EntitiesAcrossManyChunksComeBackInOrder) {
     }
 }
 
+// Entities written in one pass where the room left in the first chunk runs out at every place
+// within them: the header with every field and stream, a text in either length form, a point
+// and a long integer. Each must come back, the entities around it too (the sanitizers see any
+// byte written past the chunk).
+TEST(PackedOnce, AnEntityMeetingTheChunksEndAtEveryPlaceComesBack) {
+    kit::Blob blobs[4];
+    for (int k = 0; k < 4; ++k) blobs[k].bytes.assign(std::size_t(k + 1), static_cast<unsigned char>(k));
+    const std::vector<Case> cases = {
+        {"every header field and stream",
+         [&](AdEntHdr& h, AdEnt& e) {
+             h.owner = AdHandle::of(0x7777);
+             h.xdict = AdHandle::of(0xFFFFFFFFFFFFFFFFu);
+             h.handle = AdHandle::of(0xFEDCBA9876543210u);
+             h.layer = AdHandle::of(0x8000000000000001u);
+             h.ltype = AdHandle::of(0x0123456789ABCDEFu);
+             h.thickness = 1;
+             h.ltscale = 2.5;
+             h.lineweight = 25;
+             h.extrusion = {0, 0, -1};
+             h.color = 3;
+             e.kitflags = std::numeric_limits<long>::min();
+             e.count = 1L << 40;
+             for (int k = 0; k < 4; ++k) e.blob[std::size_t(k)] = &blobs[k];
+             e.props.items.clear();
+         }},
+        {"a text of a 1-byte length", [](AdEntHdr&, AdEnt& e) { Add(e, 1, AdProp::Text).s = std::string(255, 's'); }},
+        {"a text of a 4-byte length", [](AdEntHdr&, AdEnt& e) { Add(e, 1, AdProp::Text).s = std::string(300, 'l'); }},
+        {"bytes of a dimension byte",
+         [](AdEntHdr&, AdEnt& e) {
+             AdProp& p = Add(e, 310, AdProp::Bytes);
+             p.s = std::string(260, '\xFF');
+             p.dims = 0;
+         }},
+        // Past the room a header needs: the room checked before each of these may be short.
+        {"points with z and a dimension byte",
+         [](AdEntHdr&, AdEnt& e) {
+             for (int k = 0; k < 8; ++k) {
+                 AdProp& p = Add(e, 12, AdProp::Point);
+                 p.p = {1, 2, 3};
+                 p.dims = 7;
+             }
+         }},
+        {"64-bit integers",
+         [](AdEntHdr&, AdEnt& e) {
+             for (int k = 0; k < 16; ++k) Add(e, 160, AdProp::Int).i = 1LL << 40;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdEnt e;
+        AdEntHdr h = Line(e, 0x9000);
+        c.make(h, e);
+        // The first chunk holds 512 bytes: a line, then a filler that leaves less room each time.
+        for (std::size_t filler = 0; filler < 480; ++filler) {
+            SCOPED_TRACE(filler);
+            kit::EntityList list;
+            list.block = AdHandle::of(0x1F);
+            std::vector<std::pair<AdEntHdr, AdEnt>> added(4);
+            added[0].first = Line(added[0].second, 0x100);
+            added[1].first = Line(added[1].second, 0x101);
+            added[1].second.props.add(1, AdProp::Text).s = std::string(filler, 'f');
+            added[2] = {h, e};
+            added[3].first = Line(added[3].second, 0x102);
+            for (const auto& [ah, ae] : added) ASSERT_TRUE(list.pack(ah, ae));
+            for (std::size_t k = 0; k < added.size(); ++k) {
+                AdEntHdr bh;
+                AdEnt be;
+                list.entityAt(k, bh, be);
+                ExpectSame(bh, be, added[k].first, added[k].second);
+            }
+        }
+    }
+}
+
+// The bound on an entity's size holds where the room left would take it: one a byte over is
+// refused, nothing of it counted, and the largest is placed in that room.
+TEST(PackedOnce, AnEntityOverTheLimitIsRefusedWhereTheRoomWouldHoldIt) {
+    kit::EntityList list;
+    list.block = AdHandle::of(0x1F);
+    std::uint64_t next = 0x100;
+    // Lines until a chunk of the largest size is begun: it has room for far more than the limit.
+    while (list.packedRoom() < (std::size_t(1) << 21)) {
+        AdEnt le;
+        ASSERT_TRUE(list.pack(Line(le, next++), le));
+    }
+    const std::size_t room = list.packedRoom(), count = list.packedCount();
+    AdEnt over;
+    AdEntHdr oh = Line(over, next);
+    over.props.items.clear();
+    Add(over, 1, AdProp::Text).s = std::string((std::size_t(1) << 18) - 18 + 1, 'x');
+    EXPECT_FALSE(list.pack(oh, over));
+    EXPECT_EQ(list.packedCount(), count);
+    EXPECT_EQ(list.packedRoom(), room);
+    AdEnt largest = over;
+    largest.props.items[0].s.pop_back();
+    ASSERT_TRUE(list.pack(oh, largest));
+    EXPECT_EQ(list.packedRoom(), room);
+    AdEnt le;
+    const AdEntHdr lh = Line(le, next + 1);
+    ASSERT_TRUE(list.pack(lh, le));
+    ASSERT_EQ(list.packedCount(), count + 2);
+    AdEntHdr bh;
+    AdEnt be;
+    list.entityAt(count, bh, be);
+    ExpectSame(bh, be, oh, largest);
+    list.entityAt(count + 1, bh, be);
+    ExpectSame(bh, be, lh, le);
+}
+
 }  // namespace
