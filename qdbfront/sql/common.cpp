@@ -1,4 +1,5 @@
 // The SQL interface's areas and the helpers its routines share.
+#include <cstdint>
 #include <new>
 
 #include "qdbfront/runtime/runtime.h"
@@ -50,7 +51,12 @@ void report(Dbca* dbca, std::string_view routine, int err, std::initializer_list
     dberd2(dbca, routine.data(), &err, &n, p[0], routine.size(), 80);
 }
 
-void* storage_at(int offset) noexcept { return reinterpret_cast<char*>(&sa().base_word) + offset - 1; }
+// Storage positions count bytes from the reference word, far outside it: the address is worked out
+// on integers, as pointer arithmetic may not leave the word.
+void* storage_at(int offset) noexcept {
+    return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(&sa().base_word) +
+                                   static_cast<std::intptr_t>(offset) - 1);
+}
 
 bool take_storage(int bytes, void** p, std::int32_t* handle, Dbca* dbca) {
     const int kind = 0;
