@@ -105,18 +105,24 @@ struct GdxLengthJob {
         return std::isfinite(*len) ? 0 : GDX_BADDATA;
     }
     static constexpr int kDeepest = 60;
+    // Pieces measured for one segment before every remaining one is taken with its estimate.
+    // Far from the origin the speed is rounding noise that no split settles, and the tree down
+    // to the deepest level would never be walked; sound segments stay far below this.
+    static constexpr long kPieceBudget = 1L << 16;
 
     // The length of the Bezier segment in the first record of the stack.
     KXX_CODE Bezier(int p, int rational, std::vector<double>& stack, double* len) const {
         const int rec = 4 * (p + 1);
         // The stack holds one pending half per level; at the deepest level halves are no longer
         // distinct in parameter and any estimate is taken.
+        long pieces = 0;
         for (int top = 0; top >= 0;) {
             if (static_cast<std::size_t>(rec * (top + 2)) > stack.size())
                 stack.resize(stack.size() + static_cast<std::size_t>(rec) * 100);
             double piece = 0.0;
+            const bool settle = ++pieces > kPieceBudget || top >= kDeepest;
             if (gdx__BezierLengthUtility(0, p, rational, stack.data(), rec * top,
-                                         top >= kDeepest ? HUGE_VAL : accuracy, &piece)) {
+                                         settle ? HUGE_VAL : accuracy, &piece)) {
                 *len += piece;
                 --top;
             } else {
