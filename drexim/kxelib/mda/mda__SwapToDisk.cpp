@@ -33,6 +33,26 @@ KXX_CODE mda__NotWritten(MDA_DIR_ENTRY* entry, KXX_CODE rc) {
     return rc;
 }
 
+// The image's place in the paging file: the entity's own block where the image fits in it,
+// else a new one, the old given back first. `fresh` says a new block was taken.
+KXX_CODE mda__PlaceImage(MDA_MODEL& m, MDA_DIR_ENTRY* entry, std::int64_t packed,
+                         std::int64_t* offset, bool* fresh) {
+    std::int32_t have = 0;
+    if (entry->Dloc != kMdaNotWritten) {
+        *offset = entry->Dloc;
+        if (KXX_CODE rc = dof_GetBlockSize(m.paging, *offset, &have); rc != 0) return rc;
+    }
+    *fresh = have < packed;
+    if (*fresh) {
+        if (entry->Dloc != kMdaNotWritten) {
+            if (KXX_CODE rc = dof_FreeBlock(m.paging, *offset); rc != 0) return rc;
+            entry->Dloc = kMdaNotWritten;
+        }
+        return dof_AllocateBlock(m.paging, static_cast<std::int32_t>(packed), offset);
+    }
+    return 0;
+}
+
 // The write of an entity of one block, as most are: the chain's steps with no slot to number
 // and no table of blocks; only the block's spare word changes, and is put back.
 KXX_CODE mda__SwapLoneBlock(bool keep, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_MBLOCK* block) {
@@ -54,21 +74,8 @@ KXX_CODE mda__SwapLoneBlock(bool keep, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_M
         return failed(mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
 
     std::int64_t offset = 0;
-    std::int32_t have = 0;
-    if (entry->Dloc != kMdaNotWritten) {
-        offset = entry->Dloc;
-        if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0) return failed(rc);
-    }
-    const bool fresh = have < packed;
-    if (fresh) {
-        if (entry->Dloc != kMdaNotWritten) {
-            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0) return failed(rc);
-            entry->Dloc = kMdaNotWritten;
-        }
-        if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(packed), &offset);
-            rc != 0)
-            return failed(rc);
-    }
+    bool fresh = false;
+    if (KXX_CODE rc = mda__PlaceImage(m, entry, packed, &offset, &fresh); rc != 0) return failed(rc);
 
     const std::uint32_t saved = entry->status;
     entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
@@ -172,21 +179,8 @@ KXX_CODE mda__SwapLoneBlock(bool keep, MDA_MODEL& m, MDA_DIR_ENTRY* entry, MDA_M
         return failed(mpm__SetError(0, DOF_BAD_SIZE, kMdaSeverity, "paging file"));
 
     std::int64_t offset = 0;
-    std::int32_t have = 0;
-    if (entry->Dloc != kMdaNotWritten) {
-        offset = entry->Dloc;
-        if (KXX_CODE rc = dof_GetBlockSize(m.paging, offset, &have); rc != 0) return failed(rc);
-    }
-    const bool fresh = have < packed;
-    if (fresh) {
-        if (entry->Dloc != kMdaNotWritten) {
-            if (KXX_CODE rc = dof_FreeBlock(m.paging, offset); rc != 0) return failed(rc);
-            entry->Dloc = kMdaNotWritten;
-        }
-        if (KXX_CODE rc = dof_AllocateBlock(m.paging, static_cast<std::int32_t>(packed), &offset);
-            rc != 0)
-            return failed(rc);
-    }
+    bool fresh = false;
+    if (KXX_CODE rc = mda__PlaceImage(m, entry, packed, &offset, &fresh); rc != 0) return failed(rc);
 
     const std::uint32_t saved = entry->status;
     entry->status &= ~(MDA_INCACHE | MDA_MODIFIED);
